@@ -1,0 +1,2 @@
+// The update manager's program entry.
+int main() { return 0; }

@@ -1,0 +1,103 @@
+// 2-D drawing: the display, the window, the global render state and the primitives.
+// The render state lives here once, above the back-ends; the back-ends only draw.
+#pragma once
+#include "platform/image.h"
+#include "platform/pixmap.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Font;  // platform/font.h
+using FontPtr = std::shared_ptr<Font>;
+
+// ---- Display and window --------------------------------------------------------------------
+
+struct DisplayMode {
+    int Width = 0, Height = 0, Depth = 0, Hertz = 0;
+};
+
+DisplayMode DesktopMode();                // refresh rate reported as 0 counts as 60
+std::vector<DisplayMode> GraphicsModes(); // full-screen modes the display offers
+bool GraphicsModeExists(int width, int height, int depth = 0, int hertz = 0);
+
+// Opens graphics: depth 0 = a window, else full screen with that depth. hertz 0 = 60.
+// Returns false (with one line on standard error) when they cannot be opened.
+bool OpenGraphics(int width, int height, int depth = 0, int hertz = 60);
+void CloseGraphics();
+bool GraphicsOpen();
+int GraphicsWidth();
+int GraphicsHeight();
+int GraphicsDepth();
+int GraphicsHertz();  // the refresh rate the graphics were opened with
+
+void SetWindowTitle(const std::string& title);
+bool SetWindowIconFromPixmap(const Pixmap& icon);
+void SetWindowTopmost(bool topmost);
+void ToggleWindowCaption();
+void ShowMouse();
+void HideMouse();
+
+// Presents the frame. 0: at once. -1: paced to GraphicsHertz. Any other value: waits for the
+// vertical blank. In all waiting cases the next refresh is GraphicsHertz away: the display's
+// vertical sync is used only when its rate equals GraphicsHertz, otherwise a precise sleep.
+void Flip(int sync);
+
+// The virtual resolution: drawing coordinates stretched over the window; the mouse is reported
+// in the same units. Defaults to the graphics size.
+void SetVirtualResolution(float width, float height);
+float VirtualResolutionWidth();
+float VirtualResolutionHeight();
+
+// ---- Render state ----------------------------------------------------------------------------
+
+enum BlendMode : int { MaskBlend = 1, SolidBlend = 2, AlphaBlend = 3, LightBlend = 4, ShadeBlend = 5 };
+
+void SetColor(int r, int g, int b);
+void GetColor(int& r, int& g, int& b);
+void SetClsColor(int r, int g, int b);
+void GetClsColor(int& r, int& g, int& b);
+void SetMaskColor(int r, int g, int b);
+void GetMaskColor(int& r, int& g, int& b);
+void SetAlpha(float alpha);  // values above 1 are clamped when drawing
+float GetAlpha();
+void SetBlend(int mode);     // unknown modes are ignored
+int GetBlend();
+void SetRotation(float degrees);  // clockwise on screen
+float GetRotation();
+void SetScale(float sx, float sy);
+void GetScale(float& sx, float& sy);
+void SetOrigin(float x, float y);  // added to every drawing position, not to the viewport
+void GetOrigin(float& x, float& y);
+void SetHandle(float x, float y);  // handle for primitives (rectangles, ovals, text)
+void GetHandle(float& x, float& y);
+void SetViewport(int x, int y, int w, int h);  // clip rectangle in virtual coordinates
+void GetViewport(int& x, int& y, int& w, int& h);
+void SetLineWidth(float width);
+float GetLineWidth();
+void SetImageFont(const FontPtr& font);  // null: the built-in default font
+FontPtr GetImageFont();
+
+// ---- Primitives ---------------------------------------------------------------------------
+
+void Cls();  // clears only inside the viewport
+void DrawRect(float x, float y, float w, float h);
+void DrawOval(float x, float y, float w, float h);
+void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel = true);
+void DrawPoly(const std::vector<float>& xy);  // x0, y0, x1, y1, ...
+// Draws a frame of an image at (x, y) through its handle with the render state. A null image
+// or a frame out of range draws nothing. width/height > 0 stretch the frame to that size.
+void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
+void DrawImageRect(const ImagePtr& image, float x, float y, float w, float h, int frame = 0);
+// Draws a sub-rectangle (sx, sy, sw, sh) of a frame into (x, y, w, h).
+void DrawSubImageRect(const ImagePtr& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, int frame = 0);
+void DrawText(const std::string& text, float x, float y);
+int TextWidth(const std::string& text);
+int TextHeight(const std::string& text);
+
+// Reads back the drawn back buffer (in window pixels).
+Pixmap GrabPixmap(int x, int y, int w, int h);
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Polled input. Every query pumps the system's event queue first.
+// Keys are Windows virtual-key codes 0-255 (13 Enter, 27 Esc, 37-40 cursors, 48-57 digits,
+// 65-90 letters, 112-123 F1-F12, 160-165 left/right Shift/Ctrl/Alt, 16-18 either side).
+// Unknown key codes, buttons and ports answer 0.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+void PollSystem();
+
+bool KeyDown(int key);
+bool MouseDown(int button);  // 1 left, 2 right, 3 middle
+float MouseX();               // virtual units
+float MouseY();
+float MouseXSpeed();          // movement since the previous speed query, virtual units
+float MouseYSpeed();
+int MouseZ();                 // wheel position
+int GetChar();                // next typed character (Latin-1, plus 8, 13, 27 from keys); 0 when none
+void FlushKeys();             // forgets keys held and queued characters
+void FlushMouse();
+
+int JoystickCount();          // joysticks connected at start
+bool JoyDown(int button, int port);
+std::uint32_t JoyButtons(int port);
+float JoyX(int port);         // -1..1, full deflection exactly +-1
+float JoyY(int port);
+float JoyZ(int port);
+int JoyHat(int port);         // -1 centred, else 0-7 clockwise from up
+
+bool AppSuspended();          // the window is not active
+bool AppTerminate();          // the window's close button was pressed (reported once)
+
+}  // namespace platform

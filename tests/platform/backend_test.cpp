@@ -1,0 +1,7 @@
+#include "platform/backend.h"
+
+#include <gtest/gtest.h>
+
+TEST(Backend, TestsRunHeadlessFromTheEnvironment) {
+    EXPECT_TRUE(platform::IsHeadless());
+}
