@@ -1,0 +1,69 @@
+#include "platform/bank.h"
+
+#include "platform/builtin_files.h"
+#include "platform/files.h"
+#include "platform/stream.h"
+
+#include <bit>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+template <typename T>
+T Peek(const Bank& bank, std::size_t offset) {
+    if (offset > bank.size() || bank.size() - offset < sizeof(T)) return T{};
+    std::make_unsigned_t<T> v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v |= std::make_unsigned_t<T>(std::make_unsigned_t<T>(bank[offset + i]) << (8 * i));
+    return static_cast<T>(v);
+}
+
+template <typename T>
+void Poke(Bank& bank, std::size_t offset, T value) {
+    if (offset > bank.size() || bank.size() - offset < sizeof(T)) return;
+    auto v = static_cast<std::make_unsigned_t<T>>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) bank[offset + i] = std::uint8_t(v >> (8 * i));
+}
+
+}  // namespace
+
+BankPtr LoadBank(const std::string& source) {
+    if (source.rfind("incbin::", 0) == 0) {
+        auto bytes = FindBuiltinFile(source.substr(8));
+        return bytes ? std::make_shared<Bank>(bytes->begin(), bytes->end()) : nullptr;
+    }
+    if (source.find("::") == std::string::npos) {
+        auto bytes = ReadWholeFile(source);
+        return bytes ? std::make_shared<Bank>(std::move(*bytes)) : nullptr;
+    }
+    StreamPtr stream = OpenStream(source);
+    return stream ? LoadBank(*stream) : nullptr;
+}
+
+BankPtr LoadBank(Stream& stream) {
+    auto bank = CreateBank();
+    const std::size_t cap = GetNetLimits().MaxBody;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        std::size_t got = stream.Read(chunk, sizeof chunk);
+        if (got == 0) break;
+        if (bank->size() + got > cap) return nullptr;
+        bank->insert(bank->end(), chunk, chunk + got);
+    }
+    return bank;
+}
+
+bool SaveBank(const Bank& bank, const std::string& path) { return WriteFileAtomic(path, bank.data(), bank.size()); }
+
+std::uint8_t PeekByte(const Bank& bank, std::size_t offset) { return Peek<std::uint8_t>(bank, offset); }
+std::uint16_t PeekShort(const Bank& bank, std::size_t offset) { return Peek<std::uint16_t>(bank, offset); }
+std::int32_t PeekInt(const Bank& bank, std::size_t offset) { return Peek<std::int32_t>(bank, offset); }
+float PeekFloat(const Bank& bank, std::size_t offset) { return std::bit_cast<float>(PeekInt(bank, offset)); }
+void PokeByte(Bank& bank, std::size_t offset, std::uint8_t v) { Poke(bank, offset, v); }
+void PokeShort(Bank& bank, std::size_t offset, std::uint16_t v) { Poke(bank, offset, v); }
+void PokeInt(Bank& bank, std::size_t offset, std::int32_t v) { Poke(bank, offset, v); }
+void PokeFloat(Bank& bank, std::size_t offset, float v) { PokeInt(bank, offset, std::bit_cast<std::int32_t>(v)); }
+
+}  // namespace platform
