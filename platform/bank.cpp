@@ -5,7 +5,10 @@
 #include "platform/stream.h"
 
 #include <bit>
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <zlib.h>
 
 namespace platform {
 
@@ -56,6 +59,37 @@ BankPtr LoadBank(Stream& stream) {
 }
 
 bool SaveBank(const Bank& bank, const std::string& path) { return WriteFileAtomic(path, bank.data(), bank.size()); }
+
+BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level) {
+    if (size > UINT_MAX / 2) return nullptr;
+    uLongf capacity = compressBound(uLong(size));
+    auto result = std::make_shared<Bank>(capacity);
+    if (compress2(result->data(), &capacity, data, uLong(size), std::clamp(level, 0, 9)) != Z_OK) return nullptr;
+    result->resize(capacity);
+    return result;
+}
+
+BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected) {
+    if (size > UINT_MAX || expected > UINT_MAX) return nullptr;
+    auto result = std::make_shared<Bank>(expected);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return nullptr;
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = uInt(size);
+    z.next_out = result->data();
+    z.avail_out = uInt(expected);
+    int rc = inflate(&z, Z_FINISH);
+    if (rc == Z_BUF_ERROR && z.avail_out == 0) {
+        // Full at the stated length but not at its end: one more byte of room shows the excess.
+        std::uint8_t spare = 0;
+        z.next_out = &spare;
+        z.avail_out = 1;
+        rc = inflate(&z, Z_FINISH);
+    }
+    bool exact = rc == Z_STREAM_END && z.total_out == expected;
+    inflateEnd(&z);
+    return exact ? result : nullptr;
+}
 
 std::uint8_t PeekByte(const Bank& bank, std::size_t offset) { return Peek<std::uint8_t>(bank, offset); }
 std::uint16_t PeekShort(const Bank& bank, std::size_t offset) { return Peek<std::uint16_t>(bank, offset); }

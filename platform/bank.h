@@ -22,6 +22,11 @@ BankPtr LoadBank(const std::string& source);
 BankPtr LoadBank(Stream& stream);
 bool SaveBank(const Bank& bank, const std::string& path);
 
+// zlib streams (RFC 1950). Deflate: null on failure. InflateExact: null unless the stream is
+// whole and gives exactly `expected` bytes (no more, no fewer); never allocates beyond expected.
+BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level);
+BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected);
+
 // Little-endian access to banks. Reads outside the bank give 0; writes outside are ignored.
 std::uint8_t PeekByte(const Bank& bank, std::size_t offset);
 std::uint16_t PeekShort(const Bank& bank, std::size_t offset);
