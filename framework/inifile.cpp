@@ -63,11 +63,15 @@ float TextToFloat(const std::string& text) {
 }
 
 TextList LoadTextList(const std::string& path) {
-    TextList lines;
     platform::BankPtr bank = platform::LoadBank(path);
-    if (!bank) return lines;
+    return bank ? SplitTextLines(bank->data(), bank->size()) : TextList{};
+}
+
+TextList SplitTextLines(const std::uint8_t* data, std::size_t size) {
+    TextList lines;
     std::string line;
-    for (std::uint8_t c : *bank) {
+    for (std::size_t i = 0; i < size; ++i) {
+        std::uint8_t c = data[i];
         if (c == '\n') {
             lines.push_back(std::move(line));
             line.clear();

@@ -9,6 +9,8 @@
 #pragma once
 #include "framework/object.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ using TextList = std::vector<std::string>;
 // Every line of the file (or "incbin::" name), empty lines included; LF ends a line, CR is dropped.
 // An empty list when it cannot be loaded.
 TextList LoadTextList(const std::string& path);
+// The same split on bytes in memory.
+TextList SplitTextLines(const std::uint8_t* data, std::size_t size);
 // Writes every line ended by CR LF, atomically: 1 on success, 0 (nothing changed) on failure.
 byte SaveTextList(const TextList& lines, const std::string& path);
 
