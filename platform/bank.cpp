@@ -72,16 +72,16 @@ BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level) {
 BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected) {
     if (size > UINT_MAX || expected > UINT_MAX) return nullptr;
     auto result = std::make_shared<Bank>(expected);
+    std::uint8_t spare = 0;
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return nullptr;
     z.next_in = const_cast<Bytef*>(data);
     z.avail_in = uInt(size);
-    z.next_out = result->data();
+    z.next_out = expected ? result->data() : &spare;   // zlib refuses a null output even when empty
     z.avail_out = uInt(expected);
     int rc = inflate(&z, Z_FINISH);
     if (rc == Z_BUF_ERROR && z.avail_out == 0) {
         // Full at the stated length but not at its end: one more byte of room shows the excess.
-        std::uint8_t spare = 0;
         z.next_out = &spare;
         z.avail_out = 1;
         rc = inflate(&z, Z_FINISH);
