@@ -71,22 +71,26 @@ BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level) {
 
 BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected) {
     if (size > UINT_MAX || expected > UINT_MAX) return nullptr;
-    auto result = std::make_shared<Bank>(expected);
-    std::uint8_t spare = 0;
+    // The bank grows with what actually inflates, so a stated length that the data cannot back
+    // never costs its size in memory.
+    auto result = CreateBank();
+    result->reserve(std::min(expected, std::max<std::size_t>(65536, size * 4)));
+    std::uint8_t chunk[65536];
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return nullptr;
     z.next_in = const_cast<Bytef*>(data);
     z.avail_in = uInt(size);
-    z.next_out = expected ? result->data() : &spare;   // zlib refuses a null output even when empty
-    z.avail_out = uInt(expected);
-    int rc = inflate(&z, Z_FINISH);
-    if (rc == Z_BUF_ERROR && z.avail_out == 0) {
-        // Full at the stated length but not at its end: one more byte of room shows the excess.
-        z.next_out = &spare;
-        z.avail_out = 1;
-        rc = inflate(&z, Z_FINISH);
+    int rc = Z_OK;
+    while (rc == Z_OK && result->size() <= expected) {
+        z.next_out = chunk;
+        z.avail_out = sizeof chunk;
+        rc = inflate(&z, Z_NO_FLUSH);
+        std::size_t produced = sizeof chunk - z.avail_out;
+        if (result->size() + produced > expected) break;   // more than stated
+        result->insert(result->end(), chunk, chunk + produced);
+        if (rc == Z_OK && produced == 0 && z.avail_in == 0) break;   // the stream is cut short
     }
-    bool exact = rc == Z_STREAM_END && z.total_out == expected;
+    bool exact = rc == Z_STREAM_END && result->size() == expected;
     inflateEnd(&z);
     return exact ? result : nullptr;
 }

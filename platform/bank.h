@@ -23,7 +23,8 @@ BankPtr LoadBank(Stream& stream);
 bool SaveBank(const Bank& bank, const std::string& path);
 
 // zlib streams (RFC 1950). Deflate: null on failure. InflateExact: null unless the stream is
-// whole and gives exactly `expected` bytes (no more, no fewer); never allocates beyond expected.
+// whole and gives exactly `expected` bytes (no more, no fewer). Memory grows with the output
+// actually produced, never beyond expected.
 BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level);
 BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected);
 
