@@ -79,7 +79,8 @@ ${table}    }
 }  // namespace
 ")
     configure_file("${source}.in" "${source}" COPYONLY)
-    set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${files}")
+    # Source properties belong to a folder: set them where the target lives, which may not be here.
+    set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${files}")
     target_sources(${target} PRIVATE "${source}")
     target_link_options(${target} INTERFACE "LINKER:--undefined=${anchor}")
     if(depends)

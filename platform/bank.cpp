@@ -2,6 +2,7 @@
 
 #include "platform/builtin_files.h"
 #include "platform/files.h"
+#include "platform/net.h"
 #include "platform/stream.h"
 
 #include <bit>
@@ -37,6 +38,7 @@ BankPtr LoadBank(const std::string& source) {
         auto bytes = FindBuiltinFile(source.substr(8));
         return bytes ? std::make_shared<Bank>(bytes->begin(), bytes->end()) : nullptr;
     }
+    if (source.rfind("http::", 0) == 0) return HttpGet(source.substr(6)).Body;
     if (source.find("::") == std::string::npos) {
         auto bytes = ReadWholeFile(source);
         return bytes ? std::make_shared<Bank>(std::move(*bytes)) : nullptr;

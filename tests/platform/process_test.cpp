@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,4 +115,21 @@ TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
     EXPECT_EQ(elevated.Args[elevated.Args.size() - 2], "/opt/quellar/launcher");
     EXPECT_EQ(elevated.Args.back(), "x y");
     ::unsetenv("QUELLAR_DIALOG_ANSWERS");
+}
+
+TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as an elevated run";
+    testsupport::TempDir dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    std::string fifo = dir / "out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ::chmod(fifo.c_str(), 0666);
+    ::setenv("PKEXEC_UID", "65534", 1);
+    bool started = SpawnDetached({"/bin/sh", {"-c", "printf '%s\\n' \"$(id -u)\" \"$HOME\" \"${PKEXEC_UID-unset}\" > \"$1\"", "sh", fifo}});
+    ::unsetenv("PKEXEC_UID");
+    ASSERT_TRUE(started);
+    std::string out = ReadFifo(fifo, 10000);
+    passwd* nobody = ::getpwuid(65534);
+    ASSERT_TRUE(nobody);
+    EXPECT_EQ(out, std::string("65534\n") + nobody->pw_dir + "\nunset\n");
 }
