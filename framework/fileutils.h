@@ -1,6 +1,7 @@
 // The framework's environment and folder globals, the data folder, and its file and system
 // utilities. Paths use "/".
 #pragma once
+#include "framework/container.h"
 #include "framework/inifile.h"
 #include "framework/object.h"
 
@@ -30,6 +31,13 @@ int SetDataFolder(const std::string& application, const std::string& maker);
 // Starts the program detached (never through a shell). A relative program is taken from the
 // current folder. 1 when it started.
 byte StartDetachedProcess(const std::string& program, const std::vector<std::string>& args = {});
+
+// The window icon's file side: the image data of the first entry of an icon file (ours holds a
+// complete PNG file there), checked against the file's bounds; null when the file cannot be read or
+// is no icon file. Decoding it and setting it on the window (SetWindowIcon) belong to the image
+// loaders and the window.
+BankPtr FirstIconImage(const std::string& path);
+BankPtr FirstIconImage(const Bank& ico);
 
 byte FileLoadable(const std::string& path);     // 1 when the path (or "incbin::" name) can be read
 int FileSum(const std::string& path);           // the sum of the bytes, wrapping at 32 bits; 0 when unreadable
