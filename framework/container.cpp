@@ -39,7 +39,13 @@ BankPtr UnwrapPackedBank(const BankPtr& bank, const std::string& key) {
 }
 
 BankPtr ReadPackedFile(const std::string& source, const std::string& key) {
-    return UnwrapPackedBank(LoadBank(source), key);
+    // The loaded bank is ours alone, so the payload is unwrapped where it lies.
+    BankPtr bank = LoadBank(source);
+    if (!bank || !IsPackedBank(*bank)) return bank;
+    bool scrambled = HasEncryptFlag((*bank)[20], (*bank)[21]);
+    bank->erase(bank->begin(), bank->begin() + PackedFileHeaderSize);
+    if (scrambled) UnscrambleBank(*bank, key);
+    return bank;
 }
 
 BankPtr MakePackedBank(const Bank& source, const std::string& flags, const std::string& key) {

@@ -118,19 +118,21 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
         ::close(fd);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::size_t(st.st_size));
-    std::uint8_t chunk[65536];
+    // Read straight into place; a file that grows meanwhile is read on to its end.
+    std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
+    std::size_t filled = 0;
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
+        ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        filled += std::size_t(n);
     }
+    bytes.resize(filled);
     ::close(fd);
     return bytes;
 }
