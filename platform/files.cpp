@@ -263,6 +263,9 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 bool CopyTree(const std::string& from, const std::string& to) {
     if (GetFileKind(from, true) != FileKind::Folder) return false;
+    // A copy into the source's own tree would copy itself without end.
+    auto absolute = [](const std::string& p) { return FixPath(p.empty() || p[0] != '/' ? CurrentFolder() + "/" + p : p) + "/"; };
+    if (absolute(to).rfind(absolute(from), 0) == 0) return false;
     if (!MakeFolder(to)) return false;
     bool ok = true;
     for (const FolderEntry& e : ListFolder(from)) {

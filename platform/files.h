@@ -62,7 +62,7 @@ std::vector<FolderEntry> ListFolder(const std::string& path);
 bool MakeFolder(const std::string& path);          // one level; true when the folder exists afterwards
 bool MakeFolders(const std::string& path);         // with its parents
 bool CopyFile(const std::string& from, const std::string& to);  // replaces the target atomically
-bool CopyTree(const std::string& from, const std::string& to);  // links are skipped
+bool CopyTree(const std::string& from, const std::string& to);  // links are skipped; never into itself
 bool DeleteFile(const std::string& path);
 bool DeleteTree(const std::string& path);          // a link is removed, never followed
 bool RenameFile(const std::string& from, const std::string& to);

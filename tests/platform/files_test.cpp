@@ -94,6 +94,8 @@ TEST(Files, MakeFoldersCopyTreeAndDeleteTreeNeverFollowLinks) {
     EXPECT_EQ(Read(dir / "copy/a/b/c/leaf.txt"), "leaf");
     EXPECT_EQ(GetFileKind(dir / "copy/a/to-outside", true), FileKind::None);
     EXPECT_FALSE(CopyTree(dir / "tree/top.txt", dir / "copy2")) << "the source must be a folder";
+    EXPECT_FALSE(CopyTree(dir / "tree", dir / "tree/a/inside")) << "never into its own tree";
+    EXPECT_EQ(GetFileKind(dir / "tree/a/inside"), FileKind::None);
 
     ASSERT_TRUE(CopyFile(dir / "tree/top.txt", dir / "copy/top.txt.2"));
     EXPECT_EQ(Read(dir / "copy/top.txt.2"), "top");
