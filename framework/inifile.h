@@ -15,6 +15,7 @@
 #include <vector>
 
 using TextList = std::vector<std::string>;
+using IniFile = TextList;   // a settings file held in memory: its lines
 
 // Every line of the file (or "incbin::" name), empty lines included; LF ends a line, CR is dropped.
 // An empty list when it cannot be loaded.

@@ -66,7 +66,7 @@ BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level) {
     if (size > UINT_MAX / 2) return nullptr;
     uLongf capacity = compressBound(uLong(size));
     auto result = std::make_shared<Bank>(capacity);
-    if (compress2(result->data(), &capacity, data, uLong(size), std::clamp(level, 0, 9)) != Z_OK) return nullptr;
+    if (compress2(result->data(), &capacity, data, uLong(size), std::clamp(level, -1, 9)) != Z_OK) return nullptr;   // -1: zlib default
     result->resize(capacity);
     return result;
 }
