@@ -216,7 +216,7 @@ private:
 
     bool Owns(const Link& link) const { return link && link->owner_ == this; }
 
-    Link InsertBetween(Ptr value, const Link& before, const Link& after) {
+    Link InsertBetween(Ptr value, Link before, Link after) {  // by value: callers pass fields of the neighbours
         auto node = std::make_shared<Node>();
         node->value_ = std::move(value);
         node->owner_ = this;
@@ -228,7 +228,7 @@ private:
         return node;
     }
 
-    void Unlink(const Link& link) {
+    void Unlink(Link link) {  // by value: callers may pass a neighbour's field
         Link before = link->prev_.lock();
         Link after = std::move(link->next_);
         before->next_ = after;
