@@ -103,14 +103,35 @@ bool StateColour(SDL_Color& colour) {
     colour.r = Uint8(Clamp255(state.R));
     colour.g = Uint8(Clamp255(state.G));
     colour.b = Uint8(Clamp255(state.B));
-    if (state.Blend == MaskBlend) {
-        if (alpha < 0.5f) return false;
+    if (state.Blend == MaskBlend || state.Blend == SolidBlend) {
+        if (state.Blend == MaskBlend && alpha < 0.5f) return false;
         colour.a = 255;
     } else {
         colour.a = Uint8(std::lround(alpha * 255.0f));
     }
     return true;
 }
+
+// Coloured shapes are drawn with a white texture rather than untextured: software rendering honours
+// only the alpha blend for untextured triangles, and one texture for all shapes batches better.
+SDL_Texture* whiteTexel = nullptr;
+unsigned whiteTexelGeneration = 0;
+
+SDL_Texture* WhiteTexel() {
+    if (whiteTexel && whiteTexelGeneration == canvas.Generation) return whiteTexel;
+    // Not one texel but a few: a software renderer clips a stretched copy by cutting its source, and
+    // the cut of a single texel is nothing.
+    constexpr int Size = 32;
+    whiteTexel = SDL_CreateTexture(canvas.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Size, Size);
+    whiteTexelGeneration = canvas.Generation;
+    if (whiteTexel) {
+        const std::vector<Uint32> white(Size * Size, 0xFFFFFFFFu);
+        SDL_UpdateTexture(whiteTexel, nullptr, white.data(), Size * 4);
+    }
+    return whiteTexel;
+}
+
+SDL_BlendMode ShapeBlend() { return state.Blend == MaskBlend ? SDL_BLENDMODE_NONE : RendererBlend(state.Blend); }
 
 // Room for one more shape with these settings, flushing what came before when they differ.
 bool Prepare(SDL_Texture* texture, SDL_BlendMode mode, std::size_t vertices) {
@@ -159,10 +180,9 @@ void QueueQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, floa
 void FillLocalRect(const Transform& t, float x0, float y0, float x1, float y1) {
     SDL_Color colour;
     if (!StateColour(colour)) return;
-    const SDL_BlendMode mode = state.Blend == MaskBlend ? SDL_BLENDMODE_NONE : RendererBlend(state.Blend);
-    if (!Prepare(nullptr, mode, 4)) return;
+    if (!canvas.Renderer || !Prepare(WhiteTexel(), ShapeBlend(), 4)) return;
     const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)};
-    QueueQuad(p, colour, 0, 0, 0, 0);
+    QueueQuad(p, colour, 0, 0, 1, 1);
 }
 
 // A triangle fan in window pixels.
@@ -170,10 +190,9 @@ void FillFan(const std::vector<SDL_FPoint>& points) {
     if (points.size() < 3) return;
     SDL_Color colour;
     if (!StateColour(colour)) return;
-    const SDL_BlendMode mode = state.Blend == MaskBlend ? SDL_BLENDMODE_NONE : RendererBlend(state.Blend);
-    if (!Prepare(nullptr, mode, points.size())) return;
+    if (!Prepare(WhiteTexel(), ShapeBlend(), points.size())) return;
     const int base = int(queue.Vertices.size());
-    for (const auto& p : points) queue.Vertices.push_back(SDL_Vertex{p, colour, SDL_FPoint{0, 0}});
+    for (const auto& p : points) queue.Vertices.push_back(SDL_Vertex{p, colour, SDL_FPoint{0.5f, 0.5f}});
     for (int i = 1; i + 1 < int(points.size()); ++i) {
         queue.Indices.push_back(base);
         queue.Indices.push_back(base + i);
@@ -205,10 +224,10 @@ Canvas& CurrentCanvas() { return canvas; }
 void FlushDrawing() {
     if (queue.Vertices.empty()) return;
     if (canvas.Renderer) {
-        if (queue.Texture)
-            SDL_SetTextureBlendMode(queue.Texture, queue.Mode);
-        else
-            SDL_SetRenderDrawBlendMode(canvas.Renderer, queue.Mode);
+        // The renderer may turn a quad of one texel into a filled rectangle, drawn with the draw
+        // blend mode, so both modes are set.
+        if (queue.Texture) SDL_SetTextureBlendMode(queue.Texture, queue.Mode);
+        SDL_SetRenderDrawBlendMode(canvas.Renderer, queue.Mode);
         SDL_RenderGeometry(canvas.Renderer, queue.Texture, queue.Vertices.data(), int(queue.Vertices.size()),
                            queue.Indices.data(), int(queue.Indices.size()));
     }
@@ -425,11 +444,11 @@ FontPtr GetImageFont() { return state.Font; }
 void Cls() {
     if (!canvas.Renderer || !ApplyClip()) return;
     const SDL_Rect r = ViewportInWindow();
-    if (!Prepare(nullptr, SDL_BLENDMODE_NONE, 4)) return;
+    if (!Prepare(WhiteTexel(), SDL_BLENDMODE_NONE, 4)) return;
     const SDL_Color colour{Uint8(Clamp255(state.ClsR)), Uint8(Clamp255(state.ClsG)), Uint8(Clamp255(state.ClsB)), 255};
     const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.w), y1 = float(r.y + r.h);
     const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    QueueQuad(p, colour, 0, 0, 0, 0);
+    QueueQuad(p, colour, 0, 0, 1, 1);
 }
 
 void DrawRect(float x, float y, float w, float h) {
