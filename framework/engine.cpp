@@ -23,6 +23,11 @@ namespace {
 // A refresh rate of 0 (unknown) would make the fixed step's share of a pass unbounded.
 constexpr int FallbackHertz = 60;
 
+// A step due up to rounding error runs now: 75 Hz adds 13.333... ms a pass, and after five passes
+// the sum falls a hair short of four whole steps; without the tolerance that step would slip to
+// the next pass, leaving a Tween of 0.99999 instead of 0.
+constexpr double StepTolerance = 1e-9;
+
 // Float to int as the drawing calls expect, without undefined behaviour for odd values.
 int Truncate(double value) {
     if (std::isnan(value)) return 0;
@@ -209,9 +214,12 @@ int EngineUpdate() {
         // Steps run while a whole step is left; a step time that is not positive runs none
         // (it would never use the accumulator up).
         while (CurrentEngine && CurrentEngine->UpdateTime > 0 &&
-               CurrentEngine->UpdateAccumulator >= CurrentEngine->UpdateTime) {
+               CurrentEngine->UpdateAccumulator >= CurrentEngine->UpdateTime - StepTolerance) {
             CurrentEngine->Update();
-            if (CurrentEngine) CurrentEngine->UpdateAccumulator -= CurrentEngine->UpdateTime;
+            if (CurrentEngine) {
+                CurrentEngine->UpdateAccumulator -= CurrentEngine->UpdateTime;
+                if (CurrentEngine->UpdateAccumulator < 0) CurrentEngine->UpdateAccumulator = 0;
+            }
         }
         if (CurrentEngine)
             CurrentEngine->Tween = CurrentEngine->UpdateTime > 0
