@@ -8,8 +8,10 @@
 //    rate reported as 0 (or below) counts as 60 Hz, so the step count stays bounded;
 //  - delta: the clock's difference since the last pass, at most 250 ms (a stall, such as a paused
 //    debugger or a dragged window, costs 15 steps instead of thousands) and never below 0;
-//  - whole steps of UpdateTime ms run while the accumulator holds one; Tween is the fraction of
-//    the next step already elapsed, for drawing between steps.
+//  - whole steps of UpdateTime ms run while the accumulator holds one (up to rounding error, so a
+//    75 Hz display runs its fourth step in the fifth pass as it should); Tween is the fraction of
+//    the next step already elapsed, for drawing between steps. A step time that is not positive
+//    (a frequency of 0 or below) runs no steps.
 // Make engines with New<T>() (framework/object.h): a new engine makes itself current then.
 #pragma once
 #include "framework/list.h"
