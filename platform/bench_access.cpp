@@ -7,10 +7,6 @@ namespace platform {
 
 void* NativeRendererForBenchmarks() { return detail::CurrentCanvas().Renderer; }
 
-void* NativeTextureForBenchmarks(const ImagePtr& image, int frame) {
-    return image ? image->Texture(frame, false) : nullptr;
-}
-
 void FlushDrawingForBenchmarks() { detail::FlushDrawing(); }
 
 }  // namespace platform

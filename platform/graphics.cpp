@@ -206,11 +206,15 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
     if (!image || frame < 0 || frame >= int(image->Frames.size()) || !canvas.Renderer) return;
     SDL_Color colour;
     if (!StateColour(colour)) return;
-    SDL_Texture* texture = image->Texture(frame, state.Blend == MaskBlend);
+    int pageW = 0, pageH = 0, fx = 0, fy = 0;
+    SDL_Texture* texture = image->Texture(frame, state.Blend == MaskBlend, pageW, pageH, fx, fy);
     if (!texture || !Prepare(texture, RendererBlend(state.Blend), 4)) return;
-    const float iw = float(image->Width), ih = float(image->Height);
+    // The source rectangle stays inside the frame, so nothing of a neighbouring cell shows.
+    const float u0 = std::clamp(sx, 0.0f, float(image->Width)), v0 = std::clamp(sy, 0.0f, float(image->Height));
+    const float u1 = std::clamp(sx + sw, 0.0f, float(image->Width)), v1 = std::clamp(sy + sh, 0.0f, float(image->Height));
+    const float pw = float(pageW), ph = float(pageH);
     const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)};
-    QueueQuad(p, colour, sx / iw, sy / ih, (sx + sw) / iw, (sy + sh) / ih);
+    QueueQuad(p, colour, (float(fx) + u0) / pw, (float(fy) + v0) / ph, (float(fx) + u1) / pw, (float(fy) + v1) / ph);
 }
 
 }  // namespace

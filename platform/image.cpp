@@ -27,6 +27,20 @@ void ApplyMask(Pixmap& pixmap) {
         if ((p & 0x00FFFFFFu) == mask) p = 0;
 }
 
+// A frame in its cell: the frame with a one-texel border copied from its outermost texels.
+Pixmap Cell(const Pixmap& frame) {
+    Pixmap cell(frame.Width + 2, frame.Height + 2);
+    for (int y = -1; y <= frame.Height; ++y)
+        for (int x = -1; x <= frame.Width; ++x)
+            cell.Write(x + 1, y + 1,
+                       frame.Read(std::clamp(x, 0, frame.Width - 1), std::clamp(y, 0, frame.Height - 1)));
+    return cell;
+}
+
+void Threshold(Pixmap& pixmap) {
+    for (auto& p : pixmap.Pixels) p = AlphaOf(p) >= 128 ? (p | 0xFF000000u) : 0u;
+}
+
 SDL_Texture* Upload(const Pixmap& pixels, bool filtered) {
     SDL_Renderer* renderer = detail::CurrentCanvas().Renderer;
     if (!renderer || pixels.Empty()) return nullptr;
@@ -40,40 +54,85 @@ SDL_Texture* Upload(const Pixmap& pixels, bool filtered) {
 
 }  // namespace
 
-Image::~Image() {
-    for (int i = 0; i < int(Textures.size()); ++i) DropTextures(i);
-}
+Image::~Image() { DropTextures(); }
 
-void Image::DropTextures(int frame) {
-    if (frame < 0 || frame >= int(Textures.size())) return;
-    auto& t = Textures[std::size_t(frame)];
-    if ((t.Normal || t.Mask) && t.Generation == detail::CurrentCanvas().Generation &&
-        detail::CurrentCanvas().Renderer) {
-        detail::FlushDrawing();  // a queued quad may still use it
-        if (t.Normal) SDL_DestroyTexture(t.Normal);
-        if (t.Mask) SDL_DestroyTexture(t.Mask);
+void Image::LayOut() {
+    const int cellW = Width + 2, cellH = Height + 2;
+    Columns = std::max(1, PageSize / cellW);
+    const int rows = std::max(1, PageSize / cellH);
+    FramesPerPage = Columns * rows;
+    Pages.clear();
+    for (int first = 0; first < int(Frames.size()); first += FramesPerPage) {
+        Page page;
+        page.FirstFrame = first;
+        page.FrameCount = std::min(FramesPerPage, int(Frames.size()) - first);
+        page.Width = std::min(page.FrameCount, Columns) * cellW;
+        page.Height = ((page.FrameCount + Columns - 1) / Columns) * cellH;
+        Pages.push_back(page);
     }
-    t = FrameTexture{};
 }
 
-SDL_Texture* Image::Texture(int frame, bool maskVariant) {
+void Image::FrameOrigin(int frame, int& page, int& x, int& y) const {
+    page = frame / FramesPerPage;
+    const int slot = frame % FramesPerPage;
+    x = (slot % Columns) * (Width + 2) + 1;
+    y = (slot / Columns) * (Height + 2) + 1;
+}
+
+void Image::DropTextures() {
+    const auto& canvas = detail::CurrentCanvas();
+    for (auto& page : Pages) {
+        if ((page.Normal || page.Mask) && page.Generation == canvas.Generation && canvas.Renderer) {
+            detail::FlushDrawing();  // a queued quad may still use them
+            if (page.Normal) SDL_DestroyTexture(page.Normal);
+            if (page.Mask) SDL_DestroyTexture(page.Mask);
+        }
+        page.Normal = page.Mask = nullptr;
+    }
+}
+
+SDL_Texture* Image::Texture(int frame, bool maskVariant, int& pageWidth, int& pageHeight, int& x, int& y) {
     if (frame < 0 || frame >= int(Frames.size())) return nullptr;
     const auto& canvas = detail::CurrentCanvas();
     if (!canvas.Renderer) return nullptr;
-    auto& t = Textures[std::size_t(frame)];
-    if (t.Generation != canvas.Generation) t = FrameTexture{};  // made for a renderer that is gone
-    t.Generation = canvas.Generation;
-    const bool filtered = (Flags & FilteredImage) != 0;
-    if (!maskVariant) {
-        if (!t.Normal) t.Normal = Upload(Frames[std::size_t(frame)], filtered);
-        return t.Normal;
+    int pageIndex = 0;
+    FrameOrigin(frame, pageIndex, x, y);
+    Page& page = Pages[std::size_t(pageIndex)];
+    pageWidth = page.Width;
+    pageHeight = page.Height;
+    if (page.Generation != canvas.Generation) {  // made for a renderer that is gone
+        page.Normal = page.Mask = nullptr;
+        page.Generation = canvas.Generation;
     }
-    if (!t.Mask) {
-        Pixmap thresholded = Frames[std::size_t(frame)];
-        for (auto& p : thresholded.Pixels) p = AlphaOf(p) >= 128 ? (p | 0xFF000000u) : 0u;
-        t.Mask = Upload(thresholded, filtered);
+    SDL_Texture*& texture = maskVariant ? page.Mask : page.Normal;
+    if (!texture) {
+        Pixmap pixels(page.Width, page.Height);
+        for (int f = page.FirstFrame; f < page.FirstFrame + page.FrameCount; ++f) {
+            int p = 0, fx = 0, fy = 0;
+            FrameOrigin(f, p, fx, fy);
+            pixels.Paste(Cell(Frames[std::size_t(f)]), fx - 1, fy - 1);
+        }
+        if (maskVariant) Threshold(pixels);
+        texture = Upload(pixels, (Flags & FilteredImage) != 0);
     }
-    return t.Mask;
+    return texture;
+}
+
+void Image::Refresh(int frame) {
+    if (frame < 0 || frame >= int(Frames.size())) return;
+    const auto& canvas = detail::CurrentCanvas();
+    int pageIndex = 0, x = 0, y = 0;
+    FrameOrigin(frame, pageIndex, x, y);
+    Page& page = Pages[std::size_t(pageIndex)];
+    if (page.Generation != canvas.Generation || !canvas.Renderer) return;  // made afresh on the next draw
+    detail::FlushDrawing();  // quads already queued keep the old pixels
+    Pixmap cell = Cell(Frames[std::size_t(frame)]);
+    const SDL_Rect r{x - 1, y - 1, cell.Width, cell.Height};
+    if (page.Normal) SDL_UpdateTexture(page.Normal, &r, cell.Pixels.data(), cell.Width * 4);
+    if (page.Mask) {
+        Threshold(cell);
+        SDL_UpdateTexture(page.Mask, &r, cell.Pixels.data(), cell.Width * 4);
+    }
 }
 
 ImagePtr CreateImage(std::vector<Pixmap> frames, int flags) {
@@ -92,7 +151,7 @@ ImagePtr CreateImage(std::vector<Pixmap> frames, int flags) {
         if (image->Flags & MaskedImage) ApplyMask(frame);
     }
     image->Frames = std::move(frames);
-    image->Textures.resize(image->Frames.size());
+    image->LayOut();
     return image;
 }
 
@@ -118,7 +177,7 @@ void UpdateImage(const ImagePtr& image, int frame, const Pixmap& pixels) {
     if (!ValidFrame(image, frame) || pixels.Width != image->Width || pixels.Height != image->Height) return;
     image->Frames[std::size_t(frame)] = pixels;
     if (image->Flags & MaskedImage) ApplyMask(image->Frames[std::size_t(frame)]);
-    image->DropTextures(frame);  // made again from the new pixels on the next draw
+    image->Refresh(frame);
 }
 
 void SetImageHandle(const ImagePtr& image, float x, float y) {

@@ -11,26 +11,41 @@
 
 namespace platform {
 
-// An image: its frames as pixmaps, and per frame a texture made on first draw for the renderer in
-// force. Textures belong to one renderer generation; when the graphics are closed the renderer takes
-// its textures with it, so stale ones are only forgotten, never destroyed twice.
+// An image: its frames as pixmaps, and textures made on first draw for the renderer in force.
+// Frames are uploaded in pages of at most PageSize x PageSize texels, each frame in a cell with a
+// one-texel border copied from its edge (so filtering never reaches a neighbour): an animation drawn
+// frame after frame stays on one texture and batches, and a 360-frame sequence is still not one huge
+// texture. A frame too large for a page gets a page of its own.
+// Textures belong to one renderer generation; when the graphics are closed the renderer takes its
+// textures with it, so stale ones are only forgotten, never destroyed twice.
 class Image {
 public:
+    static constexpr int PageSize = 1024;
+
     ~Image();
     int Width = 0, Height = 0, Flags = 0;
     float HandleX = 0, HandleY = 0;
     std::vector<Pixmap> Frames;
-    struct FrameTexture {
+
+    struct Page {
         SDL_Texture* Normal = nullptr;
         SDL_Texture* Mask = nullptr;  // alpha thresholded at one half, for the mask blend
         unsigned Generation = 0;
+        int FirstFrame = 0, FrameCount = 0, Width = 0, Height = 0;
     };
-    std::vector<FrameTexture> Textures;
+    std::vector<Page> Pages;
+    int Columns = 1, FramesPerPage = 1;
 
-    // The frame's texture for the current renderer (made now if needed); null when graphics are
-    // closed, the frame is out of range or the renderer refuses it.
-    SDL_Texture* Texture(int frame, bool maskVariant);
-    void DropTextures(int frame);  // forgets (and destroys when still alive) a frame's textures
+    // Lays the frames out in pages (no textures yet).
+    void LayOut();
+    // Where a frame's texels start inside its page.
+    void FrameOrigin(int frame, int& page, int& x, int& y) const;
+    // The texture of the page holding the frame, for the current renderer (made now if needed); null
+    // when graphics are closed, the frame is out of range or the renderer refuses it.
+    SDL_Texture* Texture(int frame, bool maskVariant, int& pageWidth, int& pageHeight, int& x, int& y);
+    // A frame's pixels changed: refreshes them in the live textures.
+    void Refresh(int frame);
+    void DropTextures();
 };
 
 namespace detail {

@@ -283,6 +283,42 @@ TEST_F(Drawing, UpdateImageRefreshesTheTextureEvenMidBatch) {
     ExpectPixel(10, 0, Opaque(0, 0, 255));
 }
 
+// Frames share texture pages; every frame of a long sequence must still draw its own pixels, and a
+// stretched, filtered frame must not pick up colour from its neighbours on the page.
+TEST_F(Drawing, LongSequencesDrawEveryFrameWithoutBleeding) {
+    std::vector<Pixmap> frames;
+    for (int f = 0; f < 300; ++f) frames.push_back(Pixmap(40, 40, Opaque(f % 2 ? 255 : 0, f / 2 % 256, f % 2 ? 0 : 255)));
+    auto image = CreateImage(std::move(frames), FilteredImage);
+    ASSERT_EQ(ImageFrames(image), 300);
+    SetBlend(AlphaBlend);
+    for (int f : {0, 1, 150, 298, 299}) {
+        SCOPED_TRACE(f);
+        Cls();
+        SetScale(1.5f, 1.5f);
+        SetRotation(f == 150 ? 10.0f : 0.0f);
+        DrawImage(image, 2, 2, f);
+        SetScale(1, 1);
+        SetRotation(0);
+        const std::uint32_t want = Opaque(f % 2 ? 255 : 0, f / 2 % 256, f % 2 ? 0 : 255);
+        ExpectPixel(30, 30, want);
+        if (f != 150) {
+            ExpectPixel(2, 2, want, 4);    // the corners too: nothing of the next cell
+            ExpectPixel(61, 61, want, 4);
+            ExpectPixel(61, 2, want, 4);
+        }
+    }
+}
+
+TEST_F(Drawing, UpdateImageRefreshesTheMaskBlendTextureToo) {
+    auto image = SolidImage(2, 2, Opaque(255, 0, 0), DynamicImage);
+    SetBlend(MaskBlend);
+    DrawImage(image, 0, 0);
+    UpdateImage(image, 0, Pixmap(2, 2, Opaque(0, 255, 0)));
+    DrawImage(image, 4, 0);
+    ExpectPixel(0, 0, Opaque(255, 0, 0));
+    ExpectPixel(4, 0, Opaque(0, 255, 0));
+}
+
 TEST_F(Drawing, ImagesSurviveReopeningTheGraphics) {
     auto image = SolidImage(2, 2, Opaque(0, 255, 0));
     SetBlend(SolidBlend);
