@@ -52,6 +52,11 @@ std::shared_ptr<mTGuiPage> CurrentPage(const mTPlayfield& playfield) {
 
 // ---- mTEngine -------------------------------------------------------------------------------
 
+mTEngine::~mTEngine() {
+    for (const auto& playfield : Playfieldlist)
+        if (playfield) playfield->ClearGui(0, -1);
+}
+
 void mTEngine::OnCreated() {
     mTObject::OnCreated();
     if (AutoSetEnabled) Set();
@@ -92,7 +97,8 @@ int mTEngine::Render() {
 }
 
 int mTEngine::Set() {
-    CurrentEngine = std::static_pointer_cast<mTEngine>(shared_from_this());
+    // Only a shared engine can be current (one made by New or make_shared).
+    if (auto self = weak_from_this().lock()) CurrentEngine = std::static_pointer_cast<mTEngine>(self);
     return 0;
 }
 

@@ -95,6 +95,8 @@ public:
     virtual int SetFrequency(int frequency);
     virtual int Update();          // one fixed step of the whole current scene
 
+    // An engine that goes takes the untattooed widgets off the current page of each playfield.
+    ~mTEngine() override;
     void OnCreated() override;
 };
 using mTEnginePtr = std::shared_ptr<mTEngine>;

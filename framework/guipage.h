@@ -4,9 +4,17 @@
 #include "framework/list.h"
 #include "framework/object.h"
 
+#include <memory>
+#include <string>
+
 class mTGui;
 
-class mTGuiPage : public mTObject, public mTList<mTGui> {};
+class mTGuiPage : public mTObject, public mTList<mTGui> {
+public:
+    std::string Name;
+    byte KeyboardSupportEnabled = 0;             // keyboard and joystick navigation on this page
+    std::shared_ptr<mTGui> KeyboardCurrentItem;  // the focused widget; null while the mouse rules
+};
 
 // 1 while the pointer is shown and widgets follow the mouse; 0 while keys or a joystick drive.
 inline byte GuiMouseMode = 1;

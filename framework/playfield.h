@@ -17,6 +17,9 @@ public:
     int GuiPagePointer = 0;                            // the current page
 
     virtual int AutoFades();           // the fade channels, every step while enabled
+    // Takes the widgets off a page (-1: the current page). With force: every widget, the page's
+    // name and its keyboard support go. Without: only the untattooed widgets go.
+    virtual int ClearGui(byte force, int page);
     virtual int GuiKeyboardSupport();  // widget navigation, every step after the page's widgets
     virtual int Previous();            // saves positions for interpolation, every step, enabled or not
     virtual int Render(bool pushRenderState);

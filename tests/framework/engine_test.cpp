@@ -607,6 +607,28 @@ TEST_F(EngineTest, RunLoopFollowsANewCurrentEngine) {
     EXPECT_EQ(engine->RunStop, 0);
 }
 
+TEST_F(EngineTest, AnEngineThatGoesClearsTheUntattooedWidgetsOfItsPlayfields) {
+    auto playfield = AddPlayfield();
+    auto plain = AddWidget(*playfield);
+    auto tattooed = AddWidget(*playfield);
+    tattooed->Tattoo = 1;
+    auto& page = *playfield->Guilist[0];
+    page.Name = "MAIN";
+    page.KeyboardSupportEnabled = 1;
+    CurrentEngine.reset();
+    engine.reset();
+    EXPECT_EQ(page.Count(), 1);
+    EXPECT_EQ(page.First(), tattooed);
+    EXPECT_EQ(page.Name, "MAIN");
+    EXPECT_EQ(page.KeyboardSupportEnabled, 1);
+
+    playfield->ClearGui(1, -1);
+    EXPECT_EQ(page.Count(), 0);
+    EXPECT_EQ(page.Name, "");
+    EXPECT_EQ(page.KeyboardSupportEnabled, 0);
+    playfield->ClearGui(1, 7);  // a page that does not exist: nothing
+}
+
 TEST(EngineWithoutCurrent, FreeFunctionsDoNothing) {
     CurrentEngine.reset();
     EXPECT_EQ(EngineRun(), 0);

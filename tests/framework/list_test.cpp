@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -310,4 +313,94 @@ TEST(List, ListFunctionsSkipNullEntries) {
     EXPECT_EQ(MergeLists(&empty, &list), nullptr);
     EXPECT_EQ(MergeLists<Item>(nullptr, &list), nullptr);
     EXPECT_EQ(MergeLists<Item>(&list, nullptr), nullptr);
+}
+
+// Random changes during walks, checked against a plain vector: the list's content always matches,
+// no element is visited twice or after its removal, and every element that was there at the start,
+// appended at the end or inserted after the element in hand, and not removed before the walk
+// reached it, is visited. Sorting (done at start-up only) is checked between walks.
+TEST(List, RandomChangesDuringWalksKeepTheInvariants) {
+    std::mt19937 random(1234);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    int nextValue = 0;
+    for (int round = 0; round < 500; ++round) {
+        List list;
+        std::vector<ItemPtr> model;
+        for (int i = 0, n = pick(20); i < n; ++i) {
+            model.push_back(std::make_shared<Item>(nextValue++));
+            list.AddLast(model.back());
+        }
+        std::vector<ItemPtr> mustVisit = model;  // unless removed before the walk reaches them
+        std::set<int> visited, removed;
+        int steps = 0;
+        for (const auto& item : list) {
+            ASSERT_TRUE(visited.insert(item->Value).second) << "visited twice";
+            ASSERT_EQ(removed.count(item->Value), 0u) << "visited after removal";
+            ASSERT_LT(++steps, 1000);
+            for (int change = 0, n = pick(3); change < n; ++change) {
+                auto position = [&](const ItemPtr& v) { return std::find(model.begin(), model.end(), v); };
+                switch (pick(7)) {
+                case 0:  // the element in hand leaves
+                    if (list.Remove(item)) model.erase(position(item)), removed.insert(item->Value);
+                    break;
+                case 1:  // another one leaves
+                    if (!model.empty()) {
+                        auto victim = model[std::size_t(pick(int(model.size())))];
+                        ASSERT_TRUE(list.Remove(victim));
+                        model.erase(position(victim));
+                        removed.insert(victim->Value);
+                    }
+                    break;
+                case 2: {  // a spawn at the end
+                    auto spawn = std::make_shared<Item>(nextValue++);
+                    list.AddLast(spawn);
+                    model.push_back(spawn);
+                    mustVisit.push_back(spawn);
+                    break;
+                }
+                case 3: {
+                    auto front = std::make_shared<Item>(nextValue++);
+                    list.AddFirst(front);
+                    model.insert(model.begin(), front);
+                    break;
+                }
+                case 4:
+                    if (!model.empty()) {
+                        auto other = model[std::size_t(pick(int(model.size())))];
+                        auto added = std::make_shared<Item>(nextValue++);
+                        list.InsertBefore(added, other);
+                        model.insert(position(other), added);
+                    }
+                    break;
+                case 5:
+                    if (pick(10) == 0) {
+                        for (auto& gone : model) removed.insert(gone->Value);
+                        list.Clear();
+                        model.clear();
+                    }
+                    break;
+                default: {  // right after the element in hand, or at the end when it has gone
+                    auto added = std::make_shared<Item>(nextValue++);
+                    list.InsertAfter(added, item);
+                    auto at = position(item);
+                    model.insert(at == model.end() ? at : at + 1, added);
+                    mustVisit.push_back(added);
+                    break;
+                }
+                }
+            }
+            ASSERT_EQ(list.Count(), int(model.size()));
+        }
+        std::vector<ItemPtr> content(list.begin(), list.end());
+        ASSERT_EQ(content, model);
+        auto byThirds = [](const ItemPtr& a, const ItemPtr& b) { return (a->Value % 3) - (b->Value % 3); };
+        list.Sort(byThirds, round % 2 == 0);
+        StableMergeSort(model, byThirds, round % 2 == 0);
+        content.assign(list.begin(), list.end());
+        ASSERT_EQ(content, model);
+        for (const auto& item : mustVisit)
+            if (!removed.count(item->Value)) {
+                EXPECT_EQ(visited.count(item->Value), 1u) << "missed " << item->Value;
+            }
+    }
 }
