@@ -1,4 +1,4 @@
-// The SDL back-end on SDL's off-screen video driver: a real window and renderer, real event
+// The SDL back-end on SDL's dummy video driver: a real window and renderer, real event
 // translation. The back-end is chosen before anything else of the platform runs.
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace platform;
@@ -15,6 +17,10 @@ using namespace platform;
 class SdlBackend : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // SDL's dummy video driver and software renderer: the off-screen driver loads and unloads a
+        // GL driver, which leaves allocations the leak checker cannot attribute.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
         SelectBackend(Backend::Sdl);
         OpenGraphics(160, 120);  // once: opening a window is the slow part
     }
