@@ -384,7 +384,7 @@ TEST_F(EngineTest, StopAndTerminateKeys) {
     }
 }
 
-TEST_F(EngineTest, TerminateKeyHeldBeforeTheCombinationKeyNeedsANewPress) {
+TEST_F(EngineTest, TerminateKeyIsAskedOnlyWhileTheCombinationKeyIsDown) {
     // Q is asked only while Ctrl is down, so its press is still unreported when Ctrl joins.
     platform::headless::SetKey(KeyQ, true);
     EngineUpdate();
