@@ -1,7 +1,10 @@
 // Headless back-end of the display: a software renderer drawing into a surface in memory, so tests
 // read back real pixels. The desktop and its modes are scripted.
-// Cannot do: windows (title, icon, topmost, caption and pointer calls do nothing); vertical sync
-// (Flip presents at once and only counts; the clock is not moved); full screen (a depth only records).
+// Cannot do: windows (title, icon, topmost, caption and pointer calls do nothing; setting an icon
+// reports success); vertical sync (Flip presents at once and only counts; the clock is not moved);
+// full screen (a depth is only recorded). SDL's software renderer draws rotated images and shapes
+// other than rectangles (ovals, lines, polygons) in the light blend as if in the alpha blend;
+// upright rectangles and images blend exactly. Filtering is not applied when scaling.
 #include "platform/headless.h"
 #include "platform/pacing.h"
 #include "platform/render_internal.h"

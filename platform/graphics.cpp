@@ -49,7 +49,8 @@ struct Queue {
     std::vector<SDL_Vertex> Vertices;
     std::vector<int> Indices;
 };
-Queue queue;
+// Never destroyed: images held by other static objects may flush it while the program exits.
+Queue& queue = *new Queue;
 SDL_Rect appliedClip{0, 0, 0, 0};
 bool clipApplied = false;
 constexpr std::size_t MaxQueuedVertices = 4 * 4096;
@@ -247,7 +248,9 @@ void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int 
     canvas.Hertz = hertz;
     ++canvas.Generation;
     clipApplied = false;
-    queue = Queue{};
+    queue.Texture = nullptr;
+    queue.Vertices.clear();
+    queue.Indices.clear();
     state.VirtualW = float(width);
     state.VirtualH = float(height);
     state.ViewX = state.ViewY = 0;
@@ -257,7 +260,7 @@ void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int 
 
 void CanvasClosing() {
     FlushDrawing();
-    queue = Queue{};
+    queue.Texture = nullptr;
     canvas.Renderer = nullptr;
     canvas.Width = canvas.Height = 0;
     clipApplied = false;

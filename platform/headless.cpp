@@ -1,5 +1,6 @@
 // Scripted input of the headless back-end. The script writes straight into the shared input state,
 // so the queries of platform/input.h behave exactly as with real events.
+// Cannot do: real devices; a joystick has 12 buttons, axes x and y (z stays 0) and one hat.
 #include "platform/headless.h"
 
 #include "platform/input_state.h"
