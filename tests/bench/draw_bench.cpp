@@ -145,7 +145,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) Rates[run.benchmark_name()] = double(it->second);
+            if (it != run.counters.end()) Rates[run.run_name.function_name] = double(it->second);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -166,9 +166,13 @@ int main(int argc, char** argv) {
                                                         {"FrameEveryQuad", SceneKind::FrameEveryQuad},
                                                         {"ImageEveryQuad", SceneKind::ImageEveryQuad}};
     for (const auto& [name, kind] : scenes) {
-        benchmark::RegisterBenchmark((std::string("Ours/") + name).c_str(), Ours, kind)->Unit(benchmark::kMillisecond);
+        // Wall time: a GL driver may draw on threads of its own.
+        benchmark::RegisterBenchmark((std::string("Ours/") + name).c_str(), Ours, kind)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("RawSdl/") + name).c_str(), RawSdl, kind)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
