@@ -237,6 +237,28 @@ bool MakeFolders(const std::string& path) {
     return MakeFolder(fixed);
 }
 
+bool MakePrivateFolder(const std::string& trusted, const std::string& path) {
+    const std::string base = FixPath(trusted), fixed = FixPath(path);
+    const std::size_t from = base == "/" ? 1 : base.size() + 1;
+    if (base.empty() || fixed.size() <= from || fixed.compare(0, base.size(), base) != 0 || fixed[from - 1] != '/')
+        return false;
+    std::vector<char> part(fixed.begin(), fixed.end());
+    part.push_back('\0');
+    for (std::size_t end = from; end <= fixed.size(); ++end) {
+        if (end < fixed.size() && fixed[end] != '/') continue;
+        std::size_t start = fixed.rfind('/', end - 1) + 1;
+        if (end - start == 2 && fixed[start] == '.' && fixed[start + 1] == '.') return false;
+        part[end] = '\0';
+        const char* folder = part.data();
+        if (::mkdir(folder, 0700) != 0 && errno != EEXIST) return false;
+        struct stat st {};
+        if (::lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+        if ((st.st_mode & 07777) != 0700 && ::chmod(folder, 0700) != 0) return false;
+        if (end < fixed.size()) part[end] = '/';
+    }
+    return true;
+}
+
 bool CopyFile(const std::string& from, const std::string& to) {
     int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

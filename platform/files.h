@@ -61,6 +61,11 @@ std::vector<FolderEntry> ListFolder(const std::string& path);
 
 bool MakeFolder(const std::string& path);          // one level; true when the folder exists afterwards
 bool MakeFolders(const std::string& path);         // with its parents
+// A folder only this user can enter, for downloads made with raised rights in a shared temporary
+// folder: every folder below `trusted` down to `path` is made with mode 0700 where missing; each
+// must then be a real folder (not a link) owned by this user, and is set to 0700. False otherwise
+// (then nothing should be written there). `path` must lie below `trusted`.
+bool MakePrivateFolder(const std::string& trusted, const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);  // replaces the target atomically
 bool CopyTree(const std::string& from, const std::string& to);  // links are skipped; never into itself
 bool DeleteFile(const std::string& path);

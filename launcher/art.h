@@ -1,0 +1,28 @@
+// The update manager's pictures, fonts and drawing helpers, kept behind one small interface so
+// the download logic can run with drawing switched off (tests of the logic, the benchmark).
+#pragma once
+#include "framework/object.h"
+#include "platform/font.h"
+#include "platform/image.h"
+
+#include <array>
+#include <string>
+
+// When false, the progress screens draw nothing and present nothing.
+extern bool LauncherDrawingEnabled;
+
+// 0: left glow-box part, 1: glow-box centre part, 2: right glow-box part, 3: the window background.
+extern std::array<platform::ImagePtr, 4> LauncherImages;
+extern platform::FontPtr LauncherFont;      // the built-in font at size 14
+extern platform::FontPtr LauncherBigFont;   // the same at size 24
+
+// Loads the built-in pictures and fonts into the globals above. A picture that cannot be decoded
+// stays null (the window then takes its fallback size); a font that cannot be opened falls back to
+// the platform's default font.
+void LoadLauncherArt();
+// Puts the icon file on the window; 0 when it is missing or cannot be used.
+byte SetLauncherWindowIcon(const std::string& path);
+// A progress bar: the box in half the colour, the filled part (value of maximum) in the colour.
+void DrawLauncherBar(float x, float y, float width, float height, int value, int maximum, int r, int g, int b);
+// Text centred horizontally on the screen at y.
+void DrawCentredText(const std::string& text, float y);

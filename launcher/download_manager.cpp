@@ -1,0 +1,391 @@
+#include "launcher/download_manager.h"
+
+#include "framework/fileutils.h"
+#include "launcher/art.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "platform/system.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#ifndef QUELLAR_UPDATE_HOST
+#define QUELLAR_UPDATE_HOST "updates.brinmoor.example"
+#endif
+
+byte StripUpdateSuffix = 0;
+
+namespace {
+
+std::string RemoveAll(std::string text, const std::string& part) {
+    for (std::size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
+    return text;
+}
+
+std::vector<std::string> SplitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// Net limits for one download, put back when it ends.
+class ScopedBodyLimit {
+public:
+    explicit ScopedBodyLimit(std::size_t maxBody) : saved_(platform::GetNetLimits()) {
+        platform::NetLimits limits = saved_;
+        limits.MaxBody = std::min(limits.MaxBody, maxBody);
+        platform::SetNetLimits(limits);
+    }
+    ~ScopedBodyLimit() { platform::SetNetLimits(saved_); }
+    ScopedBodyLimit(const ScopedBodyLimit&) = delete;
+    ScopedBodyLimit& operator=(const ScopedBodyLimit&) = delete;
+
+private:
+    platform::NetLimits saved_;
+};
+
+// Makes every folder of a relative path below the current folder, refusing to pass through
+// anything that is not a real folder (a link could lead outside the installation).
+bool MakeRealFolders(const std::string& relative) {
+    if (relative.empty()) return true;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = relative.find('/', start);
+        std::string part = relative.substr(0, slash);
+        platform::FileKind kind = platform::GetFileKind(part, true);
+        if (kind == platform::FileKind::None) {
+            if (!platform::MakeFolder(part) || platform::GetFileKind(part, true) != platform::FileKind::Folder)
+                return false;
+        } else if (kind != platform::FileKind::Folder) {
+            return false;
+        }
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+// The programs of the installation are made executable when they are new.
+bool IsProgramName(const std::string& name) { return name == "quellar" || name == "launcher"; }
+
+}  // namespace
+
+bool SafeListedName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == 127 || c == '\\' || c == ':' || c == ',') return false;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part.find("..") != std::string::npos) return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+std::string StreamAddress(const std::string& address) {
+    std::string result = address;
+    if (result.compare(0, 7, "http://") == 0) result = "http::" + result.substr(7);
+    while (!result.empty() && result.back() == '/') result.pop_back();
+    if (result.compare(0, 6, "http::") != 0 || result.size() == 6) return "";
+    for (unsigned char c : result)
+        if (c <= 32 || c == 127 || c == '\\') return "";
+    return result;
+}
+
+std::optional<std::int64_t> ListedNumber(const std::string& text, bool allowNegative) {
+    std::size_t at = 0;
+    bool negative = false;
+    if (allowNegative && !text.empty() && text[0] == '-') {
+        negative = true;
+        at = 1;
+    }
+    if (at >= text.size() || text.size() - at > 10) return std::nullopt;
+    std::int64_t value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9') return std::nullopt;
+        value = value * 10 + (text[at] - '0');
+    }
+    return negative ? -value : value;
+}
+
+// ---- mTDownloadManager --------------------------------------------------------------------------
+
+mTDownloadManager::mTDownloadManager() : Cache(TempFolder + "/brinmoor/cache"), CacheRoot(TempFolder) {}
+
+bool mTDownloadManager::InstalledMatches(const mTDownloadManager_Database& entry) {
+    if (platform::GetFileKind(entry.InstalledRootFile, true) != platform::FileKind::File) return false;
+    auto bytes = platform::ReadWholeFile(entry.InstalledRootFile);
+    return bytes && BankSum(*bytes) == entry.Checksum;
+}
+
+int mTDownloadManager::CalculateTotalBytes() {
+    std::int64_t total = 0;
+    for (const auto& entry : Database)
+        if (!InstalledMatches(*entry)) total += entry->SizeCompressed;
+    return int(std::min<std::int64_t>(total, INT_MAX));
+}
+
+int mTDownloadManager::CreateDataBase() {
+    std::set<std::string> seen;
+    for (const std::string& line : Filelist) {
+        if (line.empty()) continue;
+        std::vector<std::string> fields = SplitFields(line);
+        if (fields.size() != 4) continue;
+        const std::string& name = fields[0];
+        auto checksum = ListedNumber(fields[1], true);
+        auto size = ListedNumber(fields[2], false);
+        auto packed = ListedNumber(fields[3], false);
+        std::string installed = StripUpdateSuffix ? RemoveAll(name, ".update") : name;
+        // A repeat is judged without regard to case: the two would land on one file where names
+        // are matched that way, and the second would silently undo the first.
+        std::string key = installed;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (!SafeListedName(name) || !SafeListedName(installed) || !seen.insert(key).second || !checksum ||
+            !size || !packed || *checksum < INT_MIN || *checksum > UINT_MAX || *size > MaxListedSize ||
+            *packed > MaxListedSize || *packed < 4) {
+            Refused.push_back(name);
+            continue;
+        }
+        auto entry = New<mTDownloadManager_Database>();
+        entry->SourcePath = Path.empty() ? Home + "/" + name : Home + "/" + Path + "/" + name;
+        entry->IncomingFile = Cache + "/" + name;
+        entry->InstalledRootFile = installed;
+        entry->Checksum = int(std::uint32_t(*checksum));
+        entry->Size = int(*size);
+        entry->SizeCompressed = int(*packed);
+        entry->IncomingDir = platform::ExtractFolder(entry->IncomingFile);
+        entry->InstalledRootDir = platform::ExtractFolder(entry->InstalledRootFile);
+        Database.push_back(entry);
+    }
+    return 0;
+}
+
+int mTDownloadManager::ClearCache() {
+    CacheReady = false;
+    platform::DeleteTree(Cache);
+    return 0;
+}
+
+int mTDownloadManager::CreateIncomingDirs() {
+    // The cache itself is private: made (or taken over) only when it is a real folder of ours.
+    CacheReady = platform::MakePrivateFolder(CacheRoot, Cache);
+    if (!CacheReady) return 0;
+    for (const auto& entry : Database) {
+        if (entry->IncomingDir.empty() || entry->IncomingDir == Cache) continue;
+        platform::MakePrivateFolder(Cache, entry->IncomingDir);
+    }
+    return 0;
+}
+
+int mTDownloadManager::CreateInstallationDirs() {
+    for (const auto& entry : Database)
+        if (!entry->UnInstalledRootDir.empty()) MakeRealFolders(entry->UnInstalledRootDir);
+    return 0;
+}
+
+void mTDownloadManager::AddFilelistText(const Bank& bank) {
+    TextList lines = SplitTextLines(bank.data(), bank.size());
+    Filelist.insert(Filelist.end(), lines.begin(), lines.end());
+}
+
+byte mTDownloadManager::DownloadFilelist() {
+    std::string base = Path.empty() ? Home : Home + "/" + Path;
+    BankPtr bank;
+    {
+        ScopedBodyLimit limit(MaxFilelistSize);
+        bank = LoadBank(base + "/launcher.dat");
+    }
+    if (!bank) return 0;
+    if (FilelistCompressionEnabled) {
+        if (bank->size() < 4 || std::uint32_t(platform::PeekInt(*bank, 0)) > MaxFilelistSize) return 0;
+        bank = UncompressBank(*bank);
+        if (!bank) return 0;
+    }
+    AddFilelistText(*bank);
+    return 1;
+}
+
+int mTDownloadManager::LoadFilelist() {
+    auto bytes = platform::ReadWholeFile("launcher.dat");
+    if (bytes && bytes->size() <= MaxFilelistSize) AddFilelistText(*bytes);
+    return 0;
+}
+
+int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
+    if (!CacheReady) return 0;
+    platform::StreamPtr stream;
+    {
+        ScopedBodyLimit limit(std::size_t(entry.SizeCompressed));
+        stream = platform::ReadStream(entry.SourcePath);
+    }
+    if (!stream) return 0;
+    Bank packed;
+    packed.reserve(std::size_t(entry.SizeCompressed));
+    std::uint8_t chunk[RedrawBytes];
+    bool intact = true;
+    while (true) {
+        std::size_t got = stream->Read(chunk, sizeof chunk);
+        if (got == 0) break;
+        if (packed.size() + got > std::size_t(entry.SizeCompressed)) {
+            intact = false;
+            break;
+        }
+        packed.insert(packed.end(), chunk, chunk + got);
+        ByteCounter += int(got);
+        Render();
+        if (platform::AppTerminate()) platform::End(0);
+    }
+    stream->Close();
+    // The stated length is checked against the list before anything is unpacked.
+    if (!intact || packed.size() < 4 || platform::PeekInt(packed, 0) != entry.Size) return 0;
+    BankPtr unpacked = UncompressBank(packed);
+    if (!unpacked || BankSum(*unpacked) != entry.Checksum) return 0;
+    return SaveBank(*unpacked, entry.IncomingFile) ? 1 : 0;
+}
+
+int mTDownloadManager::Downloading() {
+    TotalBytes = CalculateTotalBytes();
+    ByteCounter = 0;
+    int failed = 0;
+    Render();
+    for (std::size_t i = 0; i < Database.size();) {
+        mTDownloadManager_Database& entry = *Database[i];
+        if (InstalledMatches(entry)) {
+            ++i;
+            continue;
+        }
+        if (DownloadEntry(entry)) {
+            Fetched.push_back(Database[i]);
+            Database.erase(Database.begin() + std::ptrdiff_t(i));
+        } else {
+            ++failed;
+            ++i;
+        }
+    }
+    Render();
+    return failed;
+}
+
+int mTDownloadManager::InstallUpdates() {
+    // Everything is checked before the first file is replaced: the cached copy must still have the
+    // listed size and sum, and its folders must be real folders inside the installation.
+    struct Ready {
+        const mTDownloadManager_Database* Entry;
+        std::vector<std::uint8_t> Bytes;
+    };
+    std::vector<Ready> ready;
+    for (const auto& entry : Fetched) {
+        auto bytes = platform::ReadWholeFile(entry->IncomingFile);
+        if (!bytes || bytes->size() != std::size_t(entry->Size) || BankSum(*bytes) != entry->Checksum) continue;
+        ready.push_back({entry.get(), std::move(*bytes)});
+    }
+    for (Ready& file : ready) {
+        const std::string& target = file.Entry->InstalledRootFile;
+        if (!MakeRealFolders(file.Entry->InstalledRootDir)) continue;
+        platform::FileKind kind = platform::GetFileKind(target, true);
+        if (kind == platform::FileKind::Folder) continue;
+        std::error_code error;
+        auto mode = std::filesystem::perms::unknown;
+        if (kind == platform::FileKind::File) mode = std::filesystem::status(target, error).permissions();
+        if (!platform::WriteFileAtomic(target, file.Bytes.data(), file.Bytes.size())) continue;
+        if (mode == std::filesystem::perms::unknown && IsProgramName(target))
+            mode = std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec;
+        if (mode != std::filesystem::perms::unknown)
+            std::filesystem::permissions(target, mode, std::filesystem::perm_options::replace, error);
+    }
+    return 0;
+}
+
+int mTDownloadManager::ExecuteMain(const std::string& file) {
+    std::string folder = platform::ExtractFolder(file);
+    if (!folder.empty()) platform::ChangeFolder(folder);
+    // The platform's detached start runs the game as the invoking user when this run is elevated.
+    StartDetachedProcess(platform::StripFolder(file));
+    return 0;
+}
+
+byte mTDownloadManager::LocalINI() {
+    // The cache is never taken from the file: an installation-folder file must not choose where a
+    // run with raised rights writes.
+    if (!platform::FileExists("launcher.ini")) return 0;
+    TextList ini = LoadTextList("launcher.ini");
+    std::string home = StreamAddress(IniGetString(ini, "home", ""));
+    if (!home.empty()) Home = home;
+    std::string path = IniGetString(ini, "path", "");
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    while (!path.empty() && path.front() == '/') path.erase(0, 1);
+    if (!path.empty()) Path = path;
+    return 0;
+}
+
+int mTDownloadManager::Render() {
+    if (!LauncherDrawingEnabled || !platform::GraphicsOpen()) return 0;
+    platform::Cls();
+    DrawLauncherBar(170, 8, 300, 4, ByteCounter, TotalBytes, 0, 128, 255);
+    platform::SetColor(0, 128, 255);
+    platform::DrawText("Bytes remaining: " + std::to_string(TotalBytes - ByteCounter), 170, 16);
+    platform::Flip(0);
+    return 0;
+}
+
+// ---- TDownloadManager ---------------------------------------------------------------------------
+
+TDownloadManager::TDownloadManager() : Timer(platform::Millisecs() + 500) {}
+
+byte TDownloadManager::LocalINI() {
+    Cache = TempFolder + "/brinmoor/quellar";
+    CacheRoot = TempFolder;
+    Home = StreamAddress(std::string("http://") + QUELLAR_UPDATE_HOST);
+    Path = "sub/updates/quellar/linux";
+    mTDownloadManager::LocalINI();
+    return 0;
+}
+
+int TDownloadManager::Render() {
+    if (!LauncherDrawingEnabled || !platform::GraphicsOpen()) return 0;
+    const platform::ImagePtr& background = LauncherImages[3];
+    float w = platform::VirtualResolutionWidth(), h = platform::VirtualResolutionHeight();
+    float x = w / 2 - 104, y = h / 2 - 11;
+    if (background) y = h - 54;
+
+    platform::Cls();
+    platform::SetBlend(platform::AlphaBlend);
+    platform::SetAlpha(1);
+    platform::SetColor(255, 255, 255);
+    platform::SetScale(1, 1);
+    if (background) platform::DrawImage(background, 0, 0);
+
+    platform::DrawImage(LauncherImages[0], x - 24, y - 24);
+    platform::SetScale(12, 1);
+    platform::DrawImage(LauncherImages[1], x + 8, y - 24);
+    platform::SetScale(1, 1);
+    platform::DrawImage(LauncherImages[2], x + 200, y - 24);
+
+    platform::SetColor(0, 64, 128);
+    if (OnOff) {
+        platform::SetImageFont(LauncherBigFont);
+        DrawCentredText("UPDATING", 16);
+    }
+    if (platform::Millisecs() >= Timer) {
+        OnOff = !OnOff;
+        Timer = platform::Millisecs() + 500;
+    }
+    platform::SetImageFont(LauncherFont);
+    platform::DrawText("REMAINING BYTES : " + std::to_string(TotalBytes - ByteCounter), x, y - 24);
+
+    DrawLauncherBar(x, y, 208, 23, ByteCounter, TotalBytes, 0, 128, 255);
+    platform::Flip(0);
+    return 0;
+}

@@ -1,0 +1,108 @@
+// The download manager: fetches the update server's file list "launcher.dat", compares each listed
+// file with the installed one by its byte sum, downloads the differing ones (each a CompressedBank)
+// into a private cache in bounded passes, and installs only the files whose sum matched.
+//
+// Everything from the server is untrusted. A listed name is refused (and never requested) when it
+// is empty, absolute, contains "..", ".", an empty folder part, "\", ":" or a control character, or
+// repeats an earlier name; numbers must be plain decimals and sizes at most MaxListedSize. Each body
+// is capped at the listed compressed size, its stated unpacked length must equal the listed size,
+// and nothing larger is allocated. Installed paths never pass through a link, so nothing is written
+// outside the cache and the installation (the current folder).
+#pragma once
+#include "framework/container.h"
+#include "framework/inifile.h"
+#include "framework/object.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Set: ".update" is removed from installed names. 0 in the update manager.
+extern byte StripUpdateSuffix;
+
+class mTDownloadManager_Database : public mTObject {
+public:
+    int Checksum = 0;                  // the listed byte sum of the unpacked file
+    std::string InstalledRootDir;      // folder part of InstalledRootFile
+    std::string InstalledRootFile;     // the installed file, relative to the installation
+    std::string IncomingDir;           // folder part of IncomingFile
+    std::string IncomingFile;          // Cache + "/" + name: the unpacked download
+    int Size = 0;                      // the listed unpacked size
+    int SizeCompressed = 0;            // the listed size on the server
+    std::string SourcePath;            // the file's address on the server
+    std::string UnInstalledRootDir;    // never set
+    std::string UnInstalledRootFile;   // never set
+};
+using mTDownloadManager_DatabasePtr = std::shared_ptr<mTDownloadManager_Database>;
+
+class mTDownloadManager : public mTObject {
+public:
+    mTDownloadManager();
+
+    int ByteCounter = 0;                        // bytes received in the current pass
+    std::string Cache;                          // TempFolder + "/brinmoor/cache"
+    byte FilelistCompressionEnabled = 0;        // the list itself is a CompressedBank
+    std::vector<mTDownloadManager_DatabasePtr> Database;   // listed files still to be handled
+    std::string Home;                           // "http::" + host[:port]
+    TextList Filelist;                          // the lines of the list
+    int TotalBytes = 0;                         // bytes to fetch in the current pass
+    std::string Path;                           // the folder on the server below Home
+
+    // Entries whose download arrived with the listed sum, in the cache, ready to install.
+    std::vector<mTDownloadManager_DatabasePtr> Fetched;
+    // Names of list lines refused by CreateDataBase (four fields, but unsafe or malformed).
+    std::vector<std::string> Refused;
+
+    virtual int CalculateTotalBytes();
+    virtual int CreateDataBase();
+    virtual int ClearCache();
+    virtual int CreateIncomingDirs();
+    virtual int CreateInstallationDirs();
+    virtual int Downloading();
+    virtual byte DownloadFilelist();
+    virtual int ExecuteMain(const std::string& file);
+    virtual byte LocalINI();
+    virtual int InstallUpdates();
+    virtual int LoadFilelist();
+    virtual int Render();
+
+    // The folder that holds Cache and that is trusted not to be swapped under us (TempFolder).
+    std::string CacheRoot;
+    // Set by CreateIncomingDirs once Cache is a private folder of ours; nothing is saved before.
+    bool CacheReady = false;
+    // True when the installed file is a plain file whose byte sum equals the entry's checksum; a
+    // missing file (or a link, or an unreadable one) always differs.
+    static bool InstalledMatches(const mTDownloadManager_Database& entry);
+
+    static constexpr int MaxListedSize = 256 << 20;          // per file, packed or unpacked
+    static constexpr std::size_t MaxFilelistSize = 8 << 20;  // the list itself
+    static constexpr int RedrawBytes = 1024;                 // bytes between progress redraws
+
+protected:
+    void AddFilelistText(const Bank& bank);
+    int DownloadEntry(mTDownloadManager_Database& entry);   // 1 when it arrived intact
+};
+using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
+
+// The update manager's own manager: built-in server and cache, then "launcher.ini" (home, path).
+class TDownloadManager : public mTDownloadManager {
+public:
+    TDownloadManager();
+
+    byte OnOff = 0;       // the blinking title is shown
+    std::int64_t Timer;   // when OnOff flips next (milliseconds)
+
+    byte LocalINI() override;
+    int Render() override;
+};
+using TDownloadManagerPtr = std::shared_ptr<TDownloadManager>;
+
+// A list name as the download manager accepts it (see the header comment); the checks on names only.
+bool SafeListedName(const std::string& name);
+// "http://" turned into the stream form "http::"; a trailing "/" dropped. Empty when the result
+// is no "http::" address.
+std::string StreamAddress(const std::string& address);
+// Parsing of a plain decimal field ("-" allowed only where negative is); nullopt when malformed.
+std::optional<std::int64_t> ListedNumber(const std::string& text, bool allowNegative);

@@ -1,0 +1,106 @@
+#include "launcher/launcher.h"
+
+#include "framework/fileutils.h"
+#include "launcher/art.h"
+#include "launcher/download_manager.h"
+#include "platform/builtin_files.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/process.h"
+#include "platform/system.h"
+
+std::string LauncherGameName = "Quellar";
+std::string LauncherGameFile = "quellar";
+int LauncherMaxPasses = 5;
+
+namespace {
+
+std::string WindowTitle = "Quellar";
+
+void DrawBackground() {
+    if (!LauncherImages[3] || !LauncherDrawingEnabled) return;
+    platform::Cls();
+    platform::SetColor(255, 255, 255);
+    platform::SetAlpha(1);
+    platform::DrawImage(LauncherImages[3], 0, 0);
+    platform::Flip(-1);
+}
+
+void SetUpWindow() {
+    const platform::ImagePtr& background = LauncherImages[3];
+    if (background)
+        platform::OpenGraphics(platform::ImageWidth(background), platform::ImageHeight(background), 0, 60);
+    else
+        platform::OpenGraphics(480, 192, 0, 60);
+    platform::SetWindowTitle(WindowTitle);
+    SetLauncherWindowIcon("quellar.ico");
+    DrawBackground();
+}
+
+[[noreturn]] void OfferGame(const std::string& question, mTDownloadManager& manager) {
+    if (platform::Confirm(question)) manager.ExecuteMain(LauncherGameFile);
+    platform::End(0);
+}
+
+}  // namespace
+
+int CheckForUpdates() {
+    auto manager = New<TDownloadManager>();
+    manager->LocalINI();
+    SetUpWindow();
+    if (!manager->DownloadFilelist()) return 0;
+    manager->CreateDataBase();
+    if (manager->CalculateTotalBytes() > 0) {
+        if (platform::Confirm("There seems to be an update for " + LauncherGameName + ". Do you want to install?")) {
+            DrawBackground();
+            platform::StartElevated(platform::ProgramFolder() + "/launcher", {"1"});
+            platform::End(0);
+        }
+        OfferGame("Do you want to (re)start " + LauncherGameName, *manager);
+    }
+    OfferGame("Sorry, no updates available. Do you want to (re)start " + LauncherGameName, *manager);
+}
+
+int PerformUpdate() {
+    auto manager = New<TDownloadManager>();
+    manager->LocalINI();
+    SetUpWindow();
+    if (!manager->DownloadFilelist()) return 0;
+    manager->CreateDataBase();
+    manager->ClearCache();
+    manager->CreateIncomingDirs();
+    // A file that never arrives intact must not keep the run in its passes for ever; then nothing
+    // is installed, so the installation stays as it was.
+    int failed = 1;
+    for (int pass = 0; pass < LauncherMaxPasses && failed > 0; ++pass) failed = manager->Downloading();
+    if (failed > 0) {
+        platform::Notify("The update of " + LauncherGameName +
+                         " could not be downloaded completely. Nothing was installed; please try again later.");
+        platform::End(0);
+    }
+    manager->InstallUpdates();
+    OfferGame("The latest version of " + LauncherGameName + " is installed. Do you want start " + LauncherGameName +
+                  "?",
+              *manager);
+}
+
+int LauncherMain(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0].empty()) return 0;
+    platform::RegisterBuiltinFiles();
+    InitEnvironmentGlobals();
+    LoadLauncherArt();
+    StripUpdateSuffix = 0;
+    LauncherGameFile = "quellar";
+    // The game's data folder, named but not made: the update manager writes nothing outside its
+    // cache and the installation (an elevated run would leave the folder owned by another user).
+    DataFolder = CommonAppDataFolder + "/Brinmoor/" + LauncherGameName;
+    if (!args.empty()) {
+        WindowTitle = LauncherGameName + " - Update Manager";
+        PerformUpdate();
+    } else {
+        WindowTitle = LauncherGameName;
+        CheckForUpdates();
+    }
+    return 0;
+}
