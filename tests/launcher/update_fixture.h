@@ -1,0 +1,155 @@
+// Shared by the update manager's tests and benchmark: an installation folder (made the current
+// folder), a private temporary root for the cache, the headless back-end with its recordings, and
+// a loopback HTTP server that serves an update folder built by MakeUpdateFolder.
+#pragma once
+#include "framework/fileutils.h"
+#include "launcher/art.h"
+#include "launcher/download_manager.h"
+#include "launcher/launcher.h"
+#include "launcher/update_folder.h"
+#include "platform/backend.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/process.h"
+#include "platform/stream.h"
+#include "platform/system.h"
+#include "tests/support/http_server.h"
+#include "tests/support/temp_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace launchertest {
+
+namespace fs = std::filesystem;
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string ReadText(const std::string& path) {
+    auto bytes = platform::ReadWholeFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Every file below root (relative name -> content); links and folders as markers.
+inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    if (!fs::exists(root)) return tree;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        std::string name = fs::relative(it->path(), root).string();
+        if (it->is_symlink())
+            tree[name] = "<link>";
+        else if (it->is_directory())
+            tree[name] = "<folder>";
+        else
+            tree[name] = ReadText(it->path().string());
+    }
+    return tree;
+}
+
+// Serves every file of the folder under prefix + "/" + its relative name.
+inline void ServeFolder(testsupport::HttpServer& server, const fs::path& folder, const std::string& prefix) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            server.Serve(prefix + "/" + fs::relative(entry.path(), folder).string(),
+                         ReadText(entry.path().string()));
+}
+
+class UpdateFixture {
+public:
+    testsupport::TempDir Root;      // holds install/, tmp/ (the temporary root) and staging folders
+    std::string Install, Temp;
+    std::unique_ptr<testsupport::HttpServer> Server = std::make_unique<testsupport::HttpServer>();
+    std::string Before;             // the current folder before the test
+
+    UpdateFixture() {
+        platform::SelectBackend(platform::Backend::Headless);
+        platform::headless::Reset();
+        platform::headless::ClearDialogs();
+        platform::headless::ClearProcessStarts();
+        platform::headless::ScriptDialogAnswers({});
+        Install = Root / "install";
+        Temp = Root / "tmp";
+        fs::create_directories(Install);
+        fs::create_directories(Temp);
+        Before = platform::CurrentFolder();
+        platform::ChangeFolder(Install);
+        // The launcher's start-up reads the temporary root from the environment again.
+        savedTmp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+        ::setenv("TMPDIR", Temp.c_str(), 1);
+        InitEnvironmentGlobals();
+        LauncherDrawingEnabled = true;
+        LauncherMaxPasses = 5;
+        WriteText(Install + "/launcher.ini",
+                  "home = http://" + Server->Address() + "/\r\npath = sub/updates/quellar/linux\r\ncache = ../evil\r\n");
+    }
+    ~UpdateFixture() {
+        platform::ChangeFolder(Before);
+        if (savedTmp_.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", savedTmp_.c_str(), 1);
+        if (platform::GraphicsOpen()) platform::CloseGraphics();
+    }
+
+    std::string CacheFolder() const { return Temp + "/brinmoor/quellar"; }
+    static std::string ServerPath() { return "/sub/updates/quellar/linux"; }
+
+    // Builds the update folder from a map of name -> content and serves it; returns the list lines.
+    std::vector<std::string> Publish(const std::map<std::string, std::string>& files) {
+        std::string release = Root / ("release" + std::to_string(publishes_));
+        std::string folder = Root / ("server" + std::to_string(publishes_++));
+        for (const auto& [name, content] : files) WriteText(release + "/" + name, content);
+        UpdateFolderResult made = MakeUpdateFolder(release, folder);
+        if (!made.Ok) return {};
+        ServeFolder(*Server, folder, ServerPath());
+        return LoadTextList(folder + "/launcher.dat");
+    }
+    void ServeList(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        Server->Serve(ServerPath() + "/launcher.dat", text);
+    }
+    std::vector<std::string> RequestedPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& r : Server->Requests()) paths.push_back(r.Path);
+        return paths;
+    }
+    int Requests(const std::string& name) const {
+        int n = 0;
+        for (const auto& r : Server->Requests()) n += r.Path == ServerPath() + "/" + name;
+        return n;
+    }
+    std::vector<std::string> DialogTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& d : platform::headless::RecordedDialogs()) texts.push_back(d.Text);
+        return texts;
+    }
+
+private:
+    int publishes_ = 0;
+    std::string savedTmp_;
+};
+
+// Runs a launcher body until it ends the program (the headless End throws); the code, or -1 when it
+// returned normally.
+template <class F>
+int RunToEnd(F body) {
+    try {
+        body();
+    } catch (const platform::ProgramEnd& end) {
+        return end.Code;
+    }
+    return -1;
+}
+
+}  // namespace launchertest
