@@ -15,9 +15,6 @@
 #include <filesystem>
 #include <set>
 
-#ifndef QUELLAR_UPDATE_HOST
-#define QUELLAR_UPDATE_HOST "updates.brinmoor.example"
-#endif
 
 byte StripUpdateSuffix = 0;
 

@@ -1,0 +1,252 @@
+// The download manager's parts: the list and its database, the byte-sum comparison, the server
+// setting, the game start and the two progress screens.
+#include "tests/launcher/update_fixture.h"
+
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace launchertest;
+
+namespace {
+
+class DownloadManager : public ::testing::Test, public UpdateFixture {
+protected:
+    mTDownloadManagerPtr Manager = New<mTDownloadManager>();
+
+    void SetUp() override {
+        Manager->Home = "http::example.org";
+        Manager->Path = "sub/updates";
+        Manager->Cache = "/tmp/cache";
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : Manager->Database) names.push_back(entry->InstalledRootFile);
+        return names;
+    }
+};
+
+TEST_F(DownloadManager, EntryFieldsFollowTheNameAndTheServerLayout) {
+    Manager->Filelist = {"gfx/gui/box.png,1234,100,60"};
+    Manager->CreateDataBase();
+    ASSERT_EQ(Manager->Database.size(), 1u);
+    const auto& e = *Manager->Database[0];
+    EXPECT_EQ(e.SourcePath, "http::example.org/sub/updates/gfx/gui/box.png");
+    EXPECT_EQ(e.IncomingFile, "/tmp/cache/gfx/gui/box.png");
+    EXPECT_EQ(e.IncomingDir, "/tmp/cache/gfx/gui");
+    EXPECT_EQ(e.InstalledRootFile, "gfx/gui/box.png");
+    EXPECT_EQ(e.InstalledRootDir, "gfx/gui");
+    EXPECT_EQ(e.Checksum, 1234);
+    EXPECT_EQ(e.Size, 100);
+    EXPECT_EQ(e.SizeCompressed, 60);
+    EXPECT_TRUE(e.UnInstalledRootDir.empty());
+
+    Manager->Path = "";
+    Manager->Database.clear();
+    Manager->Filelist = {"top.txt,1,1,4"};
+    Manager->CreateDataBase();
+    ASSERT_EQ(Manager->Database.size(), 1u);
+    EXPECT_EQ(Manager->Database[0]->SourcePath, "http::example.org/top.txt");
+    EXPECT_EQ(Manager->Database[0]->InstalledRootDir, "");
+}
+
+TEST_F(DownloadManager, OnlySafeFourFieldLinesBecomeEntries) {
+    struct Case {
+        std::string Line;
+        bool Accepted;
+    };
+    const std::vector<Case> cases = {
+        {"ok.txt,10,2,12", true},
+        {"", false},
+        {"three.txt,10,2", false},
+        {"five.txt,10,2,12,9", false},
+        {"comma,name.txt,10,2,12", false},          // a "," splits the name: five fields
+        {"neg.txt,-5,2,12", true},                  // a sum past 2^31 may be written signed
+        {"big.txt,4294967295,2,12", true},          // ... or unsigned
+        {"toobig.txt,4294967296,2,12", false},
+        {"hex.txt,0x10,2,12", false},
+        {"space.txt, 10,2,12", false},
+        {"negsize.txt,10,-2,12", false},
+        {"huge.txt,10,268435457,12", false},
+        {"tiny.txt,10,2,3", false},                 // no room for the stated length
+        {"/abs.txt,10,2,12", false},
+        {"../up.txt,10,2,12", false},
+        {"a/../../up.txt,10,2,12", false},
+        {"a\\b.txt,10,2,12", false},
+        {"c:b.txt,10,2,12", false},
+        {"tab\t.txt,10,2,12", false},
+        {"del\x7f.txt,10,2,12", false},
+        {"a//b.txt,10,2,12", false},
+        {"./b.txt,10,2,12", false},
+        {"dir/,10,2,12", false},
+        {"ok.txt,10,2,12", false},                  // a repeat
+        {"OK.TXT,10,2,12", false},                  // a repeat where case does not count
+        {"deep/er/file.bin,10,2,12", true},
+    };
+    for (const auto& c : cases) Manager->Filelist.push_back(c.Line);
+    Manager->CreateDataBase();
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+        if (c.Accepted) expected.push_back(c.Line.substr(0, c.Line.find(',')));
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Manager->Database[1]->Checksum, -5);
+    EXPECT_EQ(Manager->Database[2]->Checksum, -1);
+}
+
+TEST_F(DownloadManager, StripUpdateSuffixRemovesEveryUpdateFromTheInstalledName) {
+    StripUpdateSuffix = 1;
+    Manager->Filelist = {"gfx.update/a.png.update,1,1,4"};
+    Manager->CreateDataBase();
+    StripUpdateSuffix = 0;
+    ASSERT_EQ(Manager->Database.size(), 1u);
+    EXPECT_EQ(Manager->Database[0]->InstalledRootFile, "gfx/a.png");
+    EXPECT_EQ(Manager->Database[0]->IncomingFile, "/tmp/cache/gfx.update/a.png.update");
+}
+
+TEST_F(DownloadManager, TotalBytesCountsOnlyFilesWhoseSumDiffers) {
+    WriteText(Install + "/same.txt", "ab");     // sum 195
+    WriteText(Install + "/swapped.txt", "ba");  // other content, same sum
+    WriteText(Install + "/old.txt", "aa");      // sum 194
+    Manager->Filelist = {"same.txt,195,2,10", "swapped.txt,195,2,20", "old.txt,195,2,40", "missing.txt,195,2,80",
+                         "empty.txt,0,0,8"};
+    Manager->CreateDataBase();
+    // A missing file differs even when its listed sum is 0, the sum of nothing.
+    EXPECT_EQ(Manager->CalculateTotalBytes(), 40 + 80 + 8);
+    WriteText(Install + "/empty.txt", "");
+    WriteText(Install + "/missing.txt", "ab");
+    WriteText(Install + "/old.txt", "ab");
+    EXPECT_EQ(Manager->CalculateTotalBytes(), 0);
+    // A link in place of a file counts as different.
+    fs::remove(Install + "/same.txt");
+    fs::create_symlink(Install + "/old.txt", Install + "/same.txt");
+    EXPECT_EQ(Manager->CalculateTotalBytes(), 10);
+}
+
+TEST_F(DownloadManager, BuiltInServerThenLauncherIniHomeAndPathOnly) {
+    auto manager = New<TDownloadManager>();
+    fs::remove(Install + "/launcher.ini");
+    manager->LocalINI();
+    EXPECT_EQ(manager->Home, std::string("http::") + QUELLAR_UPDATE_HOST);
+    EXPECT_EQ(manager->Path, "sub/updates/quellar/linux");
+    EXPECT_EQ(manager->Cache, Temp + "/brinmoor/quellar");
+
+    WriteText(Install + "/launcher.ini", "Home = http://mirror.example:8080/\r\npath=/mirror/linux/\r\ncache = elsewhere\r\n");
+    manager->LocalINI();
+    EXPECT_EQ(manager->Home, "http::mirror.example:8080");
+    EXPECT_EQ(manager->Path, "mirror/linux");
+    EXPECT_EQ(manager->Cache, Temp + "/brinmoor/quellar");
+
+    // A home that is no web address is ignored (it must never name a local file).
+    WriteText(Install + "/launcher.ini", "home = /etc\r\n");
+    manager->LocalINI();
+    EXPECT_EQ(manager->Home, std::string("http::") + QUELLAR_UPDATE_HOST);
+}
+
+TEST_F(DownloadManager, AddressForms) {
+    EXPECT_EQ(StreamAddress("http://host"), "http::host");
+    EXPECT_EQ(StreamAddress("http::host:81//"), "http::host:81");
+    EXPECT_EQ(StreamAddress("https://host"), "");
+    EXPECT_EQ(StreamAddress("http://"), "");
+    EXPECT_EQ(StreamAddress("http://a b"), "");
+    EXPECT_EQ(StreamAddress("incbin::bg.png"), "");
+}
+
+TEST_F(DownloadManager, ExecuteMainStartsTheNamePartFromTheFileFolder) {
+    fs::create_directories(Install + "/bin");
+    Manager->ExecuteMain("quellar");
+    Manager->ExecuteMain("bin/tool");
+    auto starts = platform::headless::RecordedProcessStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].Path, platform::FixPath(Install + "/quellar"));
+    EXPECT_EQ(starts[1].Path, platform::FixPath(Install + "/bin/tool"));
+    EXPECT_EQ(platform::FixPath(platform::CurrentFolder()), platform::FixPath(Install + "/bin"));
+}
+
+TEST_F(DownloadManager, ACompressedListIsUnpacked) {
+    Bank text = {'a', '.', 't', 'x', 't', ',', '9', '7', ',', '1', ',', '9', '\r', '\n'};
+    BankPtr packed = CompressBank(text, 9);
+    Server->Serve("/list/launcher.dat", std::string(packed->begin(), packed->end()));
+    Manager->Home = "http::" + Server->Address();
+    Manager->Path = "list";
+    Manager->FilelistCompressionEnabled = 1;
+    ASSERT_EQ(Manager->DownloadFilelist(), 1);
+    EXPECT_EQ(Manager->Filelist, (TextList{"a.txt,97,1,9"}));
+    // A plain list where a packed one is expected gives no list.
+    Server->Serve("/list/launcher.dat", "a.txt,97,1,9\n");
+    EXPECT_EQ(Manager->DownloadFilelist(), 0);
+}
+
+// ---- Progress screens ------------------------------------------------------------------------
+
+class ProgressScreens : public DownloadManager {
+protected:
+    void SetUp() override {
+        DownloadManager::SetUp();
+        LoadLauncherArt();
+        ASSERT_TRUE(platform::OpenGraphics(480, 192, 0, 60));
+    }
+    static platform::Pixmap Screen() { return platform::GrabPixmap(0, 0, 480, 192); }
+    static std::uint32_t Rgb(std::uint32_t p) { return p & 0xffffff; }
+};
+
+TEST_F(ProgressScreens, InstallScreenShowsTheBarInTheMiddleWithoutBackground) {
+    auto manager = New<TDownloadManager>();
+    manager->TotalBytes = 1000;
+    manager->ByteCounter = 250;
+    int flips = platform::headless::FlipCount();
+    manager->Render();
+    EXPECT_EQ(platform::headless::FlipCount(), flips + 1);
+    // Bar box at (136, 85), 208 x 23: a quarter filled in 0,128,255, the rest in 0,64,127.
+    platform::Pixmap screen = Screen();
+    EXPECT_EQ(Rgb(screen.Read(140, 95)), 0x0080ffu);
+    EXPECT_EQ(Rgb(screen.Read(136 + 50, 95)), 0x0080ffu);
+    EXPECT_EQ(Rgb(screen.Read(136 + 54, 95)), 0x00407fu);
+    EXPECT_EQ(Rgb(screen.Read(136 + 207, 107)), 0x00407fu);
+    EXPECT_EQ(Rgb(screen.Read(136 + 209, 95)), 0u);
+    // "REMAINING BYTES : 750" above the bar in 0,64,128.
+    bool text = false;
+    for (int y = 61; y < 85; ++y)
+        for (int x = 136; x < 136 + platform::TextWidth("REMAINING BYTES : 750"); ++x)
+            text |= Rgb(screen.Read(x, y)) == 0x004080u;
+    EXPECT_TRUE(text);
+}
+
+TEST_F(ProgressScreens, TheTitleBlinksEveryHalfSecond) {
+    platform::headless::SetTime(0);
+    auto manager = New<TDownloadManager>();
+    auto titleShown = [] {
+        platform::Pixmap screen = Screen();
+        for (int y = 16; y < 40; ++y)
+            for (int x = 0; x < 480; ++x)
+                if (Rgb(screen.Read(x, y)) == 0x004080u) return true;
+        return false;
+    };
+    manager->Render();
+    EXPECT_FALSE(titleShown());
+    platform::headless::SetTime(500);
+    manager->Render();   // flips now: shown from the next frame
+    EXPECT_FALSE(titleShown());
+    manager->Render();
+    EXPECT_TRUE(titleShown());
+    platform::headless::SetTime(1000);
+    manager->Render();
+    manager->Render();
+    EXPECT_FALSE(titleShown());
+}
+
+TEST_F(ProgressScreens, PlainScreenAndDrawingSwitchedOff) {
+    Manager->TotalBytes = 100;
+    Manager->ByteCounter = 100;
+    Manager->Render();
+    platform::Pixmap screen = Screen();
+    EXPECT_EQ(Rgb(screen.Read(170 + 299, 10)), 0x0080ffu);
+    EXPECT_EQ(Rgb(screen.Read(169, 10)), 0u);
+
+    LauncherDrawingEnabled = false;
+    int flips = platform::headless::FlipCount();
+    Manager->Render();
+    New<TDownloadManager>()->Render();
+    EXPECT_EQ(platform::headless::FlipCount(), flips);
+}
+
+}  // namespace
