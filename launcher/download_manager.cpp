@@ -13,12 +13,17 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 
 byte StripUpdateSuffix = 0;
 
+namespace fs = std::filesystem;
+
 namespace {
+
+constexpr char TemporarySuffix[] = ".launcher-new";
 
 std::string RemoveAll(std::string text, const std::string& part) {
     for (std::size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
@@ -70,6 +75,37 @@ bool MakeRealFolders(const std::string& relative) {
     }
 }
 
+// Cache files are written without waiting for the disk: the cache is private, and every file is
+// checked against its listed size and sum again before it is installed (which is durable).
+bool SaveToCache(const Bank& bank, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bank.data()), std::streamsize(bank.size()));
+    out.close();
+    return bool(out);
+}
+
+// Replaces the file by a temporary file beside it and a rename, so it is always either the old or
+// the new file. Not flushed to disk file by file: a file torn by a power cut no longer matches its
+// listed sum, so the next check finds it and fetches it again.
+bool InstallFile(const std::string& target, const std::vector<std::uint8_t>& bytes, fs::perms mode) {
+    const std::string temp = target + TemporarySuffix;
+    std::error_code error;
+    fs::remove(temp, error);   // a link left there is removed, never written through
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            fs::remove(temp, error);
+            return false;
+        }
+    }
+    fs::permissions(temp, mode, fs::perm_options::replace, error);
+    fs::rename(temp, target, error);
+    if (error) fs::remove(temp, error);
+    return !error;
+}
+
 // The programs of the installation are made executable when they are new.
 bool IsProgramName(const std::string& name) { return name == "quellar" || name == "launcher"; }
 
@@ -77,6 +113,9 @@ bool IsProgramName(const std::string& name) { return name == "quellar" || name =
 
 bool SafeListedName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    if (name.size() >= sizeof TemporarySuffix - 1 &&
+        name.compare(name.size() - (sizeof TemporarySuffix - 1), std::string::npos, TemporarySuffix) == 0)
+        return false;   // the installer's own temporary name
     for (unsigned char c : name)
         if (c < 32 || c == 127 || c == '\\' || c == ':' || c == ',') return false;
     std::size_t start = 0;
@@ -220,34 +259,26 @@ int mTDownloadManager::LoadFilelist() {
 
 int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
     if (!CacheReady) return 0;
-    platform::StreamPtr stream;
+    // The body arrives whole, capped at the listed compressed size; the progress then counts it
+    // off in steps of RedrawBytes, redrawing and looking for a close request at each step.
+    BankPtr packed;
     {
         ScopedBodyLimit limit(std::size_t(entry.SizeCompressed));
-        stream = platform::ReadStream(entry.SourcePath);
+        packed = LoadBank(entry.SourcePath);
     }
-    if (!stream) return 0;
-    Bank packed;
-    packed.reserve(std::size_t(entry.SizeCompressed));
-    std::uint8_t chunk[RedrawBytes];
-    bool intact = true;
-    while (true) {
-        std::size_t got = stream->Read(chunk, sizeof chunk);
-        if (got == 0) break;
-        if (packed.size() + got > std::size_t(entry.SizeCompressed)) {
-            intact = false;
-            break;
-        }
-        packed.insert(packed.end(), chunk, chunk + got);
-        ByteCounter += int(got);
+    if (!packed) return 0;
+    for (std::size_t done = 0; done < packed->size(); done += RedrawBytes) {
+        ByteCounter += int(std::min<std::size_t>(RedrawBytes, packed->size() - done));
         Render();
         if (platform::AppTerminate()) platform::End(0);
     }
-    stream->Close();
     // The stated length is checked against the list before anything is unpacked.
-    if (!intact || packed.size() < 4 || platform::PeekInt(packed, 0) != entry.Size) return 0;
-    BankPtr unpacked = UncompressBank(packed);
+    if (packed->size() > std::size_t(entry.SizeCompressed) || packed->size() < 4 ||
+        platform::PeekInt(*packed, 0) != entry.Size)
+        return 0;
+    BankPtr unpacked = UncompressBank(*packed);
     if (!unpacked || BankSum(*unpacked) != entry.Checksum) return 0;
-    return SaveBank(*unpacked, entry.IncomingFile) ? 1 : 0;
+    return SaveToCache(*unpacked, entry.IncomingFile) ? 1 : 0;
 }
 
 int mTDownloadManager::Downloading() {
@@ -291,16 +322,12 @@ int mTDownloadManager::InstallUpdates() {
         if (!MakeRealFolders(file.Entry->InstalledRootDir)) continue;
         platform::FileKind kind = platform::GetFileKind(target, true);
         if (kind == platform::FileKind::Folder) continue;
-        std::error_code error;
-        auto mode = std::filesystem::perms::unknown;
-        if (kind == platform::FileKind::File) mode = std::filesystem::status(target, error).permissions();
-        if (!platform::WriteFileAtomic(target, file.Bytes.data(), file.Bytes.size())) continue;
-        if (mode == std::filesystem::perms::unknown && IsProgramName(target))
-            mode = std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                   std::filesystem::perms::others_exec;
-        if (mode != std::filesystem::perms::unknown)
-            std::filesystem::permissions(target, mode, std::filesystem::perm_options::replace, error);
+        auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+        if (kind == platform::FileKind::File)
+            mode = fs::status(target).permissions() & fs::perms::all;
+        else if (IsProgramName(target))
+            mode |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        InstallFile(target, file.Bytes, mode);
     }
     return 0;
 }

@@ -1,0 +1,161 @@
+// The install run's download and install on loopback: a 50 MB update of 200 files, with the
+// progress screen drawn (headless canvas, every 1024 bytes) and with drawing switched off, against
+// fetching the same files with curl; and the cost of one redraw of the progress screen.
+// Bytes per second count the compressed bytes fetched.
+#include "tests/launcher/update_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <chrono>
+
+using namespace launchertest;
+
+namespace {
+
+double Now() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+constexpr int FileCount = 200;
+constexpr std::size_t FileSize = (std::size_t(50) << 20) / FileCount;
+
+struct Update {
+    testsupport::TempDir Root;
+    std::vector<std::pair<std::string, std::string>> Files;   // server path -> body
+    TextList List;
+    std::int64_t Bytes = 0;
+
+    Update() {
+        platform::SelectBackend(platform::Backend::Headless);
+        std::string release = Root / "release", folder = Root / "server";
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < FileCount; ++i) {
+            std::string content(FileSize, '\0');
+            for (char& c : content) {
+                seed = seed * 1664525u + 1013904223u;
+                c = char(seed >> 24);   // barely compressible, as pictures and sounds are
+            }
+            WriteText(release + "/data/" + std::to_string(i / 20) + "/file" + std::to_string(i) + ".bin", content);
+        }
+        MakeUpdateFolder(release, folder);
+        List = LoadTextList(folder + "/launcher.dat");
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file() && entry.path().filename() != "launcher.dat") {
+                Files.emplace_back("/u/" + fs::relative(entry.path(), folder).string(), ReadText(entry.path().string()));
+                Bytes += std::int64_t(Files.back().second.size());
+            }
+    }
+    std::unique_ptr<testsupport::HttpServer> Serve() const {
+        auto server = std::make_unique<testsupport::HttpServer>();
+        for (const auto& [path, body] : Files) server->Serve(path, body);
+        return server;
+    }
+};
+
+const Update& TheUpdate() {
+    static Update update;
+    return update;
+}
+
+void InstallRun(benchmark::State& state) {
+    const Update& update = TheUpdate();
+    LauncherDrawingEnabled = state.range(0) != 0;
+    platform::headless::Reset();
+    if (LauncherDrawingEnabled) platform::OpenGraphics(480, 192, 0, 60);
+    std::string before = platform::CurrentFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto server = update.Serve();
+        testsupport::TempDir install;
+        platform::ChangeFolder(install.Path().string());
+        TempFolder = install / "tmp";
+        fs::create_directories(TempFolder);
+        auto manager = New<TDownloadManager>();
+        manager->LocalINI();
+        manager->Home = "http::" + server->Address();
+        manager->Path = "u";
+        manager->Filelist = update.List;
+        state.ResumeTiming();
+
+        manager->CreateDataBase();
+        manager->ClearCache();
+        manager->CreateIncomingDirs();
+        double t0 = Now();
+        int failed = manager->Downloading();
+        double t1 = Now();
+        manager->InstallUpdates();
+        double t2 = Now();
+        if (std::getenv("LAUNCHER_BENCH_PHASES")) std::fprintf(stderr, "download %.0f ms, install %.0f ms\n", t1 - t0, t2 - t1);
+
+        state.PauseTiming();
+        if (failed != 0 || !fs::exists(install / "data/9/file199.bin")) state.SkipWithError("the update did not arrive");
+        platform::ChangeFolder(before);
+        server.reset();
+        state.ResumeTiming();
+    }
+    if (platform::GraphicsOpen()) platform::CloseGraphics();
+    LauncherDrawingEnabled = true;
+    state.SetBytesProcessed(state.iterations() * update.Bytes);
+    state.counters["files"] = FileCount;
+}
+BENCHMARK(InstallRun)->ArgName("drawing")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Curl(benchmark::State& state) {
+    const Update& update = TheUpdate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto server = update.Serve();
+        testsupport::TempDir out;
+        std::string command = "curl -s -f";
+        int i = 0;
+        for (const auto& [path, body] : update.Files)
+            command += " -o '" + out / std::to_string(i++) + "' http://" + server->Address() + path;
+        state.ResumeTiming();
+
+        int rc = std::system(command.c_str());
+
+        state.PauseTiming();
+        if (rc != 0) state.SkipWithError("curl failed");
+        server.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * update.Bytes);
+}
+BENCHMARK(Curl)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Redraw(benchmark::State& state) {
+    platform::SelectBackend(platform::Backend::Headless);
+    platform::headless::Reset();
+    platform::OpenGraphics(480, 192, 0, 60);
+    LoadLauncherArt();
+    auto manager = New<TDownloadManager>();
+    manager->TotalBytes = 50 << 20;
+    for (auto _ : state) {
+        manager->ByteCounter = (manager->ByteCounter + 1024) % manager->TotalBytes;
+        manager->Render();
+    }
+    platform::CloseGraphics();
+}
+BENCHMARK(Redraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+
+namespace {
+void RawGets(benchmark::State& state) {
+    const Update& update = TheUpdate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto server = update.Serve();
+        state.ResumeTiming();
+        for (const auto& [path, body] : update.Files) benchmark::DoNotOptimize(platform::LoadBank("http::" + server->Address() + path));
+        state.PauseTiming();
+        server.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * update.Bytes);
+}
+BENCHMARK(RawGets)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK_MAIN();
