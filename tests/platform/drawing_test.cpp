@@ -66,6 +66,22 @@ TEST_F(Drawing, ImageFrameDrawsItsTexels) {
     ExpectPixel(7, 7, Opaque(0, 0, 0));
 }
 
+TEST_F(Drawing, SubRectanglesAndStretchedFrames) {
+    Pixmap pix(4, 4, Opaque(255, 0, 0));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) pix.Write(x, y, Opaque(0, 255, 0));  // top-right quarter green
+    auto image = CreateImage(pix, 0);
+    SetBlend(SolidBlend);
+    DrawSubImageRect(image, 10, 10, 2, 2, 2, 0, 2, 2);
+    ExpectPixel(10, 10, Opaque(0, 255, 0));
+    ExpectPixel(11, 11, Opaque(0, 255, 0));
+    ExpectPixel(12, 11, Opaque(0, 0, 0));
+    DrawImageRect(image, 20, 20, 8, 8);  // twice the size: the green quarter covers 24..27, 20..23
+    ExpectPixel(25, 21, Opaque(0, 255, 0));
+    ExpectPixel(21, 25, Opaque(255, 0, 0));
+    ExpectPixel(28, 21, Opaque(0, 0, 0));
+}
+
 // The five blends over a known background: grey 100, drawing colour (200, 40, 0).
 TEST_F(Drawing, BlendModesCombineAsDocumented) {
     struct Case {
