@@ -1,0 +1,7 @@
+#include "tools/assetgen/writer.h"
+
+namespace assetgen {
+
+void GenerateData(Writer&) {}
+
+}  // namespace assetgen
