@@ -1,0 +1,8 @@
+#include "tools/assetgen/art_common.h"
+#include "tools/assetgen/art_parts.h"
+
+namespace assetgen::art {
+
+void SceneryArt(Writer&) {}
+
+}  // namespace assetgen::art
