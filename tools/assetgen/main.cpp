@@ -3,8 +3,8 @@
 //   assetgen DIST BUILTIN MANIFEST                       generate everything, then write the manifest
 //   assetgen DIST BUILTIN MANIFEST --contact-sheet FILE  also draw every picture onto FILE (a PNG)
 //
-// The three parts run on their own threads, each with its own writer; the manifest joins them in a
-// fixed order, so the output does not depend on scheduling.
+// The parts run on two threads, each part with its own writer; the manifest joins them in a fixed
+// order, so the output does not depend on scheduling.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/assetgen/contact_sheet.h"
+#include "tools/assetgen/data.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/writer.h"
 
@@ -44,21 +45,27 @@ int main(int argc, char** argv) {
     const std::filesystem::path builtin = positional[1];
     const std::filesystem::path manifestFile = positional[2];
 
-    using Part = void (*)(assetgen::Writer&);
-    const Part parts[] = {assetgen::GenerateArt, assetgen::GenerateAudio, assetgen::GenerateData};
-    std::vector<assetgen::Writer> writers;
-    for (std::size_t i = 0; i < std::size(parts); ++i) writers.emplace_back(dist, builtin);
-    std::vector<std::exception_ptr> errors(std::size(parts));
+    // The pictures first on one thread, then the data that looks their frame counts up; the sound on
+    // another thread meanwhile.
+    assetgen::Writer art(dist, builtin), audio(dist, builtin), data(dist, builtin);
+    std::exception_ptr errors[2];
     {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 0; i < std::size(parts); ++i)
-            threads.emplace_back([&, i] {
-                try {
-                    parts[i](writers[i]);
-                } catch (...) {
-                    errors[i] = std::current_exception();
-                }
-            });
+        std::jthread pictures([&] {
+            try {
+                assetgen::GenerateArt(art);
+                assetgen::SetArtManifest(&art.Manifest());
+                assetgen::GenerateData(data);
+            } catch (...) {
+                errors[0] = std::current_exception();
+            }
+        });
+        std::jthread sound([&] {
+            try {
+                assetgen::GenerateAudio(audio);
+            } catch (...) {
+                errors[1] = std::current_exception();
+            }
+        });
     }
     for (const std::exception_ptr& error : errors) {
         if (!error) continue;
@@ -73,8 +80,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<assetgen::ManifestEntry> manifest;
-    for (const assetgen::Writer& w : writers)
-        manifest.insert(manifest.end(), w.Manifest().begin(), w.Manifest().end());
+    for (const assetgen::Writer* w : {&art, &audio, &data})
+        manifest.insert(manifest.end(), w->Manifest().begin(), w->Manifest().end());
     try {
         assetgen::WriteManifestFile(manifest, manifestFile);
     } catch (const std::exception& e) {
