@@ -480,41 +480,7 @@ void FlyerArt(Writer& out) {
         }
     });
     // Pod sucker: a hovering grabber with a pulsing intake ring and claws that flex.
-    Sequence(out, "gfx/scollector.png", 24, 84, 66, HitCut, [](cairo_t* cr, int, double t) {
-        const double flex = std::sin(t * 2 * Pi);
-        for (int side = -1; side <= 1; side += 2) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, side * 10.0, 6);
-            cairo_curve_to(cr, side * 22.0, 14, side * (20.0 + 3 * flex), 24, side * (12.0 + 2 * flex), 30);
-            cairo_set_line_width(cr, 4);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            Source(cr, pal::Green.Scaled(0.7));
-            cairo_stroke(cr);
-            Poly(cr, {side * (12.0 + 2 * flex), 30, side * (6.0 + 2 * flex), 31, side * (11.0 + 2 * flex), 25});
-            Source(cr, pal::Lime);
-            cairo_fill(cr);
-        }
-        cairo_save(cr);
-        cairo_scale(cr, 1.0, 0.45);
-        Circle(cr, 0, 0, 40);
-        cairo_restore(cr);
-        Hull(cr, Hex(0x3a6e35), pal::Lime, 40, 1.4);
-        cairo_save(cr);
-        cairo_translate(cr, 0, -6);
-        cairo_scale(cr, 1.0, 0.7);
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 17, Pi, 2 * Pi);
-        cairo_close_path(cr);
-        cairo_restore(cr);
-        RadialFill(cr, -4, -16, 18, pal::Magenta.Whiter(0.6), pal::Violet.Scaled(0.5));
-        cairo_save(cr);
-        cairo_translate(cr, 0, 10);
-        cairo_scale(cr, 1.0, 0.35);
-        Circle(cr, 0, 0, 12 + 2 * flex);
-        cairo_restore(cr);
-        RadialFill(cr, 0, 10, 12, pal::Lime.Whiter(0.5), pal::Green.Scaled(0.5));
-        RimLights(cr, 34, 14, 0, 10, t, pal::Lime);
-    });
+    Sequence(out, "gfx/scollector.png", 24, 84, 66, HitCut, [](cairo_t* cr, int, double t) { DrawPodSucker(cr, t); });
     // Cargo ship: a slow freighter with containers, blinking lights and a glowing engine.
     Sequence(out, "gfx/cargo.png", 17, 100, 50, HitCut, [](cairo_t* cr, int f, double t) {
         SoftDot(cr, -44, 2, 8 + 2 * std::sin(t * 2 * Pi * 2), pal::Cyan.WithAlpha(0.9), 0.3);
@@ -549,6 +515,46 @@ void FlyerArt(Writer& out) {
         cairo_fill(cr);
     });
 }
+
+}  // namespace
+
+void DrawPodSucker(cairo_t* cr, double t) {
+    const double flex = std::sin(t * 2 * Pi);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, side * 10.0, 6);
+        cairo_curve_to(cr, side * 22.0, 14, side * (20.0 + 3 * flex), 24, side * (12.0 + 2 * flex), 30);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        Source(cr, pal::Green.Scaled(0.7));
+        cairo_stroke(cr);
+        Poly(cr, {side * (12.0 + 2 * flex), 30, side * (6.0 + 2 * flex), 31, side * (11.0 + 2 * flex), 25});
+        Source(cr, pal::Lime);
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    cairo_scale(cr, 1.0, 0.45);
+    Circle(cr, 0, 0, 40);
+    cairo_restore(cr);
+    Hull(cr, Hex(0x3a6e35), pal::Lime, 40, 1.4);
+    cairo_save(cr);
+    cairo_translate(cr, 0, -6);
+    cairo_scale(cr, 1.0, 0.7);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 17, Pi, 2 * Pi);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    RadialFill(cr, -4, -16, 18, pal::Magenta.Whiter(0.6), pal::Violet.Scaled(0.5));
+    cairo_save(cr);
+    cairo_translate(cr, 0, 10);
+    cairo_scale(cr, 1.0, 0.35);
+    Circle(cr, 0, 0, 12 + 2 * flex);
+    cairo_restore(cr);
+    RadialFill(cr, 0, 10, 12, pal::Lime.Whiter(0.5), pal::Green.Scaled(0.5));
+    RimLights(cr, 34, 14, 0, 10, t, pal::Lime);
+}
+
+namespace {
 
 // The robo: a four-legged walker with a gun turret; its walk, its turn to face the player, its spin.
 void RoboBody(cairo_t* cr, double squash, double turretAngle, double glow) {

@@ -23,6 +23,10 @@ void DrawPod(cairo_t* cr, double phase);
 // The pick-up badges, centred, radius about 18; kind as in the game (1-3 ammunition, 4 laser, 5 tracker,
 // 6 nuke, 7 shield, 8 life, 9 stamina); phase 0-1 turns the badge's rim.
 void DrawPickup(cairo_t* cr, int kind, double phase);
+// The transporter (frame 0-14 of its light chase), centred, 128 x 96.
+void DrawTransporter(cairo_t* cr, int frame);
+// The pod sucker at phase 0-1 of its pulse, centred, 84 x 66.
+void DrawPodSucker(cairo_t* cr, double phase);
 // The game's title lettering, centred on the origin, `height` px tall.
 void DrawLogoText(cairo_t* cr, double height);
 

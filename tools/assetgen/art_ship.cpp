@@ -228,45 +228,8 @@ void PodArt(Writer& out) {
 }
 
 void TransporterArt(Writer& out) {
-    Sequence(out, "gfx/trnsprtr.png", 15, 128, 96, HitCut, [](cairo_t* cr, int f, double t) {
-        // Platform resting on the ground line (48 px below the centre).
-        Poly(cr, {-60, 47, -50, 30, 50, 30, 60, 47});
-        Hull(cr, pal::Gunmetal, pal::Cyan.WithAlpha(0.9), 60);
-        // Two pylons holding the emitter ring.
-        for (int side = -1; side <= 1; side += 2) {
-            Poly(cr, {side * 40.0, 30, side * 46.0, -18, side * 36.0, -30, side * 30.0, 30});
-            Hull(cr, pal::Steel, pal::Cyan.WithAlpha(0.7), 30);
-        }
-        // The emitter: an open ring whose inside glows.
-        cairo_save(cr);
-        cairo_scale(cr, 1.0, 0.32);
-        Circle(cr, 0, -105, 40);
-        Hull(cr, pal::Gunmetal.Scaled(0.8), pal::Cyan, 40, 2.0);
-        Circle(cr, 0, -105, 26);
-        RadialFill(cr, 0, -105, 26, pal::Ice, pal::Cyan.WithAlpha(0.6));
-        cairo_restore(cr);
-        // Chasing lights along the platform edge and up the pylons.
-        for (int i = 0; i < 10; ++i) {
-            const double x = -45 + i * 10.0;
-            const double on = std::fmod(i / 10.0 - t + 1.0, 1.0);
-            Circle(cr, x, 38.5, 2.4);
-            Source(cr, pal::Cyan.Mix(pal::White, 1 - on).Scaled(0.35 + 0.65 * (1 - on)));
-            cairo_fill(cr);
-        }
-        for (int side = -1; side <= 1; side += 2)
-            for (int k = 0; k < 4; ++k) {
-                const bool lit = (k + f) % 4 == 0 || (k + f + 2) % 4 == 0;
-                Circle(cr, side * (38.5 + k * 0.8), 20 - k * 11.0, 2.2);
-                Source(cr, lit ? pal::Amber.Whiter(0.3) : pal::Orange.Scaled(0.35));
-                cairo_fill(cr);
-            }
-        // The pad's glowing landing mark.
-        cairo_save(cr);
-        cairo_scale(cr, 1.0, 0.2);
-        Circle(cr, 0, 150, 30 + 4 * std::sin(t * 2 * Pi));
-        GlowStroke(cr, pal::Cyan.WithAlpha(0.9), 4, 4);
-        cairo_restore(cr);
-    });
+    Sequence(out, "gfx/trnsprtr.png", 15, 128, 96, HitCut,
+             [](cairo_t* cr, int f, double) { DrawTransporter(cr, f); });
     Single(out, "gfx/trnsprtrglw.png", 128, 128, 0, [](cairo_t* cr, int, double) {
         SoftDot(cr, 0, 0, 63, pal::Ice.WithAlpha(0.8), 0.05);
         SoftDot(cr, 0, 0, 26, pal::White, 0.3);
@@ -334,6 +297,47 @@ void MissileArt(Writer& out) {
 }
 
 }  // namespace
+
+void DrawTransporter(cairo_t* cr, int f) {
+    const double t = f / 15.0;
+    // Platform resting on the ground line (48 px below the centre).
+    Poly(cr, {-60, 47, -50, 30, 50, 30, 60, 47});
+    Hull(cr, pal::Gunmetal, pal::Cyan.WithAlpha(0.9), 60);
+    // Two pylons holding the emitter ring.
+    for (int side = -1; side <= 1; side += 2) {
+        Poly(cr, {side * 40.0, 30, side * 46.0, -18, side * 36.0, -30, side * 30.0, 30});
+        Hull(cr, pal::Steel, pal::Cyan.WithAlpha(0.7), 30);
+    }
+    // The emitter: an open ring whose inside glows.
+    cairo_save(cr);
+    cairo_scale(cr, 1.0, 0.32);
+    Circle(cr, 0, -105, 40);
+    Hull(cr, pal::Gunmetal.Scaled(0.8), pal::Cyan, 40, 2.0);
+    Circle(cr, 0, -105, 26);
+    RadialFill(cr, 0, -105, 26, pal::Ice, pal::Cyan.WithAlpha(0.6));
+    cairo_restore(cr);
+    // Chasing lights along the platform edge and up the pylons.
+    for (int i = 0; i < 10; ++i) {
+        const double x = -45 + i * 10.0;
+        const double on = std::fmod(i / 10.0 - t + 1.0, 1.0);
+        Circle(cr, x, 38.5, 2.4);
+        Source(cr, pal::Cyan.Mix(pal::White, 1 - on).Scaled(0.35 + 0.65 * (1 - on)));
+        cairo_fill(cr);
+    }
+    for (int side = -1; side <= 1; side += 2)
+        for (int k = 0; k < 4; ++k) {
+            const bool lit = (k + f) % 4 == 0 || (k + f + 2) % 4 == 0;
+            Circle(cr, side * (38.5 + k * 0.8), 20 - k * 11.0, 2.2);
+            Source(cr, lit ? pal::Amber.Whiter(0.3) : pal::Orange.Scaled(0.35));
+            cairo_fill(cr);
+        }
+    // The pad's glowing landing mark.
+    cairo_save(cr);
+    cairo_scale(cr, 1.0, 0.2);
+    Circle(cr, 0, 150, 30 + 4 * std::sin(t * 2 * Pi));
+    GlowStroke(cr, pal::Cyan.WithAlpha(0.9), 4, 4);
+    cairo_restore(cr);
+}
 
 void DrawPlayerShip(cairo_t* cr, double pitch, double glow) {
     cairo_save(cr);
