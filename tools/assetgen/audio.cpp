@@ -352,6 +352,20 @@ std::vector<float> Chime(const std::vector<int>& notes, double spread, double le
     });
 }
 
+// A mine wakes up: a rising two-tone chirp over a low click, repeated quickly.
+std::vector<float> MineArmed() {
+    Phase p;
+    Random n(28);
+    return Render(0.45, [&](double t) {
+        int chirp = int(t / 0.15);
+        double local = std::fmod(t, 0.15);
+        double hz = (chirp % 2 ? 990 : 660) * (1 + local * 2);
+        double tone = Triangle(p.Step(hz, R)) * AttackDecay(local, 0.004, 0.12);
+        double click = local < 0.003 ? n.Range(-1, 1) * 0.6 : 0.0;
+        return tone + click;
+    });
+}
+
 // The thruster: filtered noise and a low hum, loop-able: the last second crossfades into the first,
 // so the file repeats without a seam.
 std::vector<float> Thruster() {
@@ -501,6 +515,7 @@ void GenerateAudio(Writer& out) {
     sfx("psaved.wav", Chime({72, 76, 79, 84}, 0.06, 1.1));
     sfx("nop.wav", Chime({79, 72}, 0.15, 0.6));
     sfx("thruster.wav", Thruster());
+    sfx("mine.wav", MineArmed());
 
     GenerateMusic(out);
 }

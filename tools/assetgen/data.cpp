@@ -218,7 +218,7 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
         layers[2].push_back(moon);
         const char* far[] = {"earth.png", "prplplanet.png", "greenplanet.png", "moon.png"};
         Filler(layers[2], 2, far[level % 4], 2, white, 3, 1.0, 0.3, 0.5, rnd, 0);
-        Filler(layers[2], 2, far[(level + 1) % 4], 2, white, 3, 1.0, 0.25, 0.4, rnd, 1);
+        Filler(layers[2], 2, far[(level + 1) % 4], 2, white, 3, 1.0, 0.25, 0.4, rnd, 0);
     }
     // 3, 4: mountain ranges whose feet go behind the ground.
     Strip(layers[3], 3, "mountainsfar.png", 700, theme.Far, rnd, 0.15);
