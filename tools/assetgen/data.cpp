@@ -16,7 +16,7 @@ namespace assetgen {
 // Parallax rises with the layer number, so the draw order (back to front) agrees with depth. Layers
 // 9-12 carry gates, ground, actors and beams in the actors' own coordinates and must stay at 1.
 const LayerSetting LayerSettings[14] = {
-    {0.25, 0, "stars"},         {0.30, 1, "nebulae"},      {0.35, 0, "planets"},     {0.45, 0, "far mountains"},
+    {0.25, 0, "stars"},         {0.30, 0, "sky"},      {0.35, 0, "planets"},     {0.45, 0, "far mountains"},
     {0.55, 0, "near mountains"}, {0.65, 1, "haze"},        {0.75, 1, "far props"},   {0.85, 1, "props"},
     {0.95, 0, "near props"},     {1.00, 0, "gates"},       {1.00, 0, "ground"},      {1.00, 0, "actors"},
     {1.00, 0, "beams"},          {1.30, 2, "foreground"},
@@ -192,9 +192,23 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
                 layers[0].push_back(Piece("stars.png", stars.Width * (tx + 0.5),
                                           -wrap / 2 + stars.Height * (ty + 0.5), theme.Stars, 4));
     }
-    // 1: nebulae of the theme's two colours all over the wrap.
+    // 1: the sky during play (layers 0 and 2 show only at the title): stars, the theme's planet and
+    // nebulae of the theme's two colours, all over the wrap.
     {
+        const SceneImage& stars = Image("stars.png");
         const int wrap = Wrap(1);
+        const int n = int(std::ceil(double(wrap) / stars.Width));
+        const double tile = double(wrap) / n;
+        for (int ty = 0; ty < n; ++ty)
+            for (int tx = 0; tx < n; ++tx) {
+                SceneRecord r = Piece("stars.png", tile * (tx + 0.5), -wrap / 2 + tile * (ty + 0.5), theme.Stars, 4);
+                r.ScaleX = r.ScaleY = float((tile + 1) / stars.Width);
+                layers[1].push_back(r);
+            }
+        const double cameraShift = LayerSettings[1].Mulu * (3000 - 1152 / 2);
+        SceneRecord planet = Piece(theme.Planet, cameraShift + rnd.Range(100, 1000), rnd.Range(110, 220), {255, 255, 255});
+        const double size = std::string(theme.Planet) == "moon.png" ? 1.5 : rnd.Range(0.6, 0.85);
+        planet.ScaleX = planet.ScaleY = float(size);
         for (int i = 0; i < 9; ++i) {
             SceneRecord r = Piece("nebula.png", rnd.Range(0, wrap - 1), rnd.Range(-wrap / 2, wrap / 2 - 1),
                                   i % 2 ? theme.Nebula1 : theme.Nebula2, 4, rnd.Range(0.35, 0.6), i < 5 ? 0 : 1);
@@ -203,6 +217,7 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
             r.Rotation = float(std::trunc(rnd.Range(0, 360)));
             layers[1].push_back(r);
         }
+        layers[1].push_back(planet);  // in front of the nebulae
     }
     // 2: the title's near backdrop: the theme's planet high in the sky, a moon, more planets above
     // and below for the way down.

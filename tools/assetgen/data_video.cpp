@@ -296,7 +296,7 @@ void Director::Spawn(Foe k) {
     // Gates stand at fixed world places (x 0, 300 ... but none at 3000 under the transporter); take
     // the one that is on screen ahead of the ship.
     const bool ground = k == Foe::Cannon || k == Foe::Tank || k == Foe::Spike || k == Foe::Crusher;
-    const double want = ShipX + nose_ * rnd_.Range(220, 480);
+    const double want = ShipX + nose_ * rnd_.Range(380, 540);
     double best = want, bestScore = 1e9;
     for (int i = 0; i < 20; ++i) {
         if (i == 10) continue;
@@ -368,7 +368,9 @@ void Director::UpdateShip() {
     // The course: right most of the time, a turn back halfway, then right again.
     const int turnAt = 330 + level_ % 4 * 20, backAt = turnAt + 150;
     const int wanted = frame_ >= turnAt && frame_ < backAt ? -1 : 1;
-    double ax = frame_ < 10 ? 0 : 0.7 * wanted;
+    // Steering taps: full steering (the game damps any speed that rounds to 0, so smaller pushes
+    // never get going) only while slower than 6 px per update, slow enough to watch things happen.
+    double ax = frame_ < 10 || speed_ * wanted >= 6 ? 0 : 0.7 * wanted;
     if (ax != 0) nose_ = ax > 0 ? 1 : -1;
     speed_ += ax;
     speed_ = std::lround(speed_) != 0 ? speed_ * 0.94 : 0;
@@ -622,7 +624,7 @@ Recording Director::Run() {
         offset_ -= speed_;
         for (Gate& g : gates_) {
             g.X -= speed_;
-            if (++g.Age == 100) {
+            if (++g.Age == 60) {
                 Actor a{g.Brings, g.X, g.Y};
                 a.BaseY = g.Y;
                 a.Hp = g.Brings == Foe::Mine || g.Brings == Foe::Sawcer ? 1 : g.Brings == Foe::PodSucker ? 3 : 2;
