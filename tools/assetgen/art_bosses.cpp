@@ -311,6 +311,13 @@ void EndGun(cairo_t* cr, int f, double barrelY, double dir) {
     Hull(cr, pal::Gunmetal.Scaled(0.8), Trim.Scaled(0.8), 30, 1.0);
     Circle(cr, 0, -dir * 8, 4);
     RadialFill(cr, 0, -dir * 8, 5, pal::White, (hatch > 0 ? pal::Red : pal::Orange.Scaled(0.5)));
+    // The charge gauge along the housing runs through the whole cycle.
+    RoundRect(cr, -30, -dir * 14 - 2, 60, 4, 2);
+    Source(cr, pal::Gunmetal.Scaled(0.6));
+    cairo_fill(cr);
+    RoundRect(cr, -30, -dir * 14 - 2, 2 + 58 * f / 60.0, 4, 2);
+    Source(cr, pal::Magenta.Mix(pal::Amber, f / 60.0).Whiter(0.3));
+    cairo_fill(cr);
 }
 
 void EndBoss(Writer& out) {

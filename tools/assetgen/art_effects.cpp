@@ -33,7 +33,7 @@ void Explosion(Writer& out) {
             cairo_line_to(cr, x - std::cos(a) * 6 * speed, y - std::sin(a) * 6 * speed);
             cairo_set_line_width(cr, 1.8);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            Source(cr, pal::Amber.Whiter(0.4).WithAlpha(std::max(0.15, 1.0 - t)));
+            Source(cr, pal::Amber.Whiter(0.4).WithAlpha(std::max(0.7, 1.0 - t)));
             cairo_stroke(cr);
         }
         // Lumpy fireball made of overlapping puffs.
@@ -119,7 +119,9 @@ void Hole(Writer& out) {
 
 void Lights(Writer& out) {
     out.BuiltinPng("quellar", "gfx/lp.png", Draw(256, 256, 0, [](cairo_t* cr, int, double) {
-                       SoftDot(cr, 0, 0, 127, pal::White, 0.08);
+                       // White at the heart, a touch of blue toward the rim, so tints stay true.
+                       SoftDot(cr, 0, 0, 127, Hex(0xe8f2ff), 0.08);
+                       SoftDot(cr, 0, 0, 40, pal::White, 0.3);
                    }));
     out.BuiltinPng("quellar", "gfx/bw.png", Draw(256, 256, 0, [](cairo_t* cr, int, double) {
                        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 80, 0, 0, 127);
@@ -138,10 +140,12 @@ void Lights(Writer& out) {
         SoftDot(cr, 0, 0, 24, pal::Magenta.Whiter(0.5), 0.2);
     });
     Single(out, "gfx/ebbhwglow.png", 128, 128, 0, [](cairo_t* cr, int, double) {
-        SoftDot(cr, 0, 0, 63, pal::White.WithAlpha(0.9), 0.25);
+        SoftDot(cr, 0, 0, 63, Hex(0xe6f0ff, 0.9), 0.25);
+        SoftDot(cr, 0, 0, 20, pal::White, 0.4);
     });
     Single(out, "gfx/ebbhwdot.png", 32, 32, 0, [](cairo_t* cr, int, double) {
-        SoftDot(cr, 0, 0, 15.5, pal::White, 0.5);
+        SoftDot(cr, 0, 0, 15.5, Hex(0xdceaff), 0.5);
+        SoftDot(cr, 0, 0, 5, pal::White, 0.5);
         for (int i = 0; i < 4; ++i) {
             cairo_rotate(cr, Pi / 4);
             cairo_rectangle(cr, -15, -0.7, 30, 1.4);

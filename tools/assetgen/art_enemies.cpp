@@ -220,6 +220,10 @@ void LauncherArt(Writer& out) {
         Circle(cr, -10 * c, -22, 2.6);
         Source(cr, pal::Red.Whiter(0.3));
         cairo_fill(cr);
+        // A lamp on the mast that brightens over each turn, so the two halves of a turn differ.
+        Circle(cr, 0, -8, 2.2);
+        Source(cr, pal::Amber.Scaled(0.3 + 0.7 * t));
+        cairo_fill(cr);
     });
 }
 
@@ -646,7 +650,7 @@ void LaserWallArt(Writer& out) {
                      Poly(cr, {-5, dir * 2, 5, dir * 2, 2, dir * 7, -2, dir * 7});
                      Source(cr, pal::Steel);
                      cairo_fill(cr);
-                     SoftDot(cr, 0, dir * 6, 4 + 1.5 * std::sin(t * 2 * Pi), pal::Magenta.Whiter(0.5), 0.4);
+                     SoftDot(cr, 0, dir * 6, 4 + 1.5 * std::sin(t * 2 * Pi + 0.6), pal::Magenta.Whiter(0.5), 0.4);
                  });
     }
 }

@@ -399,7 +399,7 @@ void Cloud(cairo_t* cr, double w, double h) {
         const double u = rng.Uniform(0.1, 0.9);
         const double x = u * w, y = h * 0.55 + rng.Uniform(-0.18, 0.12) * h;
         const double r = (0.12 + 0.2 * std::sin(u * Pi)) * h * rng.Uniform(0.7, 1.2);
-        SoftDot(cr, x, y, r, pal::White.WithAlpha(0.22), 0.2);
+        SoftDot(cr, x, y, r, pal::White.Mix(Hex(0xc8d2e0), rng.Uniform()).WithAlpha(0.22), 0.2);
     }
 }
 

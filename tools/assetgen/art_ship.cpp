@@ -62,6 +62,13 @@ void Flame(cairo_t* cr, double len, double thick, const Color& outer, const Colo
     }
 }
 
+// A flame flicker, different for every frame number (0.3 to 1.0).
+double Flicker(int frame) {
+    const double table[] = {0.62, 0.95, 0.41, 0.83, 0.3, 0.74, 1.0, 0.52, 0.88, 0.36, 0.69, 0.47, 0.97, 0.58, 0.79, 0.33,
+                            0.91, 0.44, 0.66, 0.85};
+    return table[frame % 20];
+}
+
 void Spark(cairo_t* cr, double r, const Color& c, int rays) {
     SoftDot(cr, 0, 0, r, c.WithAlpha(0.8), 0.1);
     for (int i = 0; i < rays; ++i) {
@@ -113,7 +120,7 @@ void Shots(Writer& out) {
     Rgba strip(256, 7);
     for (int f = 0; f < 16; ++f) {
         const Rgba cell = Draw(16, 7, HitCut, [&](cairo_t* cr, int, double) {
-            const double pulse = 0.5 + 0.5 * std::sin(f * 2 * Pi / 16);
+            const double pulse = 0.5 + 0.5 * std::sin(f * 2 * Pi / 16 + 0.4);
             cairo_save(cr);
             cairo_scale(cr, 1.0, 0.55);
             cairo_rotate(cr, f * Pi / 16);
@@ -284,15 +291,15 @@ void MissileArt(Writer& out) {
         Source(cr, (f % 2 == 0) ? pal::White : tip.Whiter(0.2));
         cairo_fill(cr);
     };
-    Sequence(out, "gfx/rocketde.png", 8, 32, 14, HitCut, [&](cairo_t* cr, int f, double t) {
-        missile(cr, 26, 3.2, pal::Steel, pal::Orange, 0.6 + 0.4 * std::sin(t * 2 * Pi * 2), f);
+    Sequence(out, "gfx/rocketde.png", 8, 32, 14, HitCut, [&](cairo_t* cr, int f, double) {
+        missile(cr, 26, 3.2, pal::Steel, pal::Orange, Flicker(f), f);
     });
     Sequence(out, "gfx/rocket.png", 12, 34, 14, HitCut, [&](cairo_t* cr, int f, double) {
-        const double fire = f == 11 ? 0.0 : 0.5 + 0.5 * std::sin(f * 1.9);
+        const double fire = f == 11 ? 0.0 : Flicker(f + 11);
         missile(cr, 28, 3.6, pal::Gunmetal.Whiter(0.3), pal::Red, fire, f == 11 ? 1 : f);
     });
-    Sequence(out, "gfx/mshrmengine.png", 8, 26, 12, HitCut, [&](cairo_t* cr, int f, double t) {
-        missile(cr, 20, 3.0, pal::Violet.Scaled(0.7), pal::Lime, 0.5 + 0.5 * std::cos(t * 2 * Pi), f);
+    Sequence(out, "gfx/mshrmengine.png", 8, 26, 12, HitCut, [&](cairo_t* cr, int f, double) {
+        missile(cr, 20, 3.0, pal::Violet.Scaled(0.7), pal::Lime, Flicker(f + 5), f);
     });
 }
 
