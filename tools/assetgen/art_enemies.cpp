@@ -197,30 +197,43 @@ void LauncherArt(Writer& out) {
         Source(cr, f == 0 ? pal::Red.Scaled(0.5) : pal::Red.Whiter(0.5));
         cairo_fill(cr);
     });
-    // The radar dish turning on its mast above the dome.
-    Sequence(out, "gfx/radar.png", 24, 60, 60, HitCut, [](cairo_t* cr, int, double t) {
+    // The radar dish turning on its mast above the dome: seen face-on it is a full bowl, edge-on a
+    // sliver with the feed horn sticking out sideways.
+    Sequence(out, "gfx/radar.png", 24, 60, 84, HitCut, [](cairo_t* cr, int, double t) {
         const double a = t * 2 * Pi;
-        const double c = std::cos(a);
-        cairo_rectangle(cr, -2, -20, 4, 14);
+        const double c = std::cos(a), s = std::sin(a);
+        cairo_rectangle(cr, -2, -22, 4, 16);
         Source(cr, pal::Steel);
         cairo_fill(cr);
         cairo_save(cr);
-        cairo_translate(cr, 0, -22);
+        cairo_translate(cr, 0, -24);
         cairo_scale(cr, std::max(0.12, std::fabs(c)), 1.0);
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 14, Pi * 0.5, Pi * 1.5);
-        cairo_close_path(cr);
+        Circle(cr, 0, 0, 14);
         cairo_restore(cr);
+        if (c >= 0)
+            Hull(cr, pal::Steel.Whiter(0.3), pal::Cyan, 14, 1.2);
+        else
+            Hull(cr, pal::Gunmetal, pal::Cyan.Scaled(0.6), 14, 1.2);
         if (c >= 0) {
-            Hull(cr, pal::Steel.Whiter(0.3), pal::Cyan, 11, 1.0);
-        } else {
-            Hull(cr, pal::Gunmetal, pal::Cyan.Scaled(0.6), 11, 1.0);
+            cairo_save(cr);
+            cairo_translate(cr, 0, -24);
+            cairo_scale(cr, std::max(0.12, std::fabs(c)), 1.0);
+            Circle(cr, 0, 0, 8);
+            cairo_restore(cr);
+            Source(cr, pal::Gunmetal.Whiter(0.4));
+            cairo_fill(cr);
         }
-        // The feed horn sticks out the way the dish faces.
-        Circle(cr, -10 * c, -22, 2.6);
+        // The feed horn on its arm.
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, -24);
+        cairo_line_to(cr, 12 * s, -24);
+        cairo_set_line_width(cr, 1.6);
+        Source(cr, pal::Steel.Whiter(0.4));
+        cairo_stroke(cr);
+        Circle(cr, 12 * s, -24, 2.6);
         Source(cr, pal::Red.Whiter(0.3));
         cairo_fill(cr);
-        // A lamp on the mast that brightens over each turn, so the two halves of a turn differ.
+        // A lamp on the mast that brightens over each turn.
         Circle(cr, 0, -8, 2.2);
         Source(cr, pal::Amber.Scaled(0.3 + 0.7 * t));
         cairo_fill(cr);

@@ -234,8 +234,8 @@ void Rock(cairo_t* cr, double w, double h, std::uint32_t seed, const Color& ligh
     cairo_move_to(cr, 2, h);
     for (int i = 0; i <= n; ++i) {
         const double u = double(i) / n;
-        const double bump = std::pow(std::sin(u * Pi), rimOnly ? 0.6 : 0.8);
-        cairo_line_to(cr, 2 + u * (w - 4), h - (h - 4) * bump * rng.Uniform(rimOnly ? 0.55 : 0.8, 1.0));
+        const double bump = std::pow(std::sin(u * Pi), rimOnly ? 0.6 : 0.35);
+        cairo_line_to(cr, 2 + u * (w - 4), h - (h - 4) * bump * rng.Uniform(rimOnly ? 0.55 : 0.9, 1.0));
     }
     cairo_line_to(cr, w - 2, h);
     cairo_close_path(cr);

@@ -265,8 +265,12 @@ void PickupArt(Writer& out) {
     };
     const P pickups[] = {{"gfx/pickup.png", 1}, {"gfx/laser.png", 4},  {"gfx/tracker.png", 5}, {"gfx/nuke.png", 6},
                          {"gfx/shield.png", 7}, {"gfx/life.png", 8}, {"gfx/health.png", 9}};
+    // The badge spins about its upright axis like a tossed coin while its rim lights chase round.
     for (const P& p : pickups)
-        Sequence(out, p.path, 16, 42, 42, HitCut, [&](cairo_t* cr, int, double t) { DrawPickup(cr, p.kind, t); });
+        Sequence(out, p.path, 16, 42, 42, HitCut, [&](cairo_t* cr, int, double t) {
+            cairo_scale(cr, 0.3 + 0.7 * std::fabs(std::cos(t * Pi)), 1.0);
+            DrawPickup(cr, p.kind, t);
+        });
 }
 
 void MissileArt(Writer& out) {
