@@ -154,14 +154,17 @@ void TankArt(Writer& out) {
         Source(cr, pal::Amber.Whiter(0.3));
         cairo_fill(cr);
     });
-    // The foot of the ground cannon and the rocket launcher: an armoured mount.
-    Single(out, "gfx/foot.png", 56, 34, HitCut, [](cairo_t* cr, int, double) {
-        Poly(cr, {-26, 16, -18, -8, 18, -8, 26, 16});
+    // The foot of the ground cannon and the rocket launcher: an armoured mount whose post reaches up
+    // to the gun hub and the dome, 37 px above the foot's centre.
+    Single(out, "gfx/foot.png", 56, 64, HitCut, [](cairo_t* cr, int, double) {
+        cairo_rectangle(cr, -6, -30, 12, 26);
+        Hull(cr, pal::Steel.Scaled(0.7), pal::Amber.Scaled(0.8), 6, 1.0);
+        Poly(cr, {-26, 16, -18, -4, 18, -4, 26, 16});
         Hull(cr, pal::Gunmetal.Whiter(0.15), pal::Amber.Scaled(0.9), 26, 1.4);
-        cairo_rectangle(cr, -14, -16, 28, 9);
+        cairo_rectangle(cr, -14, -10, 28, 7);
         Hull(cr, pal::Steel.Scaled(0.8), pal::Amber, 14, 1.0);
         for (int i = -1; i <= 1; ++i) {
-            Poly(cr, {i * 12.0 - 4, 14, i * 12.0, 2, i * 12.0 + 4, 14});
+            Poly(cr, {i * 12.0 - 4, 14, i * 12.0, 3, i * 12.0 + 4, 14});
             Source(cr, pal::Amber.Scaled(0.75));
             cairo_fill(cr);
         }
@@ -295,7 +298,7 @@ void SaucerArt(Writer& out) {
 
 void GroundHazards(Writer& out) {
     Sequence(out, "gfx/spk.png", 8, 32, 32, HitCut, [](cairo_t* cr, int, double t) {
-        SpikeBall(cr, 15, 8, t * Pi / 4, pal::Steel, pal::Red);
+        SpikeBall(cr, 13, 8, t * Pi / 4, pal::Steel, pal::Red);
     });
     // Mine: 0-11 the countdown once activated (a ring of twelve lamps fills and the core heats to
     // red), 12-13 the idle blink.

@@ -94,16 +94,21 @@ void ShipFrames(Writer& out) {
     }
 }
 
+// The game puts a flame's centre 38 px behind the ship's centre, about where the nozzle is, so each
+// flame starts at its picture's centre and reaches left from there.
 void Flames(Writer& out) {
-    Single(out, "gfx/playershipboost1.png", 44, 18, 0, [](cairo_t* cr, int, double) {
-        Flame(cr, 42, 14, pal::Orange, pal::Amber, 0.0);
-    });
-    Single(out, "gfx/playershipboost2.png", 68, 24, 0, [](cairo_t* cr, int, double) {
-        Flame(cr, 66, 20, pal::Blue, pal::Cyan, 1.5);
-    });
-    Single(out, "gfx/playershipboost3.png", 68, 24, 0, [](cairo_t* cr, int, double) {
-        Flame(cr, 58, 22, pal::Violet, pal::Ice, -1.5);
-    });
+    const struct {
+        const char* path;
+        double len, thick, wobble;
+        Color outer, inner;
+    } flames[] = {{"gfx/playershipboost1.png", 42, 14, 0.0, pal::Orange, pal::Amber},
+                  {"gfx/playershipboost2.png", 66, 20, 1.5, pal::Blue, pal::Cyan},
+                  {"gfx/playershipboost3.png", 58, 22, -1.5, pal::Violet, pal::Ice}};
+    for (const auto& f : flames)
+        Single(out, f.path, int(2 * f.len + 8), int(f.thick + 4), 0, [&](cairo_t* cr, int, double) {
+            cairo_translate(cr, -f.len / 2 + 4, 0);
+            Flame(cr, f.len, f.thick, f.outer, f.inner, f.wobble);
+        });
 }
 
 void Shots(Writer& out) {
