@@ -11,7 +11,10 @@
 #include <set>
 #include <string_view>
 
+#include "tests/support/temp_dir.h"
 #include "tests/tools/generated_files.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/contact_sheet.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ struct Stats {
     std::size_t FileHash = 0;   // hash of the file's bytes
     int Opaque = 0;             // pixels with alpha >= 128
     int Visible = 0;            // pixels with alpha > 0
-    int Colours = 0;            // distinct RGB values among pixels with alpha >= 16 (counted up to 64)
+    int Colours = 0;            // distinct RGB values among pixels with alpha >= 16 (counted up to 2)
     int Black = 0;              // visible pixels that are exactly (0, 0, 0)
 };
 
@@ -42,16 +45,23 @@ Stats Measure(const ManifestEntry& e, const gentest::PngInfo& png, const std::ve
     const std::string_view pixels(reinterpret_cast<const char*>(png.Rgba.data()), png.Rgba.size());
     s.PixelHash = std::hash<std::string_view>()(pixels);
     s.FileHash = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    std::set<std::uint32_t> colours;
+    std::uint32_t first = 0;
     for (std::size_t i = 0; i + 3 < png.Rgba.size(); i += 4) {
         const int r = png.Rgba[i], g = png.Rgba[i + 1], b = png.Rgba[i + 2], a = png.Rgba[i + 3];
         if (a == 0) continue;
         ++s.Visible;
         if (a >= 128) ++s.Opaque;
         if (r == 0 && g == 0 && b == 0) ++s.Black;
-        if (a >= 16 && colours.size() < 64) colours.insert(std::uint32_t(r << 16 | g << 8 | b));
+        if (a >= 16 && s.Colours < 2) {
+            const std::uint32_t rgb = std::uint32_t(r << 16 | g << 8 | b);
+            if (s.Colours == 0) {
+                first = rgb;
+                s.Colours = 1;
+            } else if (rgb != first) {
+                s.Colours = 2;
+            }
+        }
     }
-    s.Colours = int(colours.size());
     return s;
 }
 
@@ -310,6 +320,49 @@ TEST_F(GeneratedArt, GeometryMatchesTheGame) {
     const Stats* logo = Find("gfx/quellarlogo.png");
     ASSERT_TRUE(logo);
     EXPECT_LE(logo->Height, 200);
+}
+
+// The contact sheet lays out pictures and frame strips from the manifest; a missing file is reported
+// and skipped, an unwritable sheet is an error.
+TEST(ContactSheet, DrawsThePicturesItIsGiven) {
+    testsupport::TempDir dir;
+    assetgen::Writer out(dir.Path() / "dist", dir.Path() / "builtin");
+    for (int f = 0; f < 3; ++f) {
+        assetgen::Rgba frame(20, 10);
+        frame.Pixels.assign(frame.Pixels.size(), 0xff204060u + std::uint32_t(f) * 0x101010u);
+        char name[32];
+        std::snprintf(name, sizeof name, "gfx/x%04d.png", f);
+        out.Png(name, frame);
+    }
+    out.BuiltinPng("quellar", "gfx/lp.png", assetgen::IconPicture(32));
+    std::vector<ManifestEntry> manifest = out.Manifest();
+    manifest.push_back({"gfx/missing.png", Kind::Png, "", 4, 4, ""});
+    const auto sheet = dir.Path() / "sheet.png";
+    ASSERT_EQ(assetgen::WriteContactSheet(manifest, dir.Path() / "dist", dir.Path() / "builtin", sheet.string()), 0);
+    const auto png = gentest::DecodePng(gentest::ReadFile(sheet));
+    ASSERT_TRUE(png);
+    EXPECT_GT(png->Width, 100);
+    EXPECT_GT(png->Height, 40);
+    EXPECT_NE(assetgen::WriteContactSheet(manifest, dir.Path() / "dist", dir.Path() / "builtin",
+                                          (dir.Path() / "no" / "such" / "folder" / "sheet.png").string()),
+              0);
+}
+
+// The window icon: the requested size, drawn, with more than one colour.
+TEST(IconPicture, IsDrawnAtTheAskedSize) {
+    for (int size : {16, 32, 48}) {
+        const assetgen::Rgba icon = assetgen::IconPicture(size);
+        ASSERT_EQ(icon.Width, size);
+        ASSERT_EQ(icon.Height, size);
+        int opaque = 0;
+        std::set<std::uint32_t> colours;
+        for (std::uint32_t p : icon.Pixels) {
+            opaque += (p >> 24) == 255;
+            colours.insert(p & 0xffffffu);
+        }
+        EXPECT_GT(opaque, size * size / 2) << size;
+        EXPECT_GT(colours.size(), 10u) << size;
+    }
 }
 
 }  // namespace
