@@ -76,7 +76,8 @@ void GenerateRecordings(Writer& out);
 namespace assetgen {
 
 // The pictures the art part wrote, so the recordings use the frame counts and sizes that exist.
-// Without it (the art part not run) the recordings assume the smallest counts the game needs.
+// Without it (the art part not run) the recordings assume the smallest counts the game needs. The
+// counts and sizes are copied: the manifest need not outlive the call.
 void SetArtManifest(const std::vector<ManifestEntry>* art);
 
 }  // namespace assetgen

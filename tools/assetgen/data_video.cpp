@@ -80,8 +80,6 @@ const ShortName ShortNames[62] = {
 
 namespace {
 
-const std::vector<ManifestEntry>* ArtManifest = nullptr;
-
 // Frames and frame size of a short name's image, from what the art part wrote; fallbacks are the
 // smallest counts the game indexes and plausible sizes.
 struct ImageInfo {
@@ -90,48 +88,50 @@ struct ImageInfo {
     int Height = 32;
 };
 
-const std::map<std::string, ImageInfo>& Infos() {
-    static const std::map<std::string, ImageInfo> infos = [] {
-        std::map<std::string, ImageInfo> m;
-        const std::map<std::string, ImageInfo> fallback = {
-            {"aex", {16, 64, 64}},  {"sta", {249, 112, 112}}, {"plr", {17, 88, 40}}, {"pll", {17, 88, 40}},
-            {"suc", {24, 56, 56}},  {"pod", {9, 28, 32}},     {"pho", {16, 16, 7}},  {"sau", {24, 56, 40}},
-            {"saw", {24, 56, 40}},  {"spk", {8, 40, 40}},     {"min", {14, 32, 32}}, {"tnk", {24, 64, 40}},
-            {"top", {36, 96, 56}},  {"mus", {20, 64, 56}},    {"mro", {1, 24, 12}},  {"pyr", {1, 56, 56}},
-            {"hoo", {1, 56, 56}},   {"her", {1, 64, 64}},     {"prp", {16, 64, 40}}, {"rob", {17, 56, 56}},
-            {"crg", {17, 80, 40}},  {"ic", {1, 36, 36}},
-        };
-        for (const ShortName& s : ShortNames) {
-            ImageInfo info = fallback.count(s.Name) ? fallback.at(s.Name) : ImageInfo{};
-            if (ArtManifest) {
-                std::string base = s.Path;
-                base.resize(base.size() - 4);
-                auto find = [&](const std::string& path) -> const ManifestEntry* {
-                    for (const ManifestEntry& e : *ArtManifest)
-                        if (e.Path == path) return &e;
-                    return nullptr;
-                };
-                if (s.Kind == ShortName::Sequence) {
-                    int n = 0;
-                    char name[16];
-                    const ManifestEntry* first = nullptr;
-                    for (;; ++n) {
-                        std::snprintf(name, sizeof name, "%04d.png", n);
-                        const ManifestEntry* e = find(base + name);
-                        if (!e) break;
-                        if (!first) first = e;
-                    }
-                    if (first) info = {n, first->Width, first->Height};
-                } else if (const ManifestEntry* e = find(s.Path)) {
-                    info = {1, e->Width, e->Height};
-                    if (s.Kind == ShortName::Strip) info = {16, 16, 7};
-                }
+std::map<std::string, ImageInfo> BuildInfos(const std::vector<ManifestEntry>* art) {
+    const std::map<std::string, ImageInfo> fallback = {
+        {"aex", {16, 64, 64}},  {"sta", {249, 112, 112}}, {"plr", {17, 88, 40}}, {"pll", {17, 88, 40}},
+        {"suc", {24, 56, 56}},  {"pod", {9, 28, 32}},     {"pho", {16, 16, 7}},  {"sau", {24, 56, 40}},
+        {"saw", {24, 56, 40}},  {"spk", {1, 40, 40}},     {"min", {14, 32, 32}}, {"tnk", {24, 64, 40}},
+        {"top", {36, 96, 56}},  {"mus", {20, 64, 56}},    {"mro", {1, 24, 12}},  {"pyr", {1, 56, 56}},
+        {"hoo", {1, 56, 56}},   {"her", {1, 64, 64}},     {"prp", {16, 64, 40}}, {"rob", {17, 56, 56}},
+        {"crg", {17, 80, 40}},  {"ic", {1, 36, 36}},
+    };
+    std::map<std::string, const ManifestEntry*> byPath;
+    if (art)
+        for (const ManifestEntry& e : *art) byPath[e.Path] = &e;
+    auto find = [&](const std::string& path) -> const ManifestEntry* {
+        auto it = byPath.find(path);
+        return it == byPath.end() ? nullptr : it->second;
+    };
+    std::map<std::string, ImageInfo> m;
+    for (const ShortName& s : ShortNames) {
+        ImageInfo info = fallback.count(s.Name) ? fallback.at(s.Name) : ImageInfo{};
+        if (s.Kind == ShortName::Sequence) {
+            const std::string base = std::string(s.Path).substr(0, std::string(s.Path).size() - 4);
+            char suffix[16];
+            int n = 0;
+            const ManifestEntry* first = nullptr;
+            for (;; ++n) {
+                std::snprintf(suffix, sizeof suffix, "%04d.png", n);
+                const ManifestEntry* e = find(base + suffix);
+                if (!e) break;
+                if (!first) first = e;
             }
-            m[s.Name] = info;
+            if (first) info = {n, first->Width, first->Height};
+        } else if (const ManifestEntry* e = find(s.Path)) {
+            info = s.Kind == ShortName::Strip ? ImageInfo{16, 16, 7} : ImageInfo{1, e->Width, e->Height};
         }
-        return m;
-    }();
-    return infos;
+        m[s.Name] = info;
+    }
+    return m;
+}
+
+std::map<std::string, ImageInfo> ArtInfos;
+
+const std::map<std::string, ImageInfo>& Infos() {
+    if (ArtInfos.empty()) ArtInfos = BuildInfos(nullptr);
+    return ArtInfos;
 }
 
 const ImageInfo& Info(const std::string& name) { return Infos().at(name); }
@@ -701,7 +701,7 @@ Recording Director::Run() {
 
 }  // namespace
 
-void SetArtManifest(const std::vector<ManifestEntry>* art) { ArtManifest = art; }
+void SetArtManifest(const std::vector<ManifestEntry>* art) { ArtInfos = BuildInfos(art); }
 
 std::vector<std::uint8_t> EncodeRecording(const std::vector<RecordedSprite>& records) {
     ByteBuilder b;
