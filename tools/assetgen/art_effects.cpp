@@ -57,7 +57,7 @@ void Stargate(Writer& out) {
     // that the game's red tint for the ship still shows.
     Sequence(out, "gfx/stargate.png", 249, 128, 128, 0, [](cairo_t* cr, int f, double) {
         double g = f < 99 ? f / 98.0 : (f < 150 ? 1.0 : (248 - f) / 98.0);
-        g = 0.06 + 0.94 * Smooth(g);
+        g = 0.06 + 0.94 * (1 - (1 - g) * (1 - g));
         const double spin = f * 5.0 * Deg;
         SoftDot(cr, 0, 0, 60 * g, pal::Ice.WithAlpha(0.55), 0.1);
         // Spiral arms turning inwards.

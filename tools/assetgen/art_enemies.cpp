@@ -470,11 +470,17 @@ void FlyerArt(Writer& out) {
         for (int i = 0; i < 6; ++i)
             order.push_back({pz[faces[i][0]] + pz[faces[i][1]] + pz[faces[i][2]] + pz[faces[i][3]], i});
         std::sort(order.begin(), order.end());
+        // Face normals turned like the corners, lit from the upper left front.
+        const double normals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
         for (auto [z, i] : order) {
+            const double* n = normals[i];
+            const double x1 = n[0] * std::cos(a) + n[2] * std::sin(a), z1 = -n[0] * std::sin(a) + n[2] * std::cos(a);
+            const double y1 = n[1] * std::cos(tilt) - z1 * std::sin(tilt), z2 = n[1] * std::sin(tilt) + z1 * std::cos(tilt);
+            const double light = std::max(0.0, -0.45 * x1 - 0.55 * y1 + 0.7 * z2);
             cairo_new_path(cr);
             for (int k = 0; k < 4; ++k) cairo_line_to(cr, px[faces[i][k]], py[faces[i][k]]);
             cairo_close_path(cr);
-            Source(cr, pal::Cyan.Scaled(0.25 + 0.1 * (z + 4)).WithAlpha(1.0));
+            Source(cr, pal::Cyan.Scaled(0.3 + 0.7 * light).WithAlpha(1.0));
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 1.6);
             Source(cr, pal::Cyan.Whiter(0.4));
