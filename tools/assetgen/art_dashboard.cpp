@@ -45,8 +45,8 @@ void Digit(cairo_t* cr, char d) {
 
 void Dashboard(Writer& out) {
     Single(out, "gfx/db/podsurface.png", 84, 46, 0, [](cairo_t* cr, int, double) { GlassPanel(cr, 84, 46); });
-    Single(out, "gfx/db/shipsurface.png", 228, 54, 0, [](cairo_t* cr, int, double) {
-        GlassPanel(cr, 228, 54);
+    Single(out, "gfx/db/shipsurface.png", 216, 54, 0, [](cairo_t* cr, int, double) {
+        GlassPanel(cr, 216, 54);
         // Sockets for the six ammunition lamps (at -88 ... -20, 18 below the centre).
         const double xs[6] = {-88, -76, -60, -48, -32, -20};
         const Color cs[3] = {pal::Red, pal::Magenta, pal::Blue};
