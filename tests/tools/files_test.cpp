@@ -199,6 +199,10 @@ TEST_F(GeneratedFiles, ScenesStandOnTheGroundAndUseDrawnPictures) {
             for (const auto& r : *records) {
                 EXPECT_NE(Find("gfx/scene/" + r.Name), nullptr) << r.Name << " is not drawn";
                 EXPECT_TRUE(std::none_of(r.Name.begin(), r.Name.end(), [](char c) { return std::isupper(c); }));
+                for (float v : {r.Alpha, r.Red, r.Green, r.Blue, r.Rotation, r.ScaleX, r.ScaleY})
+                    EXPECT_TRUE(std::isfinite(v)) << r.Name;
+                EXPECT_GT(r.Alpha, 0.0f);
+                EXPECT_LE(r.Alpha, 1.0f);
                 EXPECT_EQ(r.X, std::trunc(r.X));
                 EXPECT_EQ(r.Y, std::trunc(r.Y));
                 EXPECT_GE(r.X, 0.0);
@@ -271,6 +275,10 @@ TEST_F(GeneratedFiles, RecordingsFollowTheRecorderFormat) {
             EXPECT_LT(r.FramePointer, frames[r.Name]) << r.Name << " has no such frame";
             EXPECT_GE(r.Blend, 1);
             EXPECT_LE(r.Blend, 5);
+            for (float v : {r.Rotation, r.ScaleX, r.ScaleY}) EXPECT_TRUE(std::isfinite(v)) << r.Name;
+            EXPECT_GE(r.Alpha, 0.0f) << r.Name;
+            EXPECT_LE(r.Alpha, 1.0f) << r.Name;
+            EXPECT_TRUE(r.Clip == 0 || r.Clip == 106) << r.Name;
             EXPECT_GE(r.X, 3000.0f - 800) << r.Name;
             EXPECT_LE(r.X, 3000.0f + 800) << r.Name;
             if (r.Name == "plr" || r.Name == "pll") ++ships[std::size_t(r.Frame)];
@@ -297,10 +305,17 @@ TEST_F(GeneratedFiles, RecordedPodsMoveWithTheWorld) {
         int checked = 0;
         for (const auto& [frame, xs] : pods) {
             auto next = pods.find(frame + 1);
-            if (next == pods.end() || xs.size() != 1 || next->second.size() != 1) continue;
-            // A walking pod adds at most half a pixel of its own.
-            EXPECT_NEAR(next->second[0], xs[0] - scrolling[std::size_t(frame)], 0.5) << dir << " frame " << frame;
-            ++checked;
+            if (next == pods.end()) continue;
+            for (float x : next->second) {
+                // The pod it was: the nearest one, moved by the scroll. Pods stand 750 apart, so a
+                // pod further off than 50 px has just walked into view.
+                float best = 1e9f;
+                for (float before : xs) best = std::min(best, std::abs(x - (before - scrolling[std::size_t(frame)])));
+                if (best > 50) continue;
+                // A walking pod adds at most half a pixel of its own.
+                EXPECT_LE(best, 0.5f) << dir << " frame " << frame;
+                ++checked;
+            }
         }
         EXPECT_GT(checked, 0) << dir;
     }

@@ -352,7 +352,7 @@ void Director::Fire() {
     static const char* const flashes[3] = {"spa", "spp", "spb"};
     static const double speeds[3] = {22, 18, 16};
     static const float scales[3] = {1.0f, 1.5f, 2.0f};
-    static const int delays[3] = {6, 9, 11};
+    static const int delays[3] = {5, 7, 9};
     Shot s{bullets[weapon_], ShipX + 40 * nose_, shipY_ + 3, speeds[weapon_] * nose_, 0, scales[weapon_]};
     s.World = false;
     shots_.push_back(s);
@@ -396,7 +396,8 @@ void Director::UpdateShip() {
     if (cooldown_ == 0)
         for (const Actor& a : actors_) {
             double dx = (a.X - ShipX) * nose_;
-            if (a.Alive && a.Age > 10 && dx > 40 && dx < 650 && std::abs(a.Y - shipY_) < 28) {
+            if (a.Alive && a.Age > 10 && a.What != Foe::Crusher && dx > 40 && dx < 700 &&
+                std::abs((a.What == Foe::Cannon ? 611 : a.Y) - shipY_) < 44) {
                 Fire();
                 break;
             }
@@ -531,11 +532,11 @@ Recording Director::Run() {
         rec_.Scrolling.push_back(float(speed_));
         if (frame_ == nextSpawn_ && frame_ < Frames - 140) {
             Spawn(cast[castIndex_++ % cast.size()]);
-            nextSpawn_ += rnd_.Int(45, 75);
+            nextSpawn_ += rnd_.Int(35, 60);
         }
         if (frame_ == 250) {
             Actor cargo{Foe::Cargo, ShipX + 760 * nose_, 120};
-            cargo.Hp = 4;
+            cargo.Hp = 3;
             actors_.push_back(cargo);
         }
 
@@ -627,9 +628,9 @@ Recording Director::Run() {
             if (++g.Age == 60) {
                 Actor a{g.Brings, g.X, g.Y};
                 a.BaseY = g.Y;
-                a.Hp = g.Brings == Foe::Mine || g.Brings == Foe::Sawcer ? 1 : g.Brings == Foe::PodSucker ? 3 : 2;
-                if (g.Brings == Foe::Cannon) a.Hp = 3;
-                if (g.Brings == Foe::Tank) a.Y = 613, a.Hp = 4;
+                a.Hp = g.Brings == Foe::Mine || g.Brings == Foe::Sawcer || g.Brings == Foe::Saucer ? 1 : 2;
+                if (g.Brings == Foe::Cannon) a.Hp = 2;
+                if (g.Brings == Foe::Tank) a.Y = 613, a.Hp = 3;
                 if (g.Brings == Foe::Spike) a.Y = 600;
                 if (g.Brings == Foe::Pooper) a.BaseY = 200;
                 actors_.push_back(a);
