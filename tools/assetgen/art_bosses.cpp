@@ -19,21 +19,21 @@ double Ramp(double x, double a, double b) { return std::clamp((x - a) / (b - a),
 // An armoured disc of `segments` plates turned by `angle`, with a glowing core.
 void ArmourDisc(cairo_t* cr, double r, int segments, double angle, double pulse) {
     Circle(cr, 0, 0, r);
-    Hull(cr, Armour.Scaled(0.7), Trim, r, 2.0);
+    Hull(cr, Armour.Scaled(0.7), Trim, 2.0);
     for (int i = 0; i < segments; ++i) {
         const double a = angle + i * 2 * Pi / segments;
         cairo_new_path(cr);
         cairo_arc(cr, 0, 0, r * 0.92, a + 0.06, a + 2 * Pi / segments - 0.06);
         cairo_arc_negative(cr, 0, 0, r * 0.55, a + 2 * Pi / segments - 0.08, a + 0.08);
         cairo_close_path(cr);
-        Hull(cr, Armour.Whiter(i % 2 ? 0.05 : 0.15), Trim.Scaled(0.8), r, 1.0);
+        Hull(cr, Armour.Whiter(i % 2 ? 0.05 : 0.15), Trim.Scaled(0.8), 1.0);
         const double la = a + Pi / segments;
         Circle(cr, r * 0.74 * std::cos(la), r * 0.74 * std::sin(la), r * 0.045);
         Source(cr, pal::Orange.Whiter(0.3 + 0.5 * ((i % 2) ? pulse : 1 - pulse)));
         cairo_fill(cr);
     }
     Circle(cr, 0, 0, r * 0.48);
-    Hull(cr, pal::Gunmetal, Trim, r, 1.5);
+    Hull(cr, pal::Gunmetal, Trim, 1.5);
     Circle(cr, 0, 0, r * 0.3);
     RadialFill(cr, -r * 0.05, -r * 0.08, r * 0.32, pal::White, pal::Red.Scaled(0.55 + 0.45 * pulse));
     SoftDot(cr, 0, 0, r * 0.12, pal::Amber.Whiter(0.6), 0.5);
@@ -45,12 +45,12 @@ void BossGunArt(Writer& out) {
         cairo_save(cr);
         cairo_rotate(cr, f * Deg);
         RoundRect(cr, 6, -4.5, 30, 9, 2);
-        Hull(cr, pal::Steel.Scaled(0.85), Trim, 30, 1.0);
+        Hull(cr, pal::Steel.Scaled(0.85), Trim, 1.0);
         RoundRect(cr, 30, -5.5, 7, 11, 2);
-        Hull(cr, pal::Gunmetal, pal::Orange, 7, 1.0);
+        Hull(cr, pal::Gunmetal, pal::Orange, 1.0);
         cairo_restore(cr);
         Circle(cr, 0, 0, 13);
-        Hull(cr, Armour, Trim, 13, 1.6);
+        Hull(cr, Armour, Trim, 1.6);
         Circle(cr, 0, 0, 5);
         RadialFill(cr, -1, -1, 6, pal::Amber.Whiter(0.6), pal::Red);
     });
@@ -95,7 +95,7 @@ void SwivelGun(cairo_t* cr, int f, double barrelY, bool hanging) {
         Source(cr, pal::Steel.Whiter(0.5));
         cairo_stroke(cr);
         RoundRect(cr, std::min(tip, tip - (dx > 0 ? 8 : -8)), barrelY - 6, 8, 12, 2);
-        Hull(cr, pal::Gunmetal, pal::Orange, 8, 1.0);
+        Hull(cr, pal::Gunmetal, pal::Orange, 1.0);
     } else {
         Circle(cr, tip, barrelY, 6);
         RadialFill(cr, tip, barrelY, 6, pal::Amber.Whiter(0.5), pal::Red.Scaled(0.5));
@@ -107,7 +107,7 @@ void SwivelGun(cairo_t* cr, int f, double barrelY, bool hanging) {
     cairo_scale(cr, 1.0, 0.55);
     Circle(cr, 0, 0, 36);
     cairo_restore(cr);
-    Hull(cr, Armour.Whiter(0.1 * depth), Trim, 36, 1.6);
+    Hull(cr, Armour.Whiter(0.1 * depth), Trim, 1.6);
     if (hanging) {
         cairo_rectangle(cr, -6, barrelY, 12, 16);
         Source(cr, pal::Gunmetal);
@@ -127,7 +127,7 @@ void MiniBoss2(Writer& out) {
         cairo_curve_to(cr, -40, 100, -60, 70, -64, 20);
         cairo_curve_to(cr, -70, -40, -50, -96, 0, -100);
         cairo_close_path(cr);
-        Hull(cr, Armour.Scaled(0.8), Trim, 64, 2.0);
+        Hull(cr, Armour.Scaled(0.8), Trim, 2.0);
         // Cockpit eye at the top and the two gun bays.
         cairo_save(cr);
         cairo_translate(cr, 0, -58);
@@ -137,7 +137,7 @@ void MiniBoss2(Writer& out) {
         RadialFill(cr, -6, -64, 26, pal::Amber.Whiter(0.5), pal::Red.Scaled(0.4 + 0.3 * std::sin(t * 2 * Pi)));
         for (double y : {3.0, 61.0}) {
             RoundRect(cr, -44, y - 14, 88, 28, 10);
-            Hull(cr, pal::Gunmetal.Scaled(0.7), Trim.Scaled(0.7), 44, 1.2);
+            Hull(cr, pal::Gunmetal.Scaled(0.7), Trim.Scaled(0.7), 1.2);
         }
         // Vents that glow in turn.
         for (int i = 0; i < 6; ++i) {
@@ -170,16 +170,16 @@ void BigBoss(Writer& out) {
         cairo_arc(cr, 0, 0, 178, 0, 2 * Pi);
         cairo_arc_negative(cr, 0, 0, 150, 2 * Pi, 0);
         cairo_close_path(cr);
-        Hull(cr, Armour.Scaled(0.75), Trim, 178, 2.0);
+        Hull(cr, Armour.Scaled(0.75), Trim, 2.0);
         for (int i = 0; i < 8; ++i) {
             const double a = i * Pi / 4;
             Circle(cr, 172 * std::cos(a), 172 * std::sin(a), 18);
-            Hull(cr, pal::Gunmetal, Trim, 18, 1.6);
+            Hull(cr, pal::Gunmetal, Trim, 1.6);
             // Spokes to the core.
             cairo_save(cr);
             cairo_rotate(cr, a + Pi / 8);
             RoundRect(cr, 60, -7, 92, 14, 4);
-            Hull(cr, pal::Gunmetal.Scaled(0.9), Trim.Scaled(0.7), 90, 1.2);
+            Hull(cr, pal::Gunmetal.Scaled(0.9), Trim.Scaled(0.7), 1.2);
             cairo_restore(cr);
         }
         // Running lights around the ring.
@@ -203,7 +203,7 @@ void BigSaucer(Writer& out) {
         cairo_scale(cr, 1.0, 0.45);
         Circle(cr, 0, 0, 34);
         cairo_restore(cr);
-        Hull(cr, pal::Gunmetal, pal::Red, 34, 1.4);
+        Hull(cr, pal::Gunmetal, pal::Red, 1.4);
         cairo_save(cr);
         cairo_translate(cr, 0, 18);
         cairo_scale(cr, 1.0, 0.4);
@@ -215,7 +215,7 @@ void BigSaucer(Writer& out) {
         cairo_scale(cr, 1.0, 0.28);
         Circle(cr, 0, 0, 98);
         cairo_restore(cr);
-        Hull(cr, pal::Red.Scaled(0.55), Trim, 98, 1.8);
+        Hull(cr, pal::Red.Scaled(0.55), Trim, 1.8);
         cairo_save(cr);
         cairo_scale(cr, 1.0, 0.2);
         cairo_new_path(cr);
@@ -254,13 +254,13 @@ void Dish(cairo_t* cr, double t, double dir) {
     cairo_curve_to(cr, -104, -dir * 44, 104, -dir * 44, 112, dir * 18);
     cairo_curve_to(cr, 60, dir * 6, -60, dir * 6, -112, dir * 18);
     cairo_close_path(cr);
-    Hull(cr, Armour.Scaled(0.8), Trim, 112, 2.0);
+    Hull(cr, Armour.Scaled(0.8), Trim, 2.0);
     cairo_save(cr);
     cairo_translate(cr, 0, -dir * 30);
     cairo_scale(cr, 1.0, 0.5);
     Circle(cr, 0, 0, 34);
     cairo_restore(cr);
-    Hull(cr, pal::Gunmetal, Trim, 30, 1.4);
+    Hull(cr, pal::Gunmetal, Trim, 1.4);
     for (int i = 0; i < 14; ++i) {
         const double x = -91 + i * 14.0;
         const double lit = std::fmod(i / 14.0 - t + 1.0, 1.0);
@@ -296,9 +296,9 @@ void EndGun(cairo_t* cr, int f, double barrelY, double dir) {
         const double tip = side * 88 * ext;
         const double x0 = std::min(0.0, tip), x1 = std::max(0.0, tip);
         RoundRect(cr, x0, barrelY - 5, x1 - x0, 10, 3);
-        Hull(cr, pal::Steel.Scaled(0.85), pal::Orange, 88, 1.2);
+        Hull(cr, pal::Steel.Scaled(0.85), pal::Orange, 1.2);
         RoundRect(cr, tip - (side > 0 ? 10 : 0), barrelY - 7, 10, 14, 3);
-        Hull(cr, pal::Gunmetal, pal::Amber, 10, 1.0);
+        Hull(cr, pal::Gunmetal, pal::Amber, 1.0);
         if (firing) SoftDot(cr, tip, barrelY, 9, pal::Amber.Whiter(0.6), 0.4);
     }
     // Housing with a hatch that slides open toward the firing side.
@@ -306,9 +306,9 @@ void EndGun(cairo_t* cr, int f, double barrelY, double dir) {
     cairo_move_to(cr, -44, dir * 14);
     cairo_curve_to(cr, -40, -dir * 22, 40, -dir * 22, 44, dir * 14);
     cairo_close_path(cr);
-    Hull(cr, Armour.Scaled(0.9), Trim, 44, 1.8);
+    Hull(cr, Armour.Scaled(0.9), Trim, 1.8);
     RoundRect(cr, -30 + side * hatch * 14, barrelY - 6, 60 - hatch * 14, 12, 4);
-    Hull(cr, pal::Gunmetal.Scaled(0.8), Trim.Scaled(0.8), 30, 1.0);
+    Hull(cr, pal::Gunmetal.Scaled(0.8), Trim.Scaled(0.8), 1.0);
     Circle(cr, 0, -dir * 8, 4);
     RadialFill(cr, 0, -dir * 8, 5, pal::White, (hatch > 0 ? pal::Red : pal::Orange.Scaled(0.5)));
     // The charge gauge along the housing runs through the whole cycle.
@@ -341,7 +341,7 @@ void EndBoss(Writer& out) {
                          cairo_rotate(cr, dir * k * open * 70 * Deg);
                          Poly(cr, {-8, 0, 8, 0, 5, dir * (14 + 18 * open), -5, dir * (14 + 18 * open)});
                          cairo_restore(cr);
-                         Hull(cr, Armour.Whiter(0.1 + 0.05 * (i % 2)), pal::Magenta.Mix(Trim, 1 - open), 30, 1.2);
+                         Hull(cr, Armour.Whiter(0.1 + 0.05 * (i % 2)), pal::Magenta.Mix(Trim, 1 - open), 1.2);
                      }
                      Circle(cr, 0, -dir * 14, 8);
                      RadialFill(cr, 0, -dir * 14, 8, pal::White, pal::Magenta.Scaled(0.4 + 0.6 * open));

@@ -163,10 +163,9 @@ void SoftDot(cairo_t* cr, double cx, double cy, double r, const Color& c, double
     cairo_pattern_destroy(p);
 }
 
-void Hull(cairo_t* cr, const Color& base, const Color& edge, double extent, double edgeWidth) {
+void Hull(cairo_t* cr, const Color& base, const Color& edge, double edgeWidth) {
     double x0, y0, x1, y1;
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    (void)extent;
     cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x0 + (x1 - x0) * 0.35, y1);
     const Color hi = base.Whiter(0.45), lo = base.Scaled(0.35);
     cairo_pattern_add_color_stop_rgba(p, 0, hi.R, hi.G, hi.B, base.A);

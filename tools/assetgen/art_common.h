@@ -74,7 +74,7 @@ void LinearFill(cairo_t* cr, double x0, double y0, double x1, double y1, const C
 void SoftDot(cairo_t* cr, double cx, double cy, double r, const Color& c, double core = 0.0);
 // A hull: fills the current path with a lit metal gradient of `base` (light from the top left), then
 // outlines it with a thin neon edge of `edge`.
-void Hull(cairo_t* cr, const Color& base, const Color& edge, double extent, double edgeWidth = 1.5);
+void Hull(cairo_t* cr, const Color& base, const Color& edge, double edgeWidth = 1.5);
 void Circle(cairo_t* cr, double cx, double cy, double r);
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A polygon path from x, y pairs.

@@ -27,7 +27,7 @@ void Saucer(cairo_t* cr, double w, double h, const Color& body, const Color& dom
     cairo_scale(cr, 1.0, h / w);
     Circle(cr, 0, 0, w / 2 - 1);
     cairo_restore(cr);
-    Hull(cr, body, body.Whiter(0.5), w, 1.3);
+    Hull(cr, body, body.Whiter(0.5), 1.3);
     cairo_save(cr);
     cairo_translate(cr, 0, -h * 0.18);
     cairo_scale(cr, 1.0, 0.8);
@@ -54,7 +54,7 @@ void SawBlade(cairo_t* cr, double r, double angle) {
         cairo_line_to(cr, r * 0.82 * std::cos(a + 2 * Pi / teeth * 0.8), r * 0.82 * std::sin(a + 2 * Pi / teeth * 0.8));
     }
     cairo_close_path(cr);
-    Hull(cr, pal::Steel.Whiter(0.3), pal::Ice, r, 1.0);
+    Hull(cr, pal::Steel.Whiter(0.3), pal::Ice, 1.0);
     for (int i = 0; i < 3; ++i) {
         cairo_new_path(cr);
         cairo_arc(cr, 0, 0, r * 0.55, i * 2 * Pi / 3, i * 2 * Pi / 3 + 1.2);
@@ -75,7 +75,7 @@ void SpikeBall(cairo_t* cr, double r, int spikes, double angle, const Color& c, 
         cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
     }
     cairo_close_path(cr);
-    Hull(cr, c, c.Whiter(0.6), r, 1.0);
+    Hull(cr, c, c.Whiter(0.6), 1.0);
     Circle(cr, 0, 0, r * 0.5);
     RadialFill(cr, -r * 0.15, -r * 0.2, r * 0.55, core.Whiter(0.5), core.Scaled(0.4));
     cairo_restore(cr);
@@ -94,7 +94,7 @@ void TankArt(Writer& out) {
     Sequence(out, "gfx/tankwheels.png", 24, 96, 100, HitCut, [](cairo_t* cr, int f, double t) {
         // Track belt.
         RoundRect(cr, -40, 26, 80, 20, 10);
-        Hull(cr, pal::Gunmetal.Scaled(0.7), pal::Amber.Scaled(0.8), 40, 1.2);
+        Hull(cr, pal::Gunmetal.Scaled(0.7), pal::Amber.Scaled(0.8), 1.2);
         // Treads moving along the belt.
         cairo_save(cr);
         RoundRect(cr, -40, 26, 80, 20, 10);
@@ -125,14 +125,14 @@ void TankArt(Writer& out) {
         }
         // Hull with sloped armour and a warning light.
         Poly(cr, {-44, 26, -34, 6, 34, 6, 44, 26});
-        Hull(cr, Hex(0x7c8a3a), pal::Lime.Scaled(0.8), 40, 1.4);
+        Hull(cr, Hex(0x7c8a3a), pal::Lime.Scaled(0.8), 1.4);
         cairo_save(cr);
         cairo_scale(cr, 1.0, 0.6);
         cairo_new_path(cr);
         cairo_arc(cr, 0, 10, 18, Pi, 2 * Pi);
         cairo_close_path(cr);
         cairo_restore(cr);
-        Hull(cr, Hex(0x8d9c44), pal::Lime, 18, 1.2);
+        Hull(cr, Hex(0x8d9c44), pal::Lime, 1.2);
         Circle(cr, 30, 12, 2.2);
         Source(cr, (f / 4) % 2 ? pal::Red.Whiter(0.4) : pal::Red.Scaled(0.4));
         cairo_fill(cr);
@@ -144,12 +144,12 @@ void TankArt(Writer& out) {
         cairo_save(cr);
         cairo_rotate(cr, a);
         RoundRect(cr, 4, -3.4, len - 4, 6.8, 2);
-        Hull(cr, pal::Steel, pal::Lime.Scaled(0.9), len, 1.0);
+        Hull(cr, pal::Steel, pal::Lime.Scaled(0.9), 1.0);
         RoundRect(cr, len - 7, -3.6, 7, 7.2, 1.5);
-        Hull(cr, pal::Gunmetal.Whiter(0.2), pal::Amber, 7, 1.0);
+        Hull(cr, pal::Gunmetal.Whiter(0.2), pal::Amber, 1.0);
         cairo_restore(cr);
         Circle(cr, 0, 0, 9);
-        Hull(cr, Hex(0x8d9c44), pal::Lime, 9, 1.2);
+        Hull(cr, Hex(0x8d9c44), pal::Lime, 1.2);
         Circle(cr, 0, 0, 3);
         Source(cr, pal::Amber.Whiter(0.3));
         cairo_fill(cr);
@@ -158,11 +158,11 @@ void TankArt(Writer& out) {
     // to the gun hub and the dome, 37 px above the foot's centre.
     Single(out, "gfx/foot.png", 56, 64, HitCut, [](cairo_t* cr, int, double) {
         cairo_rectangle(cr, -6, -30, 12, 26);
-        Hull(cr, pal::Steel.Scaled(0.7), pal::Amber.Scaled(0.8), 6, 1.0);
+        Hull(cr, pal::Steel.Scaled(0.7), pal::Amber.Scaled(0.8), 1.0);
         Poly(cr, {-26, 16, -18, -4, 18, -4, 26, 16});
-        Hull(cr, pal::Gunmetal.Whiter(0.15), pal::Amber.Scaled(0.9), 26, 1.4);
+        Hull(cr, pal::Gunmetal.Whiter(0.15), pal::Amber.Scaled(0.9), 1.4);
         cairo_rectangle(cr, -14, -10, 28, 7);
-        Hull(cr, pal::Steel.Scaled(0.8), pal::Amber, 14, 1.0);
+        Hull(cr, pal::Steel.Scaled(0.8), pal::Amber, 1.0);
         for (int i = -1; i <= 1; ++i) {
             Poly(cr, {i * 12.0 - 4, 14, i * 12.0, 3, i * 12.0 + 4, 14});
             Source(cr, pal::Amber.Scaled(0.75));
@@ -177,7 +177,7 @@ void LauncherArt(Writer& out) {
         const double open = f / 12.0;
         // Silo ring.
         RoundRect(cr, -26, 8, 52, 12, 3);
-        Hull(cr, pal::Gunmetal, pal::Amber.Scaled(0.8), 26, 1.2);
+        Hull(cr, pal::Gunmetal, pal::Amber.Scaled(0.8), 1.2);
         if (f > 0) {
             cairo_save(cr);
             cairo_scale(cr, 1.0, 0.4);
@@ -193,7 +193,7 @@ void LauncherArt(Writer& out) {
             cairo_arc(cr, -side * 24.0, 0, 24, side < 0 ? Pi : 1.5 * Pi, side < 0 ? 1.5 * Pi : 2 * Pi);
             cairo_line_to(cr, -side * 24.0, 0);
             cairo_close_path(cr);
-            Hull(cr, Hex(0x8d9c44), pal::Lime, 24, 1.3);
+            Hull(cr, Hex(0x8d9c44), pal::Lime, 1.3);
             cairo_restore(cr);
         }
         Circle(cr, 0, 14, 2);
@@ -214,9 +214,9 @@ void LauncherArt(Writer& out) {
         Circle(cr, 0, 0, 14);
         cairo_restore(cr);
         if (c >= 0)
-            Hull(cr, pal::Steel.Whiter(0.3), pal::Cyan, 14, 1.2);
+            Hull(cr, pal::Steel.Whiter(0.3), pal::Cyan, 1.2);
         else
-            Hull(cr, pal::Gunmetal, pal::Cyan.Scaled(0.6), 14, 1.2);
+            Hull(cr, pal::Gunmetal, pal::Cyan.Scaled(0.6), 1.2);
         if (c >= 0) {
             cairo_save(cr);
             cairo_translate(cr, 0, -24);
@@ -250,7 +250,7 @@ void SaucerArt(Writer& out) {
     Sequence(out, "gfx/saw.png", 24, 58, 58, HitCut, [](cairo_t* cr, int, double t) {
         SawBlade(cr, 27, t * 2 * Pi / 3);
         Circle(cr, 0, 0, 11);
-        Hull(cr, pal::Orange, pal::Amber.Whiter(0.4), 11, 1.2);
+        Hull(cr, pal::Orange, pal::Amber.Whiter(0.4), 1.2);
         Circle(cr, 0, 0, 4.5);
         RadialFill(cr, -1, -1, 5, pal::White, pal::Red);
     });
@@ -262,7 +262,7 @@ void SaucerArt(Writer& out) {
         cairo_scale(cr, 1.0, 0.5);
         Circle(cr, 0, 0, 18);
         cairo_restore(cr);
-        Hull(cr, pal::Blue.Scaled(0.6), pal::Cyan, 18, 1.0);
+        Hull(cr, pal::Blue.Scaled(0.6), pal::Cyan, 1.0);
         cairo_save(cr);
         cairo_translate(cr, 0, 14);
         cairo_scale(cr, 1.0, 0.45);
@@ -284,7 +284,7 @@ void SaucerArt(Writer& out) {
         cairo_curve_to(cr, -30, -22, 30, -22, 31, 4);
         cairo_curve_to(cr, 15, 0, -15, 0, -31, 4);
         cairo_close_path(cr);
-        Hull(cr, pal::Red.Scaled(0.85), pal::Orange.Whiter(0.3), 31, 1.3);
+        Hull(cr, pal::Red.Scaled(0.85), pal::Orange.Whiter(0.3), 1.3);
         const double spots[][3] = {{-16, -6, 4.5}, {0, -12, 5}, {16, -6, 4.5}, {-7, -1, 3}, {8, -1, 3}};
         int i = 0;
         for (const auto& s : spots) {
@@ -324,7 +324,7 @@ void GroundHazards(Writer& out) {
     // Crusher block: heavy armour with hazard stripes crawling along it.
     Sequence(out, "gfx/crusher.png", 8, 64, 64, 0, [](cairo_t* cr, int, double t) {
         RoundRect(cr, -31, -31, 62, 62, 5);
-        Hull(cr, pal::Gunmetal, pal::Amber, 31, 2.0);
+        Hull(cr, pal::Gunmetal, pal::Amber, 2.0);
         cairo_save(cr);
         cairo_rectangle(cr, -27, -9, 54, 18);
         cairo_clip(cr);
@@ -368,7 +368,7 @@ void FlyerArt(Writer& out) {
         cairo_arc(cr, 0, 0, 12, 0, Pi * 1.2);
         cairo_arc_negative(cr, 0, 0, 7, Pi * 1.2, 0);
         cairo_close_path(cr);
-        Hull(cr, pal::Violet, pal::Cyan, 12, 1.2);
+        Hull(cr, pal::Violet, pal::Cyan, 1.2);
         SoftDot(cr, 0, 0, 4, pal::White.WithAlpha(0.9), 0.4);
     });
     // Pyramid: a four-sided pyramid turning about its vertical axis; light and grey-friendly.
@@ -425,7 +425,7 @@ void FlyerArt(Writer& out) {
     // Ball (hunter): an armoured sphere with an eye that glows and sparks that circle it.
     Sequence(out, "gfx/hunter.png", 16, 42, 42, HitCut, [](cairo_t* cr, int, double t) {
         Circle(cr, 0, 0, 16);
-        Hull(cr, pal::Violet.Scaled(0.6), pal::Magenta, 16, 1.4);
+        Hull(cr, pal::Violet.Scaled(0.6), pal::Magenta, 1.4);
         for (int i = 0; i < 3; ++i) {
             const double a = t * 2 * Pi + i * 2 * Pi / 3;
             cairo_new_path(cr);
@@ -449,7 +449,7 @@ void FlyerArt(Writer& out) {
             cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
         }
         cairo_close_path(cr);
-        Hull(cr, pal::Red.Scaled(0.8), pal::Amber, 23, 1.4);
+        Hull(cr, pal::Red.Scaled(0.8), pal::Amber, 1.4);
         Circle(cr, 0, 0, 6);
         RadialFill(cr, -1, -1, 7, pal::White, pal::Orange);
     });
@@ -495,9 +495,9 @@ void FlyerArt(Writer& out) {
             cairo_line_to(cr, 19 * std::cos(a), 19 * std::sin(a));
         }
         cairo_close_path(cr);
-        Hull(cr, pal::Gunmetal.Whiter(0.2), pal::Red, 19, 1.4);
+        Hull(cr, pal::Gunmetal.Whiter(0.2), pal::Red, 1.4);
         Circle(cr, 0, 0, 10);
-        Hull(cr, pal::Steel, pal::Amber, 10, 1.0);
+        Hull(cr, pal::Steel, pal::Amber, 1.0);
         for (int i = 0; i < 4; ++i) {
             const double a = -t * Pi + i * Pi / 2;
             Circle(cr, 5 * std::cos(a), 5 * std::sin(a), 1.8);
@@ -519,11 +519,11 @@ void FlyerArt(Writer& out) {
         cairo_line_to(cr, -36, 16);
         cairo_line_to(cr, 30, 16);
         cairo_close_path(cr);
-        Hull(cr, pal::Steel.Scaled(0.85), pal::Ice, 46, 1.3);
+        Hull(cr, pal::Steel.Scaled(0.85), pal::Ice, 1.3);
         const Color crates[] = {pal::Orange, pal::Green, pal::Blue, pal::Amber};
         for (int i = 0; i < 4; ++i) {
             RoundRect(cr, -36 + i * 13.0, -22, 11, 12, 1.5);
-            Hull(cr, crates[i].Scaled(0.8), crates[i].Whiter(0.4), 6, 1.0);
+            Hull(cr, crates[i].Scaled(0.8), crates[i].Whiter(0.4), 1.0);
         }
         cairo_save(cr);
         cairo_translate(cr, 32, -4);
@@ -562,7 +562,7 @@ void DrawPodSucker(cairo_t* cr, double t) {
     cairo_scale(cr, 1.0, 0.45);
     Circle(cr, 0, 0, 40);
     cairo_restore(cr);
-    Hull(cr, Hex(0x3a6e35), pal::Lime, 40, 1.4);
+    Hull(cr, Hex(0x3a6e35), pal::Lime, 1.4);
     cairo_save(cr);
     cairo_translate(cr, 0, -6);
     cairo_scale(cr, 1.0, 0.7);
@@ -593,7 +593,7 @@ void RoboBody(cairo_t* cr, double squash, double turretAngle, double glow) {
     cairo_line_to(cr, -14, 6);
     cairo_close_path(cr);
     cairo_restore(cr);
-    Hull(cr, pal::Orange.Scaled(0.85), pal::Amber.Whiter(0.3), 20, 1.4);
+    Hull(cr, pal::Orange.Scaled(0.85), pal::Amber.Whiter(0.3), 1.4);
     cairo_save(cr);
     cairo_translate(cr, 0, -6);
     cairo_rotate(cr, turretAngle);
@@ -656,7 +656,7 @@ void RoboArt(Writer& out) {
 void LaserWallArt(Writer& out) {
     Sequence(out, "gfx/lwllclsd.png", 4, 26, 44, HitCut, [](cairo_t* cr, int f, double) {
         RoundRect(cr, -10, -20, 20, 40, 3);
-        Hull(cr, pal::Gunmetal.Whiter(0.2), pal::Magenta, 10, 1.4);
+        Hull(cr, pal::Gunmetal.Whiter(0.2), pal::Magenta, 1.4);
         for (int i = 0; i < 4; ++i) {
             cairo_rectangle(cr, -6, -15 + i * 8.0, 12, 3);
             Source(cr, i == f ? pal::Magenta.Whiter(0.6) : pal::Magenta.Scaled(0.4));
@@ -668,7 +668,7 @@ void LaserWallArt(Writer& out) {
         Sequence(out, which == 0 ? "gfx/lwtop.png" : "gfx/lwbottom.png", 4, 32, 20, HitCut,
                  [dir](cairo_t* cr, int, double t) {
                      Poly(cr, {-14, -dir * 8, 14, -dir * 8, 9, dir * 2, -9, dir * 2});
-                     Hull(cr, pal::Gunmetal.Whiter(0.2), pal::Magenta, 14, 1.3);
+                     Hull(cr, pal::Gunmetal.Whiter(0.2), pal::Magenta, 1.3);
                      Poly(cr, {-5, dir * 2, 5, dir * 2, 2, dir * 7, -2, dir * 7});
                      Source(cr, pal::Steel);
                      cairo_fill(cr);

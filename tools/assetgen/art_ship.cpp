@@ -251,7 +251,7 @@ void TransporterArt(Writer& out) {
 // The rim of a pick-up badge: a metal ring with eight studs that turn with the phase.
 void BadgeRim(cairo_t* cr, const Color& c, double phase) {
     Circle(cr, 0, 0, 18.5);
-    Hull(cr, pal::Steel.Scaled(0.8), c, 18, 1.5);
+    Hull(cr, pal::Steel.Scaled(0.8), c, 1.5);
     Circle(cr, 0, 0, 14);
     RadialFill(cr, -4, -5, 16, c.Scaled(0.55).Whiter(0.15), c.Scaled(0.18));
     for (int i = 0; i < 8; ++i) {
@@ -289,7 +289,7 @@ void MissileArt(Writer& out) {
             cairo_restore(cr);
         }
         Poly(cr, {back, -r, len / 2 - 6, -r, len / 2 - 1, 0, len / 2 - 6, r, back, r});
-        Hull(cr, body, tip.Whiter(0.3), len, 1.0);
+        Hull(cr, body, tip.Whiter(0.3), 1.0);
         Poly(cr, {back, -r, back - 3, -r - 3, back + 5, -r});
         Source(cr, tip);
         cairo_fill(cr);
@@ -318,17 +318,17 @@ void DrawTransporter(cairo_t* cr, int f) {
     const double t = f / 15.0;
     // Platform resting on the ground line (48 px below the centre).
     Poly(cr, {-60, 47, -50, 30, 50, 30, 60, 47});
-    Hull(cr, pal::Gunmetal, pal::Cyan.WithAlpha(0.9), 60);
+    Hull(cr, pal::Gunmetal, pal::Cyan.WithAlpha(0.9));
     // Two pylons holding the emitter ring.
     for (int side = -1; side <= 1; side += 2) {
         Poly(cr, {side * 40.0, 30, side * 46.0, -18, side * 36.0, -30, side * 30.0, 30});
-        Hull(cr, pal::Steel, pal::Cyan.WithAlpha(0.7), 30);
+        Hull(cr, pal::Steel, pal::Cyan.WithAlpha(0.7));
     }
     // The emitter: an open ring whose inside glows.
     cairo_save(cr);
     cairo_scale(cr, 1.0, 0.32);
     Circle(cr, 0, -105, 40);
-    Hull(cr, pal::Gunmetal.Scaled(0.8), pal::Cyan, 40, 2.0);
+    Hull(cr, pal::Gunmetal.Scaled(0.8), pal::Cyan, 2.0);
     Circle(cr, 0, -105, 26);
     RadialFill(cr, 0, -105, 26, pal::Ice, pal::Cyan.WithAlpha(0.6));
     cairo_restore(cr);
@@ -362,7 +362,7 @@ void DrawPlayerShip(cairo_t* cr, double pitch, double glow) {
     SoftDot(cr, -37, 2, 7, pal::Amber.WithAlpha(0.9 * glow), 0.3);
     // Upper tail fin.
     Poly(cr, {-14, -8, -30, -20, -38, -20, -32, -7});
-    Hull(cr, pal::Steel.Scaled(0.85), pal::Cyan, 20);
+    Hull(cr, pal::Steel.Scaled(0.85), pal::Cyan);
     // Main hull.
     cairo_new_path(cr);
     cairo_move_to(cr, 44, 3);
@@ -373,10 +373,10 @@ void DrawPlayerShip(cairo_t* cr, double pitch, double glow) {
     cairo_line_to(cr, -22, 13);
     cairo_curve_to(cr, 6, 13, 30, 9, 44, 3);
     cairo_close_path(cr);
-    Hull(cr, pal::Steel, pal::Cyan, 40, 1.6);
+    Hull(cr, pal::Steel, pal::Cyan, 1.6);
     // Lower wing.
     Poly(cr, {-2, 8, -22, 21, -34, 21, -26, 9});
-    Hull(cr, pal::Steel.Scaled(0.7), pal::Cyan, 20);
+    Hull(cr, pal::Steel.Scaled(0.7), pal::Cyan);
     // Canopy.
     cairo_save(cr);
     cairo_translate(cr, 10, -6.5);
@@ -424,7 +424,7 @@ void DrawPod(cairo_t* cr, double phase) {
     cairo_translate(cr, 0, -bob);
     // Body.
     RoundRect(cr, -8, -2, 16, 10, 4);
-    Hull(cr, pal::Orange, pal::Amber.Whiter(0.3), 10, 1.0);
+    Hull(cr, pal::Orange, pal::Amber.Whiter(0.3), 1.0);
     // Glass dome with the little passenger inside.
     Circle(cr, 0, -5, 9);
     RadialFill(cr, -3, -8, 11, pal::Ice.WithAlpha(0.95), pal::Cyan.Scaled(0.45).WithAlpha(0.9));
