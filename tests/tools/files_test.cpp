@@ -279,6 +279,8 @@ TEST_F(GeneratedFiles, RecordingsFollowTheRecorderFormat) {
             EXPECT_GE(r.Alpha, 0.0f) << r.Name;
             EXPECT_LE(r.Alpha, 1.0f) << r.Name;
             EXPECT_TRUE(r.Clip == 0 || r.Clip == 106) << r.Name;
+            const bool beam = r.Name == "gla" || r.Name == "pla" || r.Name == "rla";
+            EXPECT_EQ(r.Width > 0, beam) << r.Name << ": only the beams carry a length";
             EXPECT_GE(r.X, 3000.0f - 800) << r.Name;
             EXPECT_LE(r.X, 3000.0f + 800) << r.Name;
             if (r.Name == "plr" || r.Name == "pll") ++ships[std::size_t(r.Frame)];
@@ -288,6 +290,7 @@ TEST_F(GeneratedFiles, RecordingsFollowTheRecorderFormat) {
         EXPECT_TRUE(names.count("aex")) << "nothing is shot down";
         EXPECT_TRUE(names.count("sta")) << "no enemy warps in";
         EXPECT_TRUE(names.count("pod"));
+        EXPECT_TRUE(names.count("gla")) << "the laser never fires";
         EXPECT_GE(names.size(), 12u);
     }
 }

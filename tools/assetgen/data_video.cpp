@@ -156,6 +156,7 @@ struct Actor {
     int Pod = -1;      // pod sucker: the pod it carries or goes for
     int State = 0;
     double BaseY = 0;
+    int Id = 0;
     bool Alive = true;
 };
 
@@ -230,6 +231,16 @@ private:
     void UpdateActors();
     void Explode(double x, double y, double size, int tint);
     void Fire();
+    void Add(Actor a) {
+        a.Id = ++nextId_;
+        actors_.push_back(a);
+    }
+    Actor* Find(int id) {
+        for (Actor& a : actors_)
+            if (a.Alive && a.Id == id) return &a;
+        return nullptr;
+    }
+    void Kill(Actor& a);
     double Size(const std::string& name) const {
         const ImageInfo& i = Info(name);
         return std::max(i.Width, i.Height);
@@ -247,6 +258,8 @@ private:
     int nose_ = 1;
     int weapon_ = 0;
     int cooldown_ = 0;
+    int nextId_ = 0;
+    int laserTarget_ = 0, laserLeft_ = 0, laserCooldown_ = 150;  // the laser beam: target id, updates left
     int nextSpawn_ = 40;
     std::size_t castIndex_ = 0;
     std::vector<Actor> actors_;
@@ -314,7 +327,7 @@ void Director::Spawn(Foe k) {
         // Crushers need no gate: they rise out of the ground.
         Actor a{k, best, 768.0 + 5 * Info("her").Height};
         a.Hp = 1 << 20;
-        actors_.push_back(a);
+        Add(a);
         return;
     }
     gates_.push_back({best, y, scale, 0, k});
@@ -364,6 +377,19 @@ void Director::Fire() {
     cooldown_ = delays[weapon_];
 }
 
+void Director::Kill(Actor& a) {
+    const std::string name = a.What == Foe::Tank ? "tnk" : NameOf(a.What);
+    a.Alive = false;
+    Explode(a.X, a.What == Foe::Cannon ? 611 : a.Y, Size(name), level_ + int(a.What));
+    if (a.What == Foe::PodSucker && a.Pod >= 0) pods_[std::size_t(a.Pod)].Carried = false;
+    if (a.What == Foe::Cargo) {
+        Effect pick{"ic", a.X, a.Y, 0, 0.6};
+        pick.Life = 400;
+        pick.Scale = 1;
+        effects_.push_back(pick);
+    }
+}
+
 void Director::UpdateShip() {
     // The course: right most of the time, a turn back halfway, then right again.
     const int turnAt = 330 + level_ % 4 * 20, backAt = turnAt + 150;
@@ -399,6 +425,18 @@ void Director::UpdateShip() {
             if (a.Alive && a.Age > 10 && a.What != Foe::Crusher && dx > 40 && dx < 700 &&
                 std::abs((a.What == Foe::Cannon ? 611 : a.Y) - shipY_) < 44) {
                 Fire();
+                break;
+            }
+        }
+    // Now and then the laser locks on to an enemy ahead and burns it down.
+    if (laserCooldown_ > 0) --laserCooldown_;
+    if (laserCooldown_ == 0 && laserLeft_ == 0)
+        for (const Actor& a : actors_) {
+            double dx = (a.X - ShipX) * nose_;
+            if (a.Alive && a.Age > 10 && a.What != Foe::Crusher && dx > 150 && dx < 650 && std::abs(a.Y - shipY_) < 220) {
+                laserTarget_ = a.Id;
+                laserLeft_ = 24;
+                laserCooldown_ = 200;
                 break;
             }
         }
@@ -537,7 +575,7 @@ Recording Director::Run() {
         if (frame_ == 250) {
             Actor cargo{Foe::Cargo, ShipX + 760 * nose_, 120};
             cargo.Hp = 3;
-            actors_.push_back(cargo);
+            Add(cargo);
         }
 
         // Draw this frame, in the recorder's order: gates (layer 9), then the actors, then effects.
@@ -620,6 +658,18 @@ Recording Director::Run() {
                 Emit(e.Name, e.X, e.Y, 0, alpha, 4, e.Rotation, e.Scale + e.Grow * float(e.Age),
                      e.Scale + e.Grow * float(e.Age), e.Red, e.Green, e.Blue);
         }
+        // The beam (layer 12, recorded last), stretched to its target by the record's width.
+        if (const Actor* t = laserLeft_ > 0 ? Find(laserTarget_) : nullptr) {
+            const double mx = ShipX + 16 * nose_, my = shipY_ + 3;
+            const double ty = t->What == Foe::Cannon ? 611 : t->Y;
+            const double length = std::hypot(t->X - mx, ty - my);
+            const std::size_t before = rec_.Sprites.size();
+            Emit("gla", mx, my, 0, 1, 4, float(std::atan2(ty - my, t->X - mx) * 180 / 3.14159265), 1,
+                 float(0.8 + 0.4 * std::abs(std::sin(frame_ * 0.9))));
+            if (rec_.Sprites.size() > before) rec_.Sprites.back().Width = int(length);
+            Emit("spa", mx, my, 0, 1, 4, 0, 0.8f, 0.8f);
+            Emit("spa", t->X, ty, 0, 1, 4, float(frame_ * 37 % 360), 1.3f, 1.3f);
+        }
 
         // Move everything on to the next frame: own motion, then the world's scroll.
         offset_ -= speed_;
@@ -633,7 +683,7 @@ Recording Director::Run() {
                 if (g.Brings == Foe::Tank) a.Y = 613, a.Hp = 3;
                 if (g.Brings == Foe::Spike) a.Y = 600;
                 if (g.Brings == Foe::Pooper) a.BaseY = 200;
-                actors_.push_back(a);
+                Add(a);
             }
             if (g.Age >= Info("sta").Frames) g.Alive = false;
         }
@@ -646,6 +696,12 @@ Recording Director::Run() {
                 p.X += p.Vx;
             }
             p.X = Wrap6000(p.X - speed_);
+        }
+        if (laserLeft_ > 0) {
+            Actor* t = Find(laserTarget_);
+            if (!t) laserLeft_ = 0;
+            else if (--laserLeft_ == 0) Kill(*t);
+            else t->Hit = 2;
         }
         UpdateActors();
         for (Actor& a : actors_) a.X = Wrap6000(a.X - speed_);
@@ -669,17 +725,7 @@ Recording Director::Run() {
                 spark.Scale = 0.8f;
                 spark.Fade = 0.25f;
                 effects_.push_back(spark);
-                if (--a.Hp <= 0) {
-                    a.Alive = false;
-                    Explode(a.X, ay, Size(name), level_ + int(a.What));
-                    if (a.What == Foe::PodSucker && a.Pod >= 0) pods_[std::size_t(a.Pod)].Carried = false;
-                    if (a.What == Foe::Cargo) {
-                        Effect pick{"ic", a.X, a.Y, 0, 0.6};
-                        pick.Life = 400;
-                        pick.Scale = 1;
-                        effects_.push_back(pick);
-                    }
-                }
+                if (--a.Hp <= 0) Kill(a);
                 break;
             }
         }
