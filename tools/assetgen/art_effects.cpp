@@ -20,7 +20,8 @@ void Explosion(Writer& out) {
     // ring of smoke and a spray of sparks.
     const int frames = 16;
     Sequence(out, "gfx/explosion.png", frames, 96, 96, 0, [](cairo_t* cr, int, double t) {
-        const double grow = Smooth(t * 1.6);
+        const double rise = std::min(1.0, t * 2.0);
+        const double grow = 1 - (1 - rise) * (1 - rise);  // fast at first, like a blast
         const double fade = 1.0 - Smooth((t - 0.35) / 0.65);
         Rng rng(7);
         // Sparks flying out along fixed directions.
@@ -41,10 +42,10 @@ void Explosion(Writer& out) {
         const Color mid = pal::Amber.Mix(pal::Orange, Smooth(t * 2)).Mix(pal::Red, Smooth(t * 1.4 - 0.4));
         for (int i = 0; i < 9; ++i) {
             const double a = rng.Uniform(0, 2 * Pi), d = rng.Uniform(0, 14) * grow;
-            const double r = (10 + rng.Uniform(4, 12)) * (0.35 + grow * 0.9);
+            const double r = (10 + rng.Uniform(4, 12)) * (0.5 + grow * 0.75);
             SoftDot(cr, std::cos(a) * d, std::sin(a) * d, r, mid.WithAlpha(0.85 * fade + 0.08), 0.2);
         }
-        SoftDot(cr, 0, 0, 30 * (0.3 + grow) * (1 - 0.6 * t), hot.WithAlpha(0.95 * fade + 0.05), 0.35);
+        SoftDot(cr, 0, 0, 30 * (0.5 + grow) * (1 - 0.6 * t), hot.WithAlpha(0.95 * fade + 0.05), 0.35);
         // Shock ring.
         cairo_new_path(cr);
         cairo_arc(cr, 0, 0, 6 + 38 * Smooth(t * 1.4), 0, 2 * Pi);
