@@ -29,13 +29,14 @@ AudioSamplePtr DecodeWav(const std::uint8_t* data, std::size_t size) {
     const std::uint64_t riffEnd = std::uint64_t(U32(data + 4)) + 8;
     if (riffEnd > std::uint64_t(size) + 1) return nullptr;
     const std::size_t end = std::size_t(std::min<std::uint64_t>(riffEnd, size));
+    if (end < 12) return nullptr;
 
     int channels = 0, bits = 0;
     std::uint32_t rate = 0;
     const std::uint8_t* pcm = nullptr;
     std::size_t pcmBytes = 0;
     std::size_t at = 12;
-    while (end - at >= 8) {
+    while (at <= end && end - at >= 8) {
         const std::uint8_t* id = data + at;
         const std::uint32_t chunkSize = U32(data + at + 4);
         at += 8;

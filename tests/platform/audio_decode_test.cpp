@@ -138,6 +138,8 @@ TEST(WavDecoding, AbsurdOrUnsupportedHeadersGiveNull) {
     };
     const Case cases[] = {
         {"RIFF size far beyond the file", 4, 0xFFFFFFF0u, true},
+        {"RIFF size 0", 4, 0, true},
+        {"RIFF size shorter than its own header", 4, 3, true},
         {"fmt size beyond the file", 16, 0x7FFFFFFFu, true},
         {"fmt too short", 16, 8, true},
         {"data size beyond the file", 40, 0xFFFFFFF0u, true},
