@@ -11,8 +11,8 @@
 //
 // The device is opened on first use in the SDL back-end (SDL_AUDIODRIVER=dummy works). The
 // headless back-end never opens it: channels advance only when a test pulls the mix with
-// MixForTests. If the SDL device cannot be opened, channels advance with the wall clock so that
-// sounds still end.
+// MixForTests (or with the scripted clock, see AdvanceAudioWithClock). If the SDL device cannot
+// be opened, channels advance with the wall clock so that sounds still end.
 //
 // Every call takes handles as given: a null sample, sound or channel, or a channel that has
 // stopped or finished, is ignored (queries give false / 0). Only the main thread calls these;
@@ -118,6 +118,11 @@ int ActiveChannelCount();
 bool OpenAudio();
 void CloseAudio();
 bool AudioDeviceOpen();
+
+// Without a device (headless), lets channels advance with the clock (the scripted clock in the
+// headless back-end), as they do when the SDL device cannot be opened, so that sounds end on
+// their own in tests of whole programs. Off by default: tests pull the mix with MixForTests.
+void AdvanceAudioWithClock(bool on);
 
 // Mixes the next `frames` stereo frames (interleaved left, right, each -1..1) into `out`,
 // advancing every channel. Only while no device is open (headless tests, benchmarks); with an

@@ -64,7 +64,9 @@ struct Mixer {
     std::vector<ChannelPtr> channels;
     SDL_AudioDeviceID device = 0;
     bool deviceTried = false;
-    bool wallClock = false;       // SDL back-end without a device: advance with the clock
+    bool deviceFailed = false;    // SDL back-end without a device
+    bool clockRequested = false;  // AdvanceAudioWithClock
+    bool wallClock = false;       // advance with the clock: either of the two above
     double lastPump = 0;
 };
 
@@ -209,8 +211,9 @@ void SDLCALL DeviceCallback(void* userdata, Uint8* stream, int bytes) {
 // Without a device in the SDL back-end, channels still have to end: mix the time that has
 // passed into a scratch buffer. At most one second is caught up at a time.
 void PumpLocked(Mixer& m) {
-    if (!m.wallClock) return;
+    if (!m.wallClock || m.device) return;
     const double now = PreciseMillisecs();
+    if (now < m.lastPump) m.lastPump = now;  // a clock set back (scripted) starts over
     double ms = std::min(now - m.lastPump, 1000.0);
     if (ms <= 0) return;
     int frames = int(ms * MixRate / 1000.0);
@@ -408,8 +411,9 @@ bool OpenAudio() {
     if (!ok) {
         std::fprintf(stderr, "audio: no device (%s); sounds play silently\n", SDL_GetError());
         std::lock_guard guard(m.lock);
+        m.deviceFailed = true;
+        if (!m.wallClock) m.lastPump = PreciseMillisecs();
         m.wallClock = true;
-        m.lastPump = PreciseMillisecs();
         return false;
     }
     SDL_PauseAudioDevice(m.device, 0);
@@ -433,8 +437,17 @@ void CloseAudio() {
         }
         gone = SweepLocked(m);
         m.deviceTried = false;
-        m.wallClock = false;
+        m.deviceFailed = false;
+        m.wallClock = m.clockRequested;
     }
+}
+
+void AdvanceAudioWithClock(bool on) {
+    Mixer& m = M();
+    std::lock_guard guard(m.lock);
+    m.clockRequested = on;
+    if (!m.wallClock) m.lastPump = PreciseMillisecs();
+    m.wallClock = on || m.deviceFailed;
 }
 
 bool AudioDeviceOpen() { return M().device != 0; }

@@ -1,5 +1,6 @@
 // The mixer, heard through the mixed buffer: rate, pan, loop, channel states, ramps, formats.
 #include "platform/audio.h"
+#include "platform/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -330,4 +331,27 @@ TEST_F(Mixer, ASampleOutlivesItsHolderWhilePlaying) {
     // The sound and sample are held only by the channel now.
     const auto mix = MixUntilDone(channel);
     EXPECT_NEAR(SoundingFrames(mix), 3000, 1);
+}
+
+TEST_F(Mixer, ChannelsCanFollowTheScriptedClock) {
+    headless::SetTime(5000);
+    AdvanceAudioWithClock(true);
+    auto channel = PlaySound(LoadSound(MonoSample(std::vector<float>(MixRate / 50, 0.5f))));  // 20 ms
+    headless::AdvanceTime(15);
+    EXPECT_TRUE(ChannelPlaying(channel));
+    headless::AdvanceTime(10);
+    EXPECT_FALSE(ChannelPlaying(channel));
+    EXPECT_EQ(ActiveChannelCount(), 0);
+
+    headless::SetTime(0);  // set back: counts on from there
+    auto again = PlaySound(LoadSound(MonoSample(std::vector<float>(MixRate / 50, 0.5f))));
+    headless::AdvanceTime(15);
+    EXPECT_TRUE(ChannelPlaying(again));
+    headless::AdvanceTime(10);
+    EXPECT_FALSE(ChannelPlaying(again));
+
+    AdvanceAudioWithClock(false);
+    auto held = PlaySound(LoadSound(MonoSample(std::vector<float>(MixRate / 50, 0.5f))));
+    headless::AdvanceTime(1000);
+    EXPECT_TRUE(ChannelPlaying(held));  // only the tests' pulls move it now
 }
