@@ -175,15 +175,14 @@ void MixChannel(Channel& c, float* out, int frames) {
 
     // The ramp: every gain reaches its target after the same number of frames.
     const float change = std::max(std::fabs(tl - c.gainLeft), std::fabs(tr - c.gainRight));
-    int ramp = change > 0 ? int(std::ceil(change / RampStep)) : 0;
-    ramp = std::min(ramp, frames);
+    const int need = change > 0 ? int(std::ceil(change / RampStep)) : 0;
+    const int ramp = std::min(need, frames);
     int done = 0;
     if (ramp > 0) {
-        const float remaining = std::ceil(change / RampStep);
-        const float dl = (tl - c.gainLeft) / remaining;
-        const float dr = (tr - c.gainRight) / remaining;
+        const float dl = (tl - c.gainLeft) / float(need);
+        const float dr = (tr - c.gainRight) / float(need);
         done = MixRunAny(c, out, ramp, step, dl, dr);
-        if (change <= RampStep * float(ramp)) {
+        if (ramp == need) {
             c.gainLeft = tl;  // land exactly, free of rounding
             c.gainRight = tr;
         }
