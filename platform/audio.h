@@ -106,7 +106,7 @@ void SetChannelVolume(const ChannelPtr& channel, float volume);  // 0..4, 1 is t
 void SetChannelPan(const ChannelPtr& channel, float pan);        // -1 left .. 1 right (clamped)
 void SetChannelRate(const ChannelPtr& channel, float rate);      // speed and pitch, 1 natural (0..256)
 void SetChannelDepth(const ChannelPtr& channel, float depth);    // accepted and ignored
-float ChannelVolume(const ChannelPtr& channel);                  // the values last set (0 for null)
+float ChannelVolume(const ChannelPtr& channel);                  // the values last set (0 once ended)
 float ChannelPan(const ChannelPtr& channel);
 float ChannelRate(const ChannelPtr& channel);
 void StopAllChannels();
