@@ -44,7 +44,7 @@ long TellMemory(void* source) { return long(static_cast<MemoryFile*>(source)->at
 
 }  // namespace
 
-AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size) {
+AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size, std::size_t maxBytes) {
     if (!data || size == 0) return nullptr;
     MemoryFile file{data, size, 0};
     const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
@@ -59,7 +59,7 @@ AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size) {
         const std::size_t frameBytes = std::size_t(2 * channels);
         auto memory = std::make_shared<Bank>();
         const ogg_int64_t total = ov_pcm_total(&vf, -1);
-        if (total > 0 && std::uint64_t(total) * frameBytes <= MaxDecodedOggBytes)
+        if (total > 0 && std::uint64_t(total) * frameBytes <= maxBytes)
             memory->reserve(std::size_t(total) * frameBytes);
         char buffer[8192];
         int section = 0;
@@ -75,7 +75,7 @@ AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size) {
             // A chained stream may change its layout; only the first one's is kept.
             const vorbis_info* now = ov_info(&vf, -1);
             if (!now || now->channels != channels || now->rate != rate) break;
-            if (memory->size() + std::size_t(got) > MaxDecodedOggBytes) {
+            if (memory->size() + std::size_t(got) > maxBytes) {
                 tooBig = true;
                 break;
             }

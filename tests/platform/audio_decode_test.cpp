@@ -269,6 +269,13 @@ TEST_F(OggDecoding, CorruptedPagesNeverGiveMoreThanTheStreamHolds) {
     }
 }
 
+TEST_F(OggDecoding, AStreamDecodingBeyondTheCapGivesNull) {
+    const Bytes ogg = Encoded(2);  // 11025 stereo frames: 44100 bytes decoded
+    EXPECT_NE(DecodeOggVorbis(ogg.data(), ogg.size(), 44100), nullptr);
+    EXPECT_EQ(DecodeOggVorbis(ogg.data(), ogg.size(), 44099), nullptr);
+    EXPECT_EQ(DecodeOggVorbis(ogg.data(), ogg.size(), 0), nullptr);
+}
+
 TEST(OggEncoding, RefusesWhatVorbisCannotHold) {
     const std::int16_t pcm[4] = {};
     EXPECT_TRUE(EncodeOggVorbis(pcm, 2, 3, 22050).empty());
