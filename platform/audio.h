@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -86,10 +87,14 @@ AudioSamplePtr CreateStaticAudioSample(std::shared_ptr<const Bank> memory, std::
 // their signatures. Null for anything else, or for a truncated or corrupt file.
 AudioSamplePtr LoadAudioSample(const std::uint8_t* data, std::size_t size);
 AudioSamplePtr LoadAudioSample(const BankPtr& bytes);
+// The same from any source the platform's streams open (a path, "incbin::" + name), read whole,
+// without the framework's container.
+AudioSamplePtr LoadAudioSample(const std::string& source);
 
 // Sounds.
 SoundPtr LoadSound(const AudioSamplePtr& sample, int flags = 0);           // null for a null sample
 SoundPtr LoadSound(const BankPtr& bytes, int flags = 0);                   // decodes, then as above
+SoundPtr LoadSound(const std::string& source, int flags = 0);             // reads, then as above
 AudioSamplePtr SoundSample(const SoundPtr& sound);
 int SoundFlagsOf(const SoundPtr& sound);
 

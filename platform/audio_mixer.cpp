@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/system.h"
 
 #include <SDL.h>
 
@@ -416,6 +417,12 @@ bool OpenAudio() {
         return false;
     }
     SDL_PauseAudioDevice(m.device, 0);
+    // Closed before SDL goes, while the channels it mixes still exist.
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        AtProgramEnd(CloseAudio);
+    }
     return true;
 }
 

@@ -48,4 +48,8 @@ AudioSamplePtr LoadAudioSample(const BankPtr& bytes) {
     return LoadAudioSample(bytes->data(), bytes->size());
 }
 
+AudioSamplePtr LoadAudioSample(const std::string& source) { return LoadAudioSample(LoadBank(source)); }
+
+SoundPtr LoadSound(const std::string& source, int flags) { return LoadSound(LoadAudioSample(source), flags); }
+
 }  // namespace platform

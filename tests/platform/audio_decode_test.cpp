@@ -1,11 +1,13 @@
 // WAV and Ogg Vorbis decoding, good files and bad ones.
 #include "platform/audio.h"
 #include "platform/ogg.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <numbers>
 #include <random>
 #include <string>
@@ -184,6 +186,21 @@ TEST(AudioLoading, UnknownOrMissingBytesGiveNull) {
     EXPECT_EQ(LoadAudioSample(BankPtr()), nullptr);
     EXPECT_EQ(LoadAudioSample(std::make_shared<Bank>()), nullptr);
     EXPECT_EQ(LoadSound(BankPtr(), LoopSound), nullptr);
+}
+
+TEST(AudioLoading, SoundsFromFiles) {
+    testsupport::TempDir dir;
+    const Bytes wav = MakeWav({2, 8, 8000, Counting(64), false});
+    {
+        std::ofstream out(dir / "beep.wav", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    }
+    auto sound = LoadSound(dir / "beep.wav", LoopSound);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(SoundSample(sound)->Length(), 32);
+    EXPECT_EQ(SoundFlagsOf(sound), LoopSound);
+    EXPECT_EQ(LoadSound(dir / "missing.wav"), nullptr);
+    EXPECT_EQ(LoadAudioSample(dir / "missing.wav"), nullptr);
 }
 
 TEST(AudioLoading, LoadSoundKeepsTheFlags) {
