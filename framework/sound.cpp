@@ -87,7 +87,7 @@ ChannelPtr PlaySfx(const SoundPtr& sound, float rate, float pan, float depth, fl
     if (!sound || !(SfxVolume > 0)) return nullptr;
     ChannelPtr channel = CueSound(sound);
     if (!channel) return nullptr;
-    if (SfxChannelListEnabled) SfxChannels.push_back(channel);
+    if (SfxChannelListEnabled) SfxChannels.AddLast(channel);
     SetChannelRate(channel, rate);
     SetChannelPan(channel, pan);
     SetChannelDepth(channel, depth);
@@ -110,17 +110,17 @@ int PlayGuiSound(const SoundPtr& sound, float rate, float pan, float depth, floa
 
 int CleanSfxChannels() {
     if (!SfxChannelListEnabled) return 0;
-    std::erase_if(SfxChannels, [](const ChannelPtr& channel) {
-        if (ChannelPlaying(channel)) return false;
-        StopChannel(channel);
-        return true;
-    });
+    for (auto it = SfxChannels.begin(); it != SfxChannels.end(); ++it) {
+        if (ChannelPlaying(*it)) continue;
+        StopChannel(*it);
+        SfxChannels.RemoveLink(it.GetLink());
+    }
     return 0;
 }
 
 int StopSfxChannels() {
     for (const ChannelPtr& channel : SfxChannels) StopChannel(channel);
-    SfxChannels.clear();
+    SfxChannels.Clear();
     return 0;
 }
 
@@ -144,7 +144,7 @@ int QueueSfx(int delayMs, const SoundPtr& sound, float rate, float pan, float de
     entry->Pan = pan;
     entry->Depth = depth;
     entry->Volume = volume;
-    SfxQueue.push_back(std::move(entry));
+    SfxQueue.AddLast(std::move(entry));
     return 0;
 }
 
@@ -152,11 +152,11 @@ int UpdateSfxQueue() {
     const std::int64_t now = platform::Millisecs();
     // Take the due entries out first, so playing them cannot disturb the walk.
     std::vector<mTSoundPtr> due;
-    std::erase_if(SfxQueue, [&](const mTSoundPtr& entry) {
-        if (!entry || entry->Time > now) return false;
-        due.push_back(entry);
-        return true;
-    });
+    for (auto it = SfxQueue.begin(); it != SfxQueue.end(); ++it) {
+        if (!*it || (*it)->Time > now) continue;
+        due.push_back(*it);
+        SfxQueue.RemoveLink(it.GetLink());
+    }
     for (const mTSoundPtr& entry : due)
         PlaySfx(entry->Sound, entry->Rate, entry->Pan, entry->Depth, entry->Volume);
     return 0;

@@ -5,6 +5,7 @@
 // Channels are polled, never signalled; everything here runs on the main thread.
 // Depends on: platform/audio.h (mixer, samples, channels), platform/clock.h (queued effects).
 #pragma once
+#include "framework/list.h"
 #include "framework/object.h"
 #include "framework/settings.h"
 #include "platform/audio.h"
@@ -63,12 +64,12 @@ public:
 using mTSoundPtr = std::shared_ptr<mTSound>;
 
 // Channels started by PlaySfx (while SfxChannelListEnabled).
-inline std::vector<ChannelPtr> SfxChannels;
+inline mTList<platform::Channel> SfxChannels;
 inline byte SfxChannelListEnabled = 1;
 // The one channel of widget sounds.
 inline ChannelPtr GuiSoundChannel;
 // Effects waiting for their time, in the order queued.
-inline std::vector<mTSoundPtr> SfxQueue;
+inline mTList<mTSound> SfxQueue;
 
 // The widget sounds, set by the game.
 inline SoundPtr GuiHoverSound;

@@ -34,6 +34,8 @@ std::vector<float> Mix(int frames) {
     return out;
 }
 
+std::vector<ChannelPtr> Listed() { return {SfxChannels.begin(), SfxChannels.end()}; }
+
 void MixUntilSilent(const ChannelPtr& channel) {
     for (int b = 0; b < 200 && ChannelPlaying(channel); ++b) Mix(Block);
     ASSERT_FALSE(ChannelPlaying(channel));
@@ -47,8 +49,8 @@ protected:
         SfxVolume = 1.0f;
         MusicVolume = 1.0f;
         SfxChannelListEnabled = 1;
-        SfxChannels.clear();
-        SfxQueue.clear();
+        SfxChannels.Clear();
+        SfxQueue.Clear();
         GuiSoundChannel = nullptr;
     }
     void TearDown() override { SetUp(); }
@@ -68,7 +70,7 @@ TEST_F(Sounds, PlaySfxStartsANewScaledChannelAndRecordsIt) {
     EXPECT_FLOAT_EQ(platform::ChannelVolume(a), 0.4f);
     EXPECT_FLOAT_EQ(platform::ChannelPan(a), -0.5f);
     EXPECT_FLOAT_EQ(platform::ChannelRate(a), 2.0f);
-    EXPECT_EQ(SfxChannels, (std::vector<ChannelPtr>{a, b}));
+    EXPECT_EQ(Listed(), (std::vector<ChannelPtr>{a, b}));
     // Heard from the first frame: a at 0.5 × 0.4 on the left, b at 0.5 × 0.5.
     EXPECT_NEAR(Mix(1)[0], 0.2f + 0.25f, 1e-3);
 }
@@ -81,7 +83,7 @@ TEST_F(Sounds, SilentEffectsOrNoSoundStartNothing) {
     EXPECT_EQ(GuiSoundChannel, nullptr);
     SfxVolume = 1.0f;
     EXPECT_EQ(PlaySfx(nullptr), nullptr);
-    EXPECT_TRUE(SfxChannels.empty());
+    EXPECT_TRUE(SfxChannels.IsEmpty());
     EXPECT_EQ(platform::ActiveChannelCount(), 0);
     for (float v : Mix(Block)) ASSERT_EQ(v, 0.0f);
 }
@@ -93,14 +95,14 @@ TEST_F(Sounds, CleanSfxChannelsDropsWhatNoLongerPlays) {
     PauseChannel(paused);
     Mix(Block);
     CleanSfxChannels();
-    EXPECT_EQ(SfxChannels, (std::vector<ChannelPtr>{longOne}));
+    EXPECT_EQ(Listed(), (std::vector<ChannelPtr>{longOne}));
     EXPECT_FALSE(ChannelPlaying(shortOne));
 
     // Paused channels do not count as playing, so the next clean-up drops them too.
     PauseSfxChannels();
     EXPECT_FALSE(ChannelPlaying(longOne));
     CleanSfxChannels();
-    EXPECT_TRUE(SfxChannels.empty());
+    EXPECT_TRUE(SfxChannels.IsEmpty());
     ResumeChannel(longOne);
     EXPECT_FALSE(ChannelPlaying(longOne));  // stopped for good
 }
@@ -119,18 +121,18 @@ TEST_F(Sounds, PauseAndResumeSfxChannels) {
 TEST_F(Sounds, WithTheListSwitchedOffChannelsAreNeitherRecordedNorCleaned) {
     SfxChannelListEnabled = 0;
     ChannelPtr a = PlaySfx(LevelSound(100, 0.5f));
-    EXPECT_TRUE(SfxChannels.empty());
-    SfxChannels.push_back(a);
+    EXPECT_TRUE(SfxChannels.IsEmpty());
+    SfxChannels.AddLast(a);
     Mix(Block);
     CleanSfxChannels();
-    EXPECT_EQ(SfxChannels.size(), 1u);
+    EXPECT_EQ(std::size_t(SfxChannels.Count()), 1u);
 }
 
 TEST_F(Sounds, StopSfxChannelsStopsEveryEffect) {
     ChannelPtr a = PlaySfx(LevelSound(100000, 0.5f), 1, 0, 0, 1);
     ChannelPtr b = PlaySfx(LevelSound(100000, 0.5f, platform::LoopSound));
     StopSfxChannels();
-    EXPECT_TRUE(SfxChannels.empty());
+    EXPECT_TRUE(SfxChannels.IsEmpty());
     EXPECT_FALSE(ChannelPlaying(a));
     EXPECT_FALSE(ChannelPlaying(b));
     Mix(Block);
@@ -147,7 +149,7 @@ TEST_F(Sounds, OnlyOneWidgetSoundAtATime) {
     EXPECT_EQ(GuiSoundChannel, first);
     EXPECT_FLOAT_EQ(platform::ChannelRate(first), 3.0f);
     EXPECT_NEAR(Mix(1)[0], 0.25f, 1e-3);
-    EXPECT_TRUE(SfxChannels.empty());  // widget sounds are not effects
+    EXPECT_TRUE(SfxChannels.IsEmpty());  // widget sounds are not effects
 
     MixUntilSilent(first);
     PlayGuiSound(click);
@@ -161,26 +163,26 @@ TEST_F(Sounds, QueuedEffectsPlayWhenDueOnTheClock) {
     QueueSfx(500, sound, 1, 0, 0, 1);
     QueueSfx(200, sound, 2, 0, 0, 1);
     QueueSfx(900, sound, 3, 0, 0, 1);
-    ASSERT_EQ(SfxQueue.size(), 3u);
-    EXPECT_EQ(SfxQueue[0]->Time, 1500);
+    ASSERT_EQ(std::size_t(SfxQueue.Count()), 3u);
+    EXPECT_EQ(SfxQueue.First()->Time, 1500);
 
     platform::headless::SetTime(1199.9);
     UpdateSfxQueue();
-    EXPECT_EQ(SfxQueue.size(), 3u);
-    EXPECT_TRUE(SfxChannels.empty());
+    EXPECT_EQ(std::size_t(SfxQueue.Count()), 3u);
+    EXPECT_TRUE(SfxChannels.IsEmpty());
 
     platform::headless::SetTime(1600);  // two fall due together: both play, in queue order
     UpdateSfxQueue();
-    ASSERT_EQ(SfxChannels.size(), 2u);
-    EXPECT_FLOAT_EQ(platform::ChannelRate(SfxChannels[0]), 1.0f);
-    EXPECT_FLOAT_EQ(platform::ChannelRate(SfxChannels[1]), 2.0f);
-    ASSERT_EQ(SfxQueue.size(), 1u);
-    EXPECT_FLOAT_EQ(SfxQueue[0]->Rate, 3.0f);
+    ASSERT_EQ(std::size_t(SfxChannels.Count()), 2u);
+    EXPECT_FLOAT_EQ(platform::ChannelRate(SfxChannels.ValueAtIndex(0)), 1.0f);
+    EXPECT_FLOAT_EQ(platform::ChannelRate(SfxChannels.ValueAtIndex(1)), 2.0f);
+    ASSERT_EQ(std::size_t(SfxQueue.Count()), 1u);
+    EXPECT_FLOAT_EQ(SfxQueue.First()->Rate, 3.0f);
 
     platform::headless::SetTime(1900);
     UpdateSfxQueue();
-    EXPECT_TRUE(SfxQueue.empty());
-    EXPECT_EQ(SfxChannels.size(), 3u);
+    EXPECT_TRUE(SfxQueue.IsEmpty());
+    EXPECT_EQ(std::size_t(SfxChannels.Count()), 3u);
 }
 
 TEST_F(Sounds, AQueuedEffectFollowsTheEffectsVolumeWhenItPlays) {
@@ -188,8 +190,8 @@ TEST_F(Sounds, AQueuedEffectFollowsTheEffectsVolumeWhenItPlays) {
     SfxVolume = 0.0f;
     platform::headless::SetTime(10);
     UpdateSfxQueue();
-    EXPECT_TRUE(SfxQueue.empty());
-    EXPECT_TRUE(SfxChannels.empty());
+    EXPECT_TRUE(SfxQueue.IsEmpty());
+    EXPECT_TRUE(SfxChannels.IsEmpty());
 }
 
 TEST_F(Sounds, SequencerPlaysTheCuesThenLoopsFromReset) {
@@ -211,7 +213,7 @@ TEST_F(Sounds, SequencerPlaysTheCuesThenLoopsFromReset) {
     }
     EXPECT_EQ(cues, (std::vector<int>{0, 1, 2, 1, 2, 1, 2}));
     EXPECT_EQ(heard, cues);
-    EXPECT_TRUE(SfxChannels.empty());
+    EXPECT_TRUE(SfxChannels.IsEmpty());
 }
 
 TEST_F(Sounds, SequencerVolumeEasesTowardItsTarget) {
