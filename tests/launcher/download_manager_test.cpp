@@ -2,6 +2,7 @@
 // setting, the game start and the two progress screens.
 #include "tests/launcher/update_fixture.h"
 
+#include "platform/builtin_files.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,26 @@ TEST_F(ProgressScreens, PlainScreenAndDrawingSwitchedOff) {
     Manager->Render();
     New<TDownloadManager>()->Render();
     EXPECT_EQ(platform::headless::FlipCount(), flips);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LauncherBuiltInFiles, ThePicturesAndTheFontAreCompiledIn) {
+    platform::RegisterBuiltinFiles();
+    const std::string png = "\x89PNG";
+    for (const char* name : {"bg.png", "../../_quellar/gfx/gui/glowboxleftpart.png",
+                             "../../_quellar/gfx/gui/glowboxcenterpart.png", "../../_quellar/gfx/gui/glowboxrightpart.png"}) {
+        auto bytes = platform::FindBuiltinFile(name);
+        ASSERT_TRUE(bytes) << name;
+        ASSERT_GT(bytes->size(), 8u) << name;
+        EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 4), png) << name;
+    }
+    auto font = platform::FindBuiltinFile("../../shared/fonts/vera.ttf");
+    ASSERT_TRUE(font);
+    ASSERT_GT(font->size(), 1000u);
+    EXPECT_EQ(platform::PeekInt(Bank(font->begin(), font->begin() + 4), 0), 0x100);   // TrueType: 0x00010000
 }
 
 }  // namespace
