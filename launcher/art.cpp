@@ -1,11 +1,22 @@
-// Until the picture decoders and stream fonts are part of the framework, the pictures stay null
-// (the window takes its fallback size and the glow box is left out) and the texts use the
-// platform's default font; the rest of the drawing is the platform's primitives.
+// The pictures are decoded and the fonts opened by the framework's resource loaders when the build
+// has them; without them the pictures stay null (the window takes its fallback size and the glow
+// box is left out) and the texts use the platform's default font. The rest of the drawing is the
+// platform's primitives.
 #include "launcher/art.h"
 
 #include "platform/graphics.h"
 
 #include <algorithm>
+
+#if __has_include("framework/image_loaders.h") && __has_include("framework/fonts.h") && \
+    __has_include("framework/graphics_utils.h")
+#include "framework/fonts.h"
+#include "framework/graphics_utils.h"
+#include "framework/image_loaders.h"
+#define QUELLAR_LAUNCHER_PICTURES 1
+#else
+#define QUELLAR_LAUNCHER_PICTURES 0
+#endif
 
 bool LauncherDrawingEnabled = true;
 std::array<platform::ImagePtr, 4> LauncherImages;
@@ -16,10 +27,22 @@ void LoadLauncherArt() {
     LauncherImages = {};
     LauncherFont = nullptr;
     LauncherBigFont = nullptr;
+#if QUELLAR_LAUNCHER_PICTURES
+    RegisterStreamFontLoader();
+    const char* names[4] = {"../../_quellar/gfx/gui/glowboxleftpart.png", "../../_quellar/gfx/gui/glowboxcenterpart.png",
+                            "../../_quellar/gfx/gui/glowboxrightpart.png", "bg.png"};
+    for (int i = 0; i < 4; ++i) LauncherImages[std::size_t(i)] = LoadResourceImage(std::string("incbin::") + names[i], -1);
+    LauncherFont = LoadResourceImageFont("incbin::../../shared/fonts/vera.ttf", 14, 4);
+    LauncherBigFont = LoadResourceImageFont("incbin::../../shared/fonts/vera.ttf", 24, 4);
+#endif
 }
 
 byte SetLauncherWindowIcon(const std::string& path) {
+#if QUELLAR_LAUNCHER_PICTURES
+    return SetWindowIcon(path);
+#else
     return 0;
+#endif
 }
 
 void DrawLauncherBar(float x, float y, float width, float height, int value, int maximum, int r, int g, int b) {

@@ -183,7 +183,10 @@ class ProgressScreens : public DownloadManager {
 protected:
     void SetUp() override {
         DownloadManager::SetUp();
+        // The screens without pictures and in the default font, so the pixels below are exact.
         LoadLauncherArt();
+        LauncherImages = {};
+        LauncherFont = LauncherBigFont = nullptr;
         ASSERT_TRUE(platform::OpenGraphics(480, 192, 0, 60));
     }
     static platform::Pixmap Screen() { return platform::GrabPixmap(0, 0, 480, 192); }

@@ -66,8 +66,10 @@ TEST_F(Runs, EverythingMatchingAsksSorryAndStartsTheGameOnYes) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].Path, GameStart());
     EXPECT_TRUE(starts[0].Args.empty());
-    EXPECT_EQ(platform::GraphicsWidth(), 480);
-    EXPECT_EQ(platform::GraphicsHeight(), 192);
+    // The window takes the background picture's size, or 480 x 192 without one.
+    const auto& background = LauncherImages[3];
+    EXPECT_EQ(platform::GraphicsWidth(), background ? platform::ImageWidth(background) : 480);
+    EXPECT_EQ(platform::GraphicsHeight(), background ? platform::ImageHeight(background) : 192);
 }
 
 TEST_F(Runs, EverythingMatchingAndNoStartsNothing) {
