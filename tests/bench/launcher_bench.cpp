@@ -1,21 +1,24 @@
 // The install run's download and install on loopback: a 50 MB update of 200 files, with the
 // progress screen drawn (headless canvas, every 1024 bytes) and with drawing switched off, against
-// fetching the same files with curl; and the cost of one redraw of the progress screen.
-// Bytes per second count the compressed bytes fetched.
+// fetching the same files with curl (and with the platform's bare HTTP GET, the floor under both);
+// and the cost of one redraw of the progress screen. Bytes per second count the compressed bytes
+// fetched. LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart.
 #include "tests/launcher/update_fixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-
-#include <chrono>
 
 using namespace launchertest;
 
 namespace {
 
-double Now() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+// Wall time: the headless clock is scripted.
+double Now() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 constexpr int FileCount = 200;
 constexpr std::size_t FileSize = (std::size_t(50) << 20) / FileCount;
@@ -62,7 +65,10 @@ void InstallRun(benchmark::State& state) {
     const Update& update = TheUpdate();
     LauncherDrawingEnabled = state.range(0) != 0;
     platform::headless::Reset();
-    if (LauncherDrawingEnabled) platform::OpenGraphics(480, 192, 0, 60);
+    if (LauncherDrawingEnabled) {
+        platform::OpenGraphics(480, 192, 0, 60);
+        LoadLauncherArt();
+    }
     std::string before = platform::CurrentFolder();
     for (auto _ : state) {
         state.PauseTiming();
@@ -124,6 +130,22 @@ void Curl(benchmark::State& state) {
 }
 BENCHMARK(Curl)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void RawGets(benchmark::State& state) {
+    const Update& update = TheUpdate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto server = update.Serve();
+        state.ResumeTiming();
+        for (const auto& [path, body] : update.Files)
+            benchmark::DoNotOptimize(platform::LoadBank("http::" + server->Address() + path));
+        state.PauseTiming();
+        server.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * update.Bytes);
+}
+BENCHMARK(RawGets)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void Redraw(benchmark::State& state) {
     platform::SelectBackend(platform::Backend::Headless);
     platform::headless::Reset();
@@ -141,21 +163,4 @@ BENCHMARK(Redraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-
-namespace {
-void RawGets(benchmark::State& state) {
-    const Update& update = TheUpdate();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto server = update.Serve();
-        state.ResumeTiming();
-        for (const auto& [path, body] : update.Files) benchmark::DoNotOptimize(platform::LoadBank("http::" + server->Address() + path));
-        state.PauseTiming();
-        server.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * update.Bytes);
-}
-BENCHMARK(RawGets)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
 BENCHMARK_MAIN();
