@@ -172,7 +172,7 @@ int mTDownloadManager::CalculateTotalBytes() {
 }
 
 int mTDownloadManager::CreateDataBase() {
-    std::set<std::string> seen;
+    std::set<std::string> seen, folders;   // listed files and the folders they need, lower case
     for (const std::string& line : Filelist) {
         if (line.empty()) continue;
         std::vector<std::string> fields = SplitFields(line);
@@ -184,14 +184,21 @@ int mTDownloadManager::CreateDataBase() {
         std::string installed = StripUpdateSuffix ? RemoveAll(name, ".update") : name;
         // A repeat is judged without regard to case: the two would land on one file where names
         // are matched that way, and the second would silently undo the first.
+        // So is a name that another one needs as a folder ("a" beside "a/b").
         std::string key = installed;
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (!SafeListedName(name) || !SafeListedName(installed) || !seen.insert(key).second || !checksum ||
-            !size || !packed || *checksum < INT_MIN || *checksum > UINT_MAX || *size > MaxListedSize ||
-            *packed > MaxListedSize || *packed < 4) {
+        bool clash = seen.count(key) || folders.count(key);
+        for (std::size_t slash = key.find('/'); !clash && slash != std::string::npos; slash = key.find('/', slash + 1))
+            clash = seen.count(key.substr(0, slash)) > 0;
+        if (!SafeListedName(name) || !SafeListedName(installed) || clash || !checksum || !size || !packed ||
+            *checksum < INT_MIN || *checksum > UINT_MAX || *size > MaxListedSize || *packed > MaxListedSize ||
+            *packed < 4) {
             Refused.push_back(name);
             continue;
         }
+        seen.insert(key);
+        for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
+            folders.insert(key.substr(0, slash));
         auto entry = New<mTDownloadManager_Database>();
         entry->SourcePath = Path.empty() ? Home + "/" + name : Home + "/" + Path + "/" + name;
         entry->IncomingFile = Cache + "/" + name;

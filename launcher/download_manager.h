@@ -3,8 +3,9 @@
 // into a private cache in bounded passes, and installs only the files whose sum matched.
 //
 // Everything from the server is untrusted. A listed name is refused (and never requested) when it
-// is empty, absolute, contains "..", ".", an empty folder part, "\", ":" or a control character, or
-// repeats an earlier name; numbers must be plain decimals and sizes at most MaxListedSize. Each body
+// is empty, absolute, contains "..", ".", an empty folder part, "\", ":" or a control character,
+// repeats an earlier name (without regard to case) or clashes with one as file and folder; numbers
+// must be plain decimals and sizes at most MaxListedSize. Each body
 // is capped at the listed compressed size, its stated unpacked length must equal the listed size,
 // and nothing larger is allocated. Installed paths never pass through a link, so nothing is written
 // outside the cache and the installation (the current folder).

@@ -83,6 +83,10 @@ TEST_F(DownloadManager, OnlySafeFourFieldLinesBecomeEntries) {
         {"ok.txt,10,2,12", false},                  // a repeat
         {"OK.TXT,10,2,12", false},                  // a repeat where case does not count
         {"deep/er/file.bin,10,2,12", true},
+        {"deep/er,10,2,12", false},                 // a file where a listed file needs a folder
+        {"ok.txt/inner.txt,10,2,12", false},        // a folder where a file is listed
+        {"bad.txt,x,2,12", false},
+        {"bad.txt,10,2,12", true},                  // a refused line does not count as a repeat
     };
     for (const auto& c : cases) Manager->Filelist.push_back(c.Line);
     Manager->CreateDataBase();
