@@ -278,3 +278,28 @@ TEST(LauncherBuiltInFiles, ThePicturesAndTheFontAreCompiledIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrivateFolder, MadeBelowTheTrustedFolderOnlyAsRealFoldersWithMode0700) {
+    testsupport::TempDir dir;
+    const std::string base = dir.Path().string();
+    fs::create_directories(base + "/open");
+    fs::permissions(base + "/open", fs::perms::all);
+    EXPECT_TRUE(platform::MakePrivateFolder(base, base + "/open/a/b"));
+    for (const char* folder : {"/open", "/open/a", "/open/a/b"})
+        EXPECT_EQ(fs::status(base + folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+
+    testsupport::TempDir elsewhere;
+    fs::create_directory_symlink(elsewhere.Path(), base + "/link");
+    EXPECT_FALSE(platform::MakePrivateFolder(base, base + "/link/c"));
+    EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+    launchertest::WriteText(base + "/file", "x");
+    EXPECT_FALSE(platform::MakePrivateFolder(base, base + "/file"));
+    EXPECT_FALSE(platform::MakePrivateFolder(base, base + "/x/../../escape"));
+    EXPECT_FALSE(platform::MakePrivateFolder(base, elsewhere.Path().string() + "/d"));
+    EXPECT_FALSE(platform::MakePrivateFolder(base, base));
+    EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "escape"));
+}
+
+}  // namespace

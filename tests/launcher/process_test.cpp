@@ -40,8 +40,12 @@ TEST(LauncherProcess, CheckRunStartsTheInstallRunWhichInstallsAndStartsTheGame) 
     ASSERT_TRUE(MakeUpdateFolder(release, updates).Ok);
     ServeFolder(server, updates, "/updates/linux");
 
+    // Leak checking is off in the two launcher processes: libraries that SDL loads and unloads
+    // again leave reports without a module name, which no suppression can match. The launcher's
+    // own code is leak-checked in the in-process tests.
     std::string command = "env -u QUELLAR_HEADLESS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                          "QUELLAR_DIALOG_ANSWERS=yes TMPDIR='" + root / "tmp" + "' '" + install + "/launcher'";
+                          "ASAN_OPTIONS=detect_leaks=0 QUELLAR_DIALOG_ANSWERS=yes TMPDIR='" + root / "tmp" + "' '" +
+                          install + "/launcher'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     // The install run is detached: wait for the game's marker, within a generous bound.
