@@ -41,6 +41,7 @@ protected:
         {"gfx/title.png", "new title picture"},
         {"gfx/gui/deep/nested.dat", std::string(5000, 'n') + "end"},
         {"readme.txt", "same in both versions"},
+        {"empty.cfg", ""},
     };
 
     void InstallOldVersion() {
@@ -49,7 +50,10 @@ protected:
         // gfx/title.png and the nested file are missing
     }
     void ExpectReleaseInstalled() {
-        for (const auto& [name, content] : Release) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+        for (const auto& [name, content] : Release) {
+            EXPECT_TRUE(fs::is_regular_file(Install + "/" + name)) << name;
+            EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+        }
     }
     std::string GameStart() const { return platform::FixPath(Install + "/quellar"); }
 };
