@@ -37,10 +37,16 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
         return result;
     }
     std::vector<std::string> names;
-    Walk(platform::FixPath(installation), "", names);
+    std::string root = platform::FixPath(installation);
+    Walk(root, "", names);
+    // A server folder inside the installation is not part of it.
+    std::string within = platform::FixPath(server);
+    within = within.compare(0, root.size() + 1, root + "/") == 0 ? within.substr(root.size() + 1) + "/" : "";
     TextList list;
     for (const std::string& name : names) {
-        if (name == "launcher.ini" || std::find(exclude.begin(), exclude.end(), name) != exclude.end()) continue;
+        if (name == "launcher.ini" || std::find(exclude.begin(), exclude.end(), name) != exclude.end() ||
+            (!within.empty() && name.compare(0, within.size(), within) == 0))
+            continue;
         auto bytes = platform::ReadWholeFile(installation + "/" + name);
         if (!SafeListedName(name) || !bytes || bytes->size() > std::size_t(mTDownloadManager::MaxListedSize)) {
             result.Skipped.push_back(name);
