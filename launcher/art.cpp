@@ -54,6 +54,17 @@ void DrawLauncherBar(float x, float y, float width, float height, int value, int
     platform::DrawRect(x, y, std::min(fill, width), height);
 }
 
+void DrawGlowFrame(float x, float y, float width, float height) {
+    float alpha = platform::GetAlpha();
+    platform::SetColor(120, 200, 255);
+    for (int ring = 0; ring < 4; ++ring) {
+        float inset = float(ring * 6);
+        platform::SetAlpha(0.12f);
+        platform::DrawRect(x + inset, y + inset, width - 2 * inset, height - 2 * inset);
+    }
+    platform::SetAlpha(alpha);
+}
+
 void DrawCentredText(const std::string& text, float y) {
     float width = platform::VirtualResolutionWidth();
     platform::DrawText(text, (width - float(platform::TextWidth(text))) / 2, y);

@@ -24,5 +24,7 @@ void LoadLauncherArt();
 byte SetLauncherWindowIcon(const std::string& path);
 // A progress bar: the box in half the colour, the filled part (value of maximum) in the colour.
 void DrawLauncherBar(float x, float y, float width, float height, int value, int maximum, int r, int g, int b);
+// The glow box's stand-in when its pictures are missing: nested translucent frames fading outward.
+void DrawGlowFrame(float x, float y, float width, float height);
 // Text centred horizontally on the screen at y.
 void DrawCentredText(const std::string& text, float y);

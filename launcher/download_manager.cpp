@@ -398,11 +398,15 @@ int TDownloadManager::Render() {
     platform::SetScale(1, 1);
     if (background) platform::DrawImage(background, 0, 0);
 
-    platform::DrawImage(LauncherImages[0], x - 24, y - 24);
-    platform::SetScale(12, 1);
-    platform::DrawImage(LauncherImages[1], x + 8, y - 24);
-    platform::SetScale(1, 1);
-    platform::DrawImage(LauncherImages[2], x + 200, y - 24);
+    if (LauncherImages[0] && LauncherImages[1] && LauncherImages[2]) {
+        platform::DrawImage(LauncherImages[0], x - 24, y - 24);
+        platform::SetScale(12, 1);
+        platform::DrawImage(LauncherImages[1], x + 8, y - 24);
+        platform::SetScale(1, 1);
+        platform::DrawImage(LauncherImages[2], x + 200, y - 24);
+    } else {
+        DrawGlowFrame(x - 24, y - 24, 256, 71);
+    }
 
     platform::SetColor(0, 64, 128);
     if (OnOff) {

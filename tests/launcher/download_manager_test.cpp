@@ -210,7 +210,13 @@ TEST_F(ProgressScreens, InstallScreenShowsTheBarInTheMiddleWithoutBackground) {
     EXPECT_EQ(Rgb(screen.Read(136 + 50, 95)), 0x0080ffu);
     EXPECT_EQ(Rgb(screen.Read(136 + 54, 95)), 0x00407fu);
     EXPECT_EQ(Rgb(screen.Read(136 + 207, 107)), 0x00407fu);
-    EXPECT_EQ(Rgb(screen.Read(136 + 209, 95)), 0u);
+    // Around the bar the glow box (its stand-in without pictures): lit, but not the bar's colours.
+    for (std::uint32_t p : {screen.Read(136 + 209, 95), screen.Read(136 - 20, 95)}) {
+        EXPECT_NE(Rgb(p), 0u);
+        EXPECT_NE(Rgb(p), 0x0080ffu);
+        EXPECT_NE(Rgb(p), 0x00407fu);
+    }
+    EXPECT_EQ(Rgb(screen.Read(136 - 30, 95)), 0u);
     // "REMAINING BYTES : 750" above the bar in 0,64,128.
     bool text = false;
     for (int y = 61; y < 85; ++y)
