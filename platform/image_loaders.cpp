@@ -234,3 +234,31 @@ Pixmap GreyscaleCopy(const Pixmap& pixmap) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+ImagePtr LoadImage(const std::vector<std::uint8_t>& bytes, int flags) {
+    const PixmapPtr pixmap = LoadPixmap(bytes);
+    return pixmap ? CreateImage(*pixmap, flags) : nullptr;
+}
+
+ImagePtr LoadAnimImage(const Pixmap& strip, int cellWidth, int cellHeight, int firstCell, int cellCount, int flags) {
+    std::vector<Pixmap> cells = CutCells(strip, cellWidth, cellHeight, firstCell, cellCount);
+    return cells.empty() ? nullptr : CreateImage(std::move(cells), flags);
+}
+
+ImagePtr LoadAnimImage(const std::vector<std::uint8_t>& bytes, int cellWidth, int cellHeight, int firstCell,
+                       int cellCount, int flags) {
+    const PixmapPtr strip = LoadPixmap(bytes);
+    return strip ? LoadAnimImage(*strip, cellWidth, cellHeight, firstCell, cellCount, flags) : nullptr;
+}
+
+void ImageToWhiteMask(const ImagePtr& image, int frame) {
+    if (const Pixmap* pixels = ImagePixels(image, frame)) UpdateImage(image, frame, WhiteMaskCopy(*pixels));
+}
+
+void ImageToGreyscale(const ImagePtr& image, int frame) {
+    if (const Pixmap* pixels = ImagePixels(image, frame)) UpdateImage(image, frame, GreyscaleCopy(*pixels));
+}
+
+}  // namespace platform

@@ -1,0 +1,207 @@
+#include "framework/image_loaders.h"
+
+#include "framework/container.h"
+#include "framework/graphics_utils.h"
+#include "framework/spriteimage.h"
+#include "platform/freetype.h"
+#include "platform/image_loaders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+BankPtr ReadPlainFile(const std::string& path);
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+[[noreturn]] void CouldNotOpen(const std::string& what) { throw mTRuntimeError(what + " could not be opened!"); }
+
+// A font stream over the bytes of a resource.
+class BankStream : public platform::FontStream {
+public:
+    explicit BankStream(BankPtr bank) : bank_(std::move(bank)) {}
+    std::int64_t Size() override { return std::int64_t(bank_->size()); }
+    std::size_t Read(void* into, std::size_t count) override {
+        count = std::min(count, bank_->size() - pos_);
+        if (count) std::memcpy(into, bank_->data() + pos_, count);
+        pos_ += count;
+        return count;
+    }
+
+private:
+    BankPtr bank_;
+    std::size_t pos_ = 0;
+};
+
+// Interim stand-ins until the shared file utilities are used.
+bool FileLoadable(const std::string& path) { return ReadPlainFile(path) != nullptr; }
+
+std::vector<std::string> ListFilesBelow(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(Lower(std::filesystem::absolute(it->path()).string()));
+    return files;
+}
+
+void Centre(const platform::ImagePtr& image, byte centre) {
+    if (centre && image) platform::MidHandleImage(image);
+}
+
+}  // namespace
+
+BankPtr ReadPlainFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return nullptr;
+    const std::streamoff size = file.tellg();
+    // Pictures and fonts beyond this are not data of ours.
+    if (size < 0 || size > (std::streamoff(256) << 20)) return nullptr;
+    auto bank = platform::CreateBank(std::size_t(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bank->data()), std::streamsize(bank->size()));
+    if (std::size_t(file.gcount()) != bank->size()) return nullptr;
+    return bank;
+}
+
+platform::ImagePtr LoadResourceImage(const std::string& path, int flags) {
+    const BankPtr bytes = ReadPackedFile(path, ResourcePassword);
+    return bytes ? platform::LoadImage(*bytes, flags) : nullptr;
+}
+
+platform::ImagePtr LoadResourceAnimImage(const std::string& path, int cellWidth, int cellHeight, int firstCell,
+                                         int cellCount, int flags) {
+    const BankPtr bytes = ReadPackedFile(path, ResourcePassword);
+    return bytes ? platform::LoadAnimImage(*bytes, cellWidth, cellHeight, firstCell, cellCount, flags) : nullptr;
+}
+
+platform::PixmapPtr LoadResourcePixmap(const std::string& path) {
+    const BankPtr bytes = ReadPackedFile(path, ResourcePassword);
+    return bytes ? platform::LoadPixmap(*bytes) : nullptr;
+}
+
+platform::FontPtr LoadResourceImageFont(const std::string& path, int size, int style) {
+    BankPtr bytes = ReadPackedFile(path, ResourcePassword);
+    if (!bytes || bytes->empty()) return nullptr;
+    BankStream stream(std::move(bytes));
+    platform::FontSource source;
+    source.Stream = &stream;
+    return platform::LoadImageFont(source, size, style);
+}
+
+std::string SequenceFrameName(const std::string& base, int n, const std::string& ext) {
+    const std::string digits = std::to_string(n);
+    const std::string zeros = n < 10 ? "000" : n < 100 ? "00" : "0";
+    return base + zeros + digits + ext;
+}
+
+mTSpriteImagePtr LoadSpriteImage(const std::string& mixedPath, byte mask, int flags, byte centre) {
+    const std::string path = Lower(mixedPath);
+    auto sprite = std::make_shared<mTSpriteImage>();
+    sprite->LoadConfig(path);
+    sprite->ImagePointer = LoadResourceImage(path, flags);
+    if (!sprite->ImagePointer) CouldNotOpen(path);
+    Centre(sprite->ImagePointer, centre);
+    if (SpriteMaskEnabled && mask) {
+        sprite->MaskPointer = LoadResourceImage(path, flags);
+        if (!sprite->MaskPointer) CouldNotOpen(path);
+        Centre(sprite->MaskPointer, centre);
+        ImageWhiteMask(sprite->MaskPointer, 0);
+    }
+    return sprite;
+}
+
+mTSpriteImagePtr LoadSpriteImageStrip(const std::string& mixedPath, int cellWidth, int cellHeight, int firstCell,
+                                      int cellCount, byte mask, int flags, byte centre) {
+    const std::string path = Lower(mixedPath);
+    std::vector<std::string> side;
+    if (sidefile::ReadLines(SideFilePath(path), side)) {
+        if (const int w = sidefile::GetInt(side, "width", 0)) cellWidth = w;
+        if (const int h = sidefile::GetInt(side, "height", 0)) cellHeight = h;
+        if (const int n = sidefile::GetInt(side, "count", 0)) cellCount = n;
+    }
+    auto sprite = std::make_shared<mTSpriteImage>();
+    sprite->LoadConfig(path);
+    sprite->ImagePointer = LoadResourceAnimImage(path, cellWidth, cellHeight, firstCell, cellCount, flags);
+    if (!sprite->ImagePointer) CouldNotOpen(path);
+    Centre(sprite->ImagePointer, centre);
+    if (SpriteMaskEnabled && mask) {
+        sprite->MaskPointer = LoadResourceAnimImage(path, cellWidth, cellHeight, firstCell, cellCount, flags);
+        if (!sprite->MaskPointer) CouldNotOpen(path);
+        Centre(sprite->MaskPointer, centre);
+        for (int frame = 0; frame < cellCount; ++frame) ImageWhiteMask(sprite->MaskPointer, frame);
+    }
+    sprite->TotalFrames = cellCount;
+    sprite->LastFrame = cellCount - 1;
+    return sprite;
+}
+
+std::vector<platform::Pixmap> LoadFrameSequence(const std::string& mixedPath, bool packed) {
+    const std::string path = Lower(mixedPath);
+    const std::string base = path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
+    const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+    int count = 0;
+    while (count < MaxSequenceFrames && FileLoadable(SequenceFrameName(base, count, ext))) ++count;
+    if (count == 0) CouldNotOpen(base + "xxxx" + ext);
+
+    std::vector<platform::Pixmap> frames;
+    frames.reserve(std::size_t(count));
+    for (int n = 0; n < count; ++n) {
+        const std::string name = SequenceFrameName(base, n, ext);
+        platform::PixmapPtr pixels;
+        if (packed) {
+            pixels = LoadResourcePixmap(name);
+        } else if (const BankPtr bytes = ReadPlainFile(name)) {
+            pixels = platform::LoadPixmap(*bytes);
+        }
+        if (!pixels) CouldNotOpen(name);
+        if (n == 0) {
+            frames.push_back(std::move(*pixels));
+        } else {
+            platform::Pixmap frame = BlankPixmap(frames[0].Width, frames[0].Height);
+            PastePixmap(frame, *pixels, 0, 0);
+            frames.push_back(std::move(frame));
+        }
+    }
+    return frames;
+}
+
+mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask, int flags, byte centre) {
+    const std::string path = Lower(mixedPath);
+    // Each frame is its own picture, so a long sequence never becomes one huge strip.
+    std::vector<platform::Pixmap> frames = LoadFrameSequence(path, true);
+    const int count = int(frames.size());
+    auto sprite = std::make_shared<mTSpriteImage>();
+    sprite->LoadConfig(path);
+    sprite->ImagePointer = platform::CreateImage(frames, flags);
+    if (!sprite->ImagePointer) CouldNotOpen(path);
+    Centre(sprite->ImagePointer, centre);
+    if (SpriteMaskEnabled && mask) {
+        sprite->MaskPointer = platform::CreateImage(std::move(frames), flags);
+        Centre(sprite->MaskPointer, centre);
+        for (int frame = 0; frame < count; ++frame) ImageWhiteMask(sprite->MaskPointer, frame);
+    }
+    sprite->TotalFrames = count;
+    sprite->LastFrame = count - 1;
+    return sprite;
+}
+
+int LoadSpriteImagesFromDir(const std::string& folder) {
+    for (const std::string& path : ListFilesBelow(folder)) {
+        const std::size_t slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string ext = Lower(path.size() >= 4 ? path.substr(path.size() - 4) : path);
+        if (FindSpriteImage(name) || (ext != ".png" && ext != ".jpg" && ext != ".bmp")) continue;
+        mTSpriteImagePtr image = LoadSpriteImage(path, 0, 3, 1);
+        image->Name = name;
+        AddSpriteImage(image);
+    }
+    return 0;
+}
