@@ -229,13 +229,6 @@ platform::ImagePtr MakeBoxImage(int width, int height, int corner, int red, int 
     return platform::CreateImage(box, platform::MaskedImage | platform::FilteredImage);
 }
 
-platform::ImagePtr LoadAnimImageSequence(const std::string& path, int flags, byte centre) {
-    std::vector<platform::Pixmap> frames = LoadFrameSequence(path, false);
-    platform::ImagePtr image = platform::CreateImage(std::move(frames), flags);
-    if (image && centre) platform::MidHandleImage(image);
-    return image;
-}
-
 // ---- Text ----------------------------------------------------------------------------------------
 
 int TextWidthBefore(const std::string& text, char stop, const platform::FontPtr& font) {

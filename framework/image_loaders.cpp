@@ -113,7 +113,7 @@ mTSpriteImagePtr LoadSpriteImage(const std::string& mixedPath, byte mask, int fl
         sprite->MaskPointer = LoadResourceImage(path, flags);
         if (!sprite->MaskPointer) CouldNotOpen(path);
         Centre(sprite->MaskPointer, centre);
-        ImageWhiteMask(sprite->MaskPointer, 0);
+        platform::ImageToWhiteMask(sprite->MaskPointer, 0);
     }
     return sprite;
 }
@@ -136,7 +136,7 @@ mTSpriteImagePtr LoadSpriteImageStrip(const std::string& mixedPath, int cellWidt
         sprite->MaskPointer = LoadResourceAnimImage(path, cellWidth, cellHeight, firstCell, cellCount, flags);
         if (!sprite->MaskPointer) CouldNotOpen(path);
         Centre(sprite->MaskPointer, centre);
-        for (int frame = 0; frame < cellCount; ++frame) ImageWhiteMask(sprite->MaskPointer, frame);
+        for (int frame = 0; frame < cellCount; ++frame) platform::ImageToWhiteMask(sprite->MaskPointer, frame);
     }
     sprite->TotalFrames = cellCount;
     sprite->LastFrame = cellCount - 1;
@@ -165,12 +165,25 @@ std::vector<platform::Pixmap> LoadFrameSequence(const std::string& mixedPath, bo
         if (n == 0) {
             frames.push_back(std::move(*pixels));
         } else {
-            platform::Pixmap frame = BlankPixmap(frames[0].Width, frames[0].Height);
-            PastePixmap(frame, *pixels, 0, 0);
+            platform::Pixmap frame;
+            frame.Width = frames[0].Width;
+            frame.Height = frames[0].Height;
+            frame.Pixels.assign(frames[0].Pixels.size(), 0);
+            for (int y = 0; y < std::min(frame.Height, pixels->Height); ++y)
+                std::copy_n(pixels->Pixels.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(pixels->Width)),
+                            std::min(frame.Width, pixels->Width),
+                            frame.Pixels.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(frame.Width)));
             frames.push_back(std::move(frame));
         }
     }
     return frames;
+}
+
+// Declared with the graphics utilities; it shares the sequence reading with the sprite loader.
+platform::ImagePtr LoadAnimImageSequence(const std::string& path, int flags, byte centre) {
+    platform::ImagePtr image = platform::CreateImage(LoadFrameSequence(path, false), flags);
+    Centre(image, centre);
+    return image;
 }
 
 mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask, int flags, byte centre) {
@@ -186,7 +199,7 @@ mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask
     if (SpriteMaskEnabled && mask) {
         sprite->MaskPointer = platform::CreateImage(std::move(frames), flags);
         Centre(sprite->MaskPointer, centre);
-        for (int frame = 0; frame < count; ++frame) ImageWhiteMask(sprite->MaskPointer, frame);
+        for (int frame = 0; frame < count; ++frame) platform::ImageToWhiteMask(sprite->MaskPointer, frame);
     }
     sprite->TotalFrames = count;
     sprite->LastFrame = count - 1;

@@ -10,17 +10,27 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using platform::Argb;
 
 class SpriteLoaderTest : public ::testing::Test {
 protected:
+    // The loaders lower-case their paths, as the game's relative resource paths are: the tests
+    // work in their folder with relative paths too.
     void SetUp() override {
         platform::SelectBackend(platform::Backend::Headless);
         SpriteMaskEnabled = 1;
+        previous = std::filesystem::current_path();
+        std::filesystem::create_directory(dir.Path() / "gfx");
+        std::filesystem::current_path(dir.Path());
     }
-    void TearDown() override { SpriteMaskEnabled = 1; }
+    void TearDown() override {
+        SpriteMaskEnabled = 1;
+        std::filesystem::current_path(previous);
+    }
 
     // Expects the call to raise the run-time error with exactly this text.
     template <class Call>
@@ -34,14 +44,15 @@ protected:
     }
 
     testsupport::TempDir dir;
+    std::filesystem::path previous;
 };
 
 std::uint32_t Cell(int x, int y) { return Argb(x % 3 == 0 ? 0 : 200, x * 10, y * 10, 77); }
 
 TEST_F(SpriteLoaderTest, ASingleImageWithSideFileCentredHandleAndWhiteFlashCopy) {
-    testsupport::WritePng(dir / "ship.png", testsupport::PixmapOf(6, 4, Cell));
-    testsupport::WriteText(dir / "ship.ini", "alpha=0.5\r\nblend=lightblend\r\n");
-    const mTSpriteImagePtr sprite = LoadSpriteImage(dir / "ship.png", 1, 0, 1);
+    testsupport::WritePng("gfx/ship.png", testsupport::PixmapOf(6, 4, Cell));
+    testsupport::WriteText("gfx/ship.ini", "alpha=0.5\r\nblend=lightblend\r\n");
+    const mTSpriteImagePtr sprite = LoadSpriteImage("gfx/ship.png", 1, 0, 1);
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->GetWidth(), 6);
     EXPECT_EQ(sprite->GetHeight(), 4);
@@ -60,26 +71,25 @@ TEST_F(SpriteLoaderTest, ASingleImageWithSideFileCentredHandleAndWhiteFlashCopy)
         EXPECT_EQ(mask->Pixels[i], image->Pixels[i] | 0x00FFFFFFu);  // white, alpha kept
     }
 
-    const mTSpriteImagePtr plain = LoadSpriteImage(dir / "ship.png", 0, 0, 0);
+    const mTSpriteImagePtr plain = LoadSpriteImage("gfx/ship.png", 0, 0, 0);
     EXPECT_FALSE(plain->MaskPointer);
     EXPECT_EQ(platform::ImageHandleX(plain->ImagePointer), 0);
     SpriteMaskEnabled = 0;
-    EXPECT_FALSE(LoadSpriteImage(dir / "ship.png", 1, 0, 0)->MaskPointer);
+    EXPECT_FALSE(LoadSpriteImage("gfx/ship.png", 1, 0, 0)->MaskPointer);
 }
 
 TEST_F(SpriteLoaderTest, PathsAreLowerCasedAndAMissingImageRaisesTheError) {
-    testsupport::WritePng(dir / "rock.png", testsupport::PixmapOf(2, 2, Cell));
-    const std::string folder = dir.Path().string();
-    EXPECT_TRUE(LoadSpriteImage(folder + "/ROCK.PNG", 0, 0, 0));
-    ExpectRuntimeError([&] { LoadSpriteImage(folder + "/Gone.png", 1, 0, 0); }, folder + "/gone.png could not be opened!");
-    testsupport::WriteText(dir / "bad.png", "not a picture");
-    ExpectRuntimeError([&] { LoadSpriteImage(folder + "/bad.png", 0, 0, 0); }, folder + "/bad.png could not be opened!");
+    testsupport::WritePng("gfx/rock.png", testsupport::PixmapOf(2, 2, Cell));
+    EXPECT_TRUE(LoadSpriteImage("GFX/Rock.PNG", 0, 0, 0));
+    ExpectRuntimeError([&] { LoadSpriteImage("gfx/Gone.png", 1, 0, 0); }, "gfx/gone.png could not be opened!");
+    testsupport::WriteText("gfx/bad.png", "not a picture");
+    ExpectRuntimeError([&] { LoadSpriteImage("gfx/bad.png", 0, 0, 0); }, "gfx/bad.png could not be opened!");
 }
 
 TEST_F(SpriteLoaderTest, StripsTakeTheirSizesFromTheSideFile) {
     // 4 x 3 cells of 2 x 2 in an 8 x 6 strip; each cell's first pixel tells its number.
     const auto strip = testsupport::PixmapOf(8, 6, [](int x, int y) { return Argb(255, (y / 2) * 4 + x / 2, 0, 0); });
-    testsupport::WritePng(dir / "boom.png", strip);
+    testsupport::WritePng("gfx/boom.png", strip);
     struct Case {
         const char* Side;  // null: no side file
         int W, H, Count, WantFrames, WantWidth;
@@ -93,9 +103,9 @@ TEST_F(SpriteLoaderTest, StripsTakeTheirSizesFromTheSideFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Side ? c.Side : "no side file");
-        std::filesystem::remove(dir / "boom.ini");
-        if (c.Side) testsupport::WriteText(dir / "boom.ini", c.Side);
-        const mTSpriteImagePtr sprite = LoadSpriteImageStrip(dir / "boom.png", c.W, c.H, 0, c.Count, 1, 0, 0);
+        std::filesystem::remove("gfx/boom.ini");
+        if (c.Side) testsupport::WriteText("gfx/boom.ini", c.Side);
+        const mTSpriteImagePtr sprite = LoadSpriteImageStrip("gfx/boom.png", c.W, c.H, 0, c.Count, 1, 0, 0);
         ASSERT_TRUE(sprite);
         EXPECT_EQ(sprite->TotalFrames, c.WantFrames);
         EXPECT_EQ(sprite->LastFrame, c.WantFrames - 1);
@@ -107,24 +117,23 @@ TEST_F(SpriteLoaderTest, StripsTakeTheirSizesFromTheSideFile) {
         EXPECT_EQ(last->Pixels[0], 0xFFFFFFFFu);
     }
     // Cell 5 of 2 x 2 cells is at (2, 2).
-    std::filesystem::remove(dir / "boom.ini");
-    const mTSpriteImagePtr from5 = LoadSpriteImageStrip(dir / "boom.png", 2, 2, 5, 2, 0, 0, 0);
+    std::filesystem::remove("gfx/boom.ini");
+    const mTSpriteImagePtr from5 = LoadSpriteImageStrip("gfx/boom.png", 2, 2, 5, 2, 0, 0, 0);
     EXPECT_EQ(platform::ImagePixels(from5->ImagePointer, 0)->Pixels[0], Argb(255, 5, 0, 0));
     // Cells that do not fit are a failed load.
-    ExpectRuntimeError([&] { LoadSpriteImageStrip(dir / "boom.png", 2, 2, 0, 13, 0, 0, 0); },
-                       dir / "boom.png could not be opened!");
+    ExpectRuntimeError([&] { LoadSpriteImageStrip("gfx/boom.png", 2, 2, 0, 13, 0, 0, 0); }, "gfx/boom.png could not be opened!");
 }
 
 void WriteSequence(const testsupport::TempDir& dir, const std::string& base, int count, int skip = -1) {
     for (int n = 0; n < count; ++n)
         if (n != skip)
-            testsupport::WritePng(SequenceFrameName(dir / base, n, ".png"),
+            testsupport::WritePng(SequenceFrameName("gfx/" + base, n, ".png"),
                                   testsupport::PixmapOf(3, 2, [n](int, int) { return Argb(255, n, 0, 0); }));
 }
 
 TEST_F(SpriteLoaderTest, SequencesCountFromZeroUntilTheFirstGap) {
     WriteSequence(dir, "x", 12);
-    const mTSpriteImagePtr all = LoadSpriteImageSequence(dir / "x.png", 1, 0, 1);
+    const mTSpriteImagePtr all = LoadSpriteImageSequence("gfx/x.png", 1, 0, 1);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->TotalFrames, 12);
     EXPECT_EQ(all->LastFrame, 11);
@@ -134,22 +143,22 @@ TEST_F(SpriteLoaderTest, SequencesCountFromZeroUntilTheFirstGap) {
     EXPECT_EQ(platform::ImageHandleX(all->ImagePointer), 1.5f);
 
     WriteSequence(dir, "y", 12, 5);
-    const mTSpriteImagePtr gap = LoadSpriteImageSequence(dir / "y.png", 0, 0, 0);
+    const mTSpriteImagePtr gap = LoadSpriteImageSequence("gfx/y.png", 0, 0, 0);
     EXPECT_EQ(gap->TotalFrames, 5);
     EXPECT_EQ(platform::ImageFrames(gap->ImagePointer), 5);
 
     WriteSequence(dir, "z", 3, 0);
-    ExpectRuntimeError([&] { LoadSpriteImageSequence(dir / "z.png", 0, 0, 0); }, dir / "zxxxx.png could not be opened!");
-    ExpectRuntimeError([&] { LoadAnimImageSequence(dir / "z.png", 0, 0); }, dir / "zxxxx.png could not be opened!");
+    ExpectRuntimeError([&] { LoadSpriteImageSequence("gfx/z.png", 0, 0, 0); }, "gfx/zxxxx.png could not be opened!");
+    ExpectRuntimeError([&] { LoadAnimImageSequence("gfx/z.png", 0, 0); }, "gfx/zxxxx.png could not be opened!");
 
-    const platform::ImagePtr plain = LoadAnimImageSequence(dir / "X.PNG", 0, 1);
+    const platform::ImagePtr plain = LoadAnimImageSequence("gfx/X.PNG", 0, 1);
     EXPECT_EQ(platform::ImageFrames(plain), 12);
 }
 
 TEST_F(SpriteLoaderTest, FramesOfOtherSizesTakeFrameZerosSize) {
-    testsupport::WritePng(dir / "s0000.png", testsupport::PixmapOf(3, 3, [](int, int) { return 0xFF0000FFu; }));
-    testsupport::WritePng(dir / "s0001.png", testsupport::PixmapOf(5, 1, [](int, int) { return 0xFF00FF00u; }));
-    const mTSpriteImagePtr s = LoadSpriteImageSequence(dir / "s.png", 0, 0, 0);
+    testsupport::WritePng("gfx/s0000.png", testsupport::PixmapOf(3, 3, [](int, int) { return 0xFF0000FFu; }));
+    testsupport::WritePng("gfx/s0001.png", testsupport::PixmapOf(5, 1, [](int, int) { return 0xFF00FF00u; }));
+    const mTSpriteImagePtr s = LoadSpriteImageSequence("gfx/s.png", 0, 0, 0);
     const platform::Pixmap* f1 = platform::ImagePixels(s->ImagePointer, 1);
     ASSERT_TRUE(f1);
     EXPECT_EQ(f1->Width, 3);
