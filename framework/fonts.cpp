@@ -1,14 +1,16 @@
 #include "framework/fonts.h"
 
+#include "framework/fileutils.h"
 #include "framework/image_loaders.h"
 #include "framework/spriteimage.h"
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <vector>
 
-std::shared_ptr<TFreeTypeFontStream> TFreeTypeFontStream::LoadStream(platform::FontStream& stream, int size,
+std::shared_ptr<TFreeTypeFontStream> TFreeTypeFontStream::LoadStream(platform::Stream& stream, int size,
                                                                      int style) {
-    const std::int64_t n = stream.Size();
+    const std::int64_t n = stream.Size() - std::max<std::int64_t>(stream.Pos(), 0);
     if (n <= 0 || n > MaxFontStreamSize) return nullptr;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n));
     if (stream.Read(bytes.data(), bytes.size()) != bytes.size()) return nullptr;
@@ -30,12 +32,13 @@ void RegisterStreamFontLoader() {
 }
 
 mTBitmapFontPtr LoadBitmapFont(const std::string& folder, int flags, const std::string& extension) {
-    auto font = std::make_shared<mTBitmapFont>();
-    const platform::ImagePtr fallback = DefaultSpriteImage ? DefaultSpriteImage->ImagePointer : nullptr;
+    auto font = New<mTBitmapFont>();
+    InitSpriteImages();
+    const platform::ImagePtr fallback = DefaultSpriteImage->ImagePointer;
     for (int k = 0; k < 256; ++k) {
         const std::string path = folder + "/" + std::to_string(k) + "." + extension;
         platform::ImagePtr image;
-        if (ReadPlainFile(path)) image = LoadResourceImage(path, flags);
+        if (FileLoadable(path)) image = LoadResourceImage(path, flags);
         // A file that is there but does not decode is treated like a missing one.
         font->Characters[std::size_t(k)] = image ? image : fallback;
     }

@@ -14,9 +14,9 @@
 
 class TFreeTypeFontStream : public platform::FreeTypeFont {
 public:
-    // The whole stream read into memory the font then owns; null for an empty or unreadable
-    // stream, data FreeType cannot open, or no accepted size from `size` down to 1.
-    static std::shared_ptr<TFreeTypeFontStream> LoadStream(platform::FontStream& stream, int size, int style);
+    // The stream, from its position to its end, read into memory the font then owns; null for a
+    // stream of no known size, an empty or short one, data FreeType cannot open, or no accepted size from `size` down to 1.
+    static std::shared_ptr<TFreeTypeFontStream> LoadStream(platform::Stream& stream, int size, int style);
 
 private:
     TFreeTypeFontStream() = default;

@@ -1,5 +1,6 @@
 #include "framework/graphics_utils.h"
 
+#include "framework/fileutils.h"
 #include "framework/image_loaders.h"
 #include "platform/graphics.h"
 #include "platform/image_loaders.h"
@@ -341,27 +342,18 @@ platform::Pixmap GrabScreen() {
     return platform::GrabPixmap(0, 0, platform::GraphicsWidth(), platform::GraphicsHeight());
 }
 
-namespace {
-// Interim stand-in for the shared temporary-folder global.
-std::string TempFolderPath() {
-    const char* temp = std::getenv("TEMP");
-    if (!temp || !*temp) temp = std::getenv("TMPDIR");
-    return temp && *temp ? temp : "/tmp";
-}
-}  // namespace
-
 int ScreenshotPNG(const std::string& path) {
-    platform::SavePng(GrabScreen(), path.empty() ? TempFolderPath() + "/screenshot.png" : path, 5);
+    platform::SavePng(GrabScreen(), path.empty() ? TempFolder + "/screenshot.png" : path, 5);
     return 0;
 }
 
 int ScreenshotJPG(const std::string& path, int quality) {
-    platform::SaveJpeg(GrabScreen(), path.empty() ? TempFolderPath() + "/screenshot.jpg" : path, quality);
+    platform::SaveJpeg(GrabScreen(), path.empty() ? TempFolder + "/screenshot.jpg" : path, quality);
     return 0;
 }
 
 byte SetWindowIcon(const std::string& path) {
-    const BankPtr bytes = ReadPlainFile(path);
+    const BankPtr bytes = LoadBank(path);
     if (!bytes) return 0;
     const platform::PixmapPtr icon = platform::DecodeIco(bytes->data(), bytes->size());
     if (!icon) return 0;

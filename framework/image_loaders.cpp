@@ -1,18 +1,17 @@
 #include "framework/image_loaders.h"
 
 #include "framework/container.h"
+#include "framework/fileutils.h"
 #include "framework/graphics_utils.h"
 #include "framework/spriteimage.h"
 #include "platform/freetype.h"
+#include "platform/files.h"
 #include "platform/image_loaders.h"
+#include "platform/stream.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-
-BankPtr ReadPlainFile(const std::string& path);
 
 namespace {
 
@@ -23,32 +22,25 @@ std::string Lower(std::string s) {
 
 [[noreturn]] void CouldNotOpen(const std::string& what) { throw mTRuntimeError(what + " could not be opened!"); }
 
-// A font stream over the bytes of a resource.
-class BankStream : public platform::FontStream {
-public:
-    explicit BankStream(BankPtr bank) : bank_(std::move(bank)) {}
-    std::int64_t Size() override { return std::int64_t(bank_->size()); }
-    std::size_t Read(void* into, std::size_t count) override {
-        count = std::min(count, bank_->size() - pos_);
-        if (count) std::memcpy(into, bank_->data() + pos_, count);
-        pos_ += count;
-        return count;
+// Every file below the folder as the folder as given + "/" + the lower-cased path below it. A
+// listing of absolute paths lower-cased as a whole (the settings utilities' ListFiles) would not
+// open again when the installation folder's own path has capitals, as the loaders lower-case every
+// path and only relative paths are matched without regard to case. Links are not followed.
+void CollectFiles(const std::string& folder, const std::string& shown, int depth, std::vector<std::string>& out) {
+    if (depth > 64) return;
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+        const std::string real = folder + "/" + entry.Name, named = shown + "/" + Lower(entry.Name);
+        if (entry.Kind == platform::FileKind::Folder)
+            CollectFiles(real, named, depth + 1, out);
+        else if (entry.Kind == platform::FileKind::File)
+            out.push_back(named);
     }
+}
 
-private:
-    BankPtr bank_;
-    std::size_t pos_ = 0;
-};
-
-// Interim stand-ins until the shared file utilities are used.
-bool FileLoadable(const std::string& path) { return ReadPlainFile(path) != nullptr; }
-
-std::vector<std::string> ListFilesBelow(const std::string& folder) {
+std::vector<std::string> FilesBelow(const std::string& folder) {
     std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(Lower(std::filesystem::absolute(it->path()).string()));
+    const std::string root = platform::ResolveReadPath(folder);
+    CollectFiles(root, folder, 0, files);
     return files;
 }
 
@@ -58,41 +50,29 @@ void Centre(const platform::ImagePtr& image, byte centre) {
 
 }  // namespace
 
-BankPtr ReadPlainFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return nullptr;
-    const std::streamoff size = file.tellg();
-    // Pictures and fonts beyond this are not data of ours.
-    if (size < 0 || size > (std::streamoff(256) << 20)) return nullptr;
-    auto bank = platform::CreateBank(std::size_t(size));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bank->data()), std::streamsize(bank->size()));
-    if (std::size_t(file.gcount()) != bank->size()) return nullptr;
-    return bank;
-}
-
 platform::ImagePtr LoadResourceImage(const std::string& path, int flags) {
-    const BankPtr bytes = ReadPackedFile(path, ResourcePassword);
+    const BankPtr bytes = ReadResource(path);
     return bytes ? platform::LoadImage(*bytes, flags) : nullptr;
 }
 
 platform::ImagePtr LoadResourceAnimImage(const std::string& path, int cellWidth, int cellHeight, int firstCell,
                                          int cellCount, int flags) {
-    const BankPtr bytes = ReadPackedFile(path, ResourcePassword);
+    const BankPtr bytes = ReadResource(path);
     return bytes ? platform::LoadAnimImage(*bytes, cellWidth, cellHeight, firstCell, cellCount, flags) : nullptr;
 }
 
 platform::PixmapPtr LoadResourcePixmap(const std::string& path) {
-    const BankPtr bytes = ReadPackedFile(path, ResourcePassword);
+    const BankPtr bytes = ReadResource(path);
     return bytes ? platform::LoadPixmap(*bytes) : nullptr;
 }
 
 platform::FontPtr LoadResourceImageFont(const std::string& path, int size, int style) {
-    BankPtr bytes = ReadPackedFile(path, ResourcePassword);
+    BankPtr bytes = ReadResource(path);
     if (!bytes || bytes->empty()) return nullptr;
-    BankStream stream(std::move(bytes));
+    const platform::StreamPtr stream = platform::CreateBankStream(std::move(bytes));
+    if (!stream) return nullptr;
     platform::FontSource source;
-    source.Stream = &stream;
+    source.Stream = stream.get();
     return platform::LoadImageFont(source, size, style);
 }
 
@@ -104,7 +84,7 @@ std::string SequenceFrameName(const std::string& base, int n, const std::string&
 
 mTSpriteImagePtr LoadSpriteImage(const std::string& mixedPath, byte mask, int flags, byte centre) {
     const std::string path = Lower(mixedPath);
-    auto sprite = std::make_shared<mTSpriteImage>();
+    auto sprite = New<mTSpriteImage>();
     sprite->LoadConfig(path);
     sprite->ImagePointer = LoadResourceImage(path, flags);
     if (!sprite->ImagePointer) CouldNotOpen(path);
@@ -121,13 +101,13 @@ mTSpriteImagePtr LoadSpriteImage(const std::string& mixedPath, byte mask, int fl
 mTSpriteImagePtr LoadSpriteImageStrip(const std::string& mixedPath, int cellWidth, int cellHeight, int firstCell,
                                       int cellCount, byte mask, int flags, byte centre) {
     const std::string path = Lower(mixedPath);
-    std::vector<std::string> side;
-    if (sidefile::ReadLines(SideFilePath(path), side)) {
-        if (const int w = sidefile::GetInt(side, "width", 0)) cellWidth = w;
-        if (const int h = sidefile::GetInt(side, "height", 0)) cellHeight = h;
-        if (const int n = sidefile::GetInt(side, "count", 0)) cellCount = n;
+    if (const std::string sidePath = SideFilePath(path); FileLoadable(sidePath)) {
+        const TextList side = LoadTextList(sidePath);
+        if (const int w = IniGetInt(side, "width", 0)) cellWidth = w;
+        if (const int h = IniGetInt(side, "height", 0)) cellHeight = h;
+        if (const int n = IniGetInt(side, "count", 0)) cellCount = n;
     }
-    auto sprite = std::make_shared<mTSpriteImage>();
+    auto sprite = New<mTSpriteImage>();
     sprite->LoadConfig(path);
     sprite->ImagePointer = LoadResourceAnimImage(path, cellWidth, cellHeight, firstCell, cellCount, flags);
     if (!sprite->ImagePointer) CouldNotOpen(path);
@@ -158,7 +138,7 @@ std::vector<platform::Pixmap> LoadFrameSequence(const std::string& mixedPath, bo
         platform::PixmapPtr pixels;
         if (packed) {
             pixels = LoadResourcePixmap(name);
-        } else if (const BankPtr bytes = ReadPlainFile(name)) {
+        } else if (const BankPtr bytes = LoadBank(name)) {
             pixels = platform::LoadPixmap(*bytes);
         }
         if (!pixels) CouldNotOpen(name);
@@ -191,7 +171,7 @@ mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask
     // Each frame is its own picture, so a long sequence never becomes one huge strip.
     std::vector<platform::Pixmap> frames = LoadFrameSequence(path, true);
     const int count = int(frames.size());
-    auto sprite = std::make_shared<mTSpriteImage>();
+    auto sprite = New<mTSpriteImage>();
     sprite->LoadConfig(path);
     sprite->ImagePointer = platform::CreateImage(frames, flags);
     if (!sprite->ImagePointer) CouldNotOpen(path);
@@ -207,7 +187,7 @@ mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask
 }
 
 int LoadSpriteImagesFromDir(const std::string& folder) {
-    for (const std::string& path : ListFilesBelow(folder)) {
+    for (const std::string& path : FilesBelow(folder)) {
         const std::size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         const std::string ext = Lower(path.size() >= 4 ? path.substr(path.size() - 4) : path);

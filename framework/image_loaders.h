@@ -6,7 +6,6 @@
 #include "framework/object.h"
 #include "framework/runtime_error.h"
 #include "platform/font.h"
-#include "platform/bank.h"
 #include "platform/image.h"
 
 #include <vector>
@@ -14,10 +13,7 @@
 #include <memory>
 #include <string>
 
-using platform::BankPtr;
-
 class mTSpriteImage;
-using mTSpriteImagePtr = std::shared_ptr<mTSpriteImage>;
 
 // White flash copies are made only while this is set (the game clears it at effects level 0).
 inline byte SpriteMaskEnabled = 1;
@@ -40,13 +36,11 @@ constexpr int MaxSequenceFrames = 10000;
 // loader; otherwise plain files. Raises mTRuntimeError "<base>xxxx<ext> could not be opened!"
 // when there is no frame 0, or "<frame> could not be opened!" when a frame does not decode.
 std::vector<platform::Pixmap> LoadFrameSequence(const std::string& path, bool packed);
-// The whole file (no container handling); null when it cannot be read.
-BankPtr ReadPlainFile(const std::string& path);
 
-mTSpriteImagePtr LoadSpriteImage(const std::string& path, byte mask, int flags, byte centre);
-mTSpriteImagePtr LoadSpriteImageStrip(const std::string& path, int cellWidth, int cellHeight, int firstCell,
+std::shared_ptr<mTSpriteImage> LoadSpriteImage(const std::string& path, byte mask, int flags, byte centre);
+std::shared_ptr<mTSpriteImage> LoadSpriteImageStrip(const std::string& path, int cellWidth, int cellHeight, int firstCell,
                                       int cellCount, byte mask, int flags, byte centre);
-mTSpriteImagePtr LoadSpriteImageSequence(const std::string& path, byte mask, int flags, byte centre);
+std::shared_ptr<mTSpriteImage> LoadSpriteImageSequence(const std::string& path, byte mask, int flags, byte centre);
 // Loads every .png, .jpg and .bmp file below the folder into the current engine's sprite images,
 // named by file name, skipping names it already has. Returns 0.
 int LoadSpriteImagesFromDir(const std::string& folder);

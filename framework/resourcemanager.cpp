@@ -19,7 +19,7 @@ byte mTResourceManager::Check(const std::string& path, const std::string& name) 
 
 mTResourcePtr mTResourceManager::AddLast(const std::string& path, const std::string& name) {
     if (Check(path, name)) return nullptr;
-    auto resource = std::make_shared<mTResource>();
+    auto resource = New<mTResource>();
     resource->Path = path;
     resource->Name = name;
     Resourcelist.push_back(resource);

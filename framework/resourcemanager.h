@@ -42,4 +42,4 @@ public:
 };
 using mTResourceManagerPtr = std::shared_ptr<mTResourceManager>;
 
-inline mTResourceManagerPtr ResourceManager = std::make_shared<mTResourceManager>();
+inline mTResourceManagerPtr ResourceManager = New<mTResourceManager>();

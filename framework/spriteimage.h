@@ -1,17 +1,16 @@
 // Sprite images: an image shared by many sprites, the default look of those sprites (read from
 // an .ini side file beside the image) and an optional white copy drawn while a sprite flashes
-// after a hit. The engine keeps named sprite images in its SpriteImagelist; the functions at the
-// end work on the current engine's list.
+// after a hit. The engine keeps named sprite images in its SpriteImagelist; the free functions at
+// the end work on the current engine's list. The loaders that make sprite images from files are in
+// framework/image_loaders.h.
 #pragma once
+#include "framework/engine.h"
+#include "framework/inifile.h"
 #include "framework/object.h"
 #include "platform/image.h"
 
 #include <memory>
 #include <string>
-#include <vector>
-
-class mTSpriteImage;
-using mTSpriteImagePtr = std::shared_ptr<mTSpriteImage>;
 
 class mTSpriteImage : public mTObject {
 public:
@@ -32,44 +31,34 @@ public:
     int TotalFrames = 0;
 
     // Drops both images; the object stays.
-    virtual void Flush();
+    virtual int Flush();
     virtual int GetWidth();
     virtual int GetHeight();
-    // Reads the side file of an image path (see SideFilePath); a missing side file changes nothing.
-    virtual void LoadConfig(const std::string& path);
+    // Reads the side file of an image path (see SideFilePath) as plain text; a side file that
+    // cannot be loaded changes nothing.
+    virtual int LoadConfig(const std::string& path);
     // The first image of the current engine's sprite images with that name, else null.
-    static mTSpriteImagePtr Property(const std::string& name);
+    static std::shared_ptr<mTSpriteImage> Property(const std::string& name);
 };
+using mTSpriteImagePtr = std::shared_ptr<mTSpriteImage>;
 
 // The side file of an image path: the path without its last four characters, then ".ini".
 std::string SideFilePath(const std::string& path);
-// Applies the side-file keys to the image's defaults. A key whose value is 0 (or, for "blend",
-// empty) leaves its field alone, so 0 can never be set through a side file.
-void ApplySideFile(mTSpriteImage& image, const std::vector<std::string>& lines);
+// Applies the side-file keys ("alpha", "blend", "red", "green", "blue", "rotation", "scalex",
+// "scaley") to the image's defaults with the settings-file lookups. A value of 0 (or, for "blend",
+// an empty one) leaves its field alone, so 0 can never be set through a side file; colours and
+// rotation are whole numbers.
+void ApplySideFile(mTSpriteImage& image, const TextList& lines);
 
-// Settings-file lookups as the side files use them: keys trimmed and without regard to case, the
-// first matching line wins; the typed lookups read the text between the first and second "=".
-// Private to sprite images until the shared settings functions are used; absent keys give the
-// default.
-namespace sidefile {
-bool Find(const std::vector<std::string>& lines, const std::string& key, bool typed, std::string& value);
-int GetInt(const std::vector<std::string>& lines, const std::string& key, int fallback);
-float GetFloat(const std::vector<std::string>& lines, const std::string& key, float fallback);
-std::string GetString(const std::vector<std::string>& lines, const std::string& key, const std::string& fallback);
-// The lines of a text file (LF ends a line, CR dropped); false when it cannot be read.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines);
-}  // namespace sidefile
-
-// The mode number (1-5) of a blend name in any letter case, else 0.
-int SideFileBlendMode(const std::string& name);
-
-// On the current engine's sprite images.
+// On the current engine's sprite images (nothing, or 0, without a current engine).
 int FindSpriteImage(const std::string& name);     // 1 when the list holds an image of that name
 int SpriteImageInUse(const std::string& name);    // 1 when a sprite of any layer has that name
-void FlushUnusedSpriteImages();                   // drops every image no sprite names
-void ClearSpriteImages();
-// Appends an image to the current engine's sprite images (nothing without an engine).
+int FlushUnusedSpriteImages();                    // drops every image no sprite names
+int ClearSpriteImages();
 void AddSpriteImage(const mTSpriteImagePtr& image);
 
-// The 1 x 1 image of every new sprite and of widgets without an image.
-extern mTSpriteImagePtr DefaultSpriteImage;
+// The 1 x 1 image of every new sprite and of widgets without an image; made at start-up by
+// InitSpriteImages (null until then).
+inline mTSpriteImagePtr DefaultSpriteImage;
+// Makes DefaultSpriteImage (a single white pixel) when it is not made yet.
+void InitSpriteImages();

@@ -3,6 +3,7 @@
 // made of them.
 #include "platform/freetype.h"
 
+#include "platform/files.h"
 #include "platform/png.h"
 
 #include <ft2build.h>
@@ -11,9 +12,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <mutex>
 
 namespace platform {
 
@@ -27,18 +25,6 @@ FT_Library Library() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
     }
     return library;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0 || size > (std::uintmax_t(256) << 20)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (std::size_t(file.gcount()) != bytes.size()) return std::nullopt;
-    return bytes;
 }
 
 }  // namespace
@@ -85,7 +71,7 @@ std::shared_ptr<FreeTypeFont> FreeTypeFont::LoadMemory(std::vector<std::uint8_t>
 
 std::shared_ptr<FreeTypeFont> FreeTypeFont::Load(const std::string& path, int size, int style) {
     auto bytes = ReadWholeFile(path);
-    if (!bytes) return nullptr;
+    if (!bytes || bytes->empty()) return nullptr;
     return LoadMemory(std::move(*bytes), size, style);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include "platform/font.h"
 #include "platform/pixmap.h"
+#include "platform/stream.h"
 
 #include <array>
 #include <cstddef>
@@ -17,18 +18,11 @@
 
 namespace platform {
 
-// A readable source of bytes with a known size (the framework's streams adapt to it).
-class FontStream {
-public:
-    virtual ~FontStream() = default;
-    virtual std::int64_t Size() = 0;
-    virtual std::size_t Read(void* into, std::size_t count) = 0;  // bytes actually read
-};
-
-// What a font is loaded from: a stream when Stream is set, otherwise the file named by FileName.
+// What a font is loaded from: a stream when Stream is set (read from its current position to its
+// end), otherwise the file named by FileName.
 struct FontSource {
     std::string FileName;
-    FontStream* Stream = nullptr;
+    platform::Stream* Stream = nullptr;
 };
 
 // Font style bits.

@@ -3,6 +3,7 @@
 // calls that may jump).
 #include "platform/jpeg.h"
 
+#include "platform/files.h"
 #include "platform/png.h"
 
 #include <csetjmp>
@@ -135,7 +136,7 @@ bool EncodeJpeg(const Pixmap& pixmap, std::vector<std::uint8_t>& out, int qualit
 
 bool SaveJpeg(const Pixmap& pixmap, const std::string& path, int quality) {
     std::vector<std::uint8_t> bytes;
-    return EncodeJpeg(pixmap, bytes, quality) && WriteFileAtomically(path, bytes);
+    return EncodeJpeg(pixmap, bytes, quality) && WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
 }  // namespace platform

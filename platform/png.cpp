@@ -3,13 +3,11 @@
 // created between setjmp and the calls that may jump.
 #include "platform/png.h"
 
+#include "platform/files.h"
+
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace platform {
 
@@ -167,32 +165,9 @@ bool EncodePng(const Pixmap& pixmap, std::vector<std::uint8_t>& out, int level) 
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    if (path.empty()) return false;
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool SavePng(const Pixmap& pixmap, const std::string& path, int level) {
     std::vector<std::uint8_t> bytes;
-    return EncodePng(pixmap, bytes, level) && WriteFileAtomically(path, bytes);
+    return EncodePng(pixmap, bytes, level) && WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
 }  // namespace platform

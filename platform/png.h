@@ -26,10 +26,7 @@ PixmapPtr DecodePng(const std::uint8_t* data, std::size_t size);
 
 // Encodes an RGBA PNG at the zlib level (0-9); false only when the pixmap is empty or invalid.
 bool EncodePng(const Pixmap& pixmap, std::vector<std::uint8_t>& out, int level = 5);
-// Writes the PNG to a file through a temporary file and a rename; false on any failure.
+// Writes the PNG file atomically; false on any failure.
 bool SavePng(const Pixmap& pixmap, const std::string& path, int level = 5);
-
-// Writes bytes to path atomically (temporary file beside it, then rename). Shared by the savers.
-bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace platform

@@ -19,27 +19,20 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class BytesStream : public platform::FontStream {
-public:
-    explicit BytesStream(Bytes bytes) : bytes_(std::move(bytes)) {}
-    std::int64_t Size() override { return std::int64_t(bytes_.size()); }
-    std::size_t Read(void* into, std::size_t count) override {
-        count = std::min(count, bytes_.size() - pos_);
-        if (count) std::memcpy(into, bytes_.data() + pos_, count);
-        pos_ += count;
-        return count;
-    }
-
-private:
-    Bytes bytes_;
-    std::size_t pos_ = 0;
-};
+platform::StreamPtr StreamOf(Bytes bytes) { return platform::CreateBankStream(std::make_shared<Bytes>(std::move(bytes))); }
 
 // A stream that claims more than it holds.
-class ShortStream : public BytesStream {
+class ShortStream : public platform::Stream {
 public:
-    using BytesStream::BytesStream;
-    std::int64_t Size() override { return BytesStream::Size() + 100; }
+    explicit ShortStream(Bytes bytes) : inner_(StreamOf(std::move(bytes))) {}
+    std::size_t Read(void* data, std::size_t n) override { return inner_->Read(data, n); }
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+    bool Eof() override { return inner_->Eof(); }
+    std::int64_t Pos() override { return inner_->Pos(); }
+    std::int64_t Size() override { return inner_->Size() + 100; }
+
+private:
+    platform::StreamPtr inner_;
 };
 
 Bytes BitmapOnlyFont() {
@@ -53,24 +46,20 @@ Bytes BitmapOnlyFont() {
 }
 
 TEST(StreamFont, OpensFromAStreamAndFallsBackToASizeTheFaceAccepts) {
-    BytesStream ttf(testsupport::ReadBytes(kDejaVu));
-    const auto font = TFreeTypeFontStream::LoadStream(ttf, 16, 0);
+    const auto font = TFreeTypeFontStream::LoadStream(*StreamOf(testsupport::ReadBytes(kDejaVu)), 16, 0);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->PixelSize(), 16);
     EXPECT_GT(font->TextWidth("Hello"), 20);
 
-    BytesStream bdf(BitmapOnlyFont());
-    const auto fallback = TFreeTypeFontStream::LoadStream(bdf, 15, 0);
+    const auto fallback = TFreeTypeFontStream::LoadStream(*StreamOf(BitmapOnlyFont()), 15, 0);
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->PixelSize(), 10);
     EXPECT_EQ(fallback->TextWidth("II"), 12);
 }
 
 TEST(StreamFont, EmptyShortOrGarbageStreamsGiveNull) {
-    BytesStream empty(Bytes{});
-    EXPECT_FALSE(TFreeTypeFontStream::LoadStream(empty, 16, 0));
-    BytesStream garbage(Bytes(10000, 0x42));
-    EXPECT_FALSE(TFreeTypeFontStream::LoadStream(garbage, 16, 0));
+    EXPECT_FALSE(TFreeTypeFontStream::LoadStream(*StreamOf(Bytes{}), 16, 0));
+    EXPECT_FALSE(TFreeTypeFontStream::LoadStream(*StreamOf(Bytes(10000, 0x42)), 16, 0));
     ShortStream shortStream(testsupport::ReadBytes(kDejaVu));
     EXPECT_FALSE(TFreeTypeFontStream::LoadStream(shortStream, 16, 0));
 }
@@ -80,9 +69,9 @@ TEST(StreamFontLoader, TakesStreamsOnlyAndIsAskedBeforeTheFileLoader) {
     platform::FontSource file;
     file.FileName = kDejaVu;
     EXPECT_FALSE(loader.LoadFont(file, 12, 0));
-    BytesStream ttf(testsupport::ReadBytes(kDejaVu));
+    const platform::StreamPtr ttf = StreamOf(testsupport::ReadBytes(kDejaVu));
     platform::FontSource stream;
-    stream.Stream = &ttf;
+    stream.Stream = ttf.get();
     const platform::FontPtr font = loader.LoadFont(stream, 12, 0);
     EXPECT_TRUE(std::dynamic_pointer_cast<TFreeTypeFontStream>(font));
 

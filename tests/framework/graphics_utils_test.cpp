@@ -215,6 +215,8 @@ TEST_F(GraphicsTest, WhiteMaskAndGreyscaleChangeOneFrame) {
 }
 
 TEST_F(GraphicsTest, GradientsStepEachChannelPerRow) {
+    platform::SetLineWidth(3);
+    platform::SetColor(7, 8, 9);
     // From red 0 to 100 over 10 rows: 10 per row, rows 0..10 inclusive.
     DrawGradient(0, 0, 20, 10, 0, 0, 0, 100, 50, 0, 1, 1, 1);
     EXPECT_EQ(Pixel(5, 0), Argb(255, 0, 0, 0));
@@ -229,7 +231,8 @@ TEST_F(GraphicsTest, GradientsStepEachChannelPerRow) {
     EXPECT_EQ(Pixel(205, 50), Argb(255, 30, 30, 30));
     int r, g, b;
     platform::GetColor(r, g, b);
-    EXPECT_EQ(platform::GetLineWidth(), 1);
+    EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({7, 8, 9}));
+    EXPECT_EQ(platform::GetLineWidth(), 3);
 }
 
 TEST_F(GraphicsTest, SaversWriteFrameZeroAndScreenshotsTheBackBuffer) {

@@ -1,6 +1,8 @@
 // Sprite-image loaders: single files, strips with side-file sizes, numbered sequences (a gap ends
 // the sequence), white flash copies, centred handles, lower-cased paths, and the run-time error
 // with its exact text when an image cannot be opened.
+#include "framework/container.h"
+#include "framework/engine.h"
 #include "framework/graphics_utils.h"
 #include "framework/image_loaders.h"
 #include "framework/spriteimage.h"
@@ -164,6 +166,55 @@ TEST_F(SpriteLoaderTest, FramesOfOtherSizesTakeFrameZerosSize) {
     EXPECT_EQ(f1->Width, 3);
     EXPECT_EQ(f1->Pixels[2], 0xFF00FF00u);  // clipped
     EXPECT_EQ(f1->Pixels[3], 0u);           // padded
+}
+
+TEST_F(SpriteLoaderTest, FoldersLoadTheirImagesOnceNamedByFileName) {
+    const auto previous = CurrentEngine;
+    auto engine = New<mTEngine>();
+    engine->Set();
+    std::filesystem::create_directories("gfx/deep");
+    testsupport::WritePng("gfx/a.png", testsupport::PixmapOf(4, 2, Cell));
+    testsupport::WritePng("gfx/deep/b.png", testsupport::PixmapOf(2, 2, Cell));
+    testsupport::WriteText("gfx/b.txt", "not an image");
+    testsupport::WriteText("gfx/a.ini", "alpha=0.5");
+    EXPECT_EQ(LoadSpriteImagesFromDir("gfx"), 0);
+    EXPECT_EQ(engine->SpriteImagelist.Count(), 2);
+    const auto a = mTSpriteImage::Property("a.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Alpha, 0.5f);
+    EXPECT_EQ(platform::ImageHandleX(a->ImagePointer), 2);  // centred
+    EXPECT_FALSE(a->MaskPointer);
+    EXPECT_TRUE(mTSpriteImage::Property("b.png"));
+    LoadSpriteImagesFromDir("gfx");
+    EXPECT_EQ(engine->SpriteImagelist.Count(), 2);
+
+    // Capitals on disk: names are lower case and the files still open.
+    std::filesystem::create_directories("Art/Deep");
+    testsupport::WritePng("Art/Deep/Big.PNG", testsupport::PixmapOf(2, 2, Cell));
+    LoadSpriteImagesFromDir("Art");
+    EXPECT_TRUE(mTSpriteImage::Property("big.png"));
+    EXPECT_EQ(engine->SpriteImagelist.Count(), 3);
+    CurrentEngine = previous;
+}
+
+TEST_F(SpriteLoaderTest, PackedAndScrambledResourcesLoadLikePlainOnes) {
+    const auto pixels = testsupport::PixmapOf(8, 2, Cell);
+    testsupport::WritePng("gfx/packed.png", pixels);
+    ASSERT_EQ(PackFileInPlace("gfx/packed.png", "e", ResourcePassword), 0);
+    ASSERT_EQ(IsPackedFile("gfx/packed.png"), 1);
+    const platform::ImagePtr image = LoadResourceImage("gfx/packed.png", 0);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(platform::ImagePixels(image, 0)->Pixels, pixels.Pixels);
+    EXPECT_EQ(platform::ImageFrames(LoadResourceAnimImage("gfx/packed.png", 2, 2, 1, 3, 0)), 3);
+    EXPECT_EQ(LoadResourcePixmap("gfx/packed.png")->Pixels, pixels.Pixels);
+    EXPECT_TRUE(LoadSpriteImage("gfx/packed.png", 1, 0, 0)->MaskPointer);
+    // With the wrong key the bytes are no picture: the loaders give null.
+    const std::string key = ResourcePassword;
+    ResourcePassword = key + "x";
+    EXPECT_FALSE(LoadResourceImage("gfx/packed.png", 0));
+    ResourcePassword = key;
+    EXPECT_FALSE(LoadResourceImage("gfx/nothing.png", 0));
+    EXPECT_FALSE(LoadResourcePixmap("gfx/nothing.png"));
 }
 
 TEST(SequenceNames, FourDigitsAndOneLeadingZeroFromAThousandOn) {

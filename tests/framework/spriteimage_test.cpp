@@ -92,3 +92,75 @@ TEST(SpriteImage, LoadConfigReadsTheFileBesideAndIgnoresAMissingOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpriteImageListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = CurrentEngine;
+        engine = New<mTEngine>();
+        engine->Set();
+    }
+    void TearDown() override { CurrentEngine = previous; }
+    mTSpriteImagePtr Named(const std::string& name) {
+        auto image = New<mTSpriteImage>();
+        image->Name = name;
+        AddSpriteImage(image);
+        return image;
+    }
+    std::shared_ptr<mTEngine> previous, engine;
+};
+
+TEST_F(SpriteImageListTest, LookupsByNameOnTheCurrentEngine) {
+    const auto ship = Named("ship.png");
+    const auto rock = Named("rock.png");
+    Named("ship.png");  // a later one of the same name is never found first
+    EXPECT_EQ(FindSpriteImage("ship.png"), 1);
+    EXPECT_EQ(FindSpriteImage("Ship.png"), 0);
+    EXPECT_EQ(mTSpriteImage::Property("ship.png"), ship);
+    EXPECT_EQ(mTSpriteImage::Property("rock.png"), rock);
+    EXPECT_FALSE(mTSpriteImage::Property("none.png"));
+    EXPECT_EQ(engine->SpriteImagelist.Count(), 3);
+    ClearSpriteImages();
+    EXPECT_EQ(engine->SpriteImagelist.Count(), 0);
+    EXPECT_EQ(FindSpriteImage("ship.png"), 0);
+
+    CurrentEngine = nullptr;  // without an engine: nothing, no crash
+    EXPECT_EQ(FindSpriteImage("ship.png"), 0);
+    AddSpriteImage(ship);
+    EXPECT_EQ(ClearSpriteImages(), 0);
+}
+
+TEST_F(SpriteImageListTest, FlushingDropsImagesNoSpriteNames) {
+    Named("a.png");
+    Named("b.png");
+    EXPECT_EQ(SpriteImageInUse("a.png"), 0);  // no layer holds a sprite of that name
+    FlushUnusedSpriteImages();
+    EXPECT_EQ(engine->SpriteImagelist.Count(), 0);
+}
+
+TEST(SpriteImage, FlushDropsBothPicturesAndTheDefaultImageIsOneWhitePixel) {
+    InitSpriteImages();
+    ASSERT_TRUE(DefaultSpriteImage);
+    const platform::Pixmap* pixel = platform::ImagePixels(DefaultSpriteImage->ImagePointer, 0);
+    ASSERT_TRUE(pixel);
+    EXPECT_EQ(pixel->Width, 1);
+    EXPECT_EQ(pixel->Height, 1);
+    EXPECT_EQ(pixel->Read(0, 0), 0xFFFFFFFFu);
+    const auto same = DefaultSpriteImage;
+    InitSpriteImages();
+    EXPECT_EQ(DefaultSpriteImage, same);
+
+    mTSpriteImage image;
+    image.ImagePointer = platform::CreateImage(platform::Pixmap(3, 2, 0xFF00FF00u), 0);
+    image.MaskPointer = image.ImagePointer;
+    EXPECT_EQ(image.GetWidth(), 3);
+    EXPECT_EQ(image.GetHeight(), 2);
+    image.Flush();
+    EXPECT_FALSE(image.ImagePointer);
+    EXPECT_FALSE(image.MaskPointer);
+    EXPECT_EQ(image.GetWidth(), 0);
+}
+
+}  // namespace
