@@ -6,6 +6,7 @@
 #include "framework/spriteimage.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "platform/image_loaders.h"
 #include "platform/png.h"
 #include "tests/support/pictures.h"
@@ -52,6 +53,31 @@ TEST(AspectRatio, NamesByIntegerDivisionInOrder) {
     } cases[] = {{1024, 768, "4:3"}, {1280, 1024, "5:4"}, {1366, 768, "16:9"}, {1920, 1200, "16:10"},
                  {1280, 800, "16:10"}, {1000, 1000, ""}, {800, 600, "4:3"}, {1920, 1080, "16:9"}};
     for (const auto& c : cases) EXPECT_EQ(AspectRatioName(c.W, c.H), c.Name) << c.W << "x" << c.H;
+}
+
+TEST(ScreenModes, QueriesFollowTheDesktopAndTheModeList) {
+    platform::SelectBackend(platform::Backend::Headless);
+    platform::headless::SetDesktop(1920, 1080, 32, 75);
+    ReadDesktopMode();
+    EXPECT_EQ(std::vector<int>({DesktopWidth, DesktopHeight, DesktopDepth, DesktopHertz}),
+              std::vector<int>({1920, 1080, 32, 75}));
+    EXPECT_EQ(DesktopAspectRatioName(), "16:9");
+    EXPECT_EQ(HertzAvailable(75), 1);
+    EXPECT_EQ(HertzAvailable(100), 0);
+    EXPECT_EQ(ModesReportHertz(), 1);
+    EXPECT_EQ(GraphicsModeAvailable(1024, 768, 32, 75), 1);
+    EXPECT_EQ(GraphicsModeAvailable(1024, 768, 32, 100), 0);
+    EXPECT_EQ(GraphicsModeAvailable(1000, 700, 32, 75), 0);
+    testing::internal::CaptureStdout();
+    LogGraphicsModes();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find(" Width: 640 Height: 480 Depth: 32 Hertz: 75\n"), std::string::npos) << log;
+
+    EXPECT_EQ(OpenGraphics(320, 200, 0, 0, 0), 0);
+    EXPECT_EQ(platform::GraphicsHertz(), 60);  // a rate of 0 opens at 60
+    platform::CloseGraphics();
+    platform::headless::SetDesktop(1920, 1080, 32, 60);
+    ReadDesktopMode();
 }
 
 TEST(ProgressBar, FillWidths) {
@@ -233,6 +259,16 @@ TEST_F(GraphicsTest, GradientsStepEachChannelPerRow) {
     platform::GetColor(r, g, b);
     EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({7, 8, 9}));
     EXPECT_EQ(platform::GetLineWidth(), 3);
+}
+
+TEST_F(GraphicsTest, GradientBoxesDrawTheLowerHalfUpAndTheUpperHalfDown) {
+    // Lower half (rows 10..20): start 0 to end 100; upper half (rows 0..10): end + offset back to
+    // start + offset; the lower half is drawn first, so the upper half's last row wins at row 10.
+    DrawGradientBox(0, 0, 20, 20, 0, 0, 0, 100, 0, 0, 1, 1, 1, 20, 0, 0);
+    EXPECT_EQ(Pixel(5, 20), Argb(255, 100, 0, 0));
+    EXPECT_EQ(Pixel(5, 15), Argb(255, 50, 0, 0));
+    EXPECT_EQ(Pixel(5, 0), Argb(255, 120, 0, 0));
+    EXPECT_EQ(Pixel(5, 10), Argb(255, 20, 0, 0));
 }
 
 TEST_F(GraphicsTest, SaversWriteFrameZeroAndScreenshotsTheBackBuffer) {
