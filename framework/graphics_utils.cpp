@@ -137,6 +137,13 @@ void ClsColor(int red, int green, int blue) {
 
 // ---- Images ------------------------------------------------------------------------------------
 
+namespace {
+bool SanePictureSize(int width, int height) {
+    return width > 0 && height > 0 && width <= platform::MaxPictureSide && height <= platform::MaxPictureSide &&
+           std::int64_t(width) * height <= platform::MaxPicturePixels;
+}
+}  // namespace
+
 platform::Pixmap BlankPixmap(int width, int height) {
     platform::Pixmap p;
     if (width <= 0 || height <= 0) return p;
@@ -171,8 +178,7 @@ int ImageGreyscale(const platform::ImagePtr& image, int frame) {
 
 platform::ImagePtr CopyImageRect(const platform::ImagePtr& image, int x, int y, int width, int height) {
     const platform::Pixmap* source = platform::ImagePixels(image, 0);
-    if (!source || width <= 0 || height <= 0 || width > platform::MaxPictureSide || height > platform::MaxPictureSide)
-        return nullptr;
+    if (!source || !SanePictureSize(width, height)) return nullptr;
     platform::Pixmap copy = BlankPixmap(width, height);
     if (x >= 0 && y >= 0 && x < source->Width && y < source->Height) {
         const int w = std::min(width, source->Width - x), h = std::min(height, source->Height - y);
@@ -204,7 +210,7 @@ void FillOval(platform::Pixmap& p, int x, int y, int d, std::uint32_t colour) {
 }  // namespace
 
 platform::Pixmap MakeBoxPixmap(int width, int height, int corner, int red, int green, int blue) {
-    if (width <= 0 || height <= 0 || width > platform::MaxPictureSide || height > platform::MaxPictureSide) return {};
+    if (!SanePictureSize(width, height)) return {};
     platform::Pixmap box = BlankPixmap(width, height);
     const std::uint32_t colour = platform::Argb(255, red, green, blue);
     if (corner < 0) corner = 0;

@@ -194,7 +194,9 @@ PixmapPtr LoadPixmap(const std::uint8_t* data, std::size_t size) {
 }
 
 std::vector<Pixmap> CutCells(const Pixmap& strip, int cellWidth, int cellHeight, int firstCell, int cellCount) {
-    if (strip.Empty() || cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount < 1) return {};
+    if (strip.Empty() || cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount < 1 ||
+        cellCount > MaxCells)
+        return {};
     const int cols = strip.Width / cellWidth, rows = strip.Height / cellHeight;
     if (std::int64_t(firstCell) + cellCount > std::int64_t(cols) * rows) return {};
     std::vector<Pixmap> cells;
