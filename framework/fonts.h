@@ -9,13 +9,15 @@
 #include "platform/image.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class TFreeTypeFontStream : public platform::FreeTypeFont {
 public:
     // The stream, from its position to its end, read into memory the font then owns; null for a
-    // stream of no known size, an empty or short one, data FreeType cannot open, or no accepted size from `size` down to 1.
+    // stream of no known size, an empty or short one, data FreeType cannot open, or no accepted
+    // size from `size` down to 1.
     static std::shared_ptr<TFreeTypeFontStream> LoadStream(platform::Stream& stream, int size, int style);
 
 private:

@@ -183,7 +183,8 @@ platform::ImagePtr CopyImageRect(const platform::ImagePtr& image, int x, int y, 
     if (x >= 0 && y >= 0 && x < source->Width && y < source->Height) {
         const int w = std::min(width, source->Width - x), h = std::min(height, source->Height - y);
         for (int row = 0; row < h; ++row)
-            std::copy_n(source->Pixels.begin() + std::ptrdiff_t(std::size_t(y + row) * std::size_t(source->Width) + std::size_t(x)),
+            std::copy_n(source->Pixels.begin() +
+                            std::ptrdiff_t(std::size_t(y + row) * std::size_t(source->Width) + std::size_t(x)),
                         w, copy.Pixels.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(width)));
     }
     return platform::CreateImage(copy, platform::ImageFlagsOf(image));
@@ -306,8 +307,7 @@ int DrawGradient(float x, float y, float width, float height, float r1, float g1
 }
 
 int DrawGradientBox(float x, float y, float width, float height, float r1, float g1, float b1, float r2, float g2,
-                    float b2, float scale1, float scale2, float alpha, int redOffset, int greenOffset,
-                    int blueOffset) {
+                    float b2, float scale1, float scale2, float alpha, int redOffset, int greenOffset, int blueOffset) {
     DrawGradient(x, y + height / 2, width, height / 2, r1, g1, b1, r2, g2, b2, scale1, scale2, alpha);
     r1 += float(redOffset), g1 += float(greenOffset), b1 += float(blueOffset);
     r2 += float(redOffset), g2 += float(greenOffset), b2 += float(blueOffset);

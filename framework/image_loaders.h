@@ -8,10 +8,9 @@
 #include "platform/font.h"
 #include "platform/image.h"
 
-#include <vector>
-
 #include <memory>
 #include <string>
+#include <vector>
 
 class mTSpriteImage;
 
@@ -38,8 +37,8 @@ constexpr int MaxSequenceFrames = 10000;
 std::vector<platform::Pixmap> LoadFrameSequence(const std::string& path, bool packed);
 
 std::shared_ptr<mTSpriteImage> LoadSpriteImage(const std::string& path, byte mask, int flags, byte centre);
-std::shared_ptr<mTSpriteImage> LoadSpriteImageStrip(const std::string& path, int cellWidth, int cellHeight, int firstCell,
-                                      int cellCount, byte mask, int flags, byte centre);
+std::shared_ptr<mTSpriteImage> LoadSpriteImageStrip(const std::string& path, int cellWidth, int cellHeight,
+                                                    int firstCell, int cellCount, byte mask, int flags, byte centre);
 std::shared_ptr<mTSpriteImage> LoadSpriteImageSequence(const std::string& path, byte mask, int flags, byte centre);
 // Loads every .png, .jpg and .bmp file below the folder into the current engine's sprite images,
 // named by file name, skipping names it already has. Returns 0.

@@ -102,9 +102,7 @@ bool RunEncode(png_structp png, png_infop info, const Pixmap& pixmap, int level,
 
 }  // namespace
 
-bool IsPng(const std::uint8_t* data, std::size_t size) {
-    return data && size >= 8 && png_sig_cmp(data, 0, 8) == 0;
-}
+bool IsPng(const std::uint8_t* data, std::size_t size) { return data && size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
 
 PixmapPtr DecodePng(const std::uint8_t* data, std::size_t size) {
     if (!IsPng(data, size)) return nullptr;
@@ -134,8 +132,7 @@ PixmapPtr DecodePng(const std::uint8_t* data, std::size_t size) {
 }
 
 bool EncodePng(const Pixmap& pixmap, std::vector<std::uint8_t>& out, int level) {
-    if (pixmap.Empty() || pixmap.Pixels.size() != std::size_t(pixmap.Width) * std::size_t(pixmap.Height))
-        return false;
+    if (pixmap.Empty() || pixmap.Pixels.size() != std::size_t(pixmap.Width) * std::size_t(pixmap.Height)) return false;
     if (level < 0) level = 0;
     if (level > 9) level = 9;
     WriteState state;
@@ -149,7 +146,8 @@ bool EncodePng(const Pixmap& pixmap, std::vector<std::uint8_t>& out, int level) 
         *p++ = std::uint8_t(AlphaOf(px));
     }
     state.Rows.resize(std::size_t(pixmap.Height));
-    for (int y = 0; y < pixmap.Height; ++y) state.Rows[std::size_t(y)] = state.Rgba.data() + std::size_t(y) * pixmap.Width * 4;
+    for (int y = 0; y < pixmap.Height; ++y)
+        state.Rows[std::size_t(y)] = state.Rgba.data() + std::size_t(y) * pixmap.Width * 4;
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png) return false;

@@ -19,7 +19,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-platform::StreamPtr StreamOf(Bytes bytes) { return platform::CreateBankStream(std::make_shared<Bytes>(std::move(bytes))); }
+platform::StreamPtr StreamOf(Bytes bytes) {
+    return platform::CreateBankStream(std::make_shared<Bytes>(std::move(bytes)));
+}
 
 // A stream that claims more than it holds.
 class ShortStream : public platform::Stream {

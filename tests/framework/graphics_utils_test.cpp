@@ -50,8 +50,8 @@ TEST(AspectRatio, NamesByIntegerDivisionInOrder) {
     const struct {
         int W, H;
         const char* Name;
-    } cases[] = {{1024, 768, "4:3"}, {1280, 1024, "5:4"}, {1366, 768, "16:9"}, {1920, 1200, "16:10"},
-                 {1280, 800, "16:10"}, {1000, 1000, ""}, {800, 600, "4:3"}, {1920, 1080, "16:9"}};
+    } cases[] = {{1024, 768, "4:3"},   {1280, 1024, "5:4"}, {1366, 768, "16:9"}, {1920, 1200, "16:10"},
+                 {1280, 800, "16:10"}, {1000, 1000, ""},    {800, 600, "4:3"},   {1920, 1080, "16:9"}};
     for (const auto& c : cases) EXPECT_EQ(AspectRatioName(c.W, c.H), c.Name) << c.W << "x" << c.H;
 }
 
@@ -83,9 +83,9 @@ TEST(ScreenModes, QueriesFollowTheDesktopAndTheModeList) {
 TEST(ProgressBar, FillWidths) {
     const struct {
         int Value, Max, Width, Fill;
-    } cases[] = {{500, 1000, 208, 104}, {0, 1000, 208, 0},    {-5, 1000, 208, 0}, {1000, 1000, 208, 208},
-                 {2000, 1000, 208, 208}, {1, 3, 100, 33},     {999, 1000, 208, 207}, {5, 0, 50, 50},
-                 {2000000000, 2100000000, 1000, 952}};
+    } cases[] = {{500, 1000, 208, 104},  {0, 1000, 208, 0},      {-5, 1000, 208, 0},
+                 {1000, 1000, 208, 208}, {2000, 1000, 208, 208}, {1, 3, 100, 33},
+                 {999, 1000, 208, 207},  {5, 0, 50, 50},         {2000000000, 2100000000, 1000, 952}};
     for (const auto& c : cases)
         EXPECT_EQ(ProgressBarFill(c.Value, c.Max, c.Width), c.Fill) << c.Value << "/" << c.Max << " of " << c.Width;
 }
@@ -99,10 +99,10 @@ TEST(WordWrap, LinesFollowTheWrapRules) {
     } cases[] = {
         {"", 100, {" "}},
         {"aa bb cc", 100, {"aa bb cc "}},
-        {"aa bb cc", 60, {"aa bb ", "cc "}},       // "aa bb" is 50 < 60; "aa bb cc" is 80
-        {"aa bb cc", 50, {"aa ", "bb ", "cc "}},   // exactly the width does not fit
+        {"aa bb cc", 60, {"aa bb ", "cc "}},      // "aa bb" is 50 < 60; "aa bb cc" is 80
+        {"aa bb cc", 50, {"aa ", "bb ", "cc "}},  // exactly the width does not fit
         {"toolongword x", 50, {"", "toolongword ", "x "}},
-        {"a  b", 100, {"a  b "}},                  // two spaces: an empty word in between
+        {"a  b", 100, {"a  b "}},  // two spaces: an empty word in between
     };
     for (const auto& c : cases) EXPECT_EQ(WordWrap(c.Text, c.Width, font), c.Lines) << c.Text << " in " << c.Width;
 }
@@ -118,8 +118,11 @@ TEST_F(GraphicsTest, TextWidthBeforeMeasuresUpToTheStopInTheGivenFont) {
 TEST_F(GraphicsTest, ClippedViewports) {
     const struct {
         int X, Y, W, H, WantX, WantY, WantW, WantH;
-    } cases[] = {{-10, 0, 100, 50, 0, 0, 90, 50}, {-150, 0, 100, 50, 0, 0, 0, 50}, {5, -20, 100, 50, 5, 0, 100, 30},
-                 {-100, -50, 100, 50, 0, 0, 0, 0}, {3, 4, 5, 6, 3, 4, 5, 6}};
+    } cases[] = {{-10, 0, 100, 50, 0, 0, 90, 50},
+                 {-150, 0, 100, 50, 0, 0, 0, 50},
+                 {5, -20, 100, 50, 5, 0, 100, 30},
+                 {-100, -50, 100, 50, 0, 0, 0, 0},
+                 {3, 4, 5, 6, 3, 4, 5, 6}};
     for (const auto& c : cases) {
         SetViewportClipped(c.X, c.Y, c.W, c.H);
         int x, y, w, h;
@@ -230,7 +233,8 @@ TEST_F(GraphicsTest, CopyImageRectCutsToTheSource) {
 }
 
 TEST_F(GraphicsTest, WhiteMaskAndGreyscaleChangeOneFrame) {
-    std::vector<platform::Pixmap> frames(2, testsupport::PixmapOf(2, 1, [](int x, int) { return x ? Argb(9, 30, 60, 91) : 0u; }));
+    std::vector<platform::Pixmap> frames(
+        2, testsupport::PixmapOf(2, 1, [](int x, int) { return x ? Argb(9, 30, 60, 91) : 0u; }));
     const platform::ImagePtr image = platform::CreateImage(frames, 0);
     ImageWhiteMask(image, 1);
     ImageGreyscale(image, 0);

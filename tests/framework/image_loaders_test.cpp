@@ -123,7 +123,8 @@ TEST_F(SpriteLoaderTest, StripsTakeTheirSizesFromTheSideFile) {
     const mTSpriteImagePtr from5 = LoadSpriteImageStrip("gfx/boom.png", 2, 2, 5, 2, 0, 0, 0);
     EXPECT_EQ(platform::ImagePixels(from5->ImagePointer, 0)->Pixels[0], Argb(255, 5, 0, 0));
     // Cells that do not fit are a failed load.
-    ExpectRuntimeError([&] { LoadSpriteImageStrip("gfx/boom.png", 2, 2, 0, 13, 0, 0, 0); }, "gfx/boom.png could not be opened!");
+    ExpectRuntimeError([&] { LoadSpriteImageStrip("gfx/boom.png", 2, 2, 0, 13, 0, 0, 0); },
+                       "gfx/boom.png could not be opened!");
 }
 
 void WriteSequence(const testsupport::TempDir& dir, const std::string& base, int count, int skip = -1) {

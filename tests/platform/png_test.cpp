@@ -186,27 +186,33 @@ TEST(PngDecode, EveryColourTypeAndDepthGivesTheRightPixels) {
     const Bytes plte{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
     const std::uint32_t pal[4] = {Argb(0, 255, 0, 0), Argb(128, 0, 255, 0), Argb(255, 0, 0, 255),
                                   Argb(255, 10, 20, 30)};
+    using V = std::vector<unsigned>;
     const std::vector<PngCase> cases = {
-        {"rgba8", 8, 6, false, [](int x, int y) { return std::vector<unsigned>{unsigned(x * 40), unsigned(y * 50), 7u, unsigned(x * y * 10)}; },
+        {"rgba8", 8, 6, false,
+         [](int x, int y) { return V{unsigned(x * 40), unsigned(y * 50), 7u, unsigned(x * y * 10)}; },
          [](int x, int y) { return Argb(x * y * 10, x * 40, y * 50, 7); }, {}, {}},
-        {"rgb8 is opaque", 8, 2, false, [](int x, int y) { return std::vector<unsigned>{unsigned(x), unsigned(y), 200u}; },
+        {"rgb8 is opaque", 8, 2, false, [](int x, int y) { return V{unsigned(x), unsigned(y), 200u}; },
          [](int x, int y) { return Argb(255, x, y, 200); }, {}, {}},
-        {"palette8 with tRNS", 8, 3, false, [](int x, int y) { return std::vector<unsigned>{unsigned((x + y) % 4)}; },
+        {"palette8 with tRNS", 8, 3, false, [](int x, int y) { return V{unsigned((x + y) % 4)}; },
          [&](int x, int y) { return pal[(x + y) % 4]; }, plte, Bytes{0, 128}},
-        {"palette2 without tRNS", 2, 3, false, [](int x, int) { return std::vector<unsigned>{unsigned(x % 4)}; },
+        {"palette2 without tRNS", 2, 3, false, [](int x, int) { return V{unsigned(x % 4)}; },
          [&](int x, int) { return pal[x % 4] | 0xFF000000u; }, plte, {}},
-        {"grey8", 8, 0, false, [](int x, int y) { return std::vector<unsigned>{unsigned(x * 30 + y)}; },
+        {"grey8", 8, 0, false, [](int x, int y) { return V{unsigned(x * 30 + y)}; },
          [](int x, int y) { return Argb(255, x * 30 + y, x * 30 + y, x * 30 + y); }, {}, {}},
-        {"grey1", 1, 0, false, [](int x, int y) { return std::vector<unsigned>{unsigned((x + y) & 1)}; },
-         [](int x, int y) { int v = (x + y) & 1 ? 255 : 0; return Argb(255, v, v, v); }, {}, {}},
-        {"grey+alpha8", 8, 4, false, [](int x, int y) { return std::vector<unsigned>{unsigned(x * 20), unsigned(y * 60)}; },
+        {"grey1", 1, 0, false, [](int x, int y) { return V{unsigned((x + y) & 1)}; },
+         [](int x, int y) { return (x + y) & 1 ? Argb(255, 255, 255, 255) : Argb(255, 0, 0, 0); }, {}, {}},
+        {"grey+alpha8", 8, 4, false, [](int x, int y) { return V{unsigned(x * 20), unsigned(y * 60)}; },
          [](int x, int y) { return Argb(y * 60, x * 20, x * 20, x * 20); }, {}, {}},
         {"rgba16", 16, 6, false,
-         [](int x, int y) { return std::vector<unsigned>{x ? 0xFFFFu : 0u, 0x8080u, unsigned(y) * 0x0101u, 0xFFFFu - unsigned(x) * 0x0101u}; },
+         [](int x, int y) {
+             return V{x ? 0xFFFFu : 0u, 0x8080u, unsigned(y) * 0x0101u, 0xFFFFu - unsigned(x) * 0x0101u};
+         },
          [](int x, int y) { return Argb(255 - x, x ? 255 : 0, 0x80, y); }, {}, {}},
-        {"grey16 with tRNS key", 16, 0, false, [](int x, int) { return std::vector<unsigned>{x == 1 ? 0x1234u : 0xFFFFu}; },
-         [](int x, int) { return x == 1 ? Argb(0, 0x12, 0x12, 0x12) : Argb(255, 255, 255, 255); }, {}, Bytes{0x12, 0x34}},
-        {"rgba8 interlaced", 8, 6, true, [](int x, int y) { return std::vector<unsigned>{unsigned(x * 25), unsigned(y * 25), unsigned(x + y), 255u - unsigned(x)}; },
+        {"grey16 with tRNS key", 16, 0, false, [](int x, int) { return V{x == 1 ? 0x1234u : 0xFFFFu}; },
+         [](int x, int) { return x == 1 ? Argb(0, 0x12, 0x12, 0x12) : Argb(255, 255, 255, 255); }, {},
+         Bytes{0x12, 0x34}},
+        {"rgba8 interlaced", 8, 6, true,
+         [](int x, int y) { return V{unsigned(x * 25), unsigned(y * 25), unsigned(x + y), 255u - unsigned(x)}; },
          [](int x, int y) { return Argb(255 - x, x * 25, y * 25, x + y); }, {}, {}},
     };
     for (const auto& c : cases) {
@@ -281,7 +287,8 @@ TEST(PngEncode, RoundTripsEveryPixelAndWritesAFile) {
 }
 
 TEST(Jpeg, EncodesAndDecodesWithinTolerance) {
-    const auto pixmap = MakePixmap(16, 16, [](int x, int) { return x < 8 ? Argb(255, 200, 40, 40) : Argb(0, 30, 90, 220); });
+    const auto pixmap =
+        MakePixmap(16, 16, [](int x, int) { return x < 8 ? Argb(255, 200, 40, 40) : Argb(0, 30, 90, 220); });
     Bytes jpg;
     ASSERT_TRUE(platform::EncodeJpeg(pixmap, jpg, 95));
     const auto back = platform::LoadPixmap(jpg);
@@ -289,7 +296,8 @@ TEST(Jpeg, EncodesAndDecodesWithinTolerance) {
     ASSERT_EQ(back->Width, 16);
     for (int y = 0; y < 16; ++y)
         for (int x : {1, 14}) {
-            const std::uint32_t want = pixmap.Pixels[std::size_t(y * 16 + x)], got = back->Pixels[std::size_t(y * 16 + x)];
+            const std::size_t at = std::size_t(y * 16 + x);
+            const std::uint32_t want = pixmap.Pixels[at], got = back->Pixels[at];
             EXPECT_EQ(platform::AlphaOf(got), 255);  // alpha is dropped: JPEG pictures are opaque
             EXPECT_NEAR(platform::RedOf(got), platform::RedOf(want), 6);
             EXPECT_NEAR(platform::GreenOf(got), platform::GreenOf(want), 6);
@@ -407,8 +415,9 @@ TEST(Ico, WhatIsNotAnIconGivesNull) {
     Bytes badOffset = good;
     badOffset[18] = 0xFF, badOffset[19] = 0xFF, badOffset[20] = 0xFF;
     EXPECT_FALSE(platform::DecodeIco(badOffset.data(), badOffset.size()));
-    Bytes hugeBmp = good;  // the picture's header claims 60000 x 120000 pixels
-    hugeBmp[22 + 4] = 0x60, hugeBmp[22 + 5] = 0xEA, hugeBmp[22 + 8] = 0xC0, hugeBmp[22 + 9] = 0xD4, hugeBmp[22 + 10] = 0x01;
+    Bytes hugeBmp = good;  // the picture's header claims 60000 x 60000 pixels
+    hugeBmp[22 + 4] = 0x60, hugeBmp[22 + 5] = 0xEA;                          // width 60000
+    hugeBmp[22 + 8] = 0xC0, hugeBmp[22 + 9] = 0xD4, hugeBmp[22 + 10] = 0x01;  // height 2 x 60000
     largestAllocation = 0;
     trackAllocations = true;
     EXPECT_FALSE(platform::DecodeIco(hugeBmp.data(), hugeBmp.size()));
@@ -455,7 +464,8 @@ TEST(CutCells, CellsRunAcrossThenDownAndMustFit) {
             EXPECT_EQ(cells[i].Width, c.W);
             EXPECT_EQ(cells[i].Height, c.H);
             EXPECT_EQ(cells[i].Pixels[0], Argb(255, c.Origins[i].first, c.Origins[i].second, 0));
-            EXPECT_EQ(cells[i].Pixels.back(), Argb(255, c.Origins[i].first + c.W - 1, c.Origins[i].second + c.H - 1, 0));
+            const auto [x0, y0] = c.Origins[i];
+            EXPECT_EQ(cells[i].Pixels.back(), Argb(255, x0 + c.W - 1, y0 + c.H - 1, 0));
         }
     }
 }
