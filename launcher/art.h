@@ -16,9 +16,10 @@ extern std::array<platform::ImagePtr, 4> LauncherImages;
 extern platform::FontPtr LauncherFont;      // the built-in font at size 14
 extern platform::FontPtr LauncherBigFont;   // the same at size 24
 
-// Loads the built-in pictures and fonts into the globals above. A picture that cannot be decoded
-// stays null (the window then takes its fallback size); a font that cannot be opened falls back to
-// the platform's default font.
+// Loads the built-in pictures and fonts into the globals above through the framework's resource
+// loaders. A picture that cannot be decoded stays null (without a background the window takes its
+// fallback size; without the glow-box parts a frame of primitives stands in); a font that cannot
+// be opened leaves the platform's default font.
 void LoadLauncherArt();
 // Puts the icon file on the window; 0 when it is missing or cannot be used.
 byte SetLauncherWindowIcon(const std::string& path);

@@ -261,6 +261,7 @@ TEST_F(ProgressScreens, PlainScreenAndDrawingSwitchedOff) {
     Manager->Render();
     New<TDownloadManager>()->Render();
     EXPECT_EQ(platform::headless::FlipCount(), flips);
+    LauncherDrawingEnabled = true;
 }
 
 }  // namespace
@@ -306,6 +307,43 @@ TEST(PrivateFolder, MadeBelowTheTrustedFolderOnlyAsRealFoldersWithMode0700) {
     EXPECT_FALSE(platform::MakePrivateFolder(base, elsewhere.Path().string() + "/d"));
     EXPECT_FALSE(platform::MakePrivateFolder(base, base));
     EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "escape"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LauncherArt, PicturesAndFontsLoadFromTheBuiltInFiles) {
+    platform::SelectBackend(platform::Backend::Headless);
+    platform::headless::Reset();
+    platform::RegisterBuiltinFiles();
+    LoadLauncherArt();
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(LauncherImages[i]) << i;
+    ASSERT_TRUE(LauncherFont);
+    ASSERT_TRUE(LauncherBigFont);
+    EXPECT_GT(LauncherBigFont->Height(), LauncherFont->Height());
+    // The glow box's centre part is stretched 12 times to span the bar: 16 pixels wide makes 192.
+    EXPECT_EQ(platform::ImageWidth(LauncherImages[1]) * 12 + 8 + 24, 224);
+}
+
+TEST(LauncherArt, WithTheBackgroundTheBarSitsNearTheBottom) {
+    platform::SelectBackend(platform::Backend::Headless);
+    platform::headless::Reset();
+    platform::RegisterBuiltinFiles();
+    LoadLauncherArt();
+    ASSERT_TRUE(LauncherImages[3]);
+    int w = platform::ImageWidth(LauncherImages[3]), h = platform::ImageHeight(LauncherImages[3]);
+    ASSERT_TRUE(platform::OpenGraphics(w, h, 0, 60));
+    LauncherDrawingEnabled = true;
+    auto manager = New<TDownloadManager>();
+    manager->TotalBytes = 100;
+    manager->ByteCounter = 100;
+    manager->Render();
+    // The full bar at (w / 2 - 104, h - 54), 208 x 23, in 0,128,255.
+    platform::Pixmap screen = platform::GrabPixmap(0, 0, w, h);
+    EXPECT_EQ(screen.Read(w / 2 - 104 + 2, h - 54 + 11) & 0xffffff, 0x0080ffu);
+    EXPECT_EQ(screen.Read(w / 2 + 104 - 2, h - 54 + 11) & 0xffffff, 0x0080ffu);
+    platform::CloseGraphics();
 }
 
 }  // namespace
