@@ -312,21 +312,17 @@ int mTDownloadManager::Downloading() {
 }
 
 int mTDownloadManager::InstallUpdates() {
-    // Everything is checked before the first file is replaced: the cached copy must still have the
-    // listed size and sum, and its folders must be real folders inside the installation.
-    struct Ready {
-        const mTDownloadManager_Database* Entry;
-        std::vector<std::uint8_t> Bytes;
-    };
-    std::vector<Ready> ready;
+    // Only called once every listed file arrived with its sum. Each cached copy is read again and
+    // must still have the listed size and sum; its folders must be real folders inside the
+    // installation. One buffer serves every file.
+    std::vector<std::uint8_t> bytes;
     for (const auto& entry : Fetched) {
-        auto bytes = platform::ReadWholeFile(entry->IncomingFile);
-        if (!bytes || bytes->size() != std::size_t(entry->Size) || BankSum(*bytes) != entry->Checksum) continue;
-        ready.push_back({entry.get(), std::move(*bytes)});
-    }
-    for (Ready& file : ready) {
-        const std::string& target = file.Entry->InstalledRootFile;
-        if (!MakeRealFolders(file.Entry->InstalledRootDir)) continue;
+        std::ifstream in(entry->IncomingFile, std::ios::binary);
+        bytes.resize(std::size_t(entry->Size));
+        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!in || in.peek() != std::ifstream::traits_type::eof() || BankSum(bytes) != entry->Checksum) continue;
+        const std::string& target = entry->InstalledRootFile;
+        if (!MakeRealFolders(entry->InstalledRootDir)) continue;
         platform::FileKind kind = platform::GetFileKind(target, true);
         if (kind == platform::FileKind::Folder) continue;
         auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
@@ -334,7 +330,7 @@ int mTDownloadManager::InstallUpdates() {
             mode = fs::status(target).permissions() & fs::perms::all;
         else if (IsProgramName(target))
             mode |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-        InstallFile(target, file.Bytes, mode);
+        InstallFile(target, bytes, mode);
     }
     return 0;
 }
