@@ -1,7 +1,9 @@
 // Byte banks: resizable byte buffers shared by reference. A null BankPtr means "no bank".
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -10,5 +12,30 @@ using Bank = std::vector<std::uint8_t>;
 using BankPtr = std::shared_ptr<Bank>;
 
 inline BankPtr CreateBank(std::size_t size = 0) { return std::make_shared<Bank>(size); }
+
+class Stream;
+
+// Whole-source helpers. LoadBank reads everything a source gives (any OpenStream name, or an open
+// stream to its end); null when it cannot be opened. Sources of unknown size (network
+// streams) that give more than NetLimits::MaxBody bytes fail. SaveBank writes atomically; false on any failure.
+BankPtr LoadBank(const std::string& source);
+BankPtr LoadBank(Stream& stream);
+bool SaveBank(const Bank& bank, const std::string& path);
+
+// zlib streams (RFC 1950). Deflate: null on failure. InflateExact: null unless the stream is
+// whole and gives exactly `expected` bytes (no more, no fewer). Memory grows with the output
+// actually produced, never beyond expected.
+BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level);
+BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected);
+
+// Little-endian access to banks. Reads outside the bank give 0; writes outside are ignored.
+std::uint8_t PeekByte(const Bank& bank, std::size_t offset);
+std::uint16_t PeekShort(const Bank& bank, std::size_t offset);
+std::int32_t PeekInt(const Bank& bank, std::size_t offset);
+float PeekFloat(const Bank& bank, std::size_t offset);
+void PokeByte(Bank& bank, std::size_t offset, std::uint8_t v);
+void PokeShort(Bank& bank, std::size_t offset, std::uint16_t v);
+void PokeInt(Bank& bank, std::size_t offset, std::int32_t v);
+void PokeFloat(Bank& bank, std::size_t offset, float v);
 
 }  // namespace platform

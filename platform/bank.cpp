@@ -1,0 +1,109 @@
+#include "platform/bank.h"
+
+#include "platform/builtin_files.h"
+#include "platform/files.h"
+#include "platform/net.h"
+#include "platform/stream.h"
+
+#include <bit>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <zlib.h>
+
+namespace platform {
+
+namespace {
+
+template <typename T>
+T Peek(const Bank& bank, std::size_t offset) {
+    if (offset > bank.size() || bank.size() - offset < sizeof(T)) return T{};
+    std::make_unsigned_t<T> v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v |= std::make_unsigned_t<T>(std::make_unsigned_t<T>(bank[offset + i]) << (8 * i));
+    return static_cast<T>(v);
+}
+
+template <typename T>
+void Poke(Bank& bank, std::size_t offset, T value) {
+    if (offset > bank.size() || bank.size() - offset < sizeof(T)) return;
+    auto v = static_cast<std::make_unsigned_t<T>>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) bank[offset + i] = std::uint8_t(v >> (8 * i));
+}
+
+}  // namespace
+
+BankPtr LoadBank(const std::string& source) {
+    if (source.rfind("incbin::", 0) == 0) {
+        auto bytes = FindBuiltinFile(source.substr(8));
+        return bytes ? std::make_shared<Bank>(bytes->begin(), bytes->end()) : nullptr;
+    }
+    if (source.rfind("http::", 0) == 0) return HttpGet(source.substr(6)).Body;
+    if (source.find("::") == std::string::npos) {
+        auto bytes = ReadWholeFile(source);
+        return bytes ? std::make_shared<Bank>(std::move(*bytes)) : nullptr;
+    }
+    StreamPtr stream = OpenStream(source);
+    return stream ? LoadBank(*stream) : nullptr;
+}
+
+BankPtr LoadBank(Stream& stream) {
+    auto bank = CreateBank();
+    const std::size_t cap = GetNetLimits().MaxBody;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        std::size_t got = stream.Read(chunk, sizeof chunk);
+        if (got == 0) break;
+        if (bank->size() + got > cap) return nullptr;
+        bank->insert(bank->end(), chunk, chunk + got);
+    }
+    return bank;
+}
+
+bool SaveBank(const Bank& bank, const std::string& path) { return WriteFileAtomic(path, bank.data(), bank.size()); }
+
+BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level) {
+    if (size > UINT_MAX / 2) return nullptr;
+    uLongf capacity = compressBound(uLong(size));
+    auto result = std::make_shared<Bank>(capacity);
+    if (compress2(result->data(), &capacity, data, uLong(size), std::clamp(level, -1, 9)) != Z_OK) return nullptr;   // -1: zlib default
+    result->resize(capacity);
+    return result;
+}
+
+BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected) {
+    if (size > UINT_MAX || expected > UINT_MAX) return nullptr;
+    // The bank grows with what actually inflates, so a stated length that the data cannot back
+    // never costs its size in memory.
+    auto result = CreateBank();
+    result->reserve(std::min(expected, std::max<std::size_t>(65536, size * 4)));
+    std::uint8_t chunk[65536];
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return nullptr;
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = uInt(size);
+    int rc = Z_OK;
+    while (rc == Z_OK && result->size() <= expected) {
+        z.next_out = chunk;
+        z.avail_out = sizeof chunk;
+        rc = inflate(&z, Z_NO_FLUSH);
+        std::size_t produced = sizeof chunk - z.avail_out;
+        if (result->size() + produced > expected) break;   // more than stated
+        result->insert(result->end(), chunk, chunk + produced);
+        if (rc == Z_OK && produced == 0 && z.avail_in == 0) break;   // the stream is cut short
+    }
+    bool exact = rc == Z_STREAM_END && result->size() == expected;
+    inflateEnd(&z);
+    return exact ? result : nullptr;
+}
+
+std::uint8_t PeekByte(const Bank& bank, std::size_t offset) { return Peek<std::uint8_t>(bank, offset); }
+std::uint16_t PeekShort(const Bank& bank, std::size_t offset) { return Peek<std::uint16_t>(bank, offset); }
+std::int32_t PeekInt(const Bank& bank, std::size_t offset) { return Peek<std::int32_t>(bank, offset); }
+float PeekFloat(const Bank& bank, std::size_t offset) { return std::bit_cast<float>(PeekInt(bank, offset)); }
+void PokeByte(Bank& bank, std::size_t offset, std::uint8_t v) { Poke(bank, offset, v); }
+void PokeShort(Bank& bank, std::size_t offset, std::uint16_t v) { Poke(bank, offset, v); }
+void PokeInt(Bank& bank, std::size_t offset, std::int32_t v) { Poke(bank, offset, v); }
+void PokeFloat(Bank& bank, std::size_t offset, float v) { PokeInt(bank, offset, std::bit_cast<std::int32_t>(v)); }
+
+}  // namespace platform

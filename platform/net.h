@@ -1,0 +1,26 @@
+// TCP connections and HTTP/1.0 downloads, with the timeouts and the body cap of NetLimits
+// (platform/stream.h). Host names are resolved by the system resolver, which has its own timeout.
+#pragma once
+#include "platform/stream.h"
+
+#include <string>
+
+namespace platform {
+
+// "host:port" (port 80 when absent; "[v6]:port" for IPv6 literals) as a read-write stream.
+// Reads wait at most IdleMs for data; a silent peer ends the stream (Eof).
+StreamPtr OpenTcpStream(const std::string& hostPort);
+
+struct HttpResult {
+    int Status = 0;        // the server's status code; 0 when no valid status line arrived
+    BankPtr Body;          // set only for a complete 200 response
+    std::string Error;     // why Body is null, for a log line
+};
+// GET "host[:port]/path" (no "http::" prefix). The body is read to the end of the connection (or
+// to Content-Length when the server sends one); it must arrive whole: a body shorter than its
+// Content-Length, longer than MaxBody, or stalled beyond IdleMs/TotalMs gives no Body.
+HttpResult HttpGet(const std::string& url);
+// The body as a stream, null unless HttpGet gave one.
+StreamPtr OpenHttpStream(const std::string& url);
+
+}  // namespace platform

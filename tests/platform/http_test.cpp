@@ -1,0 +1,134 @@
+// HTTP and TCP streams against the loopback test server: every failure mode gives its documented
+// result (no stream) within the limits, never a hang.
+#include "platform/bank.h"
+#include "platform/net.h"
+#include "platform/stream.h"
+#include "tests/support/http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+class Http : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = GetNetLimits();
+        NetLimits l;
+        l.ConnectMs = 2000;
+        l.IdleMs = 300;
+        l.TotalMs = 5000;
+        l.MaxBody = 1 << 20;
+        SetNetLimits(l);
+    }
+    void TearDown() override { SetNetLimits(saved_); }
+
+    testsupport::HttpServer server_;
+    NetLimits saved_;
+};
+
+std::string Text(const Bank& bank) { return std::string(bank.begin(), bank.end()); }
+
+// A port nothing listens on: bound, then closed.
+int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+}  // namespace
+
+TEST_F(Http, A200BodyArrivesWholeAfterAnHttp10GetWithHost) {
+    std::string body = "line 1\r\nline 2\n";
+    body.push_back('\0');
+    body += "binary";
+    server_.Serve("/updates/launcher.dat", body);
+    StreamPtr s = OpenStream(server_.Url("/updates/launcher.dat"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Size(), std::int64_t(body.size()));
+    EXPECT_EQ(s->ReadLine(), "line 1");
+    BankPtr bank = LoadBank(server_.Url("/updates/launcher.dat"));
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(Text(*bank), body);
+
+    auto requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Method, "GET");
+    EXPECT_EQ(requests[0].Path, "/updates/launcher.dat");
+    EXPECT_EQ(requests[0].Host, server_.Address());
+}
+
+TEST_F(Http, FailuresGiveNoStream) {
+    server_.Status("/missing", 404);
+    server_.Status("/error", 500);
+    server_.Truncated("/truncated", "only part", 1000);
+    server_.Stall("/stalled");
+    server_.Oversized("/big-declared", (1 << 20) + 1, true);
+    server_.Oversized("/big-undeclared", (1 << 20) + 70000, false);
+    server_.Raw("/garbage", "this is not HTTP at all\r\n\r\nbody");
+    server_.Raw("/no-headers-end", "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n");
+
+    struct Case {
+        const char* Path;
+        int Status;
+    } cases[] = {{"/missing", 404}, {"/error", 500},          {"/truncated", 200},      {"/stalled", 0},
+                 {"/big-declared", 200}, {"/big-undeclared", 200}, {"/garbage", 0}, {"/no-headers-end", 0},
+                 {"/unscripted", 404}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        HttpResult r = HttpGet(server_.Address() + c.Path);
+        EXPECT_FALSE(r.Body);
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_FALSE(r.Error.empty());
+        EXPECT_FALSE(OpenStream(server_.Url(c.Path)));
+    }
+}
+
+TEST_F(Http, ABodyAtTheCapIsAccepted) {
+    server_.Oversized("/exact", 1 << 20, false);
+    BankPtr bank = LoadBank(server_.Url("/exact"));
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(bank->size(), std::size_t(1) << 20);
+}
+
+TEST_F(Http, AnUnreachableOrMalformedAddressGivesNoStream) {
+    std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
+    EXPECT_FALSE(OpenStream("http::" + closed + "/x"));
+    EXPECT_FALSE(OpenStream("tcp::" + closed));
+    EXPECT_FALSE(OpenStream("http::127.0.0.1:notaport/x"));
+    EXPECT_FALSE(OpenStream("tcp::127.0.0.1:70000"));
+    EXPECT_FALSE(OpenStream("http::/x"));
+}
+
+TEST_F(Http, TcpStreamsExchangeLines) {
+    server_.Raw("/raw", "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\n");
+    StreamPtr s = OpenStream("tcp::" + server_.Address(), OpenMode::ReadWrite);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->WriteLine("HEAD /raw HTTP/1.0"));
+    EXPECT_TRUE(s->WriteLine(""));
+    std::vector<std::string> lines;
+    while (!s->Eof()) lines.push_back(s->ReadLine());
+    EXPECT_EQ(lines, (std::vector<std::string>{"HTTP/1.0 200 OK", "Content-Length: 12", ""}));
+    EXPECT_EQ(server_.Requests().at(0).Method, "HEAD");
+}
+
+TEST_F(Http, ASilentTcpPeerEndsTheStream) {
+    server_.Stall("/silent");
+    StreamPtr s = OpenStream("tcp::" + server_.Address(), OpenMode::ReadWrite);
+    ASSERT_TRUE(s);
+    s->WriteLine("GET /silent HTTP/1.0");
+    s->WriteLine("");
+    EXPECT_EQ(s->ReadLine(), "");
+    EXPECT_TRUE(s->Eof());
+}

@@ -1,0 +1,135 @@
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+// Reads what a writer puts into the FIFO, waiting at most timeoutMs for each piece.
+std::string ReadFifo(const std::string& path, int timeoutMs) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "<no fifo>";
+    std::string text;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) != 1) break;
+        char chunk[256];
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EAGAIN) continue;
+        if (n <= 0) break;
+        text.append(chunk, std::size_t(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace
+
+TEST(Process, ADetachedStartPassesEveryArgumentLiterally) {
+    testsupport::TempDir dir;
+    std::string fifo = dir / "out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string victim = dir / "x";
+    ASSERT_EQ(::mkdir(victim.c_str(), 0700), 0);
+    // The child is a shell on purpose: it prints its arguments one per line, and a "; rm -rf x"
+    // that reached a shell as a command line would delete the folder.
+    const std::vector<std::string> args = {"-c", "cd \"$1\" && printf '%s\\n' \"$2\" \"$3\" \"$(cut -d' ' -f6 /proc/$$/stat)\" > \"$4\"",
+                                           "sh", dir.Path().string(), "; rm -rf x", "$HOME `id` \"q\"", fifo};
+    ASSERT_TRUE(SpawnDetached({"/bin/sh", args}));
+    std::string out = ReadFifo(fifo, 10000);
+    std::size_t a = out.find('\n'), b = out.find('\n', a + 1), c = out.find('\n', b + 1);
+    ASSERT_NE(c, std::string::npos) << out;
+    EXPECT_EQ(out.substr(0, a), "; rm -rf x");
+    EXPECT_EQ(out.substr(a + 1, b - a - 1), "$HOME `id` \"q\"");
+    // A session of its own, not ours.
+    EXPECT_NE(out.substr(b + 1, c - b - 1), std::to_string(::getsid(0)));
+    EXPECT_EQ(GetFileKind(victim), FileKind::Folder);
+    // Not our child: nothing is left for us to wait for, so no zombie can stay behind.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(Process, AProgramThatCannotRunIsReported) {
+    testsupport::TempDir dir;
+    EXPECT_FALSE(SpawnDetached({dir / "none", {}}));
+    EXPECT_FALSE(SpawnDetached({"sh", {"-c", "true"}})) << "only absolute paths";
+    std::string plain = dir / "not-executable";
+    int fd = ::open(plain.c_str(), O_CREAT | O_WRONLY, 0644);
+    ::close(fd);
+    EXPECT_FALSE(SpawnDetached({plain, {}}));
+}
+
+TEST(Process, HeadlessStartsAreRecordedNotPerformed) {
+    ASSERT_TRUE(IsHeadless());
+    testsupport::TempDir dir;
+    headless::ClearProcessStarts();
+    std::string marker = dir / "ran";
+    EXPECT_TRUE(StartDetached("/usr/bin/touch", {marker}));
+    auto starts = headless::RecordedProcessStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].Path, "/usr/bin/touch");
+    EXPECT_EQ(starts[0].Args, std::vector<std::string>{marker});
+    EXPECT_EQ(GetFileKind(marker), FileKind::None);
+
+    // The installation folder is writable here, so the elevated start is a plain one.
+    headless::ClearProcessStarts();
+    EXPECT_TRUE(StartElevated(dir / "launcher", {"1"}));
+    starts = headless::RecordedProcessStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].Path, dir / "launcher");
+    headless::ClearProcessStarts();
+}
+
+TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
+    ::setenv("DISPLAY", ":7", 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("QUELLAR_DIALOG_ANSWERS", "yes,no", 1);
+    ProcessStart direct = ElevatedCommand("/opt/quellar/launcher", {"x y"}, true);
+    EXPECT_EQ(direct.Path, "/opt/quellar/launcher");
+    EXPECT_EQ(direct.Args, std::vector<std::string>{"x y"});
+
+    ProcessStart elevated = ElevatedCommand("/opt/quellar/launcher", {"x y"}, false);
+    EXPECT_EQ(elevated.Path, "/usr/bin/pkexec");
+    ASSERT_GE(elevated.Args.size(), 4u);
+    EXPECT_EQ(elevated.Args.front(), "/usr/bin/env");
+    auto has = [&](const std::string& a) {
+        return std::find(elevated.Args.begin(), elevated.Args.end(), a) != elevated.Args.end();
+    };
+    EXPECT_TRUE(has("DISPLAY=:7"));
+    EXPECT_TRUE(has("QUELLAR_DIALOG_ANSWERS=yes,no"));
+    EXPECT_FALSE(std::any_of(elevated.Args.begin(), elevated.Args.end(),
+                             [](const std::string& a) { return a.rfind("WAYLAND_DISPLAY=", 0) == 0; }));
+    EXPECT_EQ(elevated.Args[elevated.Args.size() - 2], "/opt/quellar/launcher");
+    EXPECT_EQ(elevated.Args.back(), "x y");
+    ::unsetenv("QUELLAR_DIALOG_ANSWERS");
+}
+
+TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as an elevated run";
+    testsupport::TempDir dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    std::string fifo = dir / "out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ::chmod(fifo.c_str(), 0666);
+    ::setenv("PKEXEC_UID", "65534", 1);
+    bool started = SpawnDetached({"/bin/sh", {"-c", "printf '%s\\n' \"$(id -u)\" \"$HOME\" \"${PKEXEC_UID-unset}\" > \"$1\"", "sh", fifo}});
+    ::unsetenv("PKEXEC_UID");
+    ASSERT_TRUE(started);
+    std::string out = ReadFifo(fifo, 10000);
+    passwd* nobody = ::getpwuid(65534);
+    ASSERT_TRUE(nobody);
+    EXPECT_EQ(out, std::string("65534\n") + nobody->pw_dir + "\nunset\n");
+}

@@ -1,0 +1,75 @@
+// A loopback HTTP server for tests: binds 127.0.0.1 on a free port, serves each connection on its
+// own thread, and answers per path as scripted. Unscripted paths get 404. Every connection is
+// bounded in time (a stalled one is held at most StallLimitMs, or until the server stops) and the
+// server accepts at most MaxConnections; it stops when it is destroyed.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class HttpServer {
+public:
+    struct Request {
+        std::string Method, Path, Host;
+    };
+
+    HttpServer();
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    int Port() const { return port_; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }   // host:port
+    std::string Url(const std::string& path) const { return "http::" + Address() + path; }
+
+    // 200 with the body and its Content-Length (HEAD gets the headers only).
+    void Serve(const std::string& path, const std::string& body);
+    // The given status with a short body.
+    void Status(const std::string& path, int status);
+    // Announces declaredLength bytes, sends the body (shorter), then closes.
+    void Truncated(const std::string& path, const std::string& body, std::size_t declaredLength);
+    // Accepts, reads the request and says nothing.
+    void Stall(const std::string& path);
+    // 200 with size bytes of filler, with or without a Content-Length.
+    void Oversized(const std::string& path, std::size_t size, bool declareLength);
+    // Sends exactly these bytes, then closes.
+    void Raw(const std::string& path, const std::string& response);
+
+    std::vector<Request> Requests() const;
+
+    static constexpr int StallLimitMs = 20000;
+    static constexpr int MaxConnections = 200;
+
+private:
+    enum class Kind { Body, Status, Truncated, Stall, Oversized, Raw };
+    struct Route {
+        Kind How = Kind::Body;
+        std::string Body;
+        int Code = 200;
+        std::size_t Size = 0;
+        bool DeclareLength = true;
+    };
+
+    void Accept();
+    void Handle(int fd);
+    void SetRoute(const std::string& path, Route route);
+    bool WaitStop(int fd, int ms);
+
+    int listen_ = -1;
+    int port_ = 0;
+    int stopPipe_[2] = {-1, -1};
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex lock_;
+    std::map<std::string, Route> routes_;
+    std::vector<Request> requests_;
+    std::vector<std::thread> workers_;
+    std::thread acceptor_;
+};
+
+}  // namespace testsupport
