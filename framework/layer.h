@@ -45,8 +45,8 @@ public:
     // Layerlist right after / before other (appended when other is not there).
     virtual int InsertAfter(mTLayer* other, mTPlayfield* playfield = nullptr);
     virtual int InsertBefore(mTLayer* other, mTPlayfield* playfield = nullptr);
-    // Tattooed: only disabled. Otherwise disabled, emptied (tattooed sprites spared and kept
-    // running) and taken out of the current engine's and the playfield's lists.
+    // Tattooed: only disabled. Otherwise disabled, emptied of every sprite (tattooed ones too) and
+    // taken out of the current engine's and the playfield's lists (null: the current playfield).
     virtual int Remove(mTPlayfield* playfield = nullptr);
     // Draws the visible, active sprites with the origin already set for this layer.
     virtual int Render(mTPlayfield* playfield);

@@ -1,3 +1,4 @@
+// mTLayerLine: the second point, its interpolation, and drawing as a stretched, turned image.
 #include "framework/layerline.h"
 
 #include "framework/engine.h"
