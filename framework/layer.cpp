@@ -128,8 +128,9 @@ int RenderPlayfieldLayers(mTPlayfield& playfield) {
         if (!entry || !entry->Enabled) continue;
         auto layer = entry;
         const double m = layer->Mulu;
-        const double ox = playfield.ScaleX * (playfield.ZoomPointX * (1.0 - playfield.ZoomX) + tx - cx * playfield.ZoomX * m);
-        const double oy = playfield.ScaleY * (playfield.ZoomPointY * (1.0 - playfield.ZoomY) + ty - cy * playfield.ZoomY * m);
+        const mTPlayfield& p = playfield;
+        const double ox = p.ScaleX * (p.ZoomPointX * (1.0 - p.ZoomX) + tx - cx * p.ZoomX * m);
+        const double oy = p.ScaleY * (p.ZoomPointY * (1.0 - p.ZoomY) + ty - cy * p.ZoomY * m);
         platform::SetOrigin(float(ox), float(oy));
         layer->Render(&playfield);
     }

@@ -45,13 +45,16 @@ TEST_F(LayerSprite, AnimationSteps) {
         std::function<void(mTLayerSprite&)> Op;
         std::vector<int> Expected;
     } cases[] = {
-        {"range from its last frame wraps to the first", 8, 5, 1, [](mTLayerSprite& s) { s.Animation(2, 5, 1, 0); }, {2, 3, 4, 5, 2}},
-        {"range from below it goes to its last frame", 8, 0, 1, [](mTLayerSprite& s) { s.Animation(2, 5, 1, 0); }, {5, 2}},
+        {"range from its last frame wraps to the first", 8, 5, 1,
+         [](mTLayerSprite& s) { s.Animation(2, 5, 1, 0); }, {2, 3, 4, 5, 2}},
+        {"range from below it goes to its last frame", 8, 0, 1,
+         [](mTLayerSprite& s) { s.Animation(2, 5, 1, 0); }, {5, 2}},
         {"range stepping backwards", 8, 3, 1, [](mTLayerSprite& s) { s.Animation(2, 5, -1, 0); }, {2, 5, 4}},
         {"loop backwards from 0", 8, 0, -1, [](mTLayerSprite& s) { s.AnimationLoop(0); }, {7, 6}},
         {"loop forwards wraps", 4, 2, 1, [](mTLayerSprite& s) { s.AnimationLoop(0); }, {3, 0, 1}},
         {"ping-pong", 4, 0, 1, [](mTLayerSprite& s) { s.AnimationPingPong(0); }, {1, 2, 3, 2, 1, 0, 1}},
-        {"skip shows each frame skip + 1 steps", 4, 0, 1, [](mTLayerSprite& s) { s.AnimationLoop(2); }, {1, 1, 1, 2, 2, 2, 3}},
+        {"skip shows each frame skip + 1 steps", 4, 0, 1,
+         [](mTLayerSprite& s) { s.AnimationLoop(2); }, {1, 1, 1, 2, 2, 2, 3}},
     };
     for (const auto& c : cases) {
         auto sprite = Add(0, 0, SolidImage(2, 2, c.Frames));

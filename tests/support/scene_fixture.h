@@ -18,7 +18,8 @@
 namespace scenetest {
 
 // A sprite image of frames w x h, filled with one colour, handle in the middle.
-inline mTSpriteImagePtr SolidImage(int w, int h, int frames = 1, std::uint32_t argb = platform::Argb(255, 255, 255, 255)) {
+inline mTSpriteImagePtr SolidImage(int w, int h, int frames = 1,
+                                   std::uint32_t argb = platform::Argb(255, 255, 255, 255)) {
     auto image = std::make_shared<mTSpriteImage>();
     std::vector<platform::Pixmap> pixmaps(std::size_t(frames), platform::Pixmap(w, h, argb));
     image->ImagePointer = platform::CreateImage(pixmaps, 0);
