@@ -293,6 +293,17 @@ TEST_F(Collisions, CheckCollisionRejectsByTurnedBoxesAndDecidesByPixels) {
         EXPECT_EQ(big->CheckCollision(small.get()), c.Expected) << c.Name;
         EXPECT_EQ(small->CheckCollision(big.get()), c.Expected) << c.Name << " (the other way)";
     }
+    // A corner reaching past every unturned box: 16 × 1.41 = 22.6 from the centre.
+    auto square = Add(500, 0, SolidImage(32, 32));
+    auto dot = Add(522, 0, SolidImage(2, 2));
+    for (float angle : {-45.0f, 45.0f, 135.0f, -135.0f}) {
+        square->Rotation = angle;
+        EXPECT_EQ(square->CheckCollision(dot.get()), 1) << angle;
+        EXPECT_EQ(dot->CheckCollision(square.get()), 1) << angle;
+    }
+    square->Rotation = 0;
+    EXPECT_EQ(square->CheckCollision(dot.get()), 0);
+
     big->Rotation = 0;
     small->SetPosition(200, 0);
     small->CosineRadius = 195;
