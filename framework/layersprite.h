@@ -15,7 +15,6 @@
 #pragma once
 #include "framework/list.h"
 #include "framework/object.h"
-#include "framework/sound.h"
 #include "platform/image.h"
 
 #include <memory>
@@ -23,6 +22,8 @@
 #include <vector>
 
 namespace platform {
+class Channel;
+class Sound;
 class Stream;
 }
 
@@ -72,7 +73,7 @@ public:
     float Alpha = SpriteDefaults.Alpha;       // opacity 0-1
     int Blend = SpriteDefaults.Blend;         // 1 mask, 2 solid, 3 alpha, 4 light, 5 shade
     float Blue = SpriteDefaults.Blue;         // tint 0-255
-    ChannelPtr Channel;                       // channel of the looping sound
+    std::shared_ptr<platform::Channel> Channel;  // channel of the looping sound
     int ChannelLoopCounter = -1;              // repeats left for SoundLoop; -1 endless
     int ClipBottomOffset = 0;                 // insets from the playfield's edges in clipping mode 1
     int ClipLeftOffset = 0;
@@ -179,7 +180,8 @@ public:
     virtual int SetX(float x);
     virtual int SetY(float y);
     virtual int SyncTween(mTLayerSprite* other);
-    virtual int SoundLoop(const SoundPtr& sound, float rate, float pan, float depth, float volume);
+    virtual int SoundLoop(const std::shared_ptr<platform::Sound>& sound, float rate, float pan, float depth,
+                          float volume);
     virtual int TotalFrames();
     virtual float TweenX();
     virtual float TweenY();

@@ -20,7 +20,7 @@ struct DisplayMode {
 
 DisplayMode DesktopMode();                // refresh rate reported as 0 counts as 60
 std::vector<DisplayMode> GraphicsModes(); // full-screen modes the display offers
-bool GraphicsModeExists(int width, int height, int depth = 0, int hertz = 0);
+bool GraphicsModeExists(int width, int height, int depth = 0, int hertz = 0);  // depth/hertz 0: any
 
 // Opens graphics: depth 0 = a window, else full screen with that depth. hertz 0 = 60.
 // Returns false (with one line on standard error) when they cannot be opened.
@@ -54,6 +54,10 @@ float VirtualResolutionHeight();
 
 enum BlendMode : int { MaskBlend = 1, SolidBlend = 2, AlphaBlend = 3, LightBlend = 4, ShadeBlend = 5 };
 
+// Until set: colour 255,255,255, clear and mask colour black, alpha 1, mask blend, no rotation,
+// scale 1, origin and handle 0, line width 1, the default font, the viewport and virtual resolution
+// the size of the graphics (both set again whenever graphics are opened).
+
 void SetColor(int r, int g, int b);
 void GetColor(int& r, int& g, int& b);
 void SetClsColor(int r, int g, int b);
@@ -85,7 +89,7 @@ void Cls();  // clears only inside the viewport
 void DrawRect(float x, float y, float w, float h);
 void DrawOval(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel = true);
-void DrawPoly(const std::vector<float>& xy);  // x0, y0, x1, y1, ...
+void DrawPoly(const std::vector<float>& xy);  // x0, y0, x1, y1, ...; filled as a fan from the first point
 // Draws a frame of an image at (x, y) through its handle with the render state. A null image
 // or a frame out of range draws nothing. width/height > 0 stretch the frame to that size.
 void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
@@ -93,9 +97,11 @@ void DrawImageRect(const ImagePtr& image, float x, float y, float w, float h, in
 // Draws a sub-rectangle (sx, sy, sw, sh) of a frame into (x, y, w, h).
 void DrawSubImageRect(const ImagePtr& image, float x, float y, float w, float h, float sx, float sy, float sw,
                       float sh, int frame = 0);
+// Text in the image font (or the default font), one glyph per byte, drawn through the primitive handle
+// with the render state. Bytes without a glyph are skipped.
 void DrawText(const std::string& text, float x, float y);
-int TextWidth(const std::string& text);
-int TextHeight(const std::string& text);
+int TextWidth(const std::string& text);   // the sum of the glyph advances
+int TextHeight(const std::string& text);  // the font's line height
 
 // Reads back the drawn back buffer (in window pixels).
 Pixmap GrabPixmap(int x, int y, int w, int h);

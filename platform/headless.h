@@ -6,20 +6,25 @@
 
 namespace platform::headless {
 
-void Reset();                       // clears input, sets the clock to 0, refresh 60, forgets events
+// Clears input and joysticks, sets the clock to 0, refresh 60, the default desktop, forgets the
+// recorded end and the flip count, and puts the render state back to its defaults.
+void Reset();
 void SetTime(double ms);            // the clock's reading
 void AdvanceTime(double ms);
-void SetRefreshRate(int hertz);     // the display's refresh rate (0 is reported as 0)
-void SetDesktop(int width, int height, int depth, int hertz);
+void SetRefreshRate(int hertz);     // what GraphicsHertz reports (0 is reported as 0)
+void SetDesktop(int width, int height, int depth, int hertz);  // a rate of 0 is reported as 60
 
-void SetKey(int key, bool down);
+void SetKey(int key, bool down);    // a press of 8, 13 or 27 also queues that character, as a real key does
 void TypeChar(int ch);
 void SetMouseButton(int button, bool down);
 void SetMousePosition(float windowX, float windowY);  // window pixels
 void SetMouseWheel(int z);
-int AddJoystick();                  // returns the port; only joysticks added before ResetJoysticks count
+// Plugs in a joystick and returns its port. The program sees the joysticks plugged in when it opens
+// them: on its first joystick query after Reset, or at platform::ResetJoysticks().
+int AddJoystick();
 void SetJoyButton(int port, int button, bool down);
-void SetJoyAxes(int port, float x, float y);
+void SetJoyAxes(int port, float x, float y);  // clamped to -1..1
+void SetJoyHat(int port, int direction);      // -1 centred, 0-7 clockwise from up
 
 void SetSuspended(bool suspended);
 void RequestClose();                // the window's close button

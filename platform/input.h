@@ -23,10 +23,14 @@ void FlushMouse();
 int JoystickCount();          // joysticks connected at start
 bool JoyDown(int button, int port);
 std::uint32_t JoyButtons(int port);
+int JoyButtonCount(int port); // buttons the joystick has (at most 32 are reported)
 float JoyX(int port);         // -1..1, full deflection exactly +-1
 float JoyY(int port);
 float JoyZ(int port);
-int JoyHat(int port);         // -1 centred, else 0-7 clockwise from up
+int JoyHat(int port);         // -1 centred (also for a port that does not exist), else 0-7 clockwise from up
+// Opens the joysticks connected now and numbers them from port 0 again. Happens by itself on the
+// first input query; a joystick plugged in later is ignored until this is called.
+void ResetJoysticks();
 
 bool AppSuspended();          // the window is not active
 bool AppTerminate();          // the window's close button was pressed (reported once)

@@ -6,6 +6,7 @@
 #include "framework/layer.h"
 #include "framework/layersprite.h"
 #include "framework/playfield.h"
+#include "framework/settings.h"
 #include "framework/spriteimage.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"

@@ -1,0 +1,3 @@
+#include "framework/sound.h"
+
+int CleanSfxChannels() { return 0; }

@@ -1,0 +1,586 @@
+// The render state and the drawing primitives, above both back-ends. Every primitive becomes
+// triangles in window pixels, queued per texture and blend mode and sent with SDL_RenderGeometry;
+// the queue is flushed when the texture, the blend or the clip changes, before pixels are read and
+// before a present.
+//
+// Blends map onto the renderer like this: mask draws opaque through a copy of the frame whose alpha
+// is thresholded at one half (and draws nothing when the global alpha is below one half); solid
+// replaces; alpha blends; light adds src * alpha; shade multiplies the destination by the source
+// (transparent texels leave it unchanged).
+#include "platform/graphics.h"
+
+#include "platform/backend.h"
+#include "platform/font.h"
+#include "platform/input_state.h"
+#include "platform/render_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+struct RenderState {
+    int R = 255, G = 255, B = 255;
+    int ClsR = 0, ClsG = 0, ClsB = 0;
+    int MaskR = 0, MaskG = 0, MaskB = 0;
+    float Alpha = 1;
+    int Blend = MaskBlend;
+    float Rotation = 0, Sin = 0, Cos = 1;
+    float ScaleX = 1, ScaleY = 1;
+    float OriginX = 0, OriginY = 0;
+    float HandleX = 0, HandleY = 0;
+    int ViewX = 0, ViewY = 0, ViewW = 0, ViewH = 0;
+    float LineWidth = 1;
+    FontPtr Font;
+    float VirtualW = 0, VirtualH = 0;
+};
+
+RenderState state;
+detail::Canvas canvas;
+
+// ---- The quad queue ------------------------------------------------------------------------
+
+struct Queue {
+    SDL_Texture* Texture = nullptr;
+    SDL_BlendMode Mode = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> Vertices;
+    std::vector<int> Indices;
+};
+// Never destroyed: images held by other static objects may flush it while the program exits.
+Queue& queue = *new Queue;
+SDL_Rect appliedClip{0, 0, 0, 0};
+bool clipApplied = false;
+constexpr std::size_t MaxQueuedVertices = 4 * 4096;
+
+int Clamp255(int v) { return std::clamp(v, 0, 255); }
+
+float ScaleToWindowX() { return state.VirtualW > 0 ? float(canvas.Width) / state.VirtualW : 1.0f; }
+float ScaleToWindowY() { return state.VirtualH > 0 ? float(canvas.Height) / state.VirtualH : 1.0f; }
+
+SDL_Rect ViewportInWindow() {
+    const float sx = ScaleToWindowX(), sy = ScaleToWindowY();
+    const int x0 = int(std::lround(float(state.ViewX) * sx)), y0 = int(std::lround(float(state.ViewY) * sy));
+    const int x1 = int(std::lround(float(state.ViewX + std::max(state.ViewW, 0)) * sx));
+    const int y1 = int(std::lround(float(state.ViewY + std::max(state.ViewH, 0)) * sy));
+    SDL_Rect r{std::clamp(x0, 0, canvas.Width), std::clamp(y0, 0, canvas.Height), 0, 0};
+    r.w = std::clamp(x1, 0, canvas.Width) - r.x;
+    r.h = std::clamp(y1, 0, canvas.Height) - r.y;
+    r.w = std::max(r.w, 0);
+    r.h = std::max(r.h, 0);
+    return r;
+}
+
+// The viewport becomes the renderer's clip rectangle; an empty viewport draws nothing at all.
+bool ApplyClip() {
+    const SDL_Rect want = ViewportInWindow();
+    if (want.w <= 0 || want.h <= 0) return false;
+    if (!clipApplied || want.x != appliedClip.x || want.y != appliedClip.y || want.w != appliedClip.w ||
+        want.h != appliedClip.h) {
+        detail::FlushDrawing();
+        SDL_RenderSetClipRect(canvas.Renderer, &want);
+        appliedClip = want;
+        clipApplied = true;
+    }
+    return true;
+}
+
+SDL_BlendMode RendererBlend(int blend) {
+    switch (blend) {
+    case MaskBlend:
+    case AlphaBlend: return SDL_BLENDMODE_BLEND;
+    case SolidBlend: return SDL_BLENDMODE_NONE;
+    case LightBlend: return SDL_BLENDMODE_ADD;
+    case ShadeBlend: return SDL_BLENDMODE_MUL;
+    default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+// The vertex colour of the render state, or nothing to draw (mask blend below alpha one half).
+bool StateColour(SDL_Color& colour) {
+    const float alpha = std::clamp(state.Alpha, 0.0f, 1.0f);
+    colour.r = Uint8(Clamp255(state.R));
+    colour.g = Uint8(Clamp255(state.G));
+    colour.b = Uint8(Clamp255(state.B));
+    if (state.Blend == MaskBlend || state.Blend == SolidBlend) {
+        if (state.Blend == MaskBlend && alpha < 0.5f) return false;
+        colour.a = 255;
+    } else {
+        colour.a = Uint8(std::lround(alpha * 255.0f));
+    }
+    return true;
+}
+
+// Coloured shapes are drawn with a white texture rather than untextured: software rendering honours
+// only the alpha blend for untextured triangles, and one texture for all shapes batches better.
+SDL_Texture* whiteTexel = nullptr;
+unsigned whiteTexelGeneration = 0;
+
+SDL_Texture* WhiteTexel() {
+    if (whiteTexel && whiteTexelGeneration == canvas.Generation) return whiteTexel;
+    // Not one texel but a few: a software renderer clips a stretched copy by cutting its source, and
+    // the cut of a single texel is nothing.
+    constexpr int Size = 32;
+    whiteTexel = SDL_CreateTexture(canvas.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Size, Size);
+    whiteTexelGeneration = canvas.Generation;
+    if (whiteTexel) {
+        const std::vector<Uint32> white(Size * Size, 0xFFFFFFFFu);
+        SDL_UpdateTexture(whiteTexel, nullptr, white.data(), Size * 4);
+    }
+    return whiteTexel;
+}
+
+SDL_BlendMode ShapeBlend() { return state.Blend == MaskBlend ? SDL_BLENDMODE_NONE : RendererBlend(state.Blend); }
+
+// Room for one more shape with these settings, flushing what came before when they differ.
+bool Prepare(SDL_Texture* texture, SDL_BlendMode mode, std::size_t vertices) {
+    if (!canvas.Renderer || !ApplyClip()) return false;
+    if (queue.Texture != texture || queue.Mode != mode || queue.Vertices.size() + vertices > MaxQueuedVertices)
+        detail::FlushDrawing();
+    queue.Texture = texture;
+    queue.Mode = mode;
+    return true;
+}
+
+// From local coordinates (already relative to the handle) through scale, rotation and position to
+// window pixels.
+struct Transform {
+    float X, Y;  // drawing position plus origin, virtual units
+    float A, B, C, D;  // local to virtual: x' = A x + B y, y' = C x + D y
+    float WX, WY;  // virtual to window
+
+    static Transform FromState(float x, float y) {
+        Transform t;
+        t.X = x + state.OriginX;
+        t.Y = y + state.OriginY;
+        t.A = state.Cos * state.ScaleX;
+        t.B = -state.Sin * state.ScaleY;
+        t.C = state.Sin * state.ScaleX;
+        t.D = state.Cos * state.ScaleY;
+        t.WX = ScaleToWindowX();
+        t.WY = ScaleToWindowY();
+        return t;
+    }
+    SDL_FPoint Apply(float lx, float ly) const {
+        return SDL_FPoint{(X + A * lx + B * ly) * WX, (Y + C * lx + D * ly) * WY};
+    }
+};
+
+void QueueQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
+    const int base = int(queue.Vertices.size());
+    queue.Vertices.push_back(SDL_Vertex{p[0], colour, SDL_FPoint{u0, v0}});
+    queue.Vertices.push_back(SDL_Vertex{p[1], colour, SDL_FPoint{u1, v0}});
+    queue.Vertices.push_back(SDL_Vertex{p[2], colour, SDL_FPoint{u1, v1}});
+    queue.Vertices.push_back(SDL_Vertex{p[3], colour, SDL_FPoint{u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) queue.Indices.push_back(base + i);
+}
+
+// A filled rectangle in local coordinates.
+void FillLocalRect(const Transform& t, float x0, float y0, float x1, float y1) {
+    SDL_Color colour;
+    if (!StateColour(colour)) return;
+    if (!canvas.Renderer || !Prepare(WhiteTexel(), ShapeBlend(), 4)) return;
+    const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)};
+    QueueQuad(p, colour, 0, 0, 1, 1);
+}
+
+// A triangle fan in window pixels.
+void FillFan(const std::vector<SDL_FPoint>& points) {
+    if (points.size() < 3) return;
+    SDL_Color colour;
+    if (!StateColour(colour)) return;
+    if (!Prepare(WhiteTexel(), ShapeBlend(), points.size())) return;
+    const int base = int(queue.Vertices.size());
+    for (const auto& p : points) queue.Vertices.push_back(SDL_Vertex{p, colour, SDL_FPoint{0.5f, 0.5f}});
+    for (int i = 1; i + 1 < int(points.size()); ++i) {
+        queue.Indices.push_back(base);
+        queue.Indices.push_back(base + i);
+        queue.Indices.push_back(base + i + 1);
+    }
+}
+
+// Draws the source rectangle (sx, sy, sw, sh) of a frame over the local rectangle (x0, y0)-(x1, y1).
+void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float x0, float y0, float x1, float y1,
+                    float sx, float sy, float sw, float sh) {
+    if (!image || frame < 0 || frame >= int(image->Frames.size()) || !canvas.Renderer) return;
+    SDL_Color colour;
+    if (!StateColour(colour)) return;
+    int pageW = 0, pageH = 0, fx = 0, fy = 0;
+    SDL_Texture* texture = image->Texture(frame, state.Blend == MaskBlend, pageW, pageH, fx, fy);
+    if (!texture || !Prepare(texture, RendererBlend(state.Blend), 4)) return;
+    // The source rectangle stays inside the frame, so nothing of a neighbouring cell shows.
+    const float u0 = std::clamp(sx, 0.0f, float(image->Width)), v0 = std::clamp(sy, 0.0f, float(image->Height));
+    const float u1 = std::clamp(sx + sw, 0.0f, float(image->Width)), v1 = std::clamp(sy + sh, 0.0f, float(image->Height));
+    const float pw = float(pageW), ph = float(pageH);
+    const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)};
+    QueueQuad(p, colour, (float(fx) + u0) / pw, (float(fy) + v0) / ph, (float(fx) + u1) / pw, (float(fy) + v1) / ph);
+}
+
+}  // namespace
+
+// ---- Shared with the back-ends -------------------------------------------------------------
+
+namespace detail {
+
+Canvas& CurrentCanvas() { return canvas; }
+
+void FlushDrawing() {
+    if (queue.Vertices.empty()) return;
+    if (canvas.Renderer) {
+        // The renderer may turn a quad of one texel into a filled rectangle, drawn with the draw
+        // blend mode, so both modes are set.
+        if (queue.Texture) SDL_SetTextureBlendMode(queue.Texture, queue.Mode);
+        SDL_SetRenderDrawBlendMode(canvas.Renderer, queue.Mode);
+        SDL_RenderGeometry(canvas.Renderer, queue.Texture, queue.Vertices.data(), int(queue.Vertices.size()),
+                           queue.Indices.data(), int(queue.Indices.size()));
+    }
+    queue.Vertices.clear();
+    queue.Indices.clear();
+}
+
+void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int hertz) {
+    canvas.Renderer = renderer;
+    canvas.Width = width;
+    canvas.Height = height;
+    canvas.Depth = depth;
+    canvas.Hertz = hertz;
+    ++canvas.Generation;
+    clipApplied = false;
+    queue.Texture = nullptr;
+    queue.Vertices.clear();
+    queue.Indices.clear();
+    state.VirtualW = float(width);
+    state.VirtualH = float(height);
+    state.ViewX = state.ViewY = 0;
+    state.ViewW = width;
+    state.ViewH = height;
+}
+
+void CanvasClosing() {
+    FlushDrawing();
+    queue.Texture = nullptr;
+    canvas.Renderer = nullptr;
+    canvas.Width = canvas.Height = 0;
+    clipApplied = false;
+}
+
+void ResetRenderState() {
+    const float vw = state.VirtualW, vh = state.VirtualH;
+    FlushDrawing();
+    state = RenderState{};
+    state.VirtualW = vw;
+    state.VirtualH = vh;
+    state.ViewW = int(vw);
+    state.ViewH = int(vh);
+}
+
+void MouseWindowSize(float& width, float& height) {
+    if (!IsHeadless() && canvas.Renderer) {
+        sdl::WindowSize(width, height);
+        return;
+    }
+    width = float(canvas.Width);
+    height = float(canvas.Height);
+}
+
+}  // namespace detail
+
+// ---- Display and window ----------------------------------------------------------------------
+
+DisplayMode DesktopMode() { return IsHeadless() ? detail::headless::Desktop() : detail::sdl::Desktop(); }
+
+std::vector<DisplayMode> GraphicsModes() { return IsHeadless() ? detail::headless::Modes() : detail::sdl::Modes(); }
+
+bool GraphicsModeExists(int width, int height, int depth, int hertz) {
+    for (const auto& m : GraphicsModes())
+        if (m.Width == width && m.Height == height && (depth == 0 || m.Depth == depth) &&
+            (hertz == 0 || m.Hertz == hertz))
+            return true;
+    return false;
+}
+
+bool OpenGraphics(int width, int height, int depth, int hertz) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (hertz <= 0) hertz = 60;
+    CloseGraphics();
+    return IsHeadless() ? detail::headless::Open(width, height, depth, hertz)
+                        : detail::sdl::Open(width, height, depth, hertz);
+}
+
+void CloseGraphics() {
+    if (!canvas.Renderer) return;
+    if (IsHeadless())
+        detail::headless::Close();
+    else
+        detail::sdl::Close();
+}
+
+bool GraphicsOpen() { return canvas.Renderer != nullptr; }
+int GraphicsWidth() { return canvas.Width; }
+int GraphicsHeight() { return canvas.Height; }
+int GraphicsDepth() { return canvas.Depth; }
+int GraphicsHertz() { return IsHeadless() ? detail::headless::RefreshRate() : canvas.Hertz; }
+
+void SetWindowTitle(const std::string& title) {
+    if (!IsHeadless()) detail::sdl::SetTitle(title);
+}
+bool SetWindowIconFromPixmap(const Pixmap& icon) {
+    if (icon.Empty()) return false;
+    return IsHeadless() ? true : detail::sdl::SetIcon(icon);
+}
+void SetWindowTopmost(bool topmost) {
+    if (!IsHeadless()) detail::sdl::SetTopmost(topmost);
+}
+void ToggleWindowCaption() {
+    if (!IsHeadless()) detail::sdl::ToggleCaption();
+}
+void ShowMouse() {
+    if (!IsHeadless()) detail::sdl::ShowPointer(true);
+}
+void HideMouse() {
+    if (!IsHeadless()) detail::sdl::ShowPointer(false);
+}
+
+void Flip(int sync) {
+    detail::FlushDrawing();
+    if (IsHeadless())
+        detail::headless::Present(sync);
+    else
+        detail::sdl::Present(sync);
+}
+
+void SetVirtualResolution(float width, float height) {
+    if (!(width > 0) || !(height > 0)) return;
+    detail::FlushDrawing();
+    state.VirtualW = width;
+    state.VirtualH = height;
+}
+float VirtualResolutionWidth() { return state.VirtualW; }
+float VirtualResolutionHeight() { return state.VirtualH; }
+
+// ---- Render state ----------------------------------------------------------------------------
+
+void SetColor(int r, int g, int b) {
+    state.R = r;
+    state.G = g;
+    state.B = b;
+}
+void GetColor(int& r, int& g, int& b) {
+    r = state.R;
+    g = state.G;
+    b = state.B;
+}
+void SetClsColor(int r, int g, int b) {
+    state.ClsR = r;
+    state.ClsG = g;
+    state.ClsB = b;
+}
+void GetClsColor(int& r, int& g, int& b) {
+    r = state.ClsR;
+    g = state.ClsG;
+    b = state.ClsB;
+}
+void SetMaskColor(int r, int g, int b) {
+    state.MaskR = Clamp255(r);
+    state.MaskG = Clamp255(g);
+    state.MaskB = Clamp255(b);
+}
+void GetMaskColor(int& r, int& g, int& b) {
+    r = state.MaskR;
+    g = state.MaskG;
+    b = state.MaskB;
+}
+void SetAlpha(float alpha) { state.Alpha = alpha; }
+float GetAlpha() { return state.Alpha; }
+void SetBlend(int mode) {
+    if (mode >= MaskBlend && mode <= ShadeBlend) state.Blend = mode;
+}
+int GetBlend() { return state.Blend; }
+void SetRotation(float degrees) {
+    state.Rotation = degrees;
+    const double radians = double(degrees) * std::numbers::pi / 180.0;
+    state.Sin = float(std::sin(radians));
+    state.Cos = float(std::cos(radians));
+}
+float GetRotation() { return state.Rotation; }
+void SetScale(float sx, float sy) {
+    state.ScaleX = sx;
+    state.ScaleY = sy;
+}
+void GetScale(float& sx, float& sy) {
+    sx = state.ScaleX;
+    sy = state.ScaleY;
+}
+void SetOrigin(float x, float y) {
+    state.OriginX = x;
+    state.OriginY = y;
+}
+void GetOrigin(float& x, float& y) {
+    x = state.OriginX;
+    y = state.OriginY;
+}
+void SetHandle(float x, float y) {
+    state.HandleX = x;
+    state.HandleY = y;
+}
+void GetHandle(float& x, float& y) {
+    x = state.HandleX;
+    y = state.HandleY;
+}
+void SetViewport(int x, int y, int w, int h) {
+    state.ViewX = x;
+    state.ViewY = y;
+    state.ViewW = w;
+    state.ViewH = h;
+}
+void GetViewport(int& x, int& y, int& w, int& h) {
+    x = state.ViewX;
+    y = state.ViewY;
+    w = state.ViewW;
+    h = state.ViewH;
+}
+void SetLineWidth(float width) { state.LineWidth = width; }
+float GetLineWidth() { return state.LineWidth; }
+void SetImageFont(const FontPtr& font) { state.Font = font; }
+FontPtr GetImageFont() { return state.Font; }
+
+// ---- Primitives ------------------------------------------------------------------------------
+
+void Cls() {
+    if (!canvas.Renderer || !ApplyClip()) return;
+    const SDL_Rect r = ViewportInWindow();
+    if (!Prepare(WhiteTexel(), SDL_BLENDMODE_NONE, 4)) return;
+    const SDL_Color colour{Uint8(Clamp255(state.ClsR)), Uint8(Clamp255(state.ClsG)), Uint8(Clamp255(state.ClsB)), 255};
+    const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.w), y1 = float(r.y + r.h);
+    const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    QueueQuad(p, colour, 0, 0, 1, 1);
+}
+
+void DrawRect(float x, float y, float w, float h) {
+    const Transform t = Transform::FromState(x, y);
+    FillLocalRect(t, -state.HandleX, -state.HandleY, w - state.HandleX, h - state.HandleY);
+}
+
+void DrawOval(float x, float y, float w, float h) {
+    if (!canvas.Renderer) return;
+    const Transform t = Transform::FromState(x, y);
+    const float rx = w / 2, ry = h / 2;
+    const float cx = rx - state.HandleX, cy = ry - state.HandleY;
+    // Enough segments that the edge looks round at its drawn size.
+    const float size = (std::fabs(rx * t.WX * state.ScaleX) + std::fabs(ry * t.WY * state.ScaleY));
+    const int segments = std::clamp(int(size), 12, 256);
+    std::vector<SDL_FPoint> points;
+    points.reserve(std::size_t(segments));
+    for (int i = 0; i < segments; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / segments;
+        points.push_back(t.Apply(cx + rx * float(std::cos(a)), cy + ry * float(std::sin(a))));
+    }
+    FillFan(points);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
+    if (!canvas.Renderer) return;
+    // Lines run through pixel centres, so a one-pixel line along a row covers exactly that row.
+    Transform t = Transform::FromState(x1 + 0.5f, y1 + 0.5f);
+    const SDL_FPoint a = t.Apply(-state.HandleX, -state.HandleY);
+    const SDL_FPoint b = t.Apply(x2 - x1 - state.HandleX, y2 - y1 - state.HandleY);
+    float dx = b.x - a.x, dy = b.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float width = std::max(state.LineWidth, 0.0f) * (t.WX + t.WY) / 2.0f;
+    if (width <= 0) return;
+    if (length > 0) {
+        dx /= length;
+        dy /= length;
+    } else {
+        dx = 1;
+        dy = 0;
+    }
+    const float half = width / 2.0f;
+    const float nx = -dy * half, ny = dx * half;
+    // Square ends: the line covers its first pixel, and its last one unless asked not to.
+    const SDL_FPoint s{a.x - dx * half, a.y - dy * half};
+    const float endExtend = drawLastPixel ? half : -half;
+    const SDL_FPoint e{b.x + dx * endExtend, b.y + dy * endExtend};
+    std::vector<SDL_FPoint> quad = {{s.x + nx, s.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny},
+                                    {s.x - nx, s.y - ny}};
+    FillFan(quad);
+}
+
+void DrawPoly(const std::vector<float>& xy) {
+    if (!canvas.Renderer || xy.size() < 6) return;
+    const Transform t = Transform::FromState(0, 0);
+    std::vector<SDL_FPoint> points;
+    points.reserve(xy.size() / 2);
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2)
+        points.push_back(t.Apply(xy[i] - state.HandleX, xy[i + 1] - state.HandleY));
+    FillFan(points);  // exact for convex polygons
+}
+
+void DrawImage(const ImagePtr& image, float x, float y, int frame) {
+    if (!image) return;
+    DrawImageRect(image, x, y, float(image->Width), float(image->Height), frame);
+}
+
+void DrawImageRect(const ImagePtr& image, float x, float y, float w, float h, int frame) {
+    if (!image) return;
+    DrawSubImageRect(image, x, y, w, h, 0, 0, float(image->Width), float(image->Height), frame);
+}
+
+void DrawSubImageRect(const ImagePtr& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, int frame) {
+    if (!image || image->Width <= 0 || image->Height <= 0 || sw == 0 || sh == 0) return;
+    const Transform t = Transform::FromState(x, y);
+    // The image handle is in image pixels; it stretches with the drawn size.
+    const float hx = image->HandleX * w / sw, hy = image->HandleY * h / sh;
+    DrawFrameLocal(image, frame, t, -hx, -hy, w - hx, h - hy, sx, sy, sw, sh);
+}
+
+void DrawText(const std::string& text, float x, float y) {
+    FontPtr font = state.Font ? state.Font : DefaultFont();
+    if (!font || !canvas.Renderer) return;
+    const Transform t = Transform::FromState(x, y);
+    float pen = 0;
+    for (unsigned char ch : text) {
+        const Glyph* glyph = font->GetGlyph(ch);
+        if (!glyph) continue;
+        if (glyph->Image) {
+            const float gx = pen + glyph->OffsetX - state.HandleX, gy = glyph->OffsetY - state.HandleY;
+            const float gw = float(glyph->Image->Width), gh = float(glyph->Image->Height);
+            DrawFrameLocal(glyph->Image, 0, t, gx, gy, gx + gw, gy + gh, 0, 0, gw, gh);
+        }
+        pen += glyph->Advance;
+    }
+}
+
+int TextWidth(const std::string& text) {
+    FontPtr font = state.Font ? state.Font : DefaultFont();
+    if (!font) return 0;
+    float width = 0;
+    for (unsigned char ch : text)
+        if (const Glyph* glyph = font->GetGlyph(ch)) width += glyph->Advance;
+    return int(width);
+}
+
+int TextHeight(const std::string& text) {
+    FontPtr font = state.Font ? state.Font : DefaultFont();
+    return font ? font->Height() : 0;
+}
+
+Pixmap GrabPixmap(int x, int y, int w, int h) {
+    if (!canvas.Renderer) return Pixmap{};
+    detail::FlushDrawing();
+    const int x0 = std::clamp(x, 0, canvas.Width), y0 = std::clamp(y, 0, canvas.Height);
+    const int x1 = int(std::clamp<long long>((long long)x + w, x0, canvas.Width));
+    const int y1 = int(std::clamp<long long>((long long)y + h, y0, canvas.Height));
+    Pixmap out(x1 - x0, y1 - y0);
+    if (out.Empty()) return out;
+    const SDL_Rect r{x0, y0, out.Width, out.Height};
+    if (SDL_RenderReadPixels(canvas.Renderer, &r, SDL_PIXELFORMAT_ARGB8888, out.Pixels.data(), out.Width * 4) != 0)
+        return Pixmap{};
+    for (auto& p : out.Pixels) p |= 0xFF000000u;  // the back buffer is opaque
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// Internal to platform/: what the image store, the drawing code and the two display back-ends share.
+// Both back-ends draw through an SDL renderer (a window's, or a software renderer on a surface), so
+// the drawing code above them is one and the same.
+#pragma once
+#include "platform/graphics.h"
+#include "platform/image.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace platform {
+
+// An image: its frames as pixmaps, and textures made on first draw for the renderer in force.
+// Frames are uploaded in pages of at most PageSize x PageSize texels, each frame in a cell with a
+// one-texel border copied from its edge (so filtering never reaches a neighbour): an animation drawn
+// frame after frame stays on one texture and batches, and a 360-frame sequence is still not one huge
+// texture. A frame too large for a page gets a page of its own.
+// Textures belong to one renderer generation; when the graphics are closed the renderer takes its
+// textures with it, so stale ones are only forgotten, never destroyed twice.
+class Image {
+public:
+    static constexpr int PageSize = 1024;
+
+    ~Image();
+    int Width = 0, Height = 0, Flags = 0;
+    float HandleX = 0, HandleY = 0;
+    std::vector<Pixmap> Frames;
+
+    struct Page {
+        SDL_Texture* Normal = nullptr;
+        SDL_Texture* Mask = nullptr;  // alpha thresholded at one half, for the mask blend
+        unsigned Generation = 0;
+        int FirstFrame = 0, FrameCount = 0, Width = 0, Height = 0;
+    };
+    std::vector<Page> Pages;
+    int Columns = 1, FramesPerPage = 1;
+
+    // Lays the frames out in pages (no textures yet).
+    void LayOut();
+    // Where a frame's texels start inside its page.
+    void FrameOrigin(int frame, int& page, int& x, int& y) const;
+    // The texture of the page holding the frame, for the current renderer (made now if needed); null
+    // when graphics are closed, the frame is out of range or the renderer refuses it.
+    SDL_Texture* Texture(int frame, bool maskVariant, int& pageWidth, int& pageHeight, int& x, int& y);
+    // A frame's pixels changed: refreshes them in the live textures.
+    void Refresh(int frame);
+    void DropTextures();
+};
+
+namespace detail {
+
+// The open canvas: its renderer and size in window pixels. Renderer is null while graphics are closed.
+struct Canvas {
+    SDL_Renderer* Renderer = nullptr;
+    int Width = 0, Height = 0, Depth = 0, Hertz = 60;
+    unsigned Generation = 0;  // changes whenever a renderer is made
+};
+Canvas& CurrentCanvas();
+
+// Sends queued quads to the renderer. Must happen before a texture in use changes or goes away,
+// before the clip changes, and before reading pixels or presenting.
+void FlushDrawing();
+// Called by the back-ends around opening and closing their renderer.
+void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int hertz);
+void CanvasClosing();
+void ResetRenderState();
+
+// Back-end operations (display_sdl.cpp and display_headless.cpp).
+namespace sdl {
+bool Open(int width, int height, int depth, int hertz);
+void Close();
+void Present(int sync);
+DisplayMode Desktop();
+std::vector<DisplayMode> Modes();
+void SetTitle(const std::string& title);
+bool SetIcon(const Pixmap& icon);
+void SetTopmost(bool topmost);
+void ToggleCaption();
+void ShowPointer(bool show);
+void WindowSize(float& width, float& height);
+}  // namespace sdl
+namespace headless {
+bool Open(int width, int height, int depth, int hertz);
+void Close();
+void Present(int sync);
+DisplayMode Desktop();
+std::vector<DisplayMode> Modes();
+int RefreshRate();
+void ResetDisplay();
+}  // namespace headless
+
+}  // namespace detail
+}  // namespace platform

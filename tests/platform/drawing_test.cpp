@@ -1,0 +1,369 @@
+// Drawing on the headless back-end's software canvas, checked by reading pixels back.
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace platform;
+
+constexpr std::uint32_t Opaque(int r, int g, int b) { return Argb(255, r, g, b); }
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        ASSERT_TRUE(OpenGraphics(64, 64));
+        SetClsColor(0, 0, 0);
+        Cls();
+    }
+    void TearDown() override { CloseGraphics(); }
+
+    static std::uint32_t Pixel(int x, int y) { return GrabPixmap(x, y, 1, 1).Read(0, 0); }
+
+    // Each channel within tol of the expected colour.
+    static void ExpectPixel(int x, int y, std::uint32_t expected, int tol = 2) {
+        const std::uint32_t got = Pixel(x, y);
+        const bool close = std::abs(RedOf(got) - RedOf(expected)) <= tol &&
+                           std::abs(GreenOf(got) - GreenOf(expected)) <= tol &&
+                           std::abs(BlueOf(got) - BlueOf(expected)) <= tol;
+        EXPECT_TRUE(close) << "at " << x << "," << y << std::hex << " got 0x" << got << " expected 0x" << expected;
+    }
+
+    static ImagePtr SolidImage(int w, int h, std::uint32_t argb, int flags = 0) {
+        return CreateImage(Pixmap(w, h, argb), flags);
+    }
+};
+
+TEST_F(Drawing, RectCoversExactlyItsPixels) {
+    SetColor(255, 0, 0);
+    DrawRect(10, 20, 5, 3);
+    ExpectPixel(10, 20, Opaque(255, 0, 0));
+    ExpectPixel(14, 22, Opaque(255, 0, 0));
+    ExpectPixel(15, 22, Opaque(0, 0, 0));
+    ExpectPixel(14, 23, Opaque(0, 0, 0));
+    ExpectPixel(9, 20, Opaque(0, 0, 0));
+    ExpectPixel(10, 19, Opaque(0, 0, 0));
+}
+
+TEST_F(Drawing, ImageFrameDrawsItsTexels) {
+    Pixmap pix(4, 4, Opaque(0, 0, 255));
+    pix.Write(0, 0, Opaque(0, 255, 0));
+    pix.Write(3, 3, Opaque(255, 255, 0));
+    auto image = CreateImage(pix, 0);
+    SetBlend(SolidBlend);
+    DrawImage(image, 8, 8);
+    ExpectPixel(8, 8, Opaque(0, 255, 0));
+    ExpectPixel(9, 9, Opaque(0, 0, 255));
+    ExpectPixel(11, 11, Opaque(255, 255, 0));
+    ExpectPixel(12, 12, Opaque(0, 0, 0));
+    ExpectPixel(7, 7, Opaque(0, 0, 0));
+}
+
+// The five blends over a known background: grey 100, drawing colour (200, 40, 0).
+TEST_F(Drawing, BlendModesCombineAsDocumented) {
+    struct Case {
+        int Blend;
+        float Alpha;
+        std::uint32_t Expected;
+    };
+    const Case cases[] = {
+        {MaskBlend, 0.4f, Opaque(100, 100, 100)},   // below one half: nothing
+        {MaskBlend, 0.6f, Opaque(200, 40, 0)},      // above: opaque
+        {SolidBlend, 0.3f, Opaque(200, 40, 0)},     // replaces whatever the alpha
+        {AlphaBlend, 0.5f, Opaque(150, 70, 50)},    // src*a + dst*(1-a)
+        {LightBlend, 0.5f, Opaque(200, 120, 100)},  // src*a + dst
+        {ShadeBlend, 1.0f, Opaque(78, 16, 0)},      // src*dst
+        {AlphaBlend, 3.0f, Opaque(200, 40, 0)},     // alpha above 1 is clamped
+    };
+    auto image = SolidImage(4, 4, Opaque(255, 255, 255));
+    for (const auto& c : cases) {
+        for (bool textured : {false, true}) {
+            SetBlend(SolidBlend);
+            SetAlpha(1);
+            SetColor(100, 100, 100);
+            DrawRect(0, 0, 64, 64);
+            SetBlend(c.Blend);
+            SetAlpha(c.Alpha);
+            SetColor(200, 40, 0);
+            if (textured)
+                DrawImage(image, 10, 10);
+            else
+                DrawRect(10, 10, 4, 4);
+            SCOPED_TRACE(testing::Message() << "blend " << c.Blend << " alpha " << c.Alpha
+                                            << (textured ? " image" : " rect"));
+            ExpectPixel(11, 11, c.Expected, 3);
+            ExpectPixel(20, 20, Opaque(100, 100, 100));
+        }
+    }
+}
+
+TEST_F(Drawing, MaskBlendThresholdsTexelAlphaAndShadeSparesTransparentTexels) {
+    Pixmap pix(2, 1);
+    pix.Write(0, 0, Argb(100, 255, 255, 255));  // below one half: left out
+    pix.Write(1, 0, Argb(160, 255, 255, 255));  // above: drawn opaque
+    auto image = CreateImage(pix, 0);
+    SetColor(100, 100, 100);
+    SetBlend(SolidBlend);
+    DrawRect(0, 0, 64, 64);
+    SetColor(255, 255, 255);
+    SetBlend(MaskBlend);
+    DrawImage(image, 5, 5);
+    ExpectPixel(5, 5, Opaque(100, 100, 100));
+    ExpectPixel(6, 5, Opaque(255, 255, 255));
+
+    Pixmap shade(2, 1);
+    shade.Write(0, 0, 0);                        // transparent
+    shade.Write(1, 0, Opaque(128, 128, 128));
+    SetBlend(ShadeBlend);
+    DrawImage(CreateImage(shade, 0), 20, 5);
+    ExpectPixel(20, 5, Opaque(100, 100, 100));
+    ExpectPixel(21, 5, Opaque(50, 50, 50));
+}
+
+TEST_F(Drawing, MaskColourMakesMatchingTexelsTransparent) {
+    Pixmap pix(2, 1, Opaque(255, 0, 255));
+    pix.Write(1, 0, Opaque(10, 20, 30));
+    SetMaskColor(255, 0, 255);
+    auto image = CreateImage(pix, MaskedImage);
+    EXPECT_EQ(AlphaOf(ImagePixels(image, 0)->Read(0, 0)), 0);
+    EXPECT_EQ(ImagePixels(image, 0)->Read(1, 0), Opaque(10, 20, 30));
+    auto unmasked = CreateImage(pix, 0);
+    EXPECT_EQ(ImagePixels(unmasked, 0)->Read(0, 0), Opaque(255, 0, 255));
+    SetBlend(AlphaBlend);
+    DrawImage(image, 0, 0);
+    ExpectPixel(0, 0, Opaque(0, 0, 0));
+    ExpectPixel(1, 0, Opaque(10, 20, 30));
+}
+
+TEST_F(Drawing, RotationIsClockwiseAboutTheHandleAndScaleStretches) {
+    auto image = SolidImage(10, 2, Opaque(255, 255, 255));
+    SetImageHandle(image, 0, 1);
+    SetBlend(SolidBlend);
+    SetRotation(90);  // clockwise on screen: the bar now points down from (32, 32)
+    DrawImage(image, 32, 32);
+    ExpectPixel(32, 38, Opaque(255, 255, 255));
+    ExpectPixel(38, 32, Opaque(0, 0, 0));
+    ExpectPixel(32, 26, Opaque(0, 0, 0));
+
+    Cls();
+    SetRotation(0);
+    MidHandleImage(image);
+    SetScale(2, 3);  // 20 x 6 about its middle
+    DrawImage(image, 32, 32);
+    ExpectPixel(23, 32, Opaque(255, 255, 255));
+    ExpectPixel(41, 29, Opaque(255, 255, 255));
+    ExpectPixel(21, 32, Opaque(0, 0, 0));
+    ExpectPixel(32, 36, Opaque(0, 0, 0));
+}
+
+TEST_F(Drawing, PrimitiveHandleAndOriginMoveShapes) {
+    SetBlend(SolidBlend);
+    SetColor(0, 255, 0);
+    SetOrigin(10, 5);
+    SetHandle(2, 2);
+    DrawRect(20, 20, 4, 4);  // covers 28..31, 23..26
+    ExpectPixel(28, 23, Opaque(0, 255, 0));
+    ExpectPixel(31, 26, Opaque(0, 255, 0));
+    ExpectPixel(27, 23, Opaque(0, 0, 0));
+    ExpectPixel(32, 26, Opaque(0, 0, 0));
+}
+
+TEST_F(Drawing, ViewportClipsDrawingAndClsAndIgnoresTheOrigin) {
+    SetBlend(SolidBlend);
+    SetClsColor(0, 0, 200);
+    SetOrigin(30, 30);  // must not move the viewport
+    SetViewport(10, 10, 20, 20);
+    Cls();
+    ExpectPixel(10, 10, Opaque(0, 0, 200));
+    ExpectPixel(29, 29, Opaque(0, 0, 200));
+    ExpectPixel(9, 10, Opaque(0, 0, 0));
+    ExpectPixel(30, 29, Opaque(0, 0, 0));
+    SetOrigin(0, 0);
+    SetColor(255, 255, 255);
+    DrawRect(0, 0, 64, 64);
+    ExpectPixel(15, 15, Opaque(255, 255, 255));
+    ExpectPixel(5, 5, Opaque(0, 0, 0));
+    ExpectPixel(40, 40, Opaque(0, 0, 0));
+    int x, y, w, h;
+    GetViewport(x, y, w, h);
+    EXPECT_EQ(x + y + w + h, 60);
+    SetViewport(0, 0, 0, 0);  // empty: nothing drawn
+    SetColor(255, 0, 0);
+    DrawRect(0, 0, 64, 64);
+    ExpectPixel(15, 15, Opaque(255, 255, 255));
+}
+
+TEST_F(Drawing, VirtualResolutionStretchesDrawing) {
+    CloseGraphics();
+    ASSERT_TRUE(OpenGraphics(128, 64));
+    SetVirtualResolution(64, 32);  // the window is twice the virtual size
+    SetBlend(SolidBlend);
+    SetColor(255, 0, 0);
+    DrawRect(10, 5, 3, 2);  // window 20..25, 10..13
+    ExpectPixel(20, 10, Opaque(255, 0, 0));
+    ExpectPixel(25, 13, Opaque(255, 0, 0));
+    ExpectPixel(26, 13, Opaque(0, 0, 0));
+    ExpectPixel(19, 10, Opaque(0, 0, 0));
+    SetViewport(0, 0, 8, 8);  // virtual: window 0..15
+    SetColor(0, 255, 0);
+    DrawRect(0, 0, 64, 32);
+    ExpectPixel(15, 15, Opaque(0, 255, 0));
+    ExpectPixel(16, 15, Opaque(0, 0, 0));
+}
+
+TEST_F(Drawing, LinesOvalsPolygonsAndText) {
+    SetBlend(SolidBlend);
+    SetColor(255, 255, 255);
+    DrawLine(5, 5, 15, 5);
+    ExpectPixel(5, 5, Opaque(255, 255, 255));
+    ExpectPixel(15, 5, Opaque(255, 255, 255));
+    ExpectPixel(10, 4, Opaque(0, 0, 0));
+    ExpectPixel(10, 6, Opaque(0, 0, 0));
+    SetLineWidth(3);
+    DrawLine(5, 20, 15, 20);
+    ExpectPixel(10, 19, Opaque(255, 255, 255));
+    ExpectPixel(10, 21, Opaque(255, 255, 255));
+    ExpectPixel(10, 22, Opaque(0, 0, 0));
+
+    Cls();
+    DrawOval(20, 20, 20, 10);
+    ExpectPixel(30, 25, Opaque(255, 255, 255));
+    ExpectPixel(21, 21, Opaque(0, 0, 0));  // outside the ellipse, inside its box
+    DrawPoly({0, 40, 10, 40, 0, 50});
+    ExpectPixel(2, 42, Opaque(255, 255, 255));
+    ExpectPixel(8, 48, Opaque(0, 0, 0));
+
+    Cls();
+    EXPECT_GT(TextWidth("Hi"), 0);
+    EXPECT_EQ(TextWidth(""), 0);
+    EXPECT_GT(TextHeight("Hi"), 0);
+    EXPECT_EQ(TextWidth("AB"), 2 * TextWidth("A"));
+    DrawText("H", 0, 0);
+    const Pixmap drawn = GrabPixmap(0, 0, TextWidth("H"), TextHeight("H"));
+    int lit = 0;
+    for (auto p : drawn.Pixels) lit += RedOf(p) > 128;
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(GetImageFont(), nullptr);  // the default font is used, not set
+}
+
+TEST_F(Drawing, BadImagesAndFramesDrawNothing) {
+    auto image = SolidImage(4, 4, Opaque(255, 255, 255));
+    SetBlend(SolidBlend);
+    DrawImage(nullptr, 0, 0);
+    DrawImage(image, 0, 0, 1);
+    DrawImage(image, 0, 0, -1);
+    DrawImageRect(image, 0, 0, 10, 10, 99);
+    DrawSubImageRect(image, 0, 0, 4, 4, 0, 0, 0, 0);
+    ExpectPixel(1, 1, Opaque(0, 0, 0));
+    EXPECT_EQ(ImageWidth(nullptr), 0);
+    EXPECT_EQ(ImageFrames(nullptr), 0);
+    EXPECT_EQ(ImagePixels(image, 1), nullptr);
+    EXPECT_EQ(ImagePixels(nullptr, 0), nullptr);
+    EXPECT_EQ(CreateImage(0, 4), nullptr);
+    EXPECT_EQ(CreateImage(Pixmap{}), nullptr);
+    UpdateImage(nullptr, 0, Pixmap(4, 4));
+    UpdateImage(image, 3, Pixmap(4, 4));
+    UpdateImage(image, 0, Pixmap(5, 4));  // wrong size: ignored
+    EXPECT_EQ(ImagePixels(image, 0)->Read(0, 0), Opaque(255, 255, 255));
+}
+
+TEST_F(Drawing, UpdateImageRefreshesTheTextureEvenMidBatch) {
+    auto image = SolidImage(2, 2, Opaque(255, 0, 0), DynamicImage);
+    SetBlend(SolidBlend);
+    DrawImage(image, 0, 0);
+    UpdateImage(image, 0, Pixmap(2, 2, Opaque(0, 0, 255)));
+    DrawImage(image, 10, 0);
+    ExpectPixel(0, 0, Opaque(255, 0, 0));
+    ExpectPixel(10, 0, Opaque(0, 0, 255));
+}
+
+// Frames share texture pages; every frame of a long sequence must still draw its own pixels, and a
+// stretched, filtered frame must not pick up colour from its neighbours on the page.
+TEST_F(Drawing, LongSequencesDrawEveryFrameWithoutBleeding) {
+    std::vector<Pixmap> frames;
+    for (int f = 0; f < 300; ++f) frames.push_back(Pixmap(40, 40, Opaque(f % 2 ? 255 : 0, f / 2 % 256, f % 2 ? 0 : 255)));
+    auto image = CreateImage(std::move(frames), FilteredImage);
+    ASSERT_EQ(ImageFrames(image), 300);
+    SetBlend(AlphaBlend);
+    for (int f : {0, 1, 150, 298, 299}) {
+        SCOPED_TRACE(f);
+        Cls();
+        SetScale(1.5f, 1.5f);
+        SetRotation(f == 150 ? 10.0f : 0.0f);
+        DrawImage(image, 2, 2, f);
+        SetScale(1, 1);
+        SetRotation(0);
+        const std::uint32_t want = Opaque(f % 2 ? 255 : 0, f / 2 % 256, f % 2 ? 0 : 255);
+        ExpectPixel(30, 30, want);
+        if (f != 150) {
+            ExpectPixel(2, 2, want, 4);    // the corners too: nothing of the next cell
+            ExpectPixel(61, 61, want, 4);
+            ExpectPixel(61, 2, want, 4);
+        }
+    }
+}
+
+TEST_F(Drawing, UpdateImageRefreshesTheMaskBlendTextureToo) {
+    auto image = SolidImage(2, 2, Opaque(255, 0, 0), DynamicImage);
+    SetBlend(MaskBlend);
+    DrawImage(image, 0, 0);
+    UpdateImage(image, 0, Pixmap(2, 2, Opaque(0, 255, 0)));
+    DrawImage(image, 4, 0);
+    ExpectPixel(0, 0, Opaque(255, 0, 0));
+    ExpectPixel(4, 0, Opaque(0, 255, 0));
+}
+
+TEST_F(Drawing, ImagesSurviveReopeningTheGraphics) {
+    auto image = SolidImage(2, 2, Opaque(0, 255, 0));
+    SetBlend(SolidBlend);
+    DrawImage(image, 0, 0);
+    CloseGraphics();
+    ASSERT_TRUE(OpenGraphics(32, 32));
+    DrawImage(image, 4, 4);
+    ExpectPixel(4, 4, Opaque(0, 255, 0));
+}
+
+TEST_F(Drawing, DrawingWithoutGraphicsIsIgnored) {
+    CloseGraphics();
+    DrawRect(0, 0, 10, 10);
+    DrawImage(SolidImage(2, 2, Opaque(1, 2, 3)), 0, 0);
+    DrawText("x", 0, 0);
+    Cls();
+    Flip(0);
+    EXPECT_TRUE(GrabPixmap(0, 0, 4, 4).Empty());
+}
+
+TEST_F(Drawing, RenderStateGettersAndResets) {
+    SetColor(1, 2, 3);
+    SetBlend(LightBlend);
+    SetBlend(9);  // unknown: ignored
+    SetScale(2, 3);
+    SetRotation(45);
+    int r, g, b;
+    GetColor(r, g, b);
+    EXPECT_EQ(r + g + b, 6);
+    EXPECT_EQ(GetBlend(), LightBlend);
+    float sx, sy;
+    GetScale(sx, sy);
+    EXPECT_EQ(sx * sy, 6.0f);
+    EXPECT_EQ(GetRotation(), 45.0f);
+    headless::Reset();
+    EXPECT_EQ(GetBlend(), MaskBlend);
+    GetColor(r, g, b);
+    EXPECT_EQ(r + g + b, 765);
+    EXPECT_EQ(VirtualResolutionWidth(), 64.0f);
+}
+
+TEST_F(Drawing, GrabPixmapClipsToTheCanvas) {
+    EXPECT_EQ(GrabPixmap(60, 60, 10, 10).Width, 4);
+    EXPECT_TRUE(GrabPixmap(100, 0, 10, 10).Empty());
+    EXPECT_TRUE(GrabPixmap(0, 0, -5, 10).Empty());
+}
+
+}  // namespace

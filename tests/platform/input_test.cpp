@@ -1,0 +1,184 @@
+// Input through the headless back-end: the key table, either-side modifiers, characters, the mouse
+// in virtual units, joysticks, window state and bad input.
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/keymap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Input : public ::testing::Test {
+protected:
+    void SetUp() override { platform::headless::Reset(); }
+    void TearDown() override { platform::CloseGraphics(); }
+};
+
+TEST(KeyTable, MapsScancodesByUsPosition) {
+    struct Case {
+        int Scancode, Key;
+    };
+    // Scancodes are USB usages: 4 A, 29 Z, 30 '1', 39 '0', 40 Return, 41 Escape, 42 Backspace, 43 Tab,
+    // 44 Space, 58 F1, 69 F12, 72 Pause, 57 Caps Lock, 79-82 cursors, 88 keypad Enter, 98 keypad 0,
+    // 89 keypad 1, 84 keypad /, 83 Num Lock, 71 Scroll Lock, 224-230 modifiers, 51 ';', 56 '/', 53 '`',
+    // 47 '[', 52 '\''.
+    const Case cases[] = {{4, 65},    {29, 90},   {30, 49},   {39, 48},   {40, 13},   {41, 27},  {42, 8},
+                          {43, 9},    {44, 32},   {58, 112},  {69, 123},  {72, 19},   {57, 20},  {79, 39},
+                          {80, 37},   {81, 40},   {82, 38},   {88, 13},   {98, 96},   {89, 97},  {84, 111},
+                          {83, 144},  {71, 145},  {73, 45},   {76, 46},   {75, 33},   {78, 34},  {77, 35},
+                          {74, 36},   {224, 162}, {225, 160}, {226, 164}, {228, 163}, {229, 161},
+                          {230, 165}, {51, 186},  {56, 191},  {53, 192},  {47, 219},  {52, 222}};
+    for (const auto& c : cases) EXPECT_EQ(platform::KeyFromScancode(c.Scancode), c.Key) << "scancode " << c.Scancode;
+}
+
+TEST(KeyTable, UnknownScancodesGiveZero) {
+    for (int scancode : {0, 1, 2, 3, 120, 200, 289, 290, 512, -1, 100000})
+        EXPECT_EQ(platform::KeyFromScancode(scancode), 0) << scancode;
+}
+
+TEST_F(Input, EitherSideModifiersFollowBothSides) {
+    using namespace platform;
+    headless::SetKey(RightControlKey, true);
+    EXPECT_TRUE(KeyDown(ControlKey));
+    EXPECT_TRUE(KeyDown(RightControlKey));
+    EXPECT_FALSE(KeyDown(LeftControlKey));
+    headless::SetKey(RightControlKey, false);
+    headless::SetKey(LeftShiftKey, true);
+    EXPECT_FALSE(KeyDown(ControlKey));
+    EXPECT_TRUE(KeyDown(ShiftKey));
+    EXPECT_FALSE(KeyDown(AltKey));
+}
+
+TEST_F(Input, UnknownKeysAndButtonsAnswerZero) {
+    using namespace platform;
+    for (int k = 0; k < 256; ++k) headless::SetKey(k, true);
+    for (int key : {-1, 256, 1000, -100000}) EXPECT_FALSE(KeyDown(key)) << key;
+    for (int b = 1; b <= 3; ++b) headless::SetMouseButton(b, true);
+    for (int button : {0, 4, -1, 99}) EXPECT_FALSE(MouseDown(button)) << button;
+    headless::SetMouseButton(7, true);  // ignored, no crash
+    EXPECT_TRUE(MouseDown(1) && MouseDown(2) && MouseDown(3));
+}
+
+TEST_F(Input, CharacterQueueTakesTypedTextAndEditingKeys) {
+    using namespace platform;
+    headless::TypeChar('h');
+    headless::TypeChar(0xE9);  // Latin-1 e acute
+    headless::SetKey(8, true);
+    headless::SetKey(8, false);
+    headless::SetKey(13, true);
+    headless::SetKey(27, true);
+    headless::SetKey(65, true);  // letters come as text, not from the key
+    headless::TypeChar(0);       // not a character
+    headless::TypeChar(300);     // not Latin-1
+    const int expected[] = {'h', 0xE9, 8, 13, 27};
+    for (int ch : expected) EXPECT_EQ(GetChar(), ch);
+    EXPECT_EQ(GetChar(), 0);
+}
+
+TEST_F(Input, FlushKeysForgetsHeldKeysAndCharacters) {
+    using namespace platform;
+    headless::SetKey(32, true);
+    headless::TypeChar('x');
+    FlushKeys();
+    EXPECT_FALSE(KeyDown(32));
+    EXPECT_EQ(GetChar(), 0);
+}
+
+TEST_F(Input, CharacterQueueIsBounded) {
+    using namespace platform;
+    for (int i = 0; i < 100000; ++i) platform::headless::TypeChar('a');
+    int count = 0;
+    while (GetChar() != 0) ++count;
+    EXPECT_GT(count, 0);
+    EXPECT_LE(count, 256);
+}
+
+TEST_F(Input, MouseIsReportedInVirtualUnits) {
+    using namespace platform;
+    ASSERT_TRUE(OpenGraphics(200, 100));
+    SetVirtualResolution(100, 50);  // the window is twice the virtual size
+    headless::SetMousePosition(50, 30);
+    EXPECT_FLOAT_EQ(MouseX(), 25);
+    EXPECT_FLOAT_EQ(MouseY(), 15);
+    MouseXSpeed();
+    MouseYSpeed();
+    headless::SetMousePosition(70, 20);
+    EXPECT_FLOAT_EQ(MouseXSpeed(), 10);
+    EXPECT_FLOAT_EQ(MouseYSpeed(), -5);
+    EXPECT_FLOAT_EQ(MouseXSpeed(), 0);  // speed is movement since the previous query
+    headless::SetMouseWheel(3);
+    EXPECT_EQ(MouseZ(), 3);
+    headless::SetMouseButton(1, true);
+    FlushMouse();
+    EXPECT_FALSE(MouseDown(1));
+}
+
+TEST_F(Input, JoysticksByPortWithBadPortsAnsweringZero) {
+    using namespace platform;
+    const int port = headless::AddJoystick();
+    ASSERT_EQ(port, 0);
+    EXPECT_EQ(JoystickCount(), 1);
+    headless::SetJoyButton(0, 3, true);
+    headless::SetJoyButton(0, 31, true);
+    headless::SetJoyAxes(0, -1.0f, 2.5f);
+    headless::SetJoyHat(0, 2);
+    EXPECT_TRUE(JoyDown(3, 0));
+    EXPECT_FALSE(JoyDown(2, 0));
+    EXPECT_EQ(JoyButtons(0), (1u << 3) | (1u << 31));
+    EXPECT_FLOAT_EQ(JoyX(0), -1.0f);
+    EXPECT_FLOAT_EQ(JoyY(0), 1.0f);  // full deflection is exactly 1
+    EXPECT_EQ(JoyHat(0), 2);
+    for (int bad : {-1, 1, 7, 1000}) {
+        EXPECT_FALSE(JoyDown(3, bad));
+        EXPECT_EQ(JoyButtons(bad), 0u);
+        EXPECT_EQ(JoyX(bad), 0.0f);
+        EXPECT_EQ(JoyY(bad), 0.0f);
+        EXPECT_EQ(JoyZ(bad), 0.0f);
+        EXPECT_EQ(JoyHat(bad), -1);
+        EXPECT_EQ(JoyButtonCount(bad), 0);
+        headless::SetJoyButton(bad, 1, true);  // ignored
+    }
+    for (int button : {-1, 32, 64}) EXPECT_FALSE(JoyDown(button, 0));
+}
+
+TEST_F(Input, JoystickPluggedInLaterWaitsForTheNextStart) {
+    using namespace platform;
+    headless::AddJoystick();
+    EXPECT_EQ(JoystickCount(), 1);
+    const int late = headless::AddJoystick();
+    headless::SetJoyButton(late, 0, true);
+    EXPECT_EQ(JoystickCount(), 1);
+    EXPECT_FALSE(JoyDown(0, late));
+    ResetJoysticks();
+    EXPECT_EQ(JoystickCount(), 2);
+    EXPECT_TRUE(JoyDown(0, late));
+}
+
+TEST_F(Input, CloseRequestIsReportedOnceAndSuspensionFollowsTheScript) {
+    using namespace platform;
+    EXPECT_FALSE(AppTerminate());
+    headless::RequestClose();
+    EXPECT_TRUE(AppTerminate());
+    EXPECT_FALSE(AppTerminate());
+    EXPECT_FALSE(AppSuspended());
+    headless::SetSuspended(true);
+    EXPECT_TRUE(AppSuspended());
+}
+
+TEST_F(Input, ResetClearsEverything) {
+    using namespace platform;
+    headless::SetKey(65, true);
+    headless::TypeChar('a');
+    headless::SetMouseButton(2, true);
+    headless::AddJoystick();
+    headless::RequestClose();
+    headless::Reset();
+    EXPECT_FALSE(KeyDown(65));
+    EXPECT_EQ(GetChar(), 0);
+    EXPECT_FALSE(MouseDown(2));
+    EXPECT_EQ(JoystickCount(), 0);
+    EXPECT_FALSE(AppTerminate());
+}
+
+}  // namespace
