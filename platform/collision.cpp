@@ -27,8 +27,22 @@ struct Placed {
     CollisionId Id;
 };
 
+// A layer keeps the boxes apart from the shapes, so the scan that rejects by boxes reads only
+// 16 bytes per shape.
+struct Box {
+    int X0, Y0, X1, Y1;
+};
+struct Layer {
+    std::vector<Box> Boxes;
+    std::vector<Placed> Shapes;
+    void Clear() {
+        Boxes.clear();
+        Shapes.clear();
+    }
+};
+
 // Never destroyed: stored shapes hold images, which must not outlive the renderer at exit.
-using LayerArray = std::array<std::vector<Placed>, CollisionLayerCount>;
+using LayerArray = std::array<Layer, CollisionLayerCount>;
 LayerArray& Layers = *new LayerArray;
 
 constexpr double BoxLimit = 1073741824.0;   // 2^30: keeps every box coordinate an int
@@ -107,6 +121,8 @@ bool BoxesOverlap(const Placed& p, const Placed& q) {
     return p.X0 < q.X1 && q.X0 < p.X1 && p.Y0 < q.Y1 && q.Y0 < p.Y1;
 }
 
+bool BoxesOverlap(const Placed& p, const Box& q) { return p.X0 < q.X1 && q.X0 < p.X1 && p.Y0 < q.Y1 && q.Y0 < p.Y1; }
+
 // Whether the shape covers the world pixel whose centre is (wx, wy).
 inline bool Covers(const Placed& p, const Pixmap& pixels, double wx, double wy) {
     double dx = wx - p.X, dy = wy - p.Y;
@@ -147,7 +163,7 @@ bool SameId(const CollisionId& a, const CollisionId& b) { return !a.owner_before
 void ResetCollisions(int mask) {
     auto bits = static_cast<std::uint32_t>(mask);
     for (int i = 0; i < CollisionLayerCount; ++i)
-        if (bits & (1u << i)) Layers[std::size_t(i)].clear();
+        if (bits & (1u << i)) Layers[std::size_t(i)].Clear();
 }
 
 std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, float y, int frame, int readMask,
@@ -163,8 +179,11 @@ std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, 
         std::vector<CollisionId> found;
         for (int layer = 0; layer < CollisionLayerCount; ++layer) {
             if (!(readBits & (1u << layer))) continue;
-            for (const Placed& stored : Layers[std::size_t(layer)]) {
-                if (!BoxesOverlap(shape, stored) || stored.Id.expired()) continue;
+            const Layer& l = Layers[std::size_t(layer)];
+            for (std::size_t i = 0; i < l.Boxes.size(); ++i) {
+                if (!BoxesOverlap(shape, l.Boxes[i])) continue;
+                const Placed& stored = l.Shapes[i];
+                if (stored.Id.expired()) continue;
                 bool known = false;
                 for (const auto& f : found)
                     if (SameId(f, stored.Id)) {
@@ -184,7 +203,11 @@ std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, 
     if (writeBits != 0) {
         shape.Id = id;
         for (int layer = 0; layer < CollisionLayerCount; ++layer)
-            if (writeBits & (1u << layer)) Layers[std::size_t(layer)].push_back(shape);
+            if (writeBits & (1u << layer)) {
+                Layer& l = Layers[std::size_t(layer)];
+                l.Boxes.push_back({shape.X0, shape.Y0, shape.X1, shape.Y1});
+                l.Shapes.push_back(shape);
+            }
     }
     return hits;
 }
@@ -200,7 +223,7 @@ bool ImagesCollide2(const ImagePtr& image1, float x1, float y1, int frame1, floa
 
 int CollisionLayerSize(int layer) {
     if (layer < 0 || layer >= CollisionLayerCount) return 0;
-    return int(Layers[std::size_t(layer)].size());
+    return int(Layers[std::size_t(layer)].Shapes.size());
 }
 
 }  // namespace platform
