@@ -210,6 +210,15 @@ TEST_F(Layers, RemoveSpritesWithImage) {
     EXPECT_TRUE(InLayer(*layer, b));
 }
 
+TEST_F(Layers, RenderGuiOrSpriteDrawsASpriteOnTheCurrentPlayfield) {
+    auto probe = Add<DrawProbe>();
+    RenderGuiOrSprite(probe.get());
+    RenderGuiOrSprite(layer.get());  // neither a widget nor a sprite: nothing
+    RenderGuiOrSprite(nullptr);
+    ASSERT_EQ(probe->Draws.size(), 1u);
+    EXPECT_EQ(probe->Draws[0].Playfield, playfield.get());
+}
+
 TEST_F(Layers, ALayerOnTwoPlayfieldsIsUpdatedOnceAndDrawnOnEach) {
     ASSERT_TRUE(platform::OpenGraphics(640, 480));
     auto second = AddPlayfield();
