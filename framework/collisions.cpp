@@ -188,22 +188,31 @@ int mTLayerSprite::SetScoreCollector(mTLayerSprite* collector) {
     return 0;
 }
 
-std::vector<mTObjectPtr> mTLayerSprite::Collides() {
+namespace {
+
+// The sprites whose shapes in the read layers touch the sprite's image, leaving out those stored
+// under `self` (the sprite's own shapes, which its test skips anyway).
+std::vector<mTObjectPtr> Touched(mTLayerSprite& sprite, const platform::CollisionId& self) {
     std::vector<mTObjectPtr> result;
-    const auto& image = ImageOf(*this);
+    const auto& image = ImageOf(sprite);
     if (!image) return result;
-    platform::SetRotation(Rotation);
-    platform::SetScale(ScaleX, ScaleY);
-    auto hits = platform::CollideImage(image, std::trunc(TweenX()), std::trunc(TweenY()), FramePointer, CollideMask, 0);
+    platform::SetRotation(sprite.Rotation);
+    platform::SetScale(sprite.ScaleX, sprite.ScaleY);
+    auto hits = platform::CollideImage(image, std::trunc(sprite.TweenX()), std::trunc(sprite.TweenY()),
+                                       sprite.FramePointer, sprite.CollideMask, 0, self);
     result.reserve(hits.size());
     for (auto& hit : hits) result.push_back(std::static_pointer_cast<mTObject>(std::move(hit)));
     return result;
 }
 
+}  // namespace
+
+std::vector<mTObjectPtr> mTLayerSprite::Collides() { return Touched(*this, {}); }
+
 int mTLayerSprite::Collisions() {
     if (!CollisionMonitor) return 0;
     auto self = Self();  // Remove may drop the last list reference
-    const auto hits = Collides();
+    const auto hits = Touched(*this, platform::CollisionId(weak_from_this()));
     for (const auto& hit : hits) {
         auto other = std::dynamic_pointer_cast<mTLayerSprite>(hit);
         if (!other || other.get() == this || other.get() == ScoreCollector.get()) continue;

@@ -134,6 +134,27 @@ inline bool Covers(const Placed& p, const Pixmap& pixels, double wx, double wy) 
     return (texel >> 24) != 0;
 }
 
+// Narrows [lo, hi) to the world x (pixel centres) of one row where the shape's frame can lie:
+// along a row both texel coordinates change linearly, so each gives an interval. A pixel on
+// either side is kept, so rounding can only widen the span; Covers decides each pixel.
+bool RowSpan(const Placed& p, const Pixmap& pixels, double wy, double& lo, double& hi) {
+    const double dy = wy - p.Y;
+    auto narrow = [&](double slope, double at0, double size) {
+        // texel = at0 + slope * (wx - p.X) must lie in [0, size)
+        if (slope == 0) {
+            if (!(at0 >= 0 && at0 < size)) hi = lo;
+            return;
+        }
+        double a = p.X + (0 - at0) / slope, b = p.X + (size - at0) / slope;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a - 1);
+        hi = std::min(hi, b + 1);
+    };
+    narrow(p.A, p.B * dy + p.Hx, pixels.Width);
+    narrow(p.C, p.D * dy + p.Hy, pixels.Height);
+    return lo < hi;
+}
+
 bool PixelsOverlap(const Placed& p, const Placed& q) {
     if (!BoxesOverlap(p, q)) return false;
     const Pixmap* pp = ImagePixels(p.Image, p.Frame);
@@ -143,13 +164,27 @@ bool PixelsOverlap(const Placed& p, const Placed& q) {
     int y0 = std::max(p.Y0, q.Y0), y1 = std::min(p.Y1, q.Y1);
     // Only huge scales reach the limit; a coarser grid keeps such a test bounded.
     std::int64_t area = std::int64_t(x1 - x0) * std::int64_t(y1 - y0);
-    int step = 1;
-    if (area > ExactAreaLimit)
-        step = int(std::ceil(std::sqrt(double(area) / double(ExactAreaLimit))));
-    for (std::int64_t py = y0; py < y1; py += step) {
-        double wy = double(py) + 0.5;
-        for (std::int64_t px = x0; px < x1; px += step) {
-            double wx = double(px) + 0.5;
+    if (area > ExactAreaLimit) {
+        const int step = int(std::ceil(std::sqrt(double(area) / double(ExactAreaLimit))));
+        for (std::int64_t py = y0; py < y1; py += step) {
+            double wy = double(py) + 0.5;
+            for (std::int64_t px = x0; px < x1; px += step) {
+                double wx = double(px) + 0.5;
+                if (Covers(p, *pp, wx, wy) && Covers(q, *qp, wx, wy)) return true;
+            }
+        }
+        return false;
+    }
+    for (int py = y0; py < y1; ++py) {
+        const double wy = double(py) + 0.5;
+        // Only where both frames can lie on this row: turned shapes leave the corners of their
+        // boxes empty.
+        double lo = double(x0) + 0.5, hi = double(x1) + 0.5;
+        if (!RowSpan(p, *pp, wy, lo, hi) || !RowSpan(q, *qp, wy, lo, hi)) continue;
+        const int first = std::max(x0, int(std::floor(lo - 0.5)));
+        const int last = std::min(x1, int(std::ceil(hi - 0.5)) + 1);
+        for (int px = first; px < last; ++px) {
+            const double wx = double(px) + 0.5;
             if (Covers(p, *pp, wx, wy) && Covers(q, *qp, wx, wy)) return true;
         }
     }
@@ -176,7 +211,9 @@ std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, 
 
     auto readBits = static_cast<std::uint32_t>(readMask);
     if (readBits != 0) {
+        // A shape never reports its own owner, so the own id counts as found from the start.
         std::vector<CollisionId> found;
+        if (!id.expired()) found.push_back(id);
         for (int layer = 0; layer < CollisionLayerCount; ++layer) {
             if (!(readBits & (1u << layer))) continue;
             const Layer& l = Layers[std::size_t(layer)];

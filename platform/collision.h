@@ -33,8 +33,9 @@ void ResetCollisions(int mask);
 
 // Places the frame at (x, y) with the current render state's rotation and scale. Returns the ids
 // of the shapes stored in the layers of readMask that share at least one covered pixel with it
-// (each id once, in the order the shapes were stored, layer 0 first; owners that have gone are
-// left out); then stores the shape with the given id in every layer of writeMask.
+// (each id once, in the order the shapes were stored, layer 0 first; owners that have gone and
+// shapes stored under the query's own id are left out); then stores the shape with the given id
+// in every layer of writeMask.
 std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, float y, int frame, int readMask,
                                                 int writeMask, const CollisionId& id = {});
 

@@ -153,11 +153,14 @@ TEST_F(CollisionLayers, EachIdIsReportedOnceAndGoneOwnersNever) {
 
 TEST_F(CollisionLayers, AShapeNeverSeesItselfAndIsStoredAfterTheQuery) {
     auto square = Box(8, 8, 0, 0);
-    auto a = std::make_shared<int>(1);
+    auto a = std::make_shared<int>(1), b = std::make_shared<int>(2);
     EXPECT_TRUE(CollideImage(square, 0, 0, 0, 1, 1, a).empty());
     EXPECT_EQ(CollisionLayerSize(0), 1);
-    auto hits = CollideImage(square, 0, 0, 0, 1, 0);
-    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(CollideImage(square, 0, 0, 0, 1, 0).size(), 1u) << "a query without an id sees it";
+    CollideImage(square, 1, 1, 0, 0, 1, b);
+    auto hits = CollideImage(square, 0, 0, 0, 1, 0, a);
+    ASSERT_EQ(hits.size(), 1u) << "a query under a's id sees only b";
+    EXPECT_EQ(hits[0].get(), b.get());
 }
 
 TEST_F(CollisionLayers, BadShapesCoverNothingAndAreNotStored) {
