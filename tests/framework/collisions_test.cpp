@@ -164,6 +164,24 @@ TEST_F(Collisions, PositionsAreTruncatedLayerCoordinates) {
     EXPECT_EQ(shot->Hits, 2);
 }
 
+TEST_F(Collisions, PositionsAreInterpolatedWithTheEnginesTween) {
+    auto enemy = Enemy(100, 100);
+    auto shot = Shot(130, 100);
+    shot->ScoreSystemEnabled = 0;
+    shot->PreviousX = 100;  // it was on the enemy at the start of the step
+    TimingActive = 1;
+    engine->Tween = 0;
+    engine->Collisions();
+    EXPECT_EQ(shot->Hits, 1);
+    engine->Tween = 1;
+    engine->Collisions();
+    EXPECT_EQ(shot->Hits, 1);
+    TimingActive = 0;
+    engine->Tween = 0;
+    engine->Collisions();
+    EXPECT_EQ(shot->Hits, 1) << "without fixed-step timing the current position counts";
+}
+
 TEST_F(Collisions, RemovalDuringThePassSkipsTheRemovedCandidates) {
     auto enemy = Enemy(100, 100, 1000);
     auto first = Shot(100, 100);
