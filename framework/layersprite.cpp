@@ -5,6 +5,7 @@
 #include "framework/engine.h"
 #include "framework/layer.h"
 #include "framework/playfield.h"
+#include "framework/sound.h"
 #include "framework/spriteimage.h"
 #include "framework/utils.h"
 #include "platform/graphics.h"
@@ -394,8 +395,18 @@ int mTLayerSprite::Render(mTPlayfield* playfield) { return RenderImage(playfield
 
 // ---- Looping sound -------------------------------------------------------------------------------
 
-// Needs the effects player (PlaySfx), which arrives with the sound work.
-int mTLayerSprite::SoundLoop(const std::shared_ptr<platform::Sound>&, float, float, float, float) { return 0; }
+int mTLayerSprite::SoundLoop(const SoundPtr& sound, float rate, float pan, float depth, float volume) {
+    if (ChannelLoopCounter == -1) {
+        if (!Channel) Channel = PlaySfx(sound, rate, pan, depth, volume);
+        if (Channel && !ChannelPlaying(Channel)) Channel = PlaySfx(sound, rate, pan, depth, volume);
+    } else if (ChannelLoopCounter > 0) {
+        if (!Channel || !ChannelPlaying(Channel)) {
+            Channel = PlaySfx(sound, rate, pan, depth, volume);
+            ChannelLoopCounter -= 1;
+        }
+    }
+    return 0;
+}
 
 // ---- Editor format -------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Layer sprites: animation, movement, timers, removal, interpolation, drawing and the editor format.
 #include "framework/layersprite.h"
 
+#include "framework/sound.h"
 #include "framework/utils.h"
 #include "platform/bank.h"
 #include "platform/stream.h"
@@ -443,4 +444,43 @@ TEST_F(LayerSprite, EditorFormatWritesTheRecordAndReadsTheTextLayout) {
     truncated->LoadEditorFormat(*platform::CreateBankStream(few));
     EXPECT_EQ(truncated->SpriteImage, nullptr) << "an unknown image name";
     EXPECT_FLOAT_EQ(truncated->x, 0);
+}
+
+TEST_F(LayerSprite, SoundLoopKeepsASoundGoingAndCountsItsRepeats) {
+    std::vector<std::uint8_t> pcm(2 * 4410, 0);
+    auto sample = platform::CreateStaticAudioSample(std::make_shared<const platform::Bank>(pcm), 0, 4410, 44100,
+                                                    platform::AudioMono16LE);
+    auto sound = platform::LoadSound(sample);
+    ASSERT_TRUE(sound);
+
+    auto endless = Add();
+    endless->SoundLoop(sound, 1, 0, 0, 1);
+    auto first = endless->Channel;
+    ASSERT_TRUE(first);
+    endless->SoundLoop(sound, 1, 0, 0, 1);
+    EXPECT_EQ(endless->Channel, first) << "still playing: left alone";
+    platform::StopChannel(first);
+    endless->SoundLoop(sound, 1, 0, 0, 1);
+    EXPECT_NE(endless->Channel, first) << "started again";
+    EXPECT_TRUE(platform::ChannelPlaying(endless->Channel));
+    EXPECT_EQ(endless->ChannelLoopCounter, -1);
+
+    auto counted = Add();
+    counted->ChannelLoopCounter = 2;
+    std::vector<ChannelPtr> starts;
+    for (int i = 0; i < 5; ++i) {
+        counted->SoundLoop(sound, 1, 0, 0, 1);
+        if (starts.empty() || starts.back() != counted->Channel) starts.push_back(counted->Channel);
+        platform::StopChannel(counted->Channel);
+    }
+    EXPECT_EQ(starts.size(), 2u);
+    EXPECT_EQ(counted->ChannelLoopCounter, 0);
+
+    auto silent = Add();
+    silent->SoundLoop(nullptr, 1, 0, 0, 1);
+    EXPECT_FALSE(silent->Channel) << "no sound: no channel, and the next call tries again";
+    silent->SoundLoop(sound, 1, 0, 0, 1);
+    EXPECT_TRUE(silent->Channel);
+    platform::StopChannel(silent->Channel);
+    platform::StopChannel(endless->Channel);
 }
