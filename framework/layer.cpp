@@ -2,6 +2,7 @@
 #include "framework/layer.h"
 
 #include "framework/engine.h"
+#include "framework/graphics_utils.h"
 #include "framework/gui.h"
 #include "framework/layersprite.h"
 #include "framework/playfield.h"
@@ -22,20 +23,6 @@ void ForEachPlayfield(F&& f) {
     if (!engine) return;
     for (const auto& playfield : engine->Playfieldlist)
         if (playfield) f(*playfield);
-}
-
-// The viewport for a clipped sprite: a rectangle reaching past the left or top edge of the
-// screen loses what lies outside.
-void ClippedViewport(int x, int y, int width, int height) {
-    if (x < 0) {
-        width = -x >= width ? 0 : width + x;
-        x = 0;
-    }
-    if (y < 0) {
-        height = -y >= height ? 0 : height + y;
-        y = 0;
-    }
-    platform::SetViewport(x, y, width, height);
 }
 
 }  // namespace
@@ -110,7 +97,7 @@ int mTLayer::Render(mTPlayfield* playfield) {
             int vx, vy, vw, vh;
             platform::GetViewport(vx, vy, vw, vh);
             const mTPlayfield& p = *playfield;
-            ClippedViewport(TruncToInt((double(p.x) + sprite->ClipLeftOffset) * p.ScaleX),
+            SetViewportClipped(TruncToInt((double(p.x) + sprite->ClipLeftOffset) * p.ScaleX),
                             TruncToInt((double(p.y) + sprite->ClipTopOffset) * p.ScaleY),
                             TruncToInt(double(p.Width - sprite->ClipLeftOffset - sprite->ClipRightOffset) * p.ScaleX),
                             TruncToInt(double(p.Height - sprite->ClipTopOffset - sprite->ClipBottomOffset) * p.ScaleY));
