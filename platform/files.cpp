@@ -44,9 +44,8 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 void SyncFolderOf(const std::string& path) {
-    std::string folder = ExtractFolder(path);
-    if (folder.empty()) folder = ".";
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string folder = ExtractFolder(path);
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
