@@ -5,8 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 
-#include <bit>
-#include <cstdint>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -61,9 +60,10 @@ void GuiShowMouse() {
 }
 
 int JoyButtonCount(int port) {
-    const std::uint32_t mask = platform::JoyButtons(port);
-    if (mask == 0) return 0;
-    return 31 - std::countl_zero(mask);
+    // The buttons the joystick has, as a mask of its capabilities (not of the buttons down: a
+    // released button must still be asked, or its latch would never clear for the next press).
+    const int buttons = std::min(platform::JoyButtonCount(port), 32);
+    return buttons > 0 ? buttons - 1 : 0;
 }
 
 int GuiJoyXRepeat(int port) { return repeatX.Next(port, platform::JoyX(port)); }

@@ -42,7 +42,7 @@ void GuiHideMouse();
 // Shows the pointer when the keys are in charge and hands control to the mouse.
 void GuiShowMouse();
 
-// The number of the highest button the port reports (0-based); 0 when no button is down.
+// The number of the highest button the joystick at port has (0-based); 0 without one.
 int JoyButtonCount(int port);
 // The horizontal / vertical direction (-1, 0, 1) of one port with auto-repeat: a new direction at
 // once, a held one on the first two calls and then every 17th. Only full deflection counts.
