@@ -110,7 +110,10 @@ void Close() {
 void Present(int sync) {
     if (!renderer) return;
     const int graphicsHertz = CurrentCanvas().Hertz;
-    switch (ChooseFlipPacing(sync, displayHertz, graphicsHertz)) {
+    FlipPacing pacing = ChooseFlipPacing(sync, displayHertz, graphicsHertz);
+    // A minimised or hidden window may present without waiting for a blank: sleep instead of spinning.
+    if (pacing == FlipPacing::VerticalSync && Input().Suspended) pacing = FlipPacing::Sleep;
+    switch (pacing) {
     case FlipPacing::Immediate:
         SetVSync(false);
         pacer.Restart();

@@ -100,7 +100,7 @@ SDL_BlendMode RendererBlend(int blend) {
 
 // The vertex colour of the render state, or nothing to draw (mask blend below alpha one half).
 bool StateColour(SDL_Color& colour) {
-    const float alpha = std::clamp(state.Alpha, 0.0f, 1.0f);
+    const float alpha = state.Alpha >= 0.0f ? std::min(state.Alpha, 1.0f) : 0.0f;  // NaN counts as 0
     colour.r = Uint8(Clamp255(state.R));
     colour.g = Uint8(Clamp255(state.G));
     colour.b = Uint8(Clamp255(state.B));
@@ -168,7 +168,18 @@ struct Transform {
     }
 };
 
+// Window coordinates past this (or not numbers at all, from a NaN scale or rotation) mean a shape
+// that cannot be meant; it is left out rather than handed to the rasteriser.
+constexpr float MaxCoordinate = 1e7f;
+
+bool Drawable(const SDL_FPoint* points, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!(std::fabs(points[i].x) <= MaxCoordinate) || !(std::fabs(points[i].y) <= MaxCoordinate)) return false;
+    return true;
+}
+
 void QueueQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
+    if (!Drawable(p, 4)) return;
     const int base = int(queue.Vertices.size());
     queue.Vertices.push_back(SDL_Vertex{p[0], colour, SDL_FPoint{u0, v0}});
     queue.Vertices.push_back(SDL_Vertex{p[1], colour, SDL_FPoint{u1, v0}});
@@ -188,7 +199,7 @@ void FillLocalRect(const Transform& t, float x0, float y0, float x1, float y1) {
 
 // A triangle fan in window pixels.
 void FillFan(const std::vector<SDL_FPoint>& points) {
-    if (points.size() < 3) return;
+    if (points.size() < 3 || !Drawable(points.data(), points.size())) return;
     SDL_Color colour;
     if (!StateColour(colour)) return;
     if (!Prepare(WhiteTexel(), ShapeBlend(), points.size())) return;

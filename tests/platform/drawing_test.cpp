@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -63,6 +64,22 @@ TEST_F(Drawing, ImageFrameDrawsItsTexels) {
     ExpectPixel(11, 11, Opaque(255, 255, 0));
     ExpectPixel(12, 12, Opaque(0, 0, 0));
     ExpectPixel(7, 7, Opaque(0, 0, 0));
+}
+
+TEST_F(Drawing, SubRectanglesAndStretchedFrames) {
+    Pixmap pix(4, 4, Opaque(255, 0, 0));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) pix.Write(x, y, Opaque(0, 255, 0));  // top-right quarter green
+    auto image = CreateImage(pix, 0);
+    SetBlend(SolidBlend);
+    DrawSubImageRect(image, 10, 10, 2, 2, 2, 0, 2, 2);
+    ExpectPixel(10, 10, Opaque(0, 255, 0));
+    ExpectPixel(11, 11, Opaque(0, 255, 0));
+    ExpectPixel(12, 11, Opaque(0, 0, 0));
+    DrawImageRect(image, 20, 20, 8, 8);  // twice the size: the green quarter covers 24..27, 20..23
+    ExpectPixel(25, 21, Opaque(0, 255, 0));
+    ExpectPixel(21, 25, Opaque(255, 0, 0));
+    ExpectPixel(28, 21, Opaque(0, 0, 0));
 }
 
 // The five blends over a known background: grey 100, drawing colour (200, 40, 0).
@@ -271,6 +288,28 @@ TEST_F(Drawing, BadImagesAndFramesDrawNothing) {
     UpdateImage(image, 3, Pixmap(4, 4));
     UpdateImage(image, 0, Pixmap(5, 4));  // wrong size: ignored
     EXPECT_EQ(ImagePixels(image, 0)->Read(0, 0), Opaque(255, 255, 255));
+}
+
+TEST_F(Drawing, NonsenseNumbersDrawNothingAndDoNotCrash) {
+    auto image = SolidImage(4, 4, Opaque(255, 255, 255));
+    SetBlend(SolidBlend);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    SetRotation(nan);
+    DrawImage(image, 5, 5);
+    DrawRect(5, 5, 10, 10);
+    SetRotation(0);
+    SetScale(inf, 1);
+    DrawImage(image, 5, 5);
+    DrawOval(5, 5, 10, 10);
+    SetScale(1, 1);
+    DrawRect(1e20f, -1e20f, 5, 5);
+    DrawLine(0, 0, 1e30f, 1e30f);
+    DrawPoly({nan, 0, 10, 10, 0, 10});
+    SetAlpha(nan);
+    SetBlend(AlphaBlend);
+    DrawRect(0, 0, 64, 64);
+    ExpectPixel(6, 6, Opaque(0, 0, 0));
+    ExpectPixel(1, 1, Opaque(0, 0, 0));
 }
 
 TEST_F(Drawing, UpdateImageRefreshesTheTextureEvenMidBatch) {
