@@ -11,7 +11,12 @@ int mTTask::Render() { return 0; }
 int mTTask::Update() { return 0; }
 
 void PlayGuiSoundOf(GuiSound sound) {
-    if (GuiSoundPlayer) GuiSoundPlayer(sound);
+    if (GuiSoundPlayer) {
+        GuiSoundPlayer(sound);
+        return;
+    }
+    // Hand-over point to the sound module: plays GuiClickSound (when set) with GuiClickRate and
+    // GuiClickVolume through PlayGuiSound, the hover and right-click sounds likewise.
 }
 
 // ---- mTGui ------------------------------------------------------------------------------------

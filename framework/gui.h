@@ -146,9 +146,9 @@ private:
 };
 using mTGuiPtr = std::shared_ptr<mTGui>;
 
-// The GUI sounds. The sound module plays them (GuiClickSound with GuiClickRate and
-// GuiClickVolume, and the hover and right-click sounds likewise) through GuiSoundPlayer; while no
-// player is set, widgets play nothing.
+// The GUI sounds: PlayGuiSoundOf plays GuiClickSound (when set) with GuiClickRate and
+// GuiClickVolume, and the hover and right-click sounds likewise, through the sound module.
+// GuiSoundPlayer, when set, plays them instead (tests record the order of sound and hook).
 enum class GuiSound { Click, Hover, RightClick };
 inline void (*GuiSoundPlayer)(GuiSound sound) = nullptr;
 void PlayGuiSoundOf(GuiSound sound);

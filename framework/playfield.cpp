@@ -17,9 +17,26 @@ namespace {
 // The end actions of the fade channels.
 enum FadeEnd { NoEndAction, SwitchPage, SwitchAndClearPage };
 
-// The parallax factor of a layer.
-// (mTLayer gains its Mulu with the layers' own work; until then every layer moves with the camera.)
+// ---- Hand-over points to the layers' own work --------------------------------------------------
+// The playfield reaches into the layers at three points. Until the layers carry a parallax factor,
+// their drawing and their removal, these do the least that keeps a scene whole; each says what
+// it becomes.
+
+// The parallax factor of a layer: becomes layer.Mulu.
 double LayerParallax(const mTLayer&) { return 1.0; }
+
+// The layers of a playfield that goes: every one is removed, tattooed or not, and leaves the engine
+// with its sprites. Becomes ClearLayers(1, &playfield).
+void RemovePlayfieldLayers(mTPlayfield& playfield) {
+    for (const auto& entry : playfield.Layerlist) {
+        if (!entry) continue;
+        const auto layer = entry;
+        layer->Enabled = 0;
+        layer->Spritelist.Clear();
+        if (CurrentEngine) CurrentEngine->Layerlist.Remove(layer);
+        playfield.Layerlist.Remove(layer);
+    }
+}
 
 }  // namespace
 
@@ -85,8 +102,7 @@ int mTPlayfield::Remove(mTEngine* engine) {
     Enabled = 0;
     if (Tattoo) return 0;
     ClearGui(0, -1);
-    // Every layer leaves this playfield, tattooed or not (their sprites stay with the layers).
-    Layerlist.Clear();
+    RemovePlayfieldLayers(*this);
     if (!engine) engine = CurrentEngine.get();
     auto self = std::static_pointer_cast<mTPlayfield>(weak_from_this().lock());
     if (engine && self)
@@ -307,7 +323,7 @@ double mTPlayfield::ScreenY(double layerY, double mulu) {
 }
 
 int mTPlayfield::RenderLayer(mTLayer&) {
-    // The layer draws its sprites here once its drawing is in (mTLayer::Render(this)).
+    // Hand-over point: becomes layer.Render(this), the layer drawing its sprites.
     return 0;
 }
 

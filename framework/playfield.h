@@ -139,8 +139,9 @@ public:
     virtual int PosX(int percent);  // centres the view on that fraction of the screen (slides there)
     virtual int PosY(int percent);
     virtual int Previous();  // saves camera and position for interpolation, every step, enabled or not
-    // Tattooed: only disabled. Otherwise disabled, its untattooed widgets cleared, its layers let
-    // go, and out of the engine's list (null: the current engine).
+    // Tattooed: only disabled. Otherwise disabled, its untattooed widgets cleared, its layers
+    // removed (tattooed or not: out of the engine, emptied), and out of the engine's list (null:
+    // the current engine).
     virtual int Remove(mTEngine* engine = nullptr);
     virtual int Render(bool pushRenderState);
     virtual int Resize(int width, int height);  // 0: the virtual size

@@ -454,19 +454,25 @@ TEST_F(PlayfieldTest, RemoveDisablesATattooedPlayfieldAndTakesAnotherOutWithItsW
     auto widget = AddWidget(0, "w");
     auto kept = AddWidget(0, "k", 1);
     auto layer = New<mTLayer>();
+    layer->Spritelist.AddLast(New<CountingSprite>());
+    engine->Layerlist.AddLast(layer);
     playfield->Layerlist.AddLast(layer);
     playfield->Tattoo = 1;
     playfield->Remove(nullptr);
     EXPECT_EQ(playfield->Enabled, 0);
     EXPECT_TRUE(engine->Playfieldlist.Contains(playfield));
     EXPECT_TRUE(playfield->Guilist[0]->Contains(widget));
+    EXPECT_TRUE(engine->Layerlist.Contains(layer));
 
     playfield->Tattoo = 0;
     playfield->Remove(nullptr);
     EXPECT_FALSE(engine->Playfieldlist.Contains(playfield));
     EXPECT_FALSE(playfield->Guilist[0]->Contains(widget));
     EXPECT_TRUE(playfield->Guilist[0]->Contains(kept));
+    // Its layers go with it, out of the engine and emptied.
     EXPECT_TRUE(playfield->Layerlist.IsEmpty());
+    EXPECT_FALSE(engine->Layerlist.Contains(layer));
+    EXPECT_TRUE(layer->Spritelist.IsEmpty());
 }
 
 TEST_F(PlayfieldTest, APlayfieldThatGoesEmptiesTheLayersItStillShows) {
