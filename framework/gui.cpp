@@ -212,7 +212,7 @@ int mTGui::GuiReact(float width, float height) {
         const double right = left + double(width) * ScaleX * ScaleFactorX();
         const double bottom = top + double(height) * ScaleY * ScaleFactorY();
         const double mx = platform::MouseX(), my = platform::MouseY();
-        if (mx >= left && mx < right && my >= top && my < bottom) {
+        if (left < mx && mx < right && top < my && my < bottom) {
             OnMouseOver();
             if (MouseHitOnce(1)) {
                 OnMouseHit1();
@@ -223,6 +223,16 @@ int mTGui::GuiReact(float width, float height) {
         }
     }
     return KeyBoardSupport();
+}
+
+int mTGui::GuiHover(int result) {
+    if (result == 0) {
+        MouseOverCache = 0;
+    } else if (MouseOverCache == 0) {
+        PlayGuiSoundOf(GuiSound::Hover);
+        MouseOverCache = byte(result);
+    }
+    return result;
 }
 
 // ---- Focus moves ------------------------------------------------------------------------------

@@ -131,9 +131,13 @@ public:
 
     // The reaction every widget class's Render makes, for a box of width x height widget pixels
     // (before the widget's own scale): 0 during a widget fade; with the mouse in charge and the
-    // pointer inside the box: OnMouseOver, then on a left click OnMouseHit1 and the click sound,
+    // pointer strictly inside the box: OnMouseOver, then on a left click OnMouseHit1 and the click sound,
     // 1; else 3; otherwise KeyBoardSupport's answer. Call it with the widget origin set.
     int GuiReact(float width, float height);
+    // The hover sound and its cache after a reaction: the sound plays once when the pointer or the
+    // focus arrives (result not 0 while MouseOverCache is 0); a result of 0 clears the cache.
+    // Returns result.
+    int GuiHover(int result);
 
     // The playfield's scale times its zoom (1 without a playfield).
     float ScaleFactorX();

@@ -23,8 +23,12 @@ namespace {
 constexpr int KeyEnter = 13, KeyDown = 40;
 
 std::vector<std::string>* soundLog = nullptr;
+int hoverSounds = 0;
 void RecordSound(GuiSound sound) {
-    if (soundLog) soundLog->push_back(sound == GuiSound::Click ? "click sound" : "other sound");
+    if (sound == GuiSound::Hover)
+        ++hoverSounds;
+    else if (soundLog)
+        soundLog->push_back(sound == GuiSound::Click ? "click sound" : "other sound");
 }
 
 // A 40 x 20 button that reacts as every widget class does.
@@ -34,7 +38,7 @@ struct Button : mTGui {
     int Hits = 0, Overs = 0, LastResult = -1;
     std::function<void()> OnHit;
     int Render() override {
-        LastResult = GuiReact(40, 20);
+        LastResult = GuiHover(GuiReact(40, 20));
         if (Log) Log->push_back("render " + Tag);
         return LastResult;
     }
@@ -69,6 +73,7 @@ protected:
         AutoMouseEnabled = 0;
         GuiMouseMode = 1;
         soundLog = &log;
+        hoverSounds = 0;
         GuiSoundPlayer = RecordSound;
         ASSERT_TRUE(platform::OpenGraphics(320, 240));
         engine = New<mTEngine>();
@@ -173,10 +178,23 @@ TEST_F(GuiTest, AClickInsideTheBoxFiresOnMouseHit1ThenTheSound) {
     Pass();
     EXPECT_EQ(button->LastResult, 0);
     platform::headless::SetMouseButton(1, false);
+    // The box's edges are outside; a point strictly inside counts.
+    const std::pair<float, float> edges[] = {{200, 110}, {280, 110}, {240, 100}, {240, 120}};
+    for (const auto& [mx, my] : edges) {
+        platform::headless::SetMousePosition(mx, my);
+        Pass();
+        EXPECT_EQ(button->LastResult, 0) << mx << "," << my;
+    }
+    log.clear();
     platform::headless::SetMousePosition(279, 119);
     Pass();
     EXPECT_EQ(button->LastResult, 3);
     EXPECT_EQ(button->Overs, 1);
+    platform::headless::SetMousePosition(201, 101);
+    Pass();
+    EXPECT_EQ(button->Overs, 2);
+    // The hover sound played once, when the pointer arrived.
+    EXPECT_EQ(hoverSounds, 1);
     log.clear();
     platform::headless::SetMouseButton(1, true);
     Pass();
