@@ -4,6 +4,7 @@
 #include "framework/guipage.h"
 #include "framework/input.h"
 #include "framework/playfield.h"
+#include "framework/sound.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
@@ -15,8 +16,17 @@ void PlayGuiSoundOf(GuiSound sound) {
         GuiSoundPlayer(sound);
         return;
     }
-    // Hand-over point to the sound module: plays GuiClickSound (when set) with GuiClickRate and
-    // GuiClickVolume through PlayGuiSound, the hover and right-click sounds likewise.
+    switch (sound) {
+    case GuiSound::Click:
+        if (GuiClickSound) PlayGuiSound(GuiClickSound, GuiClickRate, 0, 0, GuiClickVolume);
+        break;
+    case GuiSound::Hover:
+        if (GuiHoverSound) PlayGuiSound(GuiHoverSound, GuiHoverRate, 0, 0, GuiHoverVolume);
+        break;
+    case GuiSound::RightClick:
+        if (GuiRightClickSound) PlayGuiSound(GuiRightClickSound, GuiRightClickRate, 0, 0, GuiRightClickVolume);
+        break;
+    }
 }
 
 // ---- mTGui ------------------------------------------------------------------------------------

@@ -8,8 +8,10 @@
 #include "framework/input.h"
 #include "framework/playfield.h"
 #include "framework/settings.h"
+#include "framework/sound.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 
 #include <gtest/gtest.h>
@@ -377,4 +379,22 @@ TEST_F(GuiTest, AWidgetOutlivingItsPlayfieldIsHarmless) {
     button->Remove();
     button->SetAlpha_(0.5f);
     EXPECT_EQ(button->x_(), 0);
+}
+
+TEST_F(GuiTest, WithoutARecorderTheClickGoesToTheSoundModulesWidgetChannel) {
+    GuiSoundPlayer = nullptr;
+    auto bank = std::make_shared<platform::Bank>(2000, std::uint8_t(0));
+    GuiClickSound = platform::LoadSound(platform::CreateStaticAudioSample(bank, 0, 1000, platform::MixRate,
+                                                                          platform::AudioMono16LE));
+    ASSERT_NE(GuiClickSound, nullptr);
+    GuiSoundChannel.reset();
+    playfield->GuiKeyboardSupportEnabled(0);
+    auto button = Add("a", 10, 10);
+    playfield->Guilist[0]->KeyboardCurrentItem = button;
+    platform::headless::SetKey(KeyEnter, true);
+    Pass();
+    EXPECT_EQ(button->Hits, 1);
+    EXPECT_NE(GuiSoundChannel, nullptr);
+    GuiClickSound.reset();
+    GuiSoundChannel.reset();
 }
