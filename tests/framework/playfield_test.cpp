@@ -352,6 +352,20 @@ TEST_F(PlayfieldTest, ClearAndFillStayInsideTheViewAndTheRenderStateIsKeptWhenAs
     EXPECT_EQ(platform::GreenOf(second.Read(0, 0)), 90);
     EXPECT_EQ(platform::GreenOf(second.Read(19, 0)), 90);
     EXPECT_EQ(platform::GreenOf(second.Read(20, 0)), 0);
+
+    // The fill: the view's size at the view's place, in the playfield's colour and alpha.
+    playfield->ClearScreenEnabled = 0;
+    playfield->FillEnabled = 1;
+    playfield->Green = 0;
+    playfield->Blue = 250;
+    playfield->Alpha = 0.5f;
+    playfield->SetPosition(200, 100);
+    playfield->Resize(10, 10);
+    playfield->Render(true);
+    const platform::Pixmap third = platform::GrabPixmap(0, 0, 320, 240);
+    EXPECT_NEAR(platform::BlueOf(third.Read(205, 105)), 125, 2);
+    EXPECT_EQ(platform::BlueOf(third.Read(210, 105)), 0);
+    EXPECT_EQ(platform::BlueOf(third.Read(199, 105)), 0);
 }
 
 TEST_F(PlayfieldTest, SizesScalesAndSplitScreens) {
