@@ -128,7 +128,8 @@ void mTPlayfield::FadeChannel(float& value, float& rate, int endAction) {
         value += rate;
         return;
     }
-    // The end actions run before the channel settles, as the hook may start the next fade.
+    // The channel settles before its end actions: OnFadeOutDone may start the next fade (build the
+    // next page, fade it in), which must not be cancelled here.
     rate = 0;
     value = 0;
     if (endAction == NoEndAction) return;

@@ -111,7 +111,11 @@ public:
     // Front / back of the engine's Playfieldlist (null: the current engine); no test for presence.
     virtual int AddFirst(mTEngine* engine = nullptr);
     virtual int AddLast(mTEngine* engine = nullptr);
-    virtual int AutoFades();  // the six fade channels, every step while enabled
+    // The six fade channels, every step while enabled. A fade-out of the scene or widget channels
+    // ends by switching to GuiPageAfterFadeOutDone (the widget channels also clear that page's
+    // untattooed widgets) and calling OnFadeOutDone; the channel is already at rest then, so the
+    // hook may start the next fade.
+    virtual int AutoFades();
     // Takes the widgets off a page (-1: the current page). With force: every widget, the page's
     // name and its keyboard support go. Without: only the untattooed widgets go.
     virtual int ClearGui(byte force, int page);
