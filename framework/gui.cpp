@@ -1,6 +1,7 @@
 #include "framework/gui.h"
 
 #include "framework/engine.h"
+#include "framework/graphics_utils.h"
 #include "framework/guipage.h"
 #include "framework/input.h"
 #include "framework/playfield.h"
@@ -158,7 +159,7 @@ int mTGui::SetViewport_(float vx, float vy, int width, int height) {
     const double zx = p ? double(p->ScaleX) * p->ZoomPointX * (1.0 - p->ZoomX) : 0.0;
     const double zy = p ? double(p->ScaleY) * p->ZoomPointY * (1.0 - p->ZoomY) : 0.0;
     const double sx = ScaleFactorX(), sy = ScaleFactorY();
-    SetViewportClippedToScreen(PlayfieldTrunc(zx + vx * sx), PlayfieldTrunc(zy + vy * sy),
+    SetViewportClipped(PlayfieldTrunc(zx + vx * sx), PlayfieldTrunc(zy + vy * sy),
                                PlayfieldTrunc(width * sx), PlayfieldTrunc(height * sy));
     return 0;
 }

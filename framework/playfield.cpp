@@ -1,6 +1,7 @@
 #include "framework/playfield.h"
 
 #include "framework/engine.h"
+#include "framework/graphics_utils.h"
 #include "framework/gui.h"
 #include "framework/guipage.h"
 #include "framework/input.h"
@@ -17,26 +18,8 @@ namespace {
 // The end actions of the fade channels.
 enum FadeEnd { NoEndAction, SwitchPage, SwitchAndClearPage };
 
-// ---- Hand-over points to the layers' own work --------------------------------------------------
-// The playfield reaches into the layers at three points. Until the layers carry a parallax factor,
-// their drawing and their removal, these do the least that keeps a scene whole; each says what
-// it becomes.
-
-// The parallax factor of a layer: becomes layer.Mulu.
-double LayerParallax(const mTLayer&) { return 1.0; }
-
-// The layers of a playfield that goes: every one is removed, tattooed or not, and leaves the engine
-// with its sprites. Becomes ClearLayers(1, &playfield).
-void RemovePlayfieldLayers(mTPlayfield& playfield) {
-    for (const auto& entry : playfield.Layerlist) {
-        if (!entry) continue;
-        const auto layer = entry;
-        layer->Enabled = 0;
-        layer->Spritelist.Clear();
-        if (CurrentEngine) CurrentEngine->Layerlist.Remove(layer);
-        playfield.Layerlist.Remove(layer);
-    }
-}
+// A playfield that goes takes every layer with it, tattooed or not: out of the engine, emptied.
+void RemovePlayfieldLayers(mTPlayfield& playfield) { ClearLayers(1, &playfield); }
 
 }  // namespace
 
@@ -47,17 +30,6 @@ int PlayfieldTrunc(double value) {
     return int(value);
 }
 
-void SetViewportClippedToScreen(int x, int y, int width, int height) {
-    if (x < 0) {
-        width = (-double(x) >= width) ? 0 : width + x;
-        x = 0;
-    }
-    if (y < 0) {
-        height = (-double(y) >= height) ? 0 : height + y;
-        y = 0;
-    }
-    platform::SetViewport(x, y, width, height);
-}
 
 // ---- Creation ---------------------------------------------------------------------------------
 
@@ -295,7 +267,7 @@ int mTPlayfield::SetScale_(float sx, float sy) {
 }
 
 int mTPlayfield::SetViewport_(float vx, float vy, int width, int height) {
-    SetViewportClippedToScreen(
+    SetViewportClipped(
         PlayfieldTrunc(double(ScaleX) * ZoomPointX * (1.0 - ZoomX) + double(vx) * ZoomX * ScaleX),
         PlayfieldTrunc(double(ScaleY) * ZoomPointY * (1.0 - ZoomY) + double(vy) * ZoomY * ScaleY),
         PlayfieldTrunc(double(width) * ScaleX * ZoomX), PlayfieldTrunc(double(height) * ScaleY * ZoomY));
@@ -323,10 +295,7 @@ double mTPlayfield::ScreenY(double layerY, double mulu) {
     return oy + layerY * ZoomY * ScaleY;
 }
 
-int mTPlayfield::RenderLayer(mTLayer&) {
-    // Hand-over point: becomes layer.Render(this), the layer drawing its sprites.
-    return 0;
-}
+int mTPlayfield::RenderLayer(mTLayer& layer) { return layer.Render(this); }
 
 int mTPlayfield::Overlay() { return 0; }
 int mTPlayfield::OnFadeOutDone() { return 0; }
@@ -337,7 +306,7 @@ int mTPlayfield::Render(bool pushRenderState) {
 
     const float tx = TweenX(), ty = TweenY();
     platform::SetOrigin(tx, ty);
-    SetViewportClippedToScreen(PlayfieldTrunc(double(tx) * ScaleX), PlayfieldTrunc(double(ty) * ScaleY),
+    SetViewportClipped(PlayfieldTrunc(double(tx) * ScaleX), PlayfieldTrunc(double(ty) * ScaleY),
                                PlayfieldTrunc(double(Width) * ScaleX), PlayfieldTrunc(double(Height) * ScaleY));
     if (ClearScreenEnabled) {
         platform::SetClsColor(PlayfieldTrunc(Red), PlayfieldTrunc(Green), PlayfieldTrunc(Blue));
@@ -358,7 +327,7 @@ int mTPlayfield::Render(bool pushRenderState) {
         if (!entry || !entry->Enabled) continue;
         const auto layer = entry;  // a sprite's hook may drop the list's reference
         double ox, oy;
-        LayerOrigin(LayerParallax(*layer), ox, oy);
+        LayerOrigin(layer->Mulu, ox, oy);
         platform::SetOrigin(float(ox), float(oy));
         RenderLayer(*layer);
     }

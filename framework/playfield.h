@@ -202,5 +202,3 @@ using mTPlayfieldPtr = std::shared_ptr<mTPlayfield>;
 // Float to int for drawing calls, toward zero, without undefined behaviour for odd values
 // (NaN gives 0; values beyond int's range stop at its ends).
 int PlayfieldTrunc(double value);
-// SetViewport with the parts left of or above the screen cut off.
-void SetViewportClippedToScreen(int x, int y, int width, int height);
