@@ -10,6 +10,7 @@
 #include "framework/layer.h"
 #include "framework/layersprite.h"
 #include "framework/settings.h"
+#include "framework/spriteimage.h"
 #include "framework/stack2d.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -511,4 +512,37 @@ TEST_F(PlayfieldTest, AnUnknownCurrentPageDrawsAndNavigatesNothing) {
     EngineUpdate();
     EngineRender();
     EXPECT_TRUE(std::find(log.begin(), log.end(), "widget w") == log.end());
+}
+
+// Real layers and sprites: a sprite of a half-parallax layer under a camera moved 100 pixels
+// right is drawn 50 pixels left of its layer position; a layer with parallax 0 stays put.
+TEST_F(PlayfieldTest, SpritesOfParallaxLayersAreDrawnWhereTheCameraPutsThem) {
+    struct Plain : mTPlayfield {};
+    auto view = New<Plain>();
+    view->AddLast(nullptr);
+    playfield->Enabled = 0;
+    view->CameraX = view->PreviousCameraX = 100;
+    platform::Pixmap white(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) white.Write(x, y, platform::Argb(255, 255, 255, 255));
+    auto image = std::make_shared<mTSpriteImage>();
+    image->ImagePointer = platform::CreateImage(white, 0);
+    image->TotalFrames = 1;
+    const std::pair<float, float> layers[] = {{0.5f, 10}, {0.0f, 40}};  // parallax, sprite y
+    for (const auto& [mulu, y] : layers) {
+        auto layer = New<mTLayer>();
+        layer->Mulu = mulu;
+        layer->AddLast(view.get());
+        auto sprite = New<mTLayerSprite>();
+        sprite->SpriteImage = image;
+        sprite->x = sprite->PreviousX = 200;
+        sprite->y = sprite->PreviousY = y;
+        sprite->AddLast(layer.get());
+    }
+    EngineRender();
+    const platform::Pixmap frame = platform::GrabPixmap(0, 0, 320, 240);
+    EXPECT_EQ(platform::RedOf(frame.Read(151, 11)), 255);  // 200 - 0.5 x 100
+    EXPECT_EQ(platform::RedOf(frame.Read(201, 11)), 0);
+    EXPECT_EQ(platform::RedOf(frame.Read(201, 41)), 255);  // parallax 0: where it is
+    EXPECT_EQ(platform::RedOf(frame.Read(101, 41)), 0);
 }
