@@ -84,9 +84,16 @@ int CompareHighScores(const mTHighScorePtr& a, const mTHighScorePtr& b) {
 
 Bank HighScoreFileBytes(const std::string& key) {
     Bank bank;
+    int records = 0;
     for (const mTHighScorePtr& entry : HighScores) {
         if (!entry) continue;
-        bank.insert(bank.end(), entry->Name.begin(), entry->Name.end());
+        if (records++ == MaxHighScoreRecords) break;
+        std::size_t kept = 0;
+        for (char c : entry->Name) {
+            if (c == '\r' || c == '\n') continue;
+            if (kept++ == MaxHighScoreNameLength) break;
+            bank.push_back(std::uint8_t(c));
+        }
         bank.push_back('\r');
         bank.push_back('\n');
         const auto s = std::uint32_t(entry->Score);

@@ -8,7 +8,9 @@
 //
 // The file is untrusted: a file larger than MaxHighScoreFileSize is not loaded at all, at most
 // MaxHighScoreRecords records are read, and a name is kept to MaxHighScoreNameLength characters.
-// Saving is atomic: a failed save leaves the previous file as it was.
+// The save writes only what a load reads back (the first MaxHighScoreRecords entries, names cut to
+// that length and without CR or LF, which would break the records apart), so a saved table always
+// fits the limits. Saving is atomic: a failed save leaves the previous file as it was.
 #pragma once
 #include "framework/list.h"
 #include "framework/object.h"
@@ -27,9 +29,11 @@ using mTHighScorePtr = std::shared_ptr<mTHighScore>;
 
 inline mTList<mTHighScore> HighScores;
 
-inline constexpr std::size_t MaxHighScoreFileSize = std::size_t(1) << 20;
 inline constexpr int MaxHighScoreRecords = 10000;
 inline constexpr std::size_t MaxHighScoreNameLength = 255;
+// Room for the largest table a save writes.
+inline constexpr std::size_t MaxHighScoreFileSize = std::size_t(4) << 20;
+static_assert(MaxHighScoreFileSize >= MaxHighScoreRecords * (MaxHighScoreNameLength + 6));
 
 // Clears the table and appends count entries with the name and score 0. Returns 0.
 int ResetHighScores(const std::string& name, int count);

@@ -246,3 +246,18 @@ TEST_F(HighScoreTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(SaveHighScores(dir / "folder", Key), -1);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }
+
+TEST_F(HighScoreTest, SaveWritesWhatALoadReadsBack) {
+    const std::string longName(MaxHighScoreNameLength + 50, 'L');
+    Entries entries = {{"line\nbreak\r", 77}};
+    for (int i = 0; i < MaxHighScoreRecords + 2; ++i) entries.emplace_back(longName, 10 - i);
+    SetTable(entries);
+    ASSERT_EQ(SaveHighScores(path, Key), 0);
+    HighScores.Clear();
+    ASSERT_EQ(LoadHighScores(path, Key), 1);
+    ASSERT_EQ(HighScores.Count(), MaxHighScoreRecords);
+    EXPECT_EQ(HighScores.First()->Name, "linebreak");
+    EXPECT_EQ(HighScores.First()->Score, 77);
+    EXPECT_EQ(HighScores.Last()->Name, longName.substr(0, MaxHighScoreNameLength));
+    EXPECT_EQ(HighScores.Last()->Score, 10 - (MaxHighScoreRecords - 2));
+}
