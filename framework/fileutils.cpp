@@ -84,23 +84,6 @@ byte StartDetachedProcess(const std::string& program, const std::vector<std::str
     return platform::StartDetached(platform::FixPath(Absolute(program)), args) ? 1 : 0;
 }
 
-BankPtr FirstIconImage(const Bank& ico) {
-    // Directory: reserved 0, type 1 (icon), entry count; then 16-byte entries whose last two
-    // fields are the data's length and offset.
-    if (ico.size() < 22 || platform::PeekShort(ico, 0) != 0 || platform::PeekShort(ico, 2) != 1 ||
-        platform::PeekShort(ico, 4) == 0)
-        return nullptr;
-    std::uint32_t length = std::uint32_t(platform::PeekInt(ico, 6 + 8));
-    std::uint32_t offset = std::uint32_t(platform::PeekInt(ico, 6 + 12));
-    if (length == 0 || offset > ico.size() || length > ico.size() - offset) return nullptr;
-    return std::make_shared<Bank>(ico.begin() + offset, ico.begin() + offset + length);
-}
-
-BankPtr FirstIconImage(const std::string& path) {
-    BankPtr bank = LoadBank(path);
-    return bank ? FirstIconImage(*bank) : nullptr;
-}
-
 byte FileLoadable(const std::string& path) { return platform::OpenStream(path) ? 1 : 0; }
 
 int FileSum(const std::string& path) {

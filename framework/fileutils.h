@@ -32,13 +32,6 @@ int SetDataFolder(const std::string& application, const std::string& maker);
 // current folder. 1 when it started.
 byte StartDetachedProcess(const std::string& program, const std::vector<std::string>& args = {});
 
-// The window icon's file side: the image data of the first entry of an icon file (ours holds a
-// complete PNG file there), checked against the file's bounds; null when the file cannot be read or
-// is no icon file. Decoding it and setting it on the window (SetWindowIcon) belong to the image
-// loaders and the window.
-BankPtr FirstIconImage(const std::string& path);
-BankPtr FirstIconImage(const Bank& ico);
-
 byte FileLoadable(const std::string& path);     // 1 when the path (or "incbin::" name) can be read
 int FileSum(const std::string& path);           // the sum of the bytes, wrapping at 32 bits; 0 when unreadable
 // The modification time in local time through the strftime pattern (at most 255 characters);

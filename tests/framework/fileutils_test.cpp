@@ -149,27 +149,3 @@ TEST(FileUtils, DetachedStartsTakeRelativeProgramsFromTheCurrentFolder) {
     platform::headless::ClearProcessStarts();
 }
 
-TEST(FileUtils, TheFirstIconEntryIsCheckedAgainstTheFile) {
-    auto icon = [](std::uint16_t type, std::uint16_t count, std::uint32_t length, std::uint32_t offset) {
-        platform::Bank ico(22);
-        platform::PokeShort(ico, 2, type);
-        platform::PokeShort(ico, 4, count);
-        ico[6] = 32;
-        ico[7] = 32;
-        platform::PokeShort(ico, 10, 1);
-        platform::PokeShort(ico, 12, 32);
-        platform::PokeInt(ico, 14, std::int32_t(length));
-        platform::PokeInt(ico, 18, std::int32_t(offset));
-        for (char c : std::string("\x89PNG-data")) ico.push_back(std::uint8_t(c));
-        return ico;
-    };
-    BankPtr image = FirstIconImage(icon(1, 1, 9, 22));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(BankToString(image), "\x89PNG-data");
-    EXPECT_FALSE(FirstIconImage(icon(2, 1, 9, 22))) << "a cursor file";
-    EXPECT_FALSE(FirstIconImage(icon(1, 0, 9, 22))) << "no entries";
-    EXPECT_FALSE(FirstIconImage(icon(1, 1, 10, 22))) << "data past the end";
-    EXPECT_FALSE(FirstIconImage(icon(1, 1, 0xFFFFFFFF, 0xFFFFFFF0))) << "no wrap-around";
-    EXPECT_FALSE(FirstIconImage(platform::Bank(10)));
-    EXPECT_FALSE(FirstIconImage("/nonexistent/quellar.ico"));
-}
