@@ -73,7 +73,7 @@ int mTEngine::AutoMouse() {
     return 0;
 }
 
-int mTEngine::Collisions() { return 0; }
+// mTEngine::Collisions: the collision passes, in framework/collisions.cpp.
 int mTEngine::OnAppTerminate() { return 0; }
 int mTEngine::OnPause() { return 0; }
 int mTEngine::OnResume() { return 0; }

@@ -1,0 +1,72 @@
+// Fuzzes the collision layers with arbitrary frames and placements (any float, NaN and infinities
+// included): no crash, no hang, and the direct test agrees with itself both ways round and with
+// the layers.
+#include "platform/collision.h"
+#include "platform/graphics.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct Reader {
+    const std::uint8_t* Data;
+    std::size_t Size;
+    std::uint8_t Byte() {
+        if (Size == 0) return 0;
+        --Size;
+        return *Data++;
+    }
+    float Float() {
+        std::uint8_t bytes[4] = {Byte(), Byte(), Byte(), Byte()};
+        float v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    }
+};
+
+platform::ImagePtr Frame(Reader& in) {
+    const int w = 1 + in.Byte() % 16, h = 1 + in.Byte() % 16;
+    platform::Pixmap p(w, h);
+    for (int i = 0; i < w * h; i += 8) {
+        const std::uint8_t bits = in.Byte();
+        for (int b = 0; b < 8 && i + b < w * h; ++b)
+            if (bits & (1 << b)) p.Pixels[std::size_t(i + b)] = platform::Argb(255, 255, 255, 255);
+    }
+    auto image = platform::CreateImage(p, 0);
+    platform::SetImageHandle(image, in.Float(), in.Float());
+    return image;
+}
+
+struct Placement {
+    float X, Y, Rotation, ScaleX, ScaleY;
+};
+
+Placement Place(Reader& in) { return {in.Float(), in.Float(), in.Float(), in.Float(), in.Float()}; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Reader in{data, size};
+    auto a = Frame(in), b = Frame(in);
+    const Placement pa = Place(in), pb = Place(in);
+    const bool ab = platform::ImagesCollide2(a, pa.X, pa.Y, 0, pa.Rotation, pa.ScaleX, pa.ScaleY, b, pb.X, pb.Y, 0,
+                                             pb.Rotation, pb.ScaleX, pb.ScaleY);
+    const bool ba = platform::ImagesCollide2(b, pb.X, pb.Y, 0, pb.Rotation, pb.ScaleX, pb.ScaleY, a, pa.X, pa.Y, 0,
+                                             pa.Rotation, pa.ScaleX, pa.ScaleY);
+    if (ab != ba) std::abort();
+
+    platform::ResetCollisions(-1);
+    auto id = std::make_shared<int>(0);
+    platform::SetRotation(pa.Rotation);
+    platform::SetScale(pa.ScaleX, pa.ScaleY);
+    platform::CollideImage(a, pa.X, pa.Y, 0, 0, int(in.Byte()) | 1, id);
+    platform::SetRotation(pb.Rotation);
+    platform::SetScale(pb.ScaleX, pb.ScaleY);
+    const auto hits = platform::CollideImage(b, pb.X, pb.Y, 0, -1, 0);
+    if (hits.size() != (ab ? 1u : 0u)) std::abort();
+    platform::ResetCollisions(-1);
+    return 0;
+}
