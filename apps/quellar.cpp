@@ -6,6 +6,7 @@
 #include "framework/engine.h"
 #include "framework/fonts.h"
 #include "framework/graphics_utils.h"
+#include "framework/guipage.h"
 #include "framework/runtime_error.h"
 #include "framework/settings.h"
 #include "framework/spriteimage.h"
@@ -20,6 +21,7 @@ int main() {
         RegisterStreamFontLoader();
         InitSpriteImages();
         ReadDesktopMode();
+        InitGuiJoysticks();
         if (!platform::OpenGraphics(1152, 768)) return 1;
         platform::SetWindowTitle("Quellar");
         SetWindowIcon("quellar.ico");

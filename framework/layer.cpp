@@ -108,22 +108,6 @@ int mTLayer::Render(mTPlayfield* playfield) {
     return 0;
 }
 
-int RenderPlayfieldLayers(mTPlayfield& playfield) {
-    const double tx = playfield.TweenX(), ty = playfield.TweenY();
-    const double cx = playfield.TweenCameraX(), cy = playfield.TweenCameraY();
-    for (const auto& entry : playfield.Layerlist) {
-        if (!entry || !entry->Enabled) continue;
-        auto layer = entry;
-        const double m = layer->Mulu;
-        const mTPlayfield& p = playfield;
-        const double ox = p.ScaleX * (p.ZoomPointX * (1.0 - p.ZoomX) + tx - cx * p.ZoomX * m);
-        const double oy = p.ScaleY * (p.ZoomPointY * (1.0 - p.ZoomY) + ty - cy * p.ZoomY * m);
-        platform::SetOrigin(float(ox), float(oy));
-        layer->Render(&playfield);
-    }
-    return 0;
-}
-
 // ---- Z sorting ---------------------------------------------------------------------------------
 
 int CompareLayersZ(const std::shared_ptr<mTLayer>& a, const std::shared_ptr<mTLayer>& b) {

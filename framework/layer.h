@@ -76,7 +76,3 @@ int ClearSprites(byte force, mTLayer* layer, byte keepTattooedEnabled);
 int RemoveSpritesWithImage(mTLayer* layer, const mTSpriteImage* spriteImage);
 // Draws a sprite (on the current playfield); widgets draw through their own page walk.
 int RenderGuiOrSprite(mTObject* object);
-
-// The layers of a playfield in draw order, each with the drawing origin of its parallax factor
-// (the playfield's render calls this between its fill and its widgets).
-int RenderPlayfieldLayers(mTPlayfield& playfield);
