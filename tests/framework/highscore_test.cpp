@@ -3,6 +3,7 @@
 #include "framework/highscore.h"
 
 #include "platform/bank.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::FullDisk;
+using testsupport::ReadRaw;
 
 const std::string Key = "Hq3vRk9W";
 
@@ -54,32 +58,6 @@ std::string Record(const std::string& name, int score) {
 void WriteRaw(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(platform::SaveBank(platform::Bank(bytes.begin(), bytes.end()), path));
 }
-
-std::string ReadRaw(const std::string& path) {
-    platform::BankPtr bank = platform::LoadBank(path);
-    return bank ? std::string(bank->begin(), bank->end()) : "<missing>";
-}
-
-// Every write to a regular file fails past the limit, as on a full disk (root ignores read-only
-// folders, so this is how a test makes a save fail for anyone).
-class FullDisk {
-public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 class HighScoreTest : public ::testing::Test {
 protected:

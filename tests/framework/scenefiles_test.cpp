@@ -10,6 +10,7 @@
 #include "platform/bank.h"
 #include "tests/support/pictures.h"
 #include "tests/support/scene_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@
 
 namespace {
 
+using testsupport::FullDisk;
+using testsupport::ReadRaw;
+
 const std::string Key = "Hq3vRk9W";
 
 std::string Hex(const platform::Bank& bank) {
@@ -31,32 +35,6 @@ std::string Hex(const platform::Bank& bank) {
     for (std::uint8_t b : bank) s += {digits[b >> 4], digits[b & 15]};
     return s;
 }
-
-std::string ReadRaw(const std::string& path) {
-    platform::BankPtr bank = platform::LoadBank(path);
-    return bank ? std::string(bank->begin(), bank->end()) : "<missing>";
-}
-
-// Every write to a regular file fails past the limit, as on a full disk (root ignores read-only
-// folders, so this is how a test makes a save fail for anyone).
-class FullDisk {
-public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 class LevelProgressTest : public ::testing::Test {
 protected:
