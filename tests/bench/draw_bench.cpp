@@ -7,6 +7,7 @@
 //
 // Runs on the back-end chosen by the environment (QUELLAR_HEADLESS=1: the software canvas; else an
 // SDL window, SDL_VIDEODRIVER=offscreen for no display).
+#include "tests/support/ratio_reporter.h"
 #include "platform/bench_access.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -138,19 +139,6 @@ void RawSdl(benchmark::State& st, SceneKind kind) {
     st.SetItemsProcessed(st.iterations() * Quads);
 }
 
-// Collects items per second by benchmark name while printing as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Rates;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) Rates[run.run_name.function_name] = double(it->second);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,7 +163,7 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    testsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* scene : {"OneFrame", "FrameEveryQuad", "ImageEveryQuad"}) {
         const double ours = reporter.Rates[std::string("Ours/") + scene];

@@ -5,6 +5,7 @@
 //
 // Runs on the back-end chosen by the environment (SDL_VIDEODRIVER=offscreen for no display;
 // QUELLAR_HEADLESS=1: the software canvas, where the raw side has no renderer and is skipped).
+#include "tests/support/ratio_reporter.h"
 #include "framework/engine.h"
 #include "framework/layer.h"
 #include "framework/layersprite.h"
@@ -171,18 +172,6 @@ void RawSdl(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * Sprites);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Rates;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) Rates[run.run_name.function_name] = double(it->second);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,7 +182,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SceneRender/Ours", Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("SceneRender/RawSdl", RawSdl)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    testsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.Rates["SceneRender/Ours"];
     const double raw = reporter.Rates["SceneRender/RawSdl"];
