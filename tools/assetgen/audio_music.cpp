@@ -152,7 +152,7 @@ void Play(std::vector<float>& out, const Note& n, double stepSeconds, Random& rn
     const double total = length + release;
     const double hz = NoteHz(n.Pitch);
     const double left = std::cos((n.Pan + 1) * Pi / 4) * n.Velocity, right = std::sin((n.Pan + 1) * Pi / 4) * n.Velocity;
-    Phase a, b, c, d;
+    Phase a, b, c;
     Svf f;
     OnePole hp;
     const std::size_t first = std::size_t(start * R);
