@@ -33,7 +33,7 @@ void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
-struct WavSpec {
+struct WavLayout {
     int channels = 1;
     int bits = 16;
     std::uint32_t rate = 22050;
@@ -42,7 +42,7 @@ struct WavSpec {
 };
 
 // fmt chunk at byte 12 (size at 16), data size at 40 (or 50 with the list chunk).
-Bytes MakeWav(const WavSpec& s) {
+Bytes MakeWav(const WavLayout& s) {
     Bytes b;
     PutId(b, "RIFF");
     Put32(b, 0);
@@ -98,22 +98,22 @@ TEST(WavDecoding, EveryPcmLayoutKeepsItsFrames) {
     for (const Case c : {Case{1, 8, AudioMono8}, Case{2, 8, AudioStereo8}, Case{1, 16, AudioMono16LE},
                          Case{2, 16, AudioStereo16LE}}) {
         SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.bits) + " bits");
-        WavSpec spec{c.channels, c.bits, 11025, Counting(240), false};
-        auto sample = Load(MakeWav(spec));
+        WavLayout layout{c.channels, c.bits, 11025, Counting(240), false};
+        auto sample = Load(MakeWav(layout));
         ASSERT_NE(sample, nullptr);
         EXPECT_EQ(sample->Format(), c.format);
         EXPECT_EQ(sample->Rate(), 11025);
         EXPECT_EQ(sample->Length(), 240 / (c.channels * c.bits / 8));
-        EXPECT_EQ(std::memcmp(sample->Data(), spec.pcm.data(), 240), 0);
+        EXPECT_EQ(std::memcmp(sample->Data(), layout.pcm.data(), 240), 0);
     }
 }
 
 TEST(WavDecoding, WalksPastOtherChunksAndTheirPadding) {
-    WavSpec spec{1, 8, 8000, Counting(33), true};
-    auto sample = Load(MakeWav(spec));
+    WavLayout layout{1, 8, 8000, Counting(33), true};
+    auto sample = Load(MakeWav(layout));
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(sample->Length(), 33);
-    EXPECT_EQ(std::memcmp(sample->Data(), spec.pcm.data(), 33), 0);
+    EXPECT_EQ(std::memcmp(sample->Data(), layout.pcm.data(), 33), 0);
 }
 
 TEST(WavDecoding, AMissingPadByteAtTheEndIsForgiven) {
