@@ -13,6 +13,8 @@
 #include "platform/headless.h"
 #include "platform/system.h"
 
+#include "tests/support/framework_state.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,13 +68,8 @@ struct ProbeSprite : mTLayerSprite {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
-        ResetInputLatches();
-        TimingSwitch = 0;
-        DeltaTimingSwitch = 0;
-        AutoSetEnabled = 1;
+        testsupport::ResetFrameworkState();
         AutoMouseEnabled = 1;
-        GuiMouseMode = 1;
         CurrentEngine.reset();
         engine = New<ProbeEngine>();
     }

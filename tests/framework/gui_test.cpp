@@ -14,6 +14,8 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 
+#include "tests/support/framework_state.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,14 +68,7 @@ struct Button : mTGui {
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
-        ResetInputLatches();
-        ResetGuiJoyRepeat();
-        JoystickCount = 0;
-        TimingSwitch = 0;
-        AutoSetEnabled = 1;
-        AutoMouseEnabled = 0;
-        GuiMouseMode = 1;
+        testsupport::ResetFrameworkState();
         soundLog = &log;
         hoverSounds = 0;
         GuiSoundPlayer = RecordSound;

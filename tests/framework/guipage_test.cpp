@@ -12,6 +12,8 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 
+#include "tests/support/framework_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,14 +28,7 @@ struct Widget : mTGui {};
 class GuiPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
-        ResetInputLatches();
-        ResetGuiJoyRepeat();
-        JoystickCount = 0;
-        TimingSwitch = 0;
-        AutoSetEnabled = 1;
-        AutoMouseEnabled = 0;
-        GuiMouseMode = 1;
+        testsupport::ResetFrameworkState();
         ASSERT_TRUE(platform::OpenGraphics(320, 240));
         engine = New<mTEngine>();
         playfield = New<mTPlayfield>();

@@ -15,6 +15,8 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 
+#include "tests/support/framework_state.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,13 +70,7 @@ struct CountingSprite : mTLayerSprite {
 class PlayfieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
-        ResetInputLatches();
-        TimingSwitch = 0;
-        DeltaTimingSwitch = 0;
-        AutoSetEnabled = 1;
-        AutoMouseEnabled = 0;
-        GuiMouseMode = 1;
+        testsupport::ResetFrameworkState();
         ASSERT_TRUE(platform::OpenGraphics(320, 240));
         engine = New<mTEngine>();
         playfield = New<LoggingPlayfield>();

@@ -1,0 +1,23 @@
+#include "tests/support/framework_state.h"
+
+#include "framework/engine.h"
+#include "framework/guipage.h"
+#include "framework/input.h"
+#include "framework/settings.h"
+#include "platform/headless.h"
+
+namespace testsupport {
+
+void ResetFrameworkState() {
+    platform::headless::Reset();
+    ResetInputLatches();
+    ResetGuiJoyRepeat();
+    JoystickCount = 0;
+    TimingSwitch = 0;
+    DeltaTimingSwitch = 0;
+    AutoSetEnabled = 1;
+    AutoMouseEnabled = 0;
+    GuiMouseMode = 1;
+}
+
+}  // namespace testsupport
