@@ -114,10 +114,12 @@ TEST_F(GameEngineTest, ScenerySitsAtTheScrollOffsetUntilTheWorldIsReset) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     WriteScene("data/scenes/7", 500, 300);
+    std::ofstream("data/scenes/7/5.dat", std::ios::binary) << std::string("\0rock.png\r\n\3\0", 14);  // cut short
     Scroll(4).SpriteRealOffsetX = 100;
     Scroll(4).SpriteRealOffsetY = -20;
     LoadLevelScene(7);
     ASSERT_EQ(Layer(4).Spritelist.Count(), 1);
+    EXPECT_TRUE(Layer(5).Spritelist.IsEmpty());
     auto rock = Layer(4).Spritelist.First();
     EXPECT_EQ(rock->x, 600);
     EXPECT_EQ(rock->y, 280);
