@@ -216,24 +216,27 @@ int mTGui::KeyBoardSupport() {
 int mTGui::GuiReact(float width, float height) {
     const auto p = GetPlayfield();
     if (!p || p->GuiAlphaFade != 1.0f || p->GuiColorFade != 1.0f) return 0;
-    if (GuiMouseMode) {
-        float ox, oy;
-        platform::GetOrigin(ox, oy);
-        const double left = double(ox) + x_(), top = double(oy) + y_();
-        const double right = left + double(width) * ScaleX * ScaleFactorX();
-        const double bottom = top + double(height) * ScaleY * ScaleFactorY();
-        const double mx = platform::MouseX(), my = platform::MouseY();
-        if (left < mx && mx < right && top < my && my < bottom) {
-            OnMouseOver();
-            if (MouseHitOnce(1)) {
-                OnMouseHit1();
-                PlayGuiSoundOf(GuiSound::Click);
-                return 1;
-            }
-            return 3;
+    if (PointerInside(x, y, double(width) * ScaleX, double(height) * ScaleY)) {
+        OnMouseOver();
+        if (MouseHitOnce(1)) {
+            OnMouseHit1();
+            PlayGuiSoundOf(GuiSound::Click);
+            return 1;
         }
+        return 3;
     }
     return KeyBoardSupport();
+}
+
+bool mTGui::PointerInside(double left, double top, double width, double height) {
+    if (!GuiMouseMode) return false;
+    float ox, oy;
+    platform::GetOrigin(ox, oy);
+    const double sx = ScaleFactorX(), sy = ScaleFactorY();
+    const double l = double(ox) + left * sx, t = double(oy) + top * sy;
+    const double r = l + width * sx, b = t + height * sy;
+    const double mx = platform::MouseX(), my = platform::MouseY();
+    return l < mx && mx < r && t < my && my < b;
 }
 
 int mTGui::GuiHover(int result) {

@@ -134,6 +134,10 @@ public:
     // pointer strictly inside the box: OnMouseOver, then on a left click OnMouseHit1 and the click sound,
     // 1; else 3; otherwise KeyBoardSupport's answer. Call it with the widget origin set.
     int GuiReact(float width, float height);
+    // With the mouse in charge: whether the pointer lies strictly inside the rectangle (left, top,
+    // width, height) in widget pixels, placed by the drawing origin and the playfield's scale and
+    // zoom. Hit boxes that are not the widget's own box (a knob, a square) use it directly.
+    bool PointerInside(double left, double top, double width, double height);
     // The hover sound and its cache after a reaction: the sound plays once when the pointer or the
     // focus arrives (result not 0 while MouseOverCache is 0); a result of 0 clears the cache.
     // Returns result.
