@@ -213,15 +213,24 @@ int mTGui::KeyBoardSupport() {
     return 3;
 }
 
-int mTGui::GuiReact(float width, float height) {
+int mTGui::GuiReact(float width, float height) { return GuiReactBox(0, 0, width, height, false); }
+
+int mTGui::GuiReactBox(float boxLeft, float boxTop, float boxRight, float boxBottom, bool rightClick) {
     const auto p = GetPlayfield();
     if (!p || p->GuiAlphaFade != 1.0f || p->GuiColorFade != 1.0f) return 0;
-    if (PointerInside(x, y, double(width) * ScaleX, double(height) * ScaleY)) {
+    // The box's corners from the widget's corner, in its own scale.
+    if (PointerInside(x + double(boxLeft) * ScaleX, y + double(boxTop) * ScaleY,
+                      (double(boxRight) - boxLeft) * ScaleX, (double(boxBottom) - boxTop) * ScaleY)) {
         OnMouseOver();
         if (MouseHitOnce(1)) {
             OnMouseHit1();
             PlayGuiSoundOf(GuiSound::Click);
             return 1;
+        }
+        if (rightClick && MouseHitOnce(2)) {
+            OnMouseHit2();
+            PlayGuiSoundOf(GuiSound::RightClick);
+            return 2;
         }
         return 3;
     }

@@ -138,6 +138,10 @@ public:
     // width, height) in widget pixels, placed by the drawing origin and the playfield's scale and
     // zoom. Hit boxes that are not the widget's own box (a knob, a square) use it directly.
     bool PointerInside(double left, double top, double width, double height);
+    // The same for the box from (left, top) to (right, bottom) in widget pixels from the widget's
+    // corner (a box shrunk by margins). With rightClick, a right click inside that is not a left
+    // click calls OnMouseHit2, plays the right-click sound and gives 2.
+    int GuiReactBox(float left, float top, float right, float bottom, bool rightClick);
     // The hover sound and its cache after a reaction: the sound plays once when the pointer or the
     // focus arrives (result not 0 while MouseOverCache is 0); a result of 0 clears the cache.
     // Returns result.

@@ -4,7 +4,7 @@
 #include "framework/input.h"
 #include "framework/playfield.h"
 #include "framework/utils.h"
-#include "interface/widgets/widget_tools.h"
+#include "interface/widgets/look.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
@@ -26,12 +26,12 @@ int mTGuiCheckBox::GetHeight() { return TextHeightIn(Font, Text); }
 int mTGuiCheckBox::GetWidth() { return PlayfieldTrunc(TextWidthIn(Font, Text) + TextHeightIn(Font, Text) * 0.9); }
 
 int mTGuiCheckBox::MidPosx(int percent) {
-    CentreX(*this, percent, GetWidth());
+    GuiMidPosX(*this, percent);
     return 0;
 }
 
 int mTGuiCheckBox::MidPosy(int percent) {
-    CentreY(*this, percent, GetHeight());
+    GuiMidPosY(*this, percent);
     return 0;
 }
 
@@ -118,12 +118,12 @@ int mTGuiVerticalSlider::Keyboard() {
 }
 
 int mTGuiVerticalSlider::MidPosx(int percent) {
-    CentreX(*this, percent, GetWidth());
+    GuiMidPosX(*this, percent);
     return 0;
 }
 
 int mTGuiVerticalSlider::MidPosy(int percent) {
-    CentreY(*this, percent, GetHeight());
+    GuiMidPosY(*this, percent);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include "framework/input.h"
 #include "framework/playfield.h"
 #include "framework/stack2d.h"
-#include "interface/widgets/widget_tools.h"
+#include "interface/widgets/look.h"
 #include "platform/graphics.h"
 
 // ---- The list -----------------------------------------------------------------------------------
@@ -24,12 +24,12 @@ int mTGuiComboButton::GetWidth() { return ImagePointer ? platform::ImageWidth(Im
 int mTGuiComboButton::GetHeight() { return ImagePointer ? platform::ImageHeight(ImagePointer) : Height; }
 
 int mTGuiComboButton::MidPosx(int percent) {
-    CentreX(*this, percent, GetWidth());
+    GuiMidPosX(*this, percent);
     return 0;
 }
 
 int mTGuiComboButton::MidPosy(int percent) {
-    CentreY(*this, percent, GetHeight());
+    GuiMidPosY(*this, percent);
     return 0;
 }
 

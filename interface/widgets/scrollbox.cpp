@@ -3,7 +3,7 @@
 #include "framework/input.h"
 #include "framework/playfield.h"
 #include "framework/stack2d.h"
-#include "interface/widgets/widget_tools.h"
+#include "interface/widgets/look.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
@@ -284,12 +284,12 @@ int mTGuiScrollBoxButton::GetWidth() { return Width; }
 int mTGuiScrollBoxButton::GetHeight() { return Height; }
 
 int mTGuiScrollBoxButton::MidPosx(int percent) {
-    CentreX(*this, percent, Width);
+    GuiMidPosX(*this, percent);
     return 0;
 }
 
 int mTGuiScrollBoxButton::MidPosy(int percent) {
-    CentreY(*this, percent, Height);
+    GuiMidPosY(*this, percent);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "framework/graphics_utils.h"
 #include "framework/guipage.h"
 
-#include "tests/support/widget_scene.h"
+#include "tests/support/widget_fixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,11 +15,11 @@
 
 namespace {
 
-using widgettest::WidgetScene;
+using widgettest::WidgetTest;
 
 constexpr int KeyUp = 38, KeyDown = 40;
 
-class CheckBoxTest : public WidgetScene {
+class CheckBoxTest : public WidgetTest {
 protected:
     // A box at (20, y + 20) labelled in the default font: a square 18 x 18, the label from x 40.
     std::shared_ptr<mTGuiCheckBox> Box(float y, const std::string& label = "option") {
@@ -69,20 +69,20 @@ TEST_F(CheckBoxTest, PartnersAlwaysTakeTheOppositeValue) {
         EXPECT_EQ(States(boxes), step.After) << "after clicking box " << step.Clicked;
     }
     // Each click played the click sound once, and a check box plays no hover sound.
-    EXPECT_EQ(Count(GuiSound::Click), 5);
-    EXPECT_EQ(Count(GuiSound::Hover), 0);
+    EXPECT_EQ(CountSounds("click"), 5);
+    EXPECT_EQ(CountSounds("hover"), 0);
 }
 
 TEST_F(CheckBoxTest, OnlyTheSquareIsHitAndRenderAnswers0EvenWhenClicked) {
     auto box = Box(0, "");
     Pass();
-    PointAt(38, 25);  // the square is 18 wide: its right edge is outside
+    MoveMouse(38, 25);  // the square is 18 wide: its right edge is outside
     Press(true);
     EXPECT_EQ(box->Render(), 0);
     EXPECT_EQ(box->Checked, 0);
     Press(false);
     box->Render();
-    PointAt(37, 25);
+    MoveMouse(37, 25);
     Press(true);
     EXPECT_EQ(box->Render(), 0);
     EXPECT_EQ(box->Checked, 1);
@@ -123,13 +123,13 @@ TEST_F(CheckBoxTest, AVerticalSliderFollowsTheDragAndSyncsItsUnroundedValue) {
     slider->AddLast(playfield.get(), 0);
     Pass();
     EXPECT_EQ(slider->Changes, 0);  // the first frame only learns the value
-    PointAt(110, 27);
+    MoveMouse(110, 27);
     Press(true);
     Pass();
     EXPECT_EQ(slider->FollowMouse, 1);
     const int statics = slider->Statics;
     Pass();
-    PointAt(110, 37);  // 10 down: the track's free 100 pixels span the maximum of 100
+    MoveMouse(110, 37);  // 10 down: the track's free 100 pixels span the maximum of 100
     Pass();
     EXPECT_FLOAT_EQ(slider->Position, 12.5f);
     EXPECT_EQ(slider->Changes, 1);
@@ -138,7 +138,7 @@ TEST_F(CheckBoxTest, AVerticalSliderFollowsTheDragAndSyncsItsUnroundedValue) {
     Pass(2);
     EXPECT_EQ(slider->FollowMouse, 0);
     EXPECT_EQ(synced, (std::vector<float>{2.5f, 2.5f, 2.5f, 12.5f, 12.5f, 12.5f}));
-    EXPECT_EQ(Count(GuiSound::Click), 2);  // the grab and the change
+    EXPECT_EQ(CountSounds("click"), 2);  // the grab and the change
 }
 
 TEST_F(CheckBoxTest, AFocusedVerticalSliderStepsOnTheUpAndDownKeys) {
@@ -178,7 +178,7 @@ TEST_F(CheckBoxTest, VerticalSliderNamesAndAMaximumOf0DivideByNothing) {
     slider->AddLast(playfield.get(), 0);
     Pass();
     ClickAt(110, 50);
-    PointAt(110, 90);
+    MoveMouse(110, 90);
     Pass(2);
     slider->ScrollY(5);
     EXPECT_EQ(slider->Position, 0);

@@ -5,7 +5,7 @@
 
 #include "framework/graphics_utils.h"
 
-#include "tests/support/widget_scene.h"
+#include "tests/support/widget_fixture.h"
 
 #include <filesystem>
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using widgettest::WidgetScene;
+using widgettest::WidgetTest;
 
 struct CountingCombo : mTGuiCombo {
     int Changes = 0;
@@ -29,10 +29,10 @@ struct Neighbour : mTGui {
 
 // The combo at (20, 20), 100 wide, its list 60 high: in the default font the field is 20 high,
 // the button stands at (124, 18) 16 x 22 and the list opens at (20, 44) with lines 20 high.
-class ComboTest : public WidgetScene {
+class ComboTest : public WidgetTest {
 protected:
     void SetUp() override {
-        WidgetScene::SetUp();
+        WidgetTest::SetUp();
         combo = New<CountingCombo>();
         combo->x = 20;
         combo->y = 20;
@@ -73,7 +73,7 @@ TEST_F(ComboTest, TheOpenListTakesThePageAndAChoiceClosesItAndReportsOnce) {
     std::filesystem::create_directories("screenshots");
     ScreenshotPNG("screenshots/combo_open.png");
 
-    PointAt(40, 74);
+    MoveMouse(40, 74);
     Pass();
     Press(true);
     Pass();  // the click on "green" closes the list; the combo was drawn before it

@@ -7,7 +7,7 @@
 #include "framework/graphics_utils.h"
 #include "platform/pixmap.h"
 
-#include "tests/support/widget_scene.h"
+#include "tests/support/widget_fixture.h"
 
 #include <filesystem>
 #include <string>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using widgettest::WidgetScene;
+using widgettest::WidgetTest;
 
 // A box that records its selections.
 struct RecordingBox : mTGuiScrollBox {
@@ -36,7 +36,7 @@ struct Probe : mTGui {
     }
 };
 
-class ScrollBoxTest : public WidgetScene {
+class ScrollBoxTest : public WidgetTest {
 protected:
     // A box at (20, 20) on page 0, Width x Height, filled with lines "line 0" .. "line n-1"
     // (each 20 high and 72 wide in the default font).
@@ -132,23 +132,23 @@ TEST_F(ScrollBoxTest, DraggingTheKnobMovesTheCameraByTheScrollRangeOverTheKnobsT
     Pass();
     ASSERT_EQ(box->VerticalSlider->Height, 100);
     ASSERT_EQ(box->VerticalSlider->GrabHeight, 25);
-    PointAt(210, 40);
+    MoveMouse(210, 40);
     Press(true);
     Pass();  // grabbed
     EXPECT_EQ(box->VerticalSlider->FollowMouse, 1);
     Pass();  // the first drag step only remembers the pointer
-    PointAt(210, 50);
+    MoveMouse(210, 50);
     Pass();
     EXPECT_FLOAT_EQ(box->CameraY, 40);
-    PointAt(210, 500);
+    MoveMouse(210, 500);
     Pass();
     EXPECT_FLOAT_EQ(box->CameraY, 300);  // clamped to the range
     Press(false);
-    PointAt(210, 20);
+    MoveMouse(210, 20);
     Pass();  // the release frame still steps, then the drag ends
     EXPECT_EQ(box->VerticalSlider->FollowMouse, 0);
     EXPECT_FLOAT_EQ(box->CameraY, 0);
-    PointAt(210, 200);
+    MoveMouse(210, 200);
     Pass();
     EXPECT_FLOAT_EQ(box->CameraY, 0);
 }
@@ -156,14 +156,14 @@ TEST_F(ScrollBoxTest, DraggingTheKnobMovesTheCameraByTheScrollRangeOverTheKnobsT
 TEST_F(ScrollBoxTest, HoldingAnArrowScrollsOneUnitPerFrameWithinTheRange) {
     auto box = MakeBox(200, 120, 21);
     box->AddButtons(10);
-    PointAt(214, 137);  // the down arrow: (206, 132), 16 x 10
+    MoveMouse(214, 137);  // the down arrow: (206, 132), 16 x 10
     Press(true);
     Pass(5);
     EXPECT_FLOAT_EQ(box->CameraY, 5);
     box->CameraY = 298;
     Pass(5);
     EXPECT_FLOAT_EQ(box->CameraY, 300);
-    PointAt(214, 23);  // the up arrow: (206, 18)
+    MoveMouse(214, 23);  // the up arrow: (206, 18)
     Pass(3);
     EXPECT_FLOAT_EQ(box->CameraY, 297);
     Press(false);
@@ -186,7 +186,7 @@ TEST_F(ScrollBoxTest, AWideWorldGetsAHorizontalBarAndItsArrowsScrollSideways) {
     EXPECT_EQ(box->HorizontalSlider->y, 20 + 86 + 4);
     EXPECT_EQ(box->HorizontalSlider->x, 20 + 12);
     EXPECT_EQ(box->VerticalSlider->x, 0);
-    PointAt(20 + 100 - 12 + 2 + 6, 116);  // the right arrow
+    MoveMouse(20 + 100 - 12 + 2 + 6, 116);  // the right arrow
     Press(true);
     Pass(4);
     EXPECT_FLOAT_EQ(box->CameraX, 4);
@@ -206,7 +206,7 @@ TEST_F(ScrollBoxTest, SingleSelectionKeepsOneLineAndMultipleSelectionToggles) {
     clickLine(3);
     EXPECT_EQ(SelectedLines(*box), (std::vector<int>{3}));
     EXPECT_EQ(box->Selected, (std::vector<std::pair<int, std::string>>{{2, "line 2"}, {3, "line 3"}, {3, "line 3"}}));
-    EXPECT_TRUE(widgettest::RecordedSounds.empty());  // lines make no sound
+    EXPECT_TRUE(Sounds.empty());  // lines make no sound
 
     box->AllowMultipleSelections = 1;
     clickLine(1);
@@ -285,7 +285,7 @@ TEST_F(ScrollBoxTest, AnEmptyBoxDrawsAndScrollsNothing) {
     box->AddButtons(10);
     box->VerticalSlider->ScrollY(25);
     box->HorizontalSlider->ScrollX(-3);
-    PointAt(130, 25);  // where an up arrow would be
+    MoveMouse(130, 25);  // where an up arrow would be
     Press(true);
     Pass(3);
     Press(false);
@@ -308,7 +308,7 @@ TEST_F(ScrollBoxTest, DrawsClippedToTheBoxWithDimLinesAndALitLineUnderThePointer
     box->AddButtons(12);
     box->SelectOther(4);
     box->CameraY = 10;  // line 0 is cut at the top
-    PointAt(40, 20 + 3 * 20 - 10 + 5);  // over line 3
+    MoveMouse(40, 20 + 3 * 20 - 10 + 5);  // over line 3
     Pass();
     std::filesystem::create_directories("screenshots");
     ScreenshotPNG("screenshots/scrollbox.png");

@@ -1,17 +1,29 @@
-#include "interface/widgets/widget_tools.h"
+#include "interface/widgets/look.h"
 
 #include "framework/playfield.h"
 #include "platform/graphics.h"
+
+void ApplyLook(mTGui& widget, int blend, float alpha, float red, float green, float blue) {
+    platform::SetBlend(blend);
+    widget.SetAlpha_(alpha);
+    widget.SetColor_(red, green, blue);
+}
+
+void NormalLook(mTGui& w) { ApplyLook(w, w.Blend, w.Alpha, w.Red, w.Green, w.Blue); }
+void GhostLook(mTGui& w) { ApplyLook(w, w.GhostBlend, w.GhostAlpha, w.GhostRed, w.GhostGreen, w.GhostBlue); }
+void MouseOverLook(mTGui& w) {
+    ApplyLook(w, w.MouseOverBlend, w.MouseOverAlpha, w.MouseOverRed, w.MouseOverGreen, w.MouseOverBlue);
+}
 
 namespace {
 
 template <class Measure>
 int MeasureIn(const platform::FontPtr& font, Measure measure) {
-    const auto saved = platform::GetImageFont();
+    const platform::FontPtr saved = platform::GetImageFont();
     platform::SetImageFont(font);
-    const int result = measure();
+    const int size = measure();
     platform::SetImageFont(saved);
-    return result;
+    return size;
 }
 
 }  // namespace
@@ -24,20 +36,16 @@ int TextHeightIn(const platform::FontPtr& font, const std::string& text) {
     return MeasureIn(font, [&] { return platform::TextHeight(text); });
 }
 
-void ApplyLook(mTGui& widget, int blend, float alpha, float red, float green, float blue) {
-    platform::SetBlend(blend);
-    widget.SetAlpha_(alpha);
-    widget.SetColor_(red, green, blue);
+int GuiMidPosX(mTGui& widget, int percent) {
+    if (const auto p = widget.GetPlayfield())
+        widget.x = float(double(p->Width) / 100.0 * percent - double(widget.GetWidth()) * widget.ScaleX / 2.0);
+    return 0;
 }
 
-void CentreX(mTGui& widget, int percent, int width) {
+int GuiMidPosY(mTGui& widget, int percent) {
     if (const auto p = widget.GetPlayfield())
-        widget.x = float(double(p->Width) / 100.0 * percent - double(width) * widget.ScaleX / 2.0);
-}
-
-void CentreY(mTGui& widget, int percent, int height) {
-    if (const auto p = widget.GetPlayfield())
-        widget.y = float(double(p->Height) / 100.0 * percent - double(height) * widget.ScaleY / 2.0);
+        widget.y = float(double(p->Height) / 100.0 * percent - double(widget.GetHeight()) * widget.ScaleY / 2.0);
+    return 0;
 }
 
 void DrawTriangle(mTGui& widget, int cx, int cy, const int (&offsets)[6]) {
