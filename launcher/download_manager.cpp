@@ -264,26 +264,61 @@ int mTDownloadManager::LoadFilelist() {
     return 0;
 }
 
-int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
-    if (!CacheReady) return 0;
-    // The body arrives whole, capped at the listed compressed size; the progress then counts it
-    // off in steps of RedrawBytes, redrawing and looking for a close request at each step.
-    BankPtr packed;
-    {
-        ScopedBodyLimit limit(std::size_t(entry.SizeCompressed));
-        packed = LoadBank(entry.SourcePath);
-    }
-    if (!packed) return 0;
-    for (std::size_t done = 0; done < packed->size(); done += RedrawBytes) {
-        ByteCounter += int(std::min<std::size_t>(RedrawBytes, packed->size() - done));
-        Render();
+void mTDownloadManager::Progress(std::size_t bytes) {
+    ByteCounter += int(bytes);
+    sinceCheck_ += bytes;
+    sinceRedraw_ += bytes;
+    if (sinceCheck_ >= std::size_t(RedrawBytes)) {
+        sinceCheck_ = 0;
         if (platform::AppTerminate()) platform::End(0);
     }
+    if (sinceRedraw_ >= std::size_t(RedrawBytes)) Redraw(false);
+}
+
+void mTDownloadManager::Redraw(bool always) {
+    // Many small files may never reach RedrawBytes: the close request is looked at here as well.
+    if (platform::AppTerminate()) platform::End(0);
+    // A fast connection is not slowed to the drawing rate: at most one redraw a display frame.
+    const double now = platform::PreciseMillisecs();
+    if (!always && now - lastRedraw_ < RedrawIntervalMs) return;
+    lastRedraw_ = now;
+    sinceRedraw_ = 0;
+    Render();
+}
+
+int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
+    if (!CacheReady) return 0;
+    // One byte over the listed size is enough to tell a body that is too long.
+    const std::size_t cap = std::size_t(entry.SizeCompressed) + 1;
+    platform::StreamPtr stream;
+    {
+        ScopedBodyLimit limit(cap);
+        stream = platform::OpenStream(entry.SourcePath);
+    }
+    if (!stream) return 0;
+    Redraw(false);
+    // The body goes from the socket into the bank as it arrives, RedrawBytes at most at a time, so
+    // the progress and the close request are looked at while it arrives. The bank takes the room
+    // the server states (within the listed size) or grows with the data, never beyond the list.
+    platform::Bank packed;
+    const std::int64_t stated = stream->Size();
+    packed.reserve(stated >= 0 ? std::min(cap, std::size_t(stated) + 1) : std::min(cap, std::size_t(65536)));
+    std::uint8_t chunk[RedrawBytes];
+    sinceCheck_ = 0;
+    while (packed.size() < cap) {
+        const std::size_t want = std::min(std::size_t(RedrawBytes) - sinceCheck_, cap - packed.size());
+        const std::size_t got = stream->Read(chunk, want);
+        if (got == 0) break;
+        if (packed.size() + got > packed.capacity())
+            packed.reserve(std::min(cap, std::max(packed.size() + got, packed.capacity() * 2)));
+        packed.insert(packed.end(), chunk, chunk + got);
+        Progress(got);
+    }
+    stream->Close();
+    Redraw(false);
     // The stated length is checked against the list before anything is unpacked.
-    if (packed->size() > std::size_t(entry.SizeCompressed) || packed->size() < 4 ||
-        platform::PeekInt(*packed, 0) != entry.Size)
-        return 0;
-    BankPtr unpacked = UncompressBank(*packed);
+    if (packed.size() >= cap || packed.size() < 4 || platform::PeekInt(packed, 0) != entry.Size) return 0;
+    BankPtr unpacked = UncompressBank(packed);
     if (!unpacked || BankSum(*unpacked) != entry.Checksum) return 0;
     return SaveToCache(*unpacked, entry.IncomingFile) ? 1 : 0;
 }
@@ -292,7 +327,7 @@ int mTDownloadManager::Downloading() {
     TotalBytes = CalculateTotalBytes();
     ByteCounter = 0;
     int failed = 0;
-    Render();
+    Redraw(true);
     for (std::size_t i = 0; i < Database.size();) {
         mTDownloadManager_Database& entry = *Database[i];
         if (InstalledMatches(entry)) {
@@ -307,7 +342,7 @@ int mTDownloadManager::Downloading() {
             ++i;
         }
     }
-    Render();
+    Redraw(true);
     return failed;
 }
 
