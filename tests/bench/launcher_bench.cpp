@@ -66,6 +66,24 @@ const Update& TheUpdate() {
     return update;
 }
 
+// Opens the progress window on SDL's dummy video driver and software renderer (sdl) or on the
+// headless canvas; false (the benchmark skipped) when SDL has no video driver here.
+bool OpenWindow(benchmark::State& state, bool sdl) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_RENDER_DRIVER", "software", 0);
+    platform::SelectBackend(sdl ? platform::Backend::Sdl : platform::Backend::Headless);
+    platform::headless::Reset();
+    if (platform::OpenGraphics(480, 192, 0, 60)) return true;
+    platform::SelectBackend(platform::Backend::Headless);
+    state.SkipWithError("no SDL video driver");
+    return false;
+}
+
+void CloseWindow() {
+    if (platform::GraphicsOpen()) platform::CloseGraphics();
+    platform::SelectBackend(platform::Backend::Headless);
+}
+
 // Counts the redraws of the progress screen.
 class CountingManager : public TDownloadManager {
 public:
@@ -81,14 +99,7 @@ void InstallRun(benchmark::State& state) {
     LauncherDrawingEnabled = state.range(0) != 0;
     platform::headless::Reset();
     if (LauncherDrawingEnabled) {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ::setenv("SDL_RENDER_DRIVER", "software", 0);
-        platform::SelectBackend(platform::Backend::Sdl);
-        if (!platform::OpenGraphics(480, 192, 0, 60)) {
-            platform::SelectBackend(platform::Backend::Headless);
-            state.SkipWithError("no SDL video driver");
-            return;
-        }
+        if (!OpenWindow(state, true)) return;
         LoadLauncherArt();
     }
     std::string before = platform::CurrentFolder();
@@ -123,8 +134,7 @@ void InstallRun(benchmark::State& state) {
         server.reset();
         state.ResumeTiming();
     }
-    if (platform::GraphicsOpen()) platform::CloseGraphics();
-    platform::SelectBackend(platform::Backend::Headless);
+    CloseWindow();
     LauncherDrawingEnabled = true;
     state.SetBytesProcessed(state.iterations() * update.Bytes);
     state.counters["files"] = FileCount;
@@ -172,18 +182,7 @@ BENCHMARK(RawGets)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One redraw of the progress screen, on the headless canvas (0) and on SDL's software renderer (1).
 void Redraw(benchmark::State& state) {
-    const bool sdl = state.range(0) != 0;
-    if (sdl) {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ::setenv("SDL_RENDER_DRIVER", "software", 0);
-    }
-    platform::SelectBackend(sdl ? platform::Backend::Sdl : platform::Backend::Headless);
-    platform::headless::Reset();
-    if (!platform::OpenGraphics(480, 192, 0, 60)) {
-        platform::SelectBackend(platform::Backend::Headless);
-        state.SkipWithError("no SDL video driver");
-        return;
-    }
+    if (!OpenWindow(state, state.range(0) != 0)) return;
     LoadLauncherArt();
     auto manager = New<TDownloadManager>();
     manager->TotalBytes = 50 << 20;
@@ -191,24 +190,15 @@ void Redraw(benchmark::State& state) {
         manager->ByteCounter = (manager->ByteCounter + 1024) % manager->TotalBytes;
         manager->Render();
     }
-    platform::CloseGraphics();
-    platform::SelectBackend(platform::Backend::Headless);
+    CloseWindow();
 }
 BENCHMARK(Redraw)->ArgName("sdl")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The close check made every 1024 bytes: on SDL it pumps the window's events.
 void CloseCheck(benchmark::State& state) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ::setenv("SDL_RENDER_DRIVER", "software", 0);
-    platform::SelectBackend(platform::Backend::Sdl);
-    if (!platform::OpenGraphics(480, 192, 0, 60)) {
-        platform::SelectBackend(platform::Backend::Headless);
-        state.SkipWithError("no SDL video driver");
-        return;
-    }
+    if (!OpenWindow(state, true)) return;
     for (auto _ : state) benchmark::DoNotOptimize(platform::AppTerminate());
-    platform::CloseGraphics();
-    platform::SelectBackend(platform::Backend::Headless);
+    CloseWindow();
 }
 BENCHMARK(CloseCheck)->Unit(benchmark::kMicrosecond);
 
