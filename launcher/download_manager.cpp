@@ -160,19 +160,43 @@ mTDownloadManager::mTDownloadManager() : Cache(TempFolder + "/brinmoor/cache"), 
 
 bool mTDownloadManager::InstalledMatches(const mTDownloadManager_Database& entry) {
     if (platform::GetFileKind(entry.InstalledRootFile, true) != platform::FileKind::File) return false;
-    auto bytes = platform::ReadWholeFile(entry.InstalledRootFile);
-    return bytes && BankSum(*bytes) == entry.Checksum;
+    // A file of another size than the listed one differs: no need to read it.
+    if (platform::FileSize(entry.InstalledRootFile) != entry.Size) return false;
+    return FileSum(entry.InstalledRootFile) == entry.Checksum;
+}
+
+std::vector<bool> mTDownloadManager::Differing(int& total) const {
+    std::vector<bool> differs;
+    std::int64_t sum = 0;
+    for (const auto& entry : Database) {
+        differs.push_back(!InstalledMatches(*entry));
+        if (differs.back()) sum += entry->SizeCompressed;
+    }
+    total = int(std::min<std::int64_t>(sum, INT_MAX));
+    return differs;
 }
 
 int mTDownloadManager::CalculateTotalBytes() {
-    std::int64_t total = 0;
-    for (const auto& entry : Database)
-        if (!InstalledMatches(*entry)) total += entry->SizeCompressed;
-    return int(std::min<std::int64_t>(total, INT_MAX));
+    int total = 0;
+    Differing(total);
+    return total;
+}
+
+bool ListedNameSet::Add(const std::string& name) {
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    bool clash = files_.count(key) || folders_.count(key);
+    for (std::size_t slash = key.find('/'); !clash && slash != std::string::npos; slash = key.find('/', slash + 1))
+        clash = files_.count(key.substr(0, slash)) > 0;
+    if (clash) return false;
+    files_.insert(key);
+    for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
+        folders_.insert(key.substr(0, slash));
+    return true;
 }
 
 int mTDownloadManager::CreateDataBase() {
-    std::set<std::string> seen, folders;   // listed files and the folders they need, lower case
+    ListedNameSet names;
     for (const std::string& line : Filelist) {
         if (line.empty()) continue;
         std::vector<std::string> fields = SplitFields(line);
@@ -182,23 +206,12 @@ int mTDownloadManager::CreateDataBase() {
         auto size = ListedNumber(fields[2], false);
         auto packed = ListedNumber(fields[3], false);
         std::string installed = StripUpdateSuffix ? RemoveAll(name, ".update") : name;
-        // A repeat is judged without regard to case: the two would land on one file where names
-        // are matched that way, and the second would silently undo the first.
-        // So is a name that another one needs as a folder ("a" beside "a/b").
-        std::string key = installed;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        bool clash = seen.count(key) || folders.count(key);
-        for (std::size_t slash = key.find('/'); !clash && slash != std::string::npos; slash = key.find('/', slash + 1))
-            clash = seen.count(key.substr(0, slash)) > 0;
-        if (!SafeListedName(name) || !SafeListedName(installed) || clash || !checksum || !size || !packed ||
+        if (!SafeListedName(name) || !SafeListedName(installed) || !checksum || !size || !packed ||
             *checksum < INT_MIN || *checksum > UINT_MAX || *size > MaxListedSize || *packed > MaxListedSize ||
-            *packed < 4) {
+            *packed < 4 || !names.Add(installed)) {
             Refused.push_back(name);
             continue;
         }
-        seen.insert(key);
-        for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
-            folders.insert(key.substr(0, slash));
         auto entry = New<mTDownloadManager_Database>();
         entry->SourcePath = Path.empty() ? Home + "/" + name : Home + "/" + Path + "/" + name;
         entry->IncomingFile = Cache + "/" + name;
@@ -324,24 +337,23 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
 }
 
 int mTDownloadManager::Downloading() {
-    TotalBytes = CalculateTotalBytes();
+    // The installed files are summed once per pass: the total and the choice of files agree.
+    const std::vector<bool> differs = Differing(TotalBytes);
     ByteCounter = 0;
     int failed = 0;
     Redraw(true);
-    for (std::size_t i = 0; i < Database.size();) {
-        mTDownloadManager_Database& entry = *Database[i];
-        if (InstalledMatches(entry)) {
-            ++i;
-            continue;
-        }
-        if (DownloadEntry(entry)) {
+    std::vector<mTDownloadManager_DatabasePtr> waiting;
+    for (std::size_t i = 0; i < Database.size(); ++i) {
+        if (!differs[i]) {
+            waiting.push_back(Database[i]);
+        } else if (DownloadEntry(*Database[i])) {
             Fetched.push_back(Database[i]);
-            Database.erase(Database.begin() + std::ptrdiff_t(i));
         } else {
             ++failed;
-            ++i;
+            waiting.push_back(Database[i]);
         }
     }
+    Database.swap(waiting);
     Redraw(true);
     return failed;
 }

@@ -112,11 +112,13 @@ TEST_F(DownloadManager, TotalBytesCountsOnlyFilesWhoseSumDiffers) {
     WriteText(Install + "/same.txt", "ab");     // sum 195
     WriteText(Install + "/swapped.txt", "ba");  // other content, same sum
     WriteText(Install + "/old.txt", "aa");      // sum 194
+    WriteText(Install + "/longer.txt", std::string("ab\0", 3));   // the listed sum, another size
     Manager->Filelist = {"same.txt,195,2,10", "swapped.txt,195,2,20", "old.txt,195,2,40", "missing.txt,195,2,80",
-                         "empty.txt,0,0,8"};
+                         "empty.txt,0,0,8", "longer.txt,195,2,160"};
     Manager->CreateDataBase();
     // A missing file differs even when its listed sum is 0, the sum of nothing.
-    EXPECT_EQ(Manager->CalculateTotalBytes(), 40 + 80 + 8);
+    EXPECT_EQ(Manager->CalculateTotalBytes(), 40 + 80 + 8 + 160);
+    WriteText(Install + "/longer.txt", "ab");
     WriteText(Install + "/empty.txt", "");
     WriteText(Install + "/missing.txt", "ab");
     WriteText(Install + "/old.txt", "ab");
