@@ -109,6 +109,19 @@ bool InstallFile(const std::string& target, const std::vector<std::uint8_t>& byt
 // The programs of the installation are made executable when they are new.
 bool IsProgramName(const std::string& name) { return name == "quellar" || name == "launcher"; }
 
+// Installs bytes as target: a file keeps its mode, a new one is readable by all (and executable
+// when it is one of the programs). False when a folder stands there or the write fails.
+bool InstallBytes(const std::string& target, const std::vector<std::uint8_t>& bytes, bool program) {
+    platform::FileKind kind = platform::GetFileKind(target, true);
+    if (kind == platform::FileKind::Folder) return false;
+    auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    if (kind == platform::FileKind::File)
+        mode = fs::status(target).permissions() & fs::perms::all;
+    else if (program)
+        mode |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    return InstallFile(target, bytes, mode);
+}
+
 }  // namespace
 
 bool SafeListedName(const std::string& name) {
@@ -358,7 +371,40 @@ int mTDownloadManager::Downloading() {
     return failed;
 }
 
+byte CopyUpdateDir(const std::string& source, const std::string& destination) {
+    const std::string from = platform::FixPath(source), to = platform::FixPath(destination);
+    if (platform::GetFileKind(from, true) != platform::FileKind::Folder) return 0;
+    return CopyUpdateDirTree(from, to);
+}
+
+byte CopyUpdateDirTree(const std::string& source, const std::string& destination) {
+    // Every folder written into is a real one: a link in the destination could lead anywhere.
+    if (platform::GetFileKind(destination, true) == platform::FileKind::None) platform::MakeFolder(destination);
+    if (platform::GetFileKind(destination, true) != platform::FileKind::Folder) return 0;
+    const bool installation = platform::FixPath(destination) == platform::FixPath(platform::CurrentFolder());
+    for (const platform::FolderEntry& entry : platform::ListFolder(source)) {
+        const std::string target = RemoveAll(entry.Name, ".update");
+        // A name of nothing but ".update" parts would stand for the folder itself or its parent.
+        if (target.empty() || target == "." || target == "..") return 0;
+        const std::string from = source + "/" + entry.Name, to = destination + "/" + target;
+        if (entry.Kind == platform::FileKind::Folder) {
+            if (!CopyUpdateDirTree(from, to)) return 0;
+        } else if (entry.Kind == platform::FileKind::File) {
+            auto bytes = platform::ReadWholeFile(from);
+            if (!bytes || !InstallBytes(to, *bytes, installation && IsProgramName(target))) return 0;
+        }
+        // Links are neither followed nor copied.
+    }
+    return 1;
+}
+
 int mTDownloadManager::InstallUpdates() {
+    // The cache holds only files whose sum matched (it is emptied at the start of the run and
+    // private to it), so with the suffix stripped the whole cache is copied over the installation.
+    if (StripUpdateSuffix) {
+        CopyUpdateDir(Cache, platform::CurrentFolder());
+        return 0;
+    }
     // Only called once every listed file arrived with its sum. Each cached copy is read again and
     // must still have the listed size and sum; its folders must be real folders inside the
     // installation. One buffer serves every file.
@@ -368,16 +414,8 @@ int mTDownloadManager::InstallUpdates() {
         bytes.resize(std::size_t(entry->Size));
         in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!in || in.peek() != std::ifstream::traits_type::eof() || BankSum(bytes) != entry->Checksum) continue;
-        const std::string& target = entry->InstalledRootFile;
         if (!MakeRealFolders(entry->InstalledRootDir)) continue;
-        platform::FileKind kind = platform::GetFileKind(target, true);
-        if (kind == platform::FileKind::Folder) continue;
-        auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
-        if (kind == platform::FileKind::File)
-            mode = fs::status(target).permissions() & fs::perms::all;
-        else if (IsProgramName(target))
-            mode |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-        InstallFile(target, bytes, mode);
+        InstallBytes(entry->InstalledRootFile, bytes, IsProgramName(entry->InstalledRootFile));
     }
     return 0;
 }

@@ -125,6 +125,15 @@ private:
     std::set<std::string> files_, folders_;   // lower case
 };
 
+// Copies the source folder over the destination (both paths fixed first); 0 when the source is no
+// folder, else CopyUpdateDirTree.
+byte CopyUpdateDir(const std::string& source, const std::string& destination);
+// Makes the destination where it is missing, then copies every entry of the source into it with
+// every ".update" removed from its name: folders by recursion, files each by a temporary file and
+// a rename. Links are skipped; a destination folder that is a link, a name that leaves nothing
+// but "." or "..", or any failed copy returns 0 at once; else 1.
+byte CopyUpdateDirTree(const std::string& source, const std::string& destination);
+
 // A list name as the download manager accepts it (see the header comment); the checks on names only.
 bool SafeListedName(const std::string& name);
 // "http://" turned into the stream form "http::"; a trailing "/" dropped. Empty when the result
