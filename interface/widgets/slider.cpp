@@ -4,6 +4,7 @@
 #include "framework/input.h"
 #include "framework/playfield.h"
 #include "framework/utils.h"
+#include "interface/widgets/look.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -72,16 +73,8 @@ std::string mTGuiHorizontalSlider::PositionToName(int index) {
 
 // ---- Placement and value -----------------------------------------------------------------------
 
-int mTGuiHorizontalSlider::MidPosx(int percent) {
-    if (const auto p = GetPlayfield()) x = float(double(p->Width) / 100.0 * percent - GetWidth() * double(ScaleX) / 2.0);
-    return 0;
-}
-
-int mTGuiHorizontalSlider::MidPosy(int percent) {
-    if (const auto p = GetPlayfield())
-        y = float(double(p->Height) / 100.0 * percent - GetHeight() * double(ScaleY) / 2.0);
-    return 0;
-}
+int mTGuiHorizontalSlider::MidPosx(int percent) { return GuiMidPosX(*this, percent); }
+int mTGuiHorizontalSlider::MidPosy(int percent) { return GuiMidPosY(*this, percent); }
 
 int mTGuiHorizontalSlider::ScrollX(float delta) {
     Position += delta;
@@ -146,15 +139,9 @@ int mTGuiHorizontalSlider::OnMouseHit1() {
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-void mTGuiHorizontalSlider::UseLook(int blend, float alpha, float red, float green, float blue) {
-    platform::SetBlend(blend);
-    SetAlpha_(alpha);
-    SetColor_(red, green, blue);
-}
-
 int mTGuiHorizontalSlider::KnobImage(const std::shared_ptr<platform::Image>& image, float alpha, int blend,
                                      float red, float green, float blue) {
-    UseLook(blend, alpha, red, green, blue);
+    ApplyLook(*this, blend, alpha, red, green, blue);
     DrawImage_(image, x + KnobOffset() + float(SliderImageCorrectionX), y + float(SliderImageCorrectionY));
     return 0;
 }
@@ -247,17 +234,18 @@ void mTGuiHorizontalSlider::DrawTrack(bool ghost) {
     SetScale_(ScaleX, ScaleY);
     if (SurfaceImagePointer) {
         if (ghost)
-            UseLook(SurfaceImageGhostBlend, SurfaceImageGhostAlpha, SurfaceImageGhostRed, SurfaceImageGhostGreen,
-                    SurfaceImageGhostBlue);
+            ApplyLook(*this, SurfaceImageGhostBlend, SurfaceImageGhostAlpha, SurfaceImageGhostRed,
+                      SurfaceImageGhostGreen, SurfaceImageGhostBlue);
         else
-            UseLook(SurfaceImageBlend, SurfaceImageAlpha, SurfaceImageRed, SurfaceImageGreen, SurfaceImageBlue);
+            ApplyLook(*this, SurfaceImageBlend, SurfaceImageAlpha, SurfaceImageRed, SurfaceImageGreen,
+                      SurfaceImageBlue);
         DrawImage_(SurfaceImagePointer, x + float(SurfaceImageCorrectionX), y + float(SurfaceImageCorrectionY));
     }
     if (DefaultRender) {
         if (ghost)
-            UseLook(GhostBlend, GhostAlpha, GhostRed, GhostGreen, GhostBlue);
+            GhostLook(*this);
         else
-            UseLook(Blend, Alpha, Red, Green, Blue);
+            NormalLook(*this);
         DrawRect_(x, y, Width, Height);
     }
 }
@@ -265,16 +253,16 @@ void mTGuiHorizontalSlider::DrawTrack(bool ghost) {
 void mTGuiHorizontalSlider::DrawLabels(bool ghost) {
     if (TitleEnabled) {
         if (ghost)
-            UseLook(TitleGhostBlend, TitleGhostAlpha, TitleGhostRed, TitleGhostGreen, TitleGhostBlue);
+            ApplyLook(*this, TitleGhostBlend, TitleGhostAlpha, TitleGhostRed, TitleGhostGreen, TitleGhostBlue);
         else
-            UseLook(TitleBlend, TitleAlpha, TitleRed, TitleGreen, TitleBlue);
+            ApplyLook(*this, TitleBlend, TitleAlpha, TitleRed, TitleGreen, TitleBlue);
         PositionTitle();
     }
     if (TextEnabled) {
         if (ghost)
-            UseLook(TextGhostBlend, TextGhostAlpha, TextGhostRed, TextGhostGreen, TextGhostBlue);
+            ApplyLook(*this, TextGhostBlend, TextGhostAlpha, TextGhostRed, TextGhostGreen, TextGhostBlue);
         else
-            UseLook(TextBlend, TextAlpha, TextRed, TextGreen, TextBlue);
+            ApplyLook(*this, TextBlend, TextAlpha, TextRed, TextGreen, TextBlue);
         PositionText();
     }
 }

@@ -138,7 +138,6 @@ private:
                   float blue);
     void DrawTrack(bool ghost);
     void DrawLabels(bool ghost);  // title and value text
-    void UseLook(int blend, float alpha, float red, float green, float blue);  // blend, alpha and faded colour
     void KnobRect(float alpha, int blend, float red, float green, float blue);
 };
 using mTGuiHorizontalSliderPtr = std::shared_ptr<mTGuiHorizontalSlider>;
