@@ -3,6 +3,10 @@
 // then p += v): the scale in percent, and the height as 400 minus the position, cut down to 0.05.
 #include "game/world/letters.h"
 
+#include "framework/engine.h"
+#include "framework/sound.h"
+#include "game/world/globals.h"
+
 #include <cstddef>
 
 namespace {
@@ -50,4 +54,26 @@ float LetterCurveAt(const std::vector<float>& curve, float pointer) {
     if (curve.empty()) return 0;
     const int i = pointer > 0 ? int(pointer) : 0;
     return curve[std::size_t(i) < curve.size() ? std::size_t(i) : curve.size() - 1];
+}
+
+namespace {
+
+float Advance(float pointer, const std::vector<float>& curve) {
+    const float last = curve.empty() ? 0.0f : float(curve.size() - 1);
+    return pointer + 0.5f > last ? last : pointer + 0.5f;
+}
+
+}  // namespace
+
+int TQuellarLetter::Update() {
+    if (EnginePaused()) return 0;
+    if (Once == 0) {
+        PlaySfx(Charge1Sound, 2.0f, 0, 0, 0.3f);
+        Once = 1;
+    }
+    ScaleX = ScaleY = LetterCurveAt(LetterScaleCurve, Pointer1);
+    y = float(StartY) + LetterCurveAt(LetterOffsetCurve, Pointer2);
+    Pointer1 = Advance(Pointer1, LetterScaleCurve);
+    Pointer2 = Advance(Pointer2, LetterOffsetCurve);
+    return 0;
 }
