@@ -414,3 +414,17 @@ TEST_F(VideoSettingsTest, AHoveredSliderPulsesOnlyWhileTheWindowFlickers) {
         }
     }
 }
+
+TEST_F(VideoSettingsTest, TheRendererIsReadAndSavedOnlyWhenItsSliderIsShown) {
+    testsupport::WriteText(window->Storage, "Driver = OPENGL\r\n");
+    window->Script = [](Harness& h, int frame) { PressStart(h, frame, 0); };
+    window->Run(1, 1, 1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(Page().DriverSlider->Position, 1);
+    EXPECT_EQ(SecondRendererChosen, 1);
+    EXPECT_EQ(LoadTextList(window->Storage).front(), "driver = opengl");
+    // The game's way: no renderer slider, and the file's line is left alone.
+    Fresh();
+    RunToStart();
+    EXPECT_EQ(SecondRendererChosen, 0);
+    EXPECT_EQ(LoadTextList(window->Storage).front(), "driver = opengl");
+}
