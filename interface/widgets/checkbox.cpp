@@ -3,8 +3,8 @@
 #include "framework/guipage.h"
 #include "framework/input.h"
 #include "framework/playfield.h"
-#include "framework/utils.h"
 #include "interface/widgets/look.h"
+#include "interface/widgets/slider.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
@@ -154,11 +154,8 @@ int mTGuiVerticalSlider::SetNames(const std::string& text, const std::string& se
 }
 
 int mTGuiVerticalSlider::OnMouseHit1() {
-    if (!MouseDownClearHit(1)) FollowMouse = 0;
-    const int m = PlayfieldTrunc(double(platform::MouseY()) / ScaleFactorY());
-    if (PreviousMouse != 0 && Height - GrabSize > 0)
-        Position = ClampPosition(Position + float(m - PreviousMouse) * float(Maximum) / float(Height - GrabSize), Maximum);
-    PreviousMouse = m;
+    SliderDragStep(FollowMouse, PreviousMouse, PlayfieldTrunc(double(platform::MouseY()) / ScaleFactorY()), Position,
+                   Maximum, Height - GrabSize);
     return 0;
 }
 
@@ -190,18 +187,8 @@ int mTGuiVerticalSlider::MouseOver() {
 
 int mTGuiVerticalSlider::PositionText() {
     platform::SetImageFont(Font);
-    const int rounded = Round(Position);
-    std::string shown;
-    if (Names.empty())
-        shown = Text + std::to_string(rounded);
-    else if (rounded >= 0 && rounded < int(Names.size()))
-        shown = Text + Names[std::size_t(rounded)];
-    int tx = TextOffsetX, ty = TextOffsetY;
-    if (TextCenter) {
-        tx += PlayfieldTrunc(x + float(Width / 2 - platform::TextWidth(shown) / 2));
-        ty += PlayfieldTrunc(y + float(Height / 2 - platform::TextHeight(shown) / 2));
-    }
-    DrawText_(shown, float(tx), float(ty));
+    DrawSliderText(*this, SliderValueText(Text, Names, Position), TextCenter != 0, Width, Height, TextOffsetX,
+                   TextOffsetY);
     return 0;
 }
 
@@ -226,13 +213,7 @@ int mTGuiVerticalSlider::Render() {
         MouseOver();
         OnStatic();
     }
-    const int rounded = Round(Position);
-    if (PreviousPosition == -1) PreviousPosition = rounded;  // the first frame reports nothing
-    if (rounded != PreviousPosition) {
-        OnChange();
-        PlayGuiSoundOf(GuiSound::Click);
-    }
-    PreviousPosition = rounded;
+    SliderChangeTest(*this, PreviousPosition, Position);
     if (Sync) Sync(Position);
     return 0;
 }

@@ -21,17 +21,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Every piece between separators, empty ones included; an empty separator splits nothing.
-std::vector<std::string> SplitAll(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    if (separator.empty()) return {text};
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + separator.size())
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
 }  // namespace
 
 mTGuiHorizontalSlider::mTGuiHorizontalSlider() {
@@ -53,7 +42,7 @@ float mTGuiHorizontalSlider::KnobOffset() const {
 // ---- Names -------------------------------------------------------------------------------------
 
 int mTGuiHorizontalSlider::SetNames(const std::string& text, const std::string& separator) {
-    Names = SplitAll(text, separator);
+    Names = SplitText(text, separator);
     Maximum = int(Names.size()) - 1;
     if (!SliderImagePointer) GrabSize = Width / (Maximum + 1);
     return 0;
@@ -125,15 +114,8 @@ int mTGuiHorizontalSlider::MouseOver() {
 }
 
 int mTGuiHorizontalSlider::OnMouseHit1() {
-    if (!MouseDownClearHit(1)) FollowMouse = 0;
-    const int m = PlayfieldTrunc(platform::MouseX() / ScaleFactorX());
-    const int span = Width - GrabSize;
-    if (PreviousMouse != 0 && span > 0) {
-        Position += float(m - PreviousMouse) * (float(Maximum) / float(span));
-        if (Position < 0) Position = 0;
-        if (Position > float(Maximum)) Position = float(Maximum);
-    }
-    PreviousMouse = m;
+    SliderDragStep(FollowMouse, PreviousMouse, PlayfieldTrunc(platform::MouseX() / ScaleFactorX()), Position, Maximum,
+                   Width - GrabSize);
     return 0;
 }
 
@@ -190,18 +172,7 @@ int mTGuiHorizontalSlider::SliderMouseOver() {
 
 int mTGuiHorizontalSlider::PositionText() {
     platform::SetImageFont(Font);
-    const int index = Round(Position);
-    std::string shown;
-    if (!Names.empty())
-        shown = index >= 0 && std::size_t(index) < Names.size() ? Text + Names[std::size_t(index)] : "";
-    else
-        shown = Text + std::to_string(index);
-    int tx = TextX, ty = TextY;
-    if (TextCenter) {
-        tx += PlayfieldTrunc(x + float(Width / 2 - platform::TextWidth(shown) / 2));
-        ty += PlayfieldTrunc(y + float(Height / 2 - platform::TextHeight(shown) / 2));
-    }
-    DrawText_(shown, float(tx), float(ty));
+    DrawSliderText(*this, SliderValueText(Text, Names, Position), TextCenter != 0, Width, Height, TextX, TextY);
     return 0;
 }
 
@@ -212,13 +183,7 @@ int mTGuiHorizontalSlider::PositionTitle() {
 }
 
 int mTGuiHorizontalSlider::ChangeTest() {
-    const int now = Round(Position);
-    if (PreviousPosition == -1) PreviousPosition = now;
-    if (now != PreviousPosition) {
-        OnChange();
-        PlayGuiSoundOf(GuiSound::Click);
-    }
-    PreviousPosition = now;
+    SliderChangeTest(*this, PreviousPosition, Position);
     return 0;
 }
 
@@ -293,4 +258,41 @@ int mTGuiHorizontalSlider::RenderGhost() {
     SliderGhostNormal();
     DrawLabels(true);
     return 0;
+}
+
+// ---- What both sliders share ---------------------------------------------------------------------
+
+std::string SliderValueText(const std::string& prefix, const std::vector<std::string>& names, float position) {
+    const int index = Round(position);
+    if (names.empty()) return prefix + std::to_string(index);
+    return index >= 0 && std::size_t(index) < names.size() ? prefix + names[std::size_t(index)] : "";
+}
+
+void DrawSliderText(mTGui& slider, const std::string& text, bool centre, int width, int height, int dx, int dy) {
+    int tx = dx, ty = dy;
+    if (centre) {
+        tx += PlayfieldTrunc(slider.x + float(width / 2 - platform::TextWidth(text) / 2));
+        ty += PlayfieldTrunc(slider.y + float(height / 2 - platform::TextHeight(text) / 2));
+    }
+    slider.DrawText_(text, float(tx), float(ty));
+}
+
+void SliderChangeTest(mTGui& slider, int& previous, float position) {
+    const int now = Round(position);
+    if (previous == -1) previous = now;
+    if (now != previous) {
+        slider.OnChange();
+        PlayGuiSoundOf(GuiSound::Click);
+    }
+    previous = now;
+}
+
+void SliderDragStep(byte& follow, int& previousMouse, int pointer, float& position, int maximum, int span) {
+    if (!MouseDownClearHit(1)) follow = 0;
+    if (previousMouse != 0 && span > 0) {
+        position += float(pointer - previousMouse) * (float(maximum) / float(span));
+        if (position < 0) position = 0;
+        if (position > float(maximum)) position = float(maximum);
+    }
+    previousMouse = pointer;
 }

@@ -141,3 +141,18 @@ private:
     void KnobRect(float alpha, int blend, float red, float green, float blue);
 };
 using mTGuiHorizontalSliderPtr = std::shared_ptr<mTGuiHorizontalSlider>;
+
+// What the horizontal and the vertical slider share.
+// The value text: the prefix and the name at the rounded position (the whole text is "" past the
+// names), or the prefix and the rounded number when there are no names.
+std::string SliderValueText(const std::string& prefix, const std::vector<std::string>& names, float position);
+// Draws the text in the current font centred on the slider's track (width x height from its x, y)
+// and moved by (dx, dy); not centred, at (dx, dy) itself. Halvings are integer divisions.
+void DrawSliderText(mTGui& slider, const std::string& text, bool centre, int width, int height, int dx, int dy);
+// The change test of a drawn frame: OnChange and the click sound when Round(position) differs
+// from previous; a previous of -1 (not known yet) only learns the value.
+void SliderChangeTest(mTGui& slider, int& previous, float position);
+// One drag step: the value follows the pointer's motion (pointer in playfield pixels along the
+// track) over a free span of the track, kept within 0 .. maximum; without a span nothing moves.
+// The drag ends (follow = 0) in the step that finds the left button up.
+void SliderDragStep(byte& follow, int& previousMouse, int pointer, float& position, int maximum, int span);

@@ -156,6 +156,8 @@ TEST_F(ScrollBoxTest, DraggingTheKnobMovesTheCameraByTheScrollRangeOverTheKnobsT
 TEST_F(ScrollBoxTest, HoldingAnArrowScrollsOneUnitPerFrameWithinTheRange) {
     auto box = MakeBox(200, 120, 21);
     box->AddButtons(10);
+    // A button image without its hover image: nothing is drawn while held, the button still works.
+    box->Button2->ImagePointer = platform::CreateImage(platform::Pixmap(16, 10, platform::Argb(255, 0, 90, 0)), 0);
     MoveMouse(214, 137);  // the down arrow: (206, 132), 16 x 10
     Press(true);
     Pass(5);
