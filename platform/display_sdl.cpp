@@ -18,6 +18,7 @@ int displayHertz = 60;
 bool vsyncOn = false;
 bool captionShown = true;
 FramePacer pacer;
+VerticalSyncPacer vsyncPacer;
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -95,6 +96,7 @@ bool Open(int width, int height, int depth, int hertz) {
     SDL_StartTextInput();
     captionShown = true;
     pacer.Restart();
+    vsyncPacer.Restart();
     CanvasOpened(renderer, outW, outH, depth, hertz);
     return true;
 }
@@ -118,10 +120,18 @@ void Present(int sync) {
         SetVSync(false);
         pacer.Restart();
         break;
-    case FlipPacing::VerticalSync:
+    case FlipPacing::VerticalSync: {
         SetVSync(true);
-        if (!vsyncOn) Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));  // no vsync to be had
-        break;
+        if (!vsyncOn) {  // no vsync to be had
+            Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
+            break;
+        }
+        Delay(vsyncPacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
+        const double asked = PreciseMillisecs();
+        SDL_RenderPresent(renderer);
+        vsyncPacer.Presented(asked, PreciseMillisecs(), graphicsHertz);
+        return;
+    }
     case FlipPacing::Sleep:
         SetVSync(false);
         Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
