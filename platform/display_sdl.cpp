@@ -6,6 +6,7 @@
 #include "platform/input_state.h"
 #include "platform/pacing.h"
 #include "platform/render_internal.h"
+#include "platform/termination.h"
 
 #include <cstdio>
 
@@ -21,6 +22,7 @@ FramePacer pacer;
 VerticalSyncPacer vsyncPacer;
 
 bool InitVideo() {
+    WatchTerminationRequests();
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
