@@ -163,7 +163,6 @@ int mTLayerSprite::SetCollisionName(const std::string& name) {
     if (CollisionName.empty() && CurrentEngine) {
         if (auto self = Self()) {
             CurrentEngine->Collisionlist.AddLast(self);
-            inCollisionlist_ = true;
         }
     }
     CollisionName = name;
@@ -177,7 +176,6 @@ int mTLayerSprite::AddCollisionMonitor(const std::string& name) {
     if (CurrentEngine) {
         if (auto self = Self()) {
             if (!CurrentEngine->Collisionlist.Contains(self)) CurrentEngine->Collisionlist.AddLast(self);
-            inCollisionlist_ = true;
         }
     }
     return 0;

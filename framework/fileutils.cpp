@@ -1,6 +1,8 @@
 #include "framework/fileutils.h"
 
+#include "framework/input.h"
 #include "platform/environment.h"
+#include "platform/input.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/stream.h"
@@ -62,6 +64,7 @@ void InitEnvironmentGlobals() {
     CommonAppDataFolder = GetSpecialFolder(0x23);
     DataFolder = TempFolder;
     CurrentFolder = Slashes(platform::CurrentFolder());
+    JoystickCount = platform::JoystickCount();
 }
 
 std::string GetSpecialFolder(int csidl) {

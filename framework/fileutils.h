@@ -18,6 +18,7 @@ extern std::string LocalAppDataFolder;    // $XDG_DATA_HOME, else ~/.local/share
 extern std::string CommonAppDataFolder;   // the same
 extern std::string DataFolder;            // TempFolder until SetDataFolder
 extern std::string CurrentFolder;         // the current folder at start (the program's own folder)
+// and JoystickCount (framework/input.h): the joysticks connected at start.
 
 // The start-up block both programs run before anything else of the framework.
 void InitEnvironmentGlobals();

@@ -213,15 +213,18 @@ int mTGui::KeyBoardSupport() {
     return 3;
 }
 
-int mTGui::GuiReact(float width, float height) {
+int mTGui::GuiReact(float width, float height) { return GuiReactBox(0, 0, width, height, false); }
+
+int mTGui::GuiReactBox(float boxLeft, float boxTop, float boxRight, float boxBottom, bool rightClick) {
     const auto p = GetPlayfield();
     if (!p || p->GuiAlphaFade != 1.0f || p->GuiColorFade != 1.0f) return 0;
     if (GuiMouseMode) {
         float ox, oy;
         platform::GetOrigin(ox, oy);
-        const double left = double(ox) + x_(), top = double(oy) + y_();
-        const double right = left + double(width) * ScaleX * ScaleFactorX();
-        const double bottom = top + double(height) * ScaleY * ScaleFactorY();
+        const double cornerX = double(ox) + x_(), cornerY = double(oy) + y_();
+        const double unitX = double(ScaleX) * ScaleFactorX(), unitY = double(ScaleY) * ScaleFactorY();
+        const double left = cornerX + boxLeft * unitX, right = cornerX + boxRight * unitX;
+        const double top = cornerY + boxTop * unitY, bottom = cornerY + boxBottom * unitY;
         const double mx = platform::MouseX(), my = platform::MouseY();
         if (left < mx && mx < right && top < my && my < bottom) {
             OnMouseOver();
@@ -229,6 +232,11 @@ int mTGui::GuiReact(float width, float height) {
                 OnMouseHit1();
                 PlayGuiSoundOf(GuiSound::Click);
                 return 1;
+            }
+            if (rightClick && MouseHitOnce(2)) {
+                OnMouseHit2();
+                PlayGuiSoundOf(GuiSound::RightClick);
+                return 2;
             }
             return 3;
         }

@@ -134,6 +134,10 @@ public:
     // pointer strictly inside the box: OnMouseOver, then on a left click OnMouseHit1 and the click sound,
     // 1; else 3; otherwise KeyBoardSupport's answer. Call it with the widget origin set.
     int GuiReact(float width, float height);
+    // The same for the box from (left, top) to (right, bottom) in widget pixels from the widget's
+    // corner (a box shrunk by margins). With rightClick, a right click inside that is not a left
+    // click calls OnMouseHit2, plays the right-click sound and gives 2.
+    int GuiReactBox(float left, float top, float right, float bottom, bool rightClick);
     // The hover sound and its cache after a reaction: the sound plays once when the pointer or the
     // focus arrives (result not 0 while MouseOverCache is 0); a result of 0 clears the cache.
     // Returns result.

@@ -12,6 +12,7 @@
 // Joysticks are those the program opened at start: JoystickCount is set then, and a joystick
 // plugged in later is ignored until the next start.
 #pragma once
+#include "framework/input.h"
 #include "framework/list.h"
 #include "framework/object.h"
 
@@ -30,10 +31,7 @@ public:
 
 // 1 while the pointer is shown and widgets follow the mouse; 0 while keys or a joystick drive.
 inline byte GuiMouseMode = 1;
-// Joystick ports 0 .. JoystickCount - 1 are polled by the navigation; the start-up sets it
-// (InitGuiJoysticks).
-inline int JoystickCount = 0;
-
+// Joystick ports 0 .. JoystickCount (framework/input.h) - 1 are polled by the navigation.
 // Sets JoystickCount from the joysticks connected now.
 int InitGuiJoysticks();
 

@@ -3,7 +3,9 @@
 #include "platform/bank.h"
 #include "platform/files.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -52,14 +54,22 @@ int TextToInt(const std::string& text) {
     return int(static_cast<unsigned int>(value));   // wraps like 32-bit arithmetic
 }
 
-float TextToFloat(const std::string& text) {
+double TextToDouble(const std::string& text) {
     std::string t = Trim(text);
     const char* p = t.data();
     const char* end = p + t.size();
     if (p < end && *p == '+') ++p;
-    float value = 0;
+    // A digit or "." must follow the sign: from_chars alone would also take "nan" and "inf".
+    const char* first = p < end && *p == '-' ? p + 1 : p;
+    if (first == end || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.')) return 0;
+    double value = 0;
     auto [stop, ec] = std::from_chars(p, end, value, std::chars_format::general);
-    return ec == std::errc() ? value : 0.0f;
+    return ec == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+float TextToFloat(const std::string& text) {
+    const float value = float(TextToDouble(text));
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 TextList LoadTextList(const std::string& path) {

@@ -41,5 +41,8 @@ int IniLog(const TextList& lines);
 
 // Text to number as the lookups read it: optional sign, decimal digits (and for floats a "."
 // fraction and exponent); reading stops at the first other character; nothing readable gives 0.
+// Only decimal text is read: "nan", "inf" and hex numbers give 0, and so does a value that does
+// not fit (a settings file can never put a NaN or an infinity into a volume or a position).
 int TextToInt(const std::string& text);
 float TextToFloat(const std::string& text);
+double TextToDouble(const std::string& text);

@@ -18,9 +18,8 @@ bool ValidButton(int button) { return button >= 0 && button < int(MouseHitLatch.
 // The latch of a joystick button, or null outside the ports and buttons the platform has.
 byte* JoyLatch(int button, int port) {
     if (button < 0 || button >= 32 || port < 0) return nullptr;
-    const int count = platform::JoystickCount();
-    if (port >= count) return nullptr;
-    if (JoyHitLatch.size() < std::size_t(count)) JoyHitLatch.resize(std::size_t(count));
+    if (port >= JoystickCount) return nullptr;
+    if (JoyHitLatch.size() < std::size_t(JoystickCount)) JoyHitLatch.resize(std::size_t(JoystickCount));
     return &JoyHitLatch[std::size_t(port)][std::size_t(button)];
 }
 
@@ -73,13 +72,13 @@ int JoyDownClearHit(int button, int port) {
 
 int InputHit(int key, int button, int port) {
     if (KeyHitOnce(key)) return 1;
-    if (port <= platform::JoystickCount() - 1) return JoyHitOnce(button, port);
+    if (port <= JoystickCount - 1) return JoyHitOnce(button, port);
     return 0;
 }
 
 int InputDown(int key, int button, int port) {
     if (KeyDownClearHit(key)) return 1;
-    if (port <= platform::JoystickCount() - 1) return JoyDownClearHit(button, port);
+    if (port <= JoystickCount - 1) return JoyDownClearHit(button, port);
     return 0;
 }
 

@@ -7,6 +7,11 @@
 #pragma once
 #include "framework/object.h"
 
+// The joysticks the program opened at start (InitEnvironmentGlobals): ports 0 .. JoystickCount - 1.
+// Every latch, the profiles and the widget navigation read this one count, so a joystick plugged
+// in later is ignored until the next start.
+inline int JoystickCount = 0;
+
 // 1 once per press of the key (the first query that finds it down), else 0.
 int KeyHitOnce(int key);
 int MouseHitOnce(int button);

@@ -3,6 +3,7 @@
 #include "framework/layersprite.h"
 
 #include "framework/engine.h"
+#include "framework/inifile.h"
 #include "framework/layer.h"
 #include "framework/playfield.h"
 #include "framework/sound.h"
@@ -11,26 +12,12 @@
 #include "platform/graphics.h"
 #include "platform/stream.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-
-// A decimal text as the editor format writes it; 0 for anything else.
-double ParseNumber(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return 0;
-    const char* first = text.data() + start;
-    if (*first == '+') ++first;
-    double value = 0;
-    auto result = std::from_chars(first, text.data() + text.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value)) return 0;
-    return value;
-}
 
 }  // namespace
 
@@ -104,10 +91,12 @@ int mTLayerSprite::Remove() {
                 while (layer->Spritelist.Remove(self)) {
                 }
     }
-    if (inCollisionlist_ && CurrentEngine && self) {
-        while (CurrentEngine->Collisionlist.Remove(self)) {
-        }
-        inCollisionlist_ = false;
+    // The game appends its actors to the collision list directly, so the list is searched
+    // whatever way the sprite joined it.
+    if (CurrentEngine && self) {
+        auto& list = CurrentEngine->Collisionlist;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (*it == self) list.RemoveLink(it.GetLink());
     }
     CollisionNamelist.clear();
     return 0;
@@ -428,12 +417,12 @@ int mTLayerSprite::SaveEditorFormat(platform::Stream& stream) {
 
 int mTLayerSprite::LoadEditorFormat(platform::Stream& stream) {
     SpriteImage = mTSpriteImage::Property(stream.ReadLine());
-    Blend = TruncToInt(ParseNumber(stream.ReadLine()));
-    Alpha = float(ParseNumber(stream.ReadLine()));
-    Rotation = float(ParseNumber(stream.ReadLine()));
-    ScaleX = float(ParseNumber(stream.ReadLine()));
-    ScaleY = float(ParseNumber(stream.ReadLine()));
-    x = float(ParseNumber(stream.ReadLine()));
-    y = float(ParseNumber(stream.ReadLine()));
+    Blend = TruncToInt(TextToDouble(stream.ReadLine()));
+    Alpha = float(TextToDouble(stream.ReadLine()));
+    Rotation = float(TextToDouble(stream.ReadLine()));
+    ScaleX = float(TextToDouble(stream.ReadLine()));
+    ScaleY = float(TextToDouble(stream.ReadLine()));
+    x = float(TextToDouble(stream.ReadLine()));
+    y = float(TextToDouble(stream.ReadLine()));
     return 0;
 }

@@ -202,7 +202,6 @@ private:
     using Link = mTList<mTLayerSprite>::Link;
     std::weak_ptr<mTList<mTLayerSprite>::Node> layerLink_;  // the entry in its layer's Spritelist
     bool countedDown_ = false;      // SpriteCountdown was lowered for this sprite
-    bool inCollisionlist_ = false;  // joined a Collisionlist through the collision operations
     void LeaveLayer();
     void JoinLayer(mTLayer* layer, bool first);
 };

@@ -40,7 +40,10 @@ mTParticlePtr NewParticle(mTLayerSprite* sprite, float dx, float dy, const std::
 
 bool BelowLimit() { return CurrentEngine && CurrentEngine->ParticleCounter < ParticleLimit; }
 
+// Only a particle that found a layer is counted: one that is in no list never runs, so it would
+// never be counted back and the limit would fill up for good.
 void Count(mTParticle& particle) {
+    if (particle.Layer.expired()) return;
     particle.ParticleCount = 1;
     CurrentEngine->ParticleCounter += 1;
 }

@@ -1,7 +1,7 @@
 #include "framework/playerprofile.h"
 
 #include "framework/settings.h"
-#include "platform/input.h"
+#include "framework/input.h"
 
 mTPlayerProfile::mTPlayerProfile()
     : ControlUp(New<mTPlayerControlSet>()), ControlDown(New<mTPlayerControlSet>()),
@@ -20,7 +20,7 @@ mTPlayerControlSetPtr mTPlayerProfile::Control(int index) const {
 }
 
 int CreatePlayerProfiles() {
-    const int joysticks = platform::JoystickCount();
+    const int joysticks = JoystickCount;
     for (int i = 0; i < int(PlayerProfiles.size()); ++i) {
         auto profile = New<mTPlayerProfile>();
         if (i < joysticks) profile->JoyPort = i;

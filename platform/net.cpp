@@ -116,10 +116,10 @@ bool SendAll(int fd, const void* data, std::size_t n, int idleMs, Clock::time_po
 
 Clock::time_point Forever() { return Clock::now() + std::chrono::hours(24 * 365); }
 
-class TcpStream final : public Stream {
+// A socket read through a buffer: Refill brings the next bytes (none at the end of the stream).
+class SocketStream : public Stream {
 public:
-    TcpStream(int fd, int idleMs) : fd_(fd), idleMs_(idleMs) {}
-    ~TcpStream() override { Close(); }
+    ~SocketStream() override { Close(); }
 
     std::size_t Read(void* data, std::size_t n) override {
         auto* out = static_cast<std::uint8_t*>(data);
@@ -132,10 +132,6 @@ public:
         }
         return done;
     }
-    std::size_t Write(const void* data, std::size_t n) override {
-        if (fd_ < 0 || !SendAll(fd_, data, n, idleMs_, Forever())) return 0;
-        return n;
-    }
     bool Eof() override { return !Fill(); }
     bool Close() override {
         if (fd_ >= 0) ::close(fd_);
@@ -143,24 +139,46 @@ public:
         return true;
     }
 
-private:
+protected:
+    // Receives into the emptied buffer; false at the end of the stream.
+    virtual bool Refill() = 0;
     // True when at least one unread byte is buffered.
     bool Fill() {
         if (head_ < buffer_.size()) return true;
+        head_ = 0;
+        buffer_.clear();
+        return Refill() && head_ < buffer_.size();
+    }
+
+    int fd_ = -1;
+    int idleMs_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t head_ = 0;
+};
+
+class TcpStream final : public SocketStream {
+public:
+    TcpStream(int fd, int idleMs) {
+        fd_ = fd;
+        idleMs_ = idleMs;
+    }
+
+    std::size_t Write(const void* data, std::size_t n) override {
+        if (fd_ < 0 || !SendAll(fd_, data, n, idleMs_, Forever())) return 0;
+        return n;
+    }
+
+private:
+    bool Refill() override {
         if (fd_ < 0 || ended_) return false;
         buffer_.resize(16384);
-        head_ = 0;
         long got = ReceiveSome(fd_, buffer_.data(), buffer_.size(), idleMs_, Forever());
         buffer_.resize(std::size_t(std::max(got, 0L)));
         if (got <= 0) ended_ = true;
         return got > 0;
     }
 
-    int fd_;
-    int idleMs_;
     bool ended_ = false;
-    std::vector<std::uint8_t> buffer_;
-    std::size_t head_ = 0;
 };
 
 std::string Lower(std::string s) {
@@ -190,102 +208,123 @@ StreamPtr OpenTcpStream(const std::string& hostPort) {
     return std::make_shared<TcpStream>(fd, l.IdleMs);
 }
 
-HttpResult HttpGet(const std::string& url) {
-    HttpResult result;
-    std::size_t slash = url.find('/');
-    std::string hostPort = url.substr(0, slash);
-    std::string path = slash == std::string::npos ? "/" : url.substr(slash);
-    std::string host, port;
-    if (!ParseHostPort(hostPort, host, port)) {
-        result.Error = "bad address " + url;
-        return result;
-    }
-    NetLimits l = GetNetLimits();
-    auto deadline = Clock::now() + std::chrono::milliseconds(l.TotalMs);
-    int fd = Connect(host, port, l.ConnectMs);
-    if (fd < 0) {
-        result.Error = "cannot connect to " + hostPort;
-        return result;
-    }
-    std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
-    if (!SendAll(fd, request.data(), request.size(), l.IdleMs, deadline)) {
-        ::close(fd);
-        result.Error = "cannot send the request";
-        return result;
+namespace {
+
+// An HTTP/1.0 GET whose body is read from the socket as the caller asks for it. The open sends the
+// request and reads the headers (bounded); the body then arrives in Read, each wait bounded by the
+// idle and the total time, never beyond Content-Length nor MaxBody. A body that breaks a limit or is
+// cut short ends early and marks the stream failed.
+class HttpStream final : public SocketStream {
+public:
+    // Connects and reads the headers; the error text is empty on success.
+    std::string Open(const std::string& url) {
+        std::size_t slash = url.find('/');
+        std::string hostPort = url.substr(0, slash);
+        std::string path = slash == std::string::npos ? "/" : url.substr(slash);
+        std::string host, port;
+        if (!ParseHostPort(hostPort, host, port)) return "bad address " + url;
+        NetLimits l = GetNetLimits();
+        idleMs_ = l.IdleMs;
+        maxBody_ = l.MaxBody;
+        deadline_ = Clock::now() + std::chrono::milliseconds(l.TotalMs);
+        fd_ = Connect(host, port, l.ConnectMs);
+        if (fd_ < 0) return "cannot connect to " + hostPort;
+        std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
+        if (!SendAll(fd_, request.data(), request.size(), idleMs_, deadline_)) return "cannot send the request";
+
+        constexpr std::size_t maxHeader = 65536;
+        std::string head;
+        std::size_t headerEnd = std::string::npos, bodyStart = 0;
+        char chunk[16384];
+        while (headerEnd == std::string::npos) {
+            long got = ReceiveSome(fd_, chunk, sizeof chunk, idleMs_, deadline_);
+            if (got <= 0) return got == 0 ? "connection closed before the headers ended" : "timed out waiting for headers";
+            head.append(chunk, std::size_t(got));
+            if (std::size_t p = head.find("\r\n\r\n"); p != std::string::npos) headerEnd = p, bodyStart = p + 4;
+            else if (std::size_t q = head.find("\n\n"); q != std::string::npos) headerEnd = q, bodyStart = q + 2;
+            else if (head.size() > maxHeader) return "headers too long";
+        }
+        std::string headers = head.substr(0, headerEnd);
+        if (headers.rfind("HTTP/", 0) == 0) {
+            std::size_t sp = headers.find(' ');
+            if (sp != std::string::npos && sp + 4 <= headers.size())
+                std::from_chars(headers.data() + sp + 1, headers.data() + sp + 4, status_);
+        }
+        if (status_ != 200) return "status " + std::to_string(status_);
+        std::string lower = Lower(headers);
+        if (std::size_t p = lower.find("\ncontent-length:"); p != std::string::npos) {
+            std::size_t v = p + 16;
+            while (v < lower.size() && (lower[v] == ' ' || lower[v] == '\t')) ++v;
+            long long n = -1;
+            auto [end, ec] = std::from_chars(lower.data() + v, lower.data() + lower.size(), n);
+            if (ec == std::errc() && n >= 0) length_ = n;
+        }
+        if (length_ >= 0 && std::size_t(length_) > maxBody_)
+            return "body of " + std::to_string(length_) + " bytes is over the limit";
+        buffer_.assign(head.begin() + long(bodyStart), head.end());
+        Take(buffer_.size());
+        return "";
     }
 
-    // Headers first (bounded), then the body into a bank that never passes MaxBody.
-    constexpr std::size_t maxHeader = 65536;
-    std::string head;
-    std::size_t headerEnd = std::string::npos, bodyStart = 0;
-    char chunk[16384];
-    while (headerEnd == std::string::npos) {
-        long got = ReceiveSome(fd, chunk, sizeof chunk, l.IdleMs, deadline);
-        if (got <= 0) {
-            ::close(fd);
-            result.Error = got == 0 ? "connection closed before the headers ended" : "timed out waiting for headers";
-            return result;
+    int Status() const { return status_; }
+    bool Complete() const { return ended_ && !failed_ && head_ == buffer_.size(); }
+
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+    std::int64_t Size() override { return length_; }
+
+private:
+    // Counts bytes as they come off the socket; past the declared length or the cap the body is
+    // cut there and the stream fails.
+    void Take(std::size_t got) {
+        received_ += got;
+        if (length_ >= 0 && received_ >= std::size_t(length_)) {
+            buffer_.resize(buffer_.size() - (received_ - std::size_t(length_)));   // a server that says more
+            received_ = std::size_t(length_);
+            Finish(false);
+        } else if (received_ > maxBody_) {
+            buffer_.resize(buffer_.size() - (received_ - maxBody_));
+            received_ = maxBody_;
+            Finish(true);
         }
-        head.append(chunk, std::size_t(got));
-        if (std::size_t p = head.find("\r\n\r\n"); p != std::string::npos) headerEnd = p, bodyStart = p + 4;
-        else if (std::size_t q = head.find("\n\n"); q != std::string::npos) headerEnd = q, bodyStart = q + 2;
-        else if (head.size() > maxHeader) {
-            ::close(fd);
-            result.Error = "headers too long";
-            return result;
-        }
     }
-    std::string headers = head.substr(0, headerEnd);
-    int status = 0;
-    if (headers.rfind("HTTP/", 0) == 0) {
-        std::size_t sp = headers.find(' ');
-        if (sp != std::string::npos && sp + 4 <= headers.size())
-            std::from_chars(headers.data() + sp + 1, headers.data() + sp + 4, status);
+    void Finish(bool failed) {
+        ended_ = true;
+        failed_ = failed_ || failed;
+        Close();
     }
-    result.Status = status;
-    if (status != 200) {
-        ::close(fd);
-        result.Error = "status " + std::to_string(status);
-        return result;
+    bool Refill() override {
+        if (ended_ || fd_ < 0) return false;
+        buffer_.resize(65536);
+        long got = ReceiveSome(fd_, buffer_.data(), buffer_.size(), idleMs_, deadline_);
+        buffer_.resize(std::size_t(std::max(got, 0L)));
+        if (got < 0) Finish(true);                                                       // stalled or broken
+        else if (got == 0) Finish(length_ >= 0 && received_ < std::size_t(length_));   // cut short
+        else Take(std::size_t(got));
+        return !buffer_.empty();
     }
-    long long contentLength = -1;
-    std::string lower = Lower(headers);
-    if (std::size_t p = lower.find("\ncontent-length:"); p != std::string::npos) {
-        std::size_t v = p + 16;
-        while (v < lower.size() && (lower[v] == ' ' || lower[v] == '\t')) ++v;
-        long long n = -1;
-        auto [end, ec] = std::from_chars(lower.data() + v, lower.data() + lower.size(), n);
-        if (ec == std::errc() && n >= 0) contentLength = n;
-    }
-    if (contentLength >= 0 && std::size_t(contentLength) > l.MaxBody) {
-        ::close(fd);
-        result.Error = "body of " + std::to_string(contentLength) + " bytes is over the limit";
-        return result;
-    }
+
+    std::size_t maxBody_ = 0;
+    Clock::time_point deadline_;
+    int status_ = 0;
+    long long length_ = -1;
+    std::size_t received_ = 0;
+    bool ended_ = false, failed_ = false;
+};
+
+}  // namespace
+
+HttpResult HttpGet(const std::string& url) {
+    HttpResult result;
+    HttpStream stream;
+    result.Error = stream.Open(url);
+    result.Status = stream.Status();
+    if (!result.Error.empty()) return result;
     auto body = CreateBank();
-    body->assign(head.begin() + long(bodyStart), head.end());
-    for (;;) {
-        if (contentLength >= 0 && body->size() >= std::size_t(contentLength)) break;
-        if (body->size() > l.MaxBody) break;
-        long got = ReceiveSome(fd, chunk, sizeof chunk, l.IdleMs, deadline);
-        if (got < 0) {
-            ::close(fd);
-            result.Error = "timed out reading the body";
-            return result;
-        }
-        if (got == 0) break;
-        body->insert(body->end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    if (contentLength >= 0) {
-        if (body->size() < std::size_t(contentLength)) {
-            result.Error = "body truncated";
-            return result;
-        }
-        body->resize(std::size_t(contentLength));
-    }
-    if (body->size() > l.MaxBody) {
-        result.Error = "body over the limit";
+    // Grown as data arrives: a stated length is no reason to allocate before the bytes are here.
+    std::uint8_t chunk[65536];
+    while (std::size_t got = stream.Read(chunk, sizeof chunk)) body->insert(body->end(), chunk, chunk + got);
+    if (!stream.Complete()) {
+        result.Error = "the body did not arrive whole";
         return result;
     }
     result.Body = body;
@@ -293,9 +332,8 @@ HttpResult HttpGet(const std::string& url) {
 }
 
 StreamPtr OpenHttpStream(const std::string& url) {
-    HttpResult r = HttpGet(url);
-    if (!r.Body) return nullptr;
-    return CreateBankStream(r.Body);
+    auto stream = std::make_shared<HttpStream>();
+    return stream->Open(url).empty() ? stream : nullptr;
 }
 
 }  // namespace platform

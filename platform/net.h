@@ -16,11 +16,16 @@ struct HttpResult {
     BankPtr Body;          // set only for a complete 200 response
     std::string Error;     // why Body is null, for a log line
 };
-// GET "host[:port]/path" (no "http::" prefix). The body is read to the end of the connection (or
-// to Content-Length when the server sends one); it must arrive whole: a body shorter than its
-// Content-Length, longer than MaxBody, or stalled beyond IdleMs/TotalMs gives no Body.
+// GET "host[:port]/path" (no "http::" prefix), the whole body in memory. The body is read to the
+// end of the connection (or to Content-Length when the server sends one); it must arrive whole: a
+// body shorter than its Content-Length, longer than MaxBody, or stalled beyond IdleMs/TotalMs gives
+// no Body.
 HttpResult HttpGet(const std::string& url);
-// The body as a stream, null unless HttpGet gave one.
+// The same GET as a stream that reads the body from the socket as the caller asks for it, so a
+// caller can show progress and stop early. Null unless the status is 200, the headers arrived
+// within the limits and a stated Content-Length is within MaxBody. Size() is the stated length
+// (-1 without one). A body that stalls, is cut short or passes MaxBody simply ends early; the
+// caller checks what it got (length, checksum).
 StreamPtr OpenHttpStream(const std::string& url);
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 // HTTP downloads. Opening by a path string dispatches on its prefix:
 //   "incbin::" + name          a built-in file compiled into the program (read only)
 //   "tcp::" + host + ":" + port a TCP connection (read and write, line oriented)
-//   "http::" + host[:port]/path an HTTP/1.0 GET; the open fails unless the status is 200 and the
-//                               whole body arrived within the limits below (read only)
+//   "http::" + host[:port]/path an HTTP/1.0 GET; the open fails unless the status is 200; the
+//                               body is read from the socket as it is asked for and ends early
+//                               when it breaks the limits below (read only; see platform/net.h)
 //   anything else              a file; reading falls back to a case-insensitive match of a missing
 //                               relative path, writing is atomic (temporary file, then rename)
 // Numbers are little-endian. ReadLine ends at LF and drops CR; WriteLine ends with CR LF.
@@ -79,7 +80,7 @@ struct NetLimits {
     int ConnectMs = 5000;                          // to establish the connection
     int IdleMs = 10000;                            // the longest silence while waiting for data
     int TotalMs = 300000;                          // a whole HTTP download, start to end
-    std::size_t MaxBody = std::size_t(256) << 20;  // HTTP bodies above this fail the open
+    std::size_t MaxBody = std::size_t(256) << 20;  // HTTP bodies above this fail (a stated one at the open)
 };
 NetLimits GetNetLimits();
 void SetNetLimits(const NetLimits& limits);

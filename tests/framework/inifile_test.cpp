@@ -93,6 +93,27 @@ TEST(IniFile, AddLineAppendsOrReplacesInLowerCase) {
     EXPECT_EQ(lines, (TextList{"Detail = 1", "screen mode = windowed"}));
 }
 
+TEST(IniFile, OnlyDecimalTextIsANumber) {
+    struct Case {
+        const char* Text;
+        float Float;
+        int Int;
+        double Double;
+    } cases[] = {
+        {"2.5", 2.5f, 2, 2.5},   {" -3 ", -3.0f, -3, -3}, {"+1.5", 1.5f, 1, 1.5}, {".5", 0.5f, 0, 0.5},
+        {"1e2", 100.0f, 1, 100}, {"nan", 0, 0, 0},        {"-nan", 0, 0, 0},      {"NAN", 0, 0, 0},
+        {"inf", 0, 0, 0},        {"-infinity", 0, 0, 0},  {"0x1p3", 0, 0, 0},     {"0x10", 0, 0, 0},
+        {"1e39", 0, 1, 1e39},    {"1e999", 0, 1, 0},      {"", 0, 0, 0},          {"abc", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("text '") + c.Text + "'");
+        const TextList lines = {std::string("v = ") + c.Text};
+        EXPECT_EQ(IniGetFloat(lines, "v", 7), c.Float);
+        EXPECT_EQ(IniGetInt(lines, "v", 7), c.Int);
+        EXPECT_EQ(TextToDouble(c.Text), c.Double);
+    }
+}
+
 TEST(IniFile, NumbersReadTheSameUnderACommaDecimalLocale) {
     std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     std::string savedC = std::setlocale(LC_ALL, nullptr);

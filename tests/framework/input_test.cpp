@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         platform::headless::Reset();
         port = platform::headless::AddJoystick();
+        JoystickCount = platform::JoystickCount();
         ResetInputLatches();
     }
     int port = 0;
@@ -109,6 +110,18 @@ TEST_F(InputTest, InputHitAndDownTryTheKeyThenTheJoystick) {
     EXPECT_EQ(InputDown(70, 3, port), 0);
     platform::headless::SetJoyButton(port, 3, true);
     EXPECT_EQ(InputHit(70, 3, port), 1);  // the down query above cleared the button's latch
+}
+
+TEST_F(InputTest, OnlyTheJoysticksCountedAtStartAreAsked) {
+    const int later = platform::headless::AddJoystick();
+    platform::ResetJoysticks();
+    ASSERT_EQ(platform::JoystickCount(), 2);
+    platform::headless::SetJoyButton(later, 3, true);
+    EXPECT_EQ(JoyHitOnce(3, later), 0) << "plugged in after the start";
+    EXPECT_EQ(InputHit(70, 3, later), 0);
+    EXPECT_EQ(InputDown(70, 3, later), 0);
+    JoystickCount = 2;
+    EXPECT_EQ(InputHit(70, 3, later), 1);
 }
 
 TEST_F(InputTest, AxesPreferTheKeys) {

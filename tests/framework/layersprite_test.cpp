@@ -191,11 +191,20 @@ TEST_F(LayerSprite, RemoveOfATattooedSpriteOnlyDisablesIt) {
     EXPECT_EQ(engine->SpriteCountdown, 0);
 }
 
-TEST_F(LayerSprite, RemoveOfASpriteWithoutItsLayerSearchesEveryLayer) {
+TEST_F(LayerSprite, RemoveOfASpritePutIntoTheListsDirectlyLeavesThemAll) {
+    // The game appends its actors to the lists itself, so Remove cannot rely on the sprite's own
+    // record of where it is.
     auto sprite = New<mTLayerSprite>();
-    layer->Spritelist.AddLast(sprite);  // put there directly, so its Layer is unknown
+    layer->Spritelist.AddLast(sprite);          // its Layer is unknown
+    engine->Collisionlist.AddLast(sprite);      // not through the collision operations
+    engine->Collisionlist.AddLast(sprite);      // twice, even
+    auto other = Add();
+    other->SetCollisionName("Attacker");
     sprite->Remove();
     EXPECT_FALSE(InLayer(*layer, sprite));
+    EXPECT_FALSE(Colliding(sprite));
+    EXPECT_EQ(engine->Collisionlist.Count(), 1) << "the others stay";
+    EXPECT_TRUE(Colliding(other));
 }
 
 TEST_F(LayerSprite, AddingMovesTheSpriteBetweenLayers) {

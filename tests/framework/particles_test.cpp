@@ -91,6 +91,14 @@ TEST_F(Particles, RemoveUncountsOnceAndClearingKeepsTheCountRight) {
     EXPECT_EQ(engine->ParticleCounter, 0);
 }
 
+TEST_F(Particles, CountedSpawnsWithoutACurrentLayerAreNotCounted) {
+    engine->LayerPointer.reset();
+    SpawnSparks(source.get(), 4, 2, 0, 0);
+    SpawnExplosion(source.get(), 0, 4, 0, 0, 0, 0);
+    EXPECT_TRUE(Spawned().empty());
+    EXPECT_EQ(engine->ParticleCounter, 0) << "nothing that can never fade may hold the limit";
+}
+
 TEST_F(Particles, ExplosionClipping) {
     SpawnExplosion(source.get(), 0, 1, 0, 0, 0, 0);
     SpawnExplosion(source.get(), 0, 1, 0, 0, 40, 0);

@@ -1,6 +1,7 @@
 // Player profiles: defaults, the twelve owned controls, the start level and joystick ports.
 #include "framework/playerprofile.h"
 
+#include "framework/input.h"
 #include "framework/settings.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -47,24 +48,27 @@ TEST(PlayerProfile, LevelFollowsStartLevelAtCreation) {
     EXPECT_EQ(profile->Level, 7);
 }
 
-TEST(PlayerProfile, JoystickPortsFollowTheConnectedJoysticks) {
+TEST(PlayerProfile, JoystickPortsFollowTheJoysticksCountedAtStart) {
     const struct Case {
-        int Joysticks;
+        int Counted, Connected;   // at start, and now (a joystick plugged in or out since)
         int Port0, Port1;
-    } cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {3, 0, 1}};
+    } cases[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 2, 0, 1}, {3, 3, 0, 1}, {1, 2, 0, 0}, {2, 0, 0, 1}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Counted) + " counted, " + std::to_string(c.Connected) + " connected");
         platform::headless::Reset();
-        for (int i = 0; i < c.Joysticks; ++i) platform::headless::AddJoystick();
+        for (int i = 0; i < c.Connected; ++i) platform::headless::AddJoystick();
         platform::ResetJoysticks();
-        ASSERT_EQ(platform::JoystickCount(), c.Joysticks);
+        ASSERT_EQ(platform::JoystickCount(), c.Connected);
+        JoystickCount = c.Counted;
         PlayerProfiles = {};
         CreatePlayerProfiles();
         ASSERT_NE(PlayerProfiles[0], nullptr);
         ASSERT_NE(PlayerProfiles[1], nullptr);
         EXPECT_NE(PlayerProfiles[0], PlayerProfiles[1]);
-        EXPECT_EQ(PlayerProfiles[0]->JoyPort, c.Port0) << c.Joysticks;
-        EXPECT_EQ(PlayerProfiles[1]->JoyPort, c.Port1) << c.Joysticks;
+        EXPECT_EQ(PlayerProfiles[0]->JoyPort, c.Port0);
+        EXPECT_EQ(PlayerProfiles[1]->JoyPort, c.Port1);
     }
     platform::headless::Reset();
+    JoystickCount = 0;
     PlayerProfiles = {};
 }

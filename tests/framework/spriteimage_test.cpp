@@ -2,6 +2,10 @@
 // (a 0 never applies, blend names in any case, first line wins), Flush, and the current engine's
 // list of named images.
 #include "framework/spriteimage.h"
+
+#include "framework/engine.h"
+#include "framework/layer.h"
+#include "framework/layersprite.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
@@ -132,12 +136,21 @@ TEST_F(SpriteImageListTest, LookupsByNameOnTheCurrentEngine) {
     EXPECT_EQ(ClearSpriteImages(), 0);
 }
 
-TEST_F(SpriteImageListTest, FlushingDropsImagesNoSpriteNames) {
+TEST_F(SpriteImageListTest, FlushingDropsOnlyImagesNoSpriteNames) {
     Named("a.png");
-    Named("b.png");
-    EXPECT_EQ(SpriteImageInUse("a.png"), 0);  // no layer holds a sprite of that name
+    const auto used = Named("b.png");
+    Named("c.png");
+    auto layer = New<mTLayer>();
+    engine->Layerlist.AddLast(layer);
+    auto sprite = New<mTLayerSprite>();
+    sprite->Name = "b.png";
+    layer->Spritelist.AddLast(sprite);
+    EXPECT_EQ(SpriteImageInUse("a.png"), 0);
+    EXPECT_EQ(SpriteImageInUse("b.png"), 1);
     FlushUnusedSpriteImages();
-    EXPECT_EQ(engine->SpriteImagelist.Count(), 0);
+    ASSERT_EQ(engine->SpriteImagelist.Count(), 1);
+    EXPECT_EQ(engine->SpriteImagelist.First(), used);
+    EXPECT_EQ(FindSpriteImage("b.png"), 1);
 }
 
 TEST(SpriteImage, FlushDropsBothPicturesAndTheDefaultImageIsOneWhitePixel) {

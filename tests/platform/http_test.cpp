@@ -69,7 +69,7 @@ TEST_F(Http, A200BodyArrivesWholeAfterAnHttp10GetWithHost) {
     EXPECT_EQ(requests[0].Host, server_.Address());
 }
 
-TEST_F(Http, FailuresGiveNoStream) {
+TEST_F(Http, FailuresGiveNoBody) {
     server_.Status("/missing", 404);
     server_.Status("/error", 500);
     server_.Truncated("/truncated", "only part", 1000);
@@ -82,17 +82,47 @@ TEST_F(Http, FailuresGiveNoStream) {
     struct Case {
         const char* Path;
         int Status;
-    } cases[] = {{"/missing", 404}, {"/error", 500},          {"/truncated", 200},      {"/stalled", 0},
-                 {"/big-declared", 200}, {"/big-undeclared", 200}, {"/garbage", 0}, {"/no-headers-end", 0},
-                 {"/unscripted", 404}};
+        bool Opens;                // the stream opens and its body then ends early
+        std::size_t StreamBytes;   // what the stream gives before it ends
+    } cases[] = {{"/missing", 404, false, 0},
+                 {"/error", 500, false, 0},
+                 {"/truncated", 200, true, 9},
+                 {"/stalled", 0, false, 0},
+                 {"/big-declared", 200, false, 0},
+                 {"/big-undeclared", 200, true, 1 << 20},
+                 {"/garbage", 0, false, 0},
+                 {"/no-headers-end", 0, false, 0},
+                 {"/unscripted", 404, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Path);
         HttpResult r = HttpGet(server_.Address() + c.Path);
         EXPECT_FALSE(r.Body);
         EXPECT_EQ(r.Status, c.Status);
         EXPECT_FALSE(r.Error.empty());
-        EXPECT_FALSE(OpenStream(server_.Url(c.Path)));
+        EXPECT_FALSE(LoadBank(server_.Url(c.Path)));
+        StreamPtr s = OpenStream(server_.Url(c.Path));
+        EXPECT_EQ(bool(s), c.Opens);
+        if (!s) continue;
+        std::vector<std::uint8_t> chunk(70000);
+        std::size_t total = 0;
+        while (std::size_t got = s->Read(chunk.data(), chunk.size())) total += got;
+        EXPECT_EQ(total, c.StreamBytes);
+        EXPECT_TRUE(s->Eof());
     }
+}
+
+TEST_F(Http, TheStreamGivesTheBodyAsItArrives) {
+    // The first bytes can be read while the server still holds back the rest of the body.
+    server_.Slow("/slow", std::string(50000, 's'), 1000, 5);
+    StreamPtr s = OpenStream(server_.Url("/slow"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Size(), 50000);
+    std::uint8_t first[1000];
+    EXPECT_EQ(s->Read(first, sizeof first), sizeof first);
+    EXPECT_LT(server_.BytesSent("/slow"), 50000u);
+    std::size_t total = sizeof first;
+    while (std::size_t got = s->Read(first, sizeof first)) total += got;
+    EXPECT_EQ(total, 50000u);
 }
 
 TEST_F(Http, ABodyAtTheCapIsAccepted) {

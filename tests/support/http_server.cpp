@@ -1,5 +1,6 @@
 #include "tests/support/http_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -153,6 +154,20 @@ void HttpServer::Handle(int fd) {
         case Kind::Raw:
             SendAll(fd, route.Body);
             break;
+        case Kind::Slow: {
+            if (!SendAll(fd, Head(200, (long long)route.Body.size()))) break;
+            for (std::size_t at = 0; at < route.Body.size() && !head;) {
+                std::size_t n = std::min(route.Size, route.Body.size() - at);
+                if (!SendAll(fd, route.Body.substr(at, n))) break;   // the client gave up
+                at += n;
+                {
+                    std::lock_guard guard(lock_);
+                    sent_[r.Path] += n;
+                }
+                if (at < route.Body.size() && WaitStop(-1, route.PauseMs) && stopping_) break;
+            }
+            break;
+        }
     }
     ::close(fd);
 }
@@ -202,6 +217,21 @@ void HttpServer::Raw(const std::string& path, const std::string& response) {
     r.How = Kind::Raw;
     r.Body = response;
     SetRoute(path, r);
+}
+
+void HttpServer::Slow(const std::string& path, const std::string& body, std::size_t chunk, int pauseMs) {
+    Route r;
+    r.How = Kind::Slow;
+    r.Body = body;
+    r.Size = std::max<std::size_t>(chunk, 1);
+    r.PauseMs = pauseMs;
+    SetRoute(path, r);
+}
+
+std::size_t HttpServer::BytesSent(const std::string& path) const {
+    std::lock_guard guard(lock_);
+    auto it = sent_.find(path);
+    return it == sent_.end() ? 0 : it->second;
 }
 
 std::vector<HttpServer::Request> HttpServer::Requests() const {

@@ -40,6 +40,11 @@ public:
     void Oversized(const std::string& path, std::size_t size, bool declareLength);
     // Sends exactly these bytes, then closes.
     void Raw(const std::string& path, const std::string& response);
+    // 200 with the body and its Content-Length, sent chunk bytes at a time with a pause of pauseMs
+    // after each: a slow server, whose progress BytesSent reports.
+    void Slow(const std::string& path, const std::string& body, std::size_t chunk, int pauseMs);
+    // Body bytes sent so far on the path's connections (slow routes only).
+    std::size_t BytesSent(const std::string& path) const;
 
     std::vector<Request> Requests() const;
 
@@ -47,13 +52,14 @@ public:
     static constexpr int MaxConnections = 200;
 
 private:
-    enum class Kind { Body, Status, Truncated, Stall, Oversized, Raw };
+    enum class Kind { Body, Status, Truncated, Stall, Oversized, Raw, Slow };
     struct Route {
         Kind How = Kind::Body;
         std::string Body;
         int Code = 200;
         std::size_t Size = 0;
         bool DeclareLength = true;
+        int PauseMs = 0;
     };
 
     void Accept();
@@ -68,6 +74,7 @@ private:
     mutable std::mutex lock_;
     std::map<std::string, Route> routes_;
     std::vector<Request> requests_;
+    std::map<std::string, std::size_t> sent_;
     std::vector<std::thread> workers_;
     std::thread acceptor_;
 };
