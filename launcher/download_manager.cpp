@@ -109,6 +109,19 @@ bool InstallFile(const std::string& target, const std::vector<std::uint8_t>& byt
 // The programs of the installation are made executable when they are new.
 bool IsProgramName(const std::string& name) { return name == "quellar" || name == "launcher"; }
 
+// Installs bytes as target: a file keeps its mode, a new one is readable by all (and executable
+// when it is one of the programs). False when a folder stands there or the write fails.
+bool InstallBytes(const std::string& target, const std::vector<std::uint8_t>& bytes, bool program) {
+    platform::FileKind kind = platform::GetFileKind(target, true);
+    if (kind == platform::FileKind::Folder) return false;
+    auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    if (kind == platform::FileKind::File)
+        mode = fs::status(target).permissions() & fs::perms::all;
+    else if (program)
+        mode |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    return InstallFile(target, bytes, mode);
+}
+
 }  // namespace
 
 bool SafeListedName(const std::string& name) {
@@ -160,19 +173,43 @@ mTDownloadManager::mTDownloadManager() : Cache(TempFolder + "/brinmoor/cache"), 
 
 bool mTDownloadManager::InstalledMatches(const mTDownloadManager_Database& entry) {
     if (platform::GetFileKind(entry.InstalledRootFile, true) != platform::FileKind::File) return false;
-    auto bytes = platform::ReadWholeFile(entry.InstalledRootFile);
-    return bytes && BankSum(*bytes) == entry.Checksum;
+    // A file of another size than the listed one differs: no need to read it.
+    if (platform::FileSize(entry.InstalledRootFile) != entry.Size) return false;
+    return FileSum(entry.InstalledRootFile) == entry.Checksum;
+}
+
+std::vector<bool> mTDownloadManager::Differing(int& total) const {
+    std::vector<bool> differs;
+    std::int64_t sum = 0;
+    for (const auto& entry : Database) {
+        differs.push_back(!InstalledMatches(*entry));
+        if (differs.back()) sum += entry->SizeCompressed;
+    }
+    total = int(std::min<std::int64_t>(sum, INT_MAX));
+    return differs;
 }
 
 int mTDownloadManager::CalculateTotalBytes() {
-    std::int64_t total = 0;
-    for (const auto& entry : Database)
-        if (!InstalledMatches(*entry)) total += entry->SizeCompressed;
-    return int(std::min<std::int64_t>(total, INT_MAX));
+    int total = 0;
+    Differing(total);
+    return total;
+}
+
+bool ListedNameSet::Add(const std::string& name) {
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    bool clash = files_.count(key) || folders_.count(key);
+    for (std::size_t slash = key.find('/'); !clash && slash != std::string::npos; slash = key.find('/', slash + 1))
+        clash = files_.count(key.substr(0, slash)) > 0;
+    if (clash) return false;
+    files_.insert(key);
+    for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
+        folders_.insert(key.substr(0, slash));
+    return true;
 }
 
 int mTDownloadManager::CreateDataBase() {
-    std::set<std::string> seen, folders;   // listed files and the folders they need, lower case
+    ListedNameSet names;
     for (const std::string& line : Filelist) {
         if (line.empty()) continue;
         std::vector<std::string> fields = SplitFields(line);
@@ -182,23 +219,12 @@ int mTDownloadManager::CreateDataBase() {
         auto size = ListedNumber(fields[2], false);
         auto packed = ListedNumber(fields[3], false);
         std::string installed = StripUpdateSuffix ? RemoveAll(name, ".update") : name;
-        // A repeat is judged without regard to case: the two would land on one file where names
-        // are matched that way, and the second would silently undo the first.
-        // So is a name that another one needs as a folder ("a" beside "a/b").
-        std::string key = installed;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        bool clash = seen.count(key) || folders.count(key);
-        for (std::size_t slash = key.find('/'); !clash && slash != std::string::npos; slash = key.find('/', slash + 1))
-            clash = seen.count(key.substr(0, slash)) > 0;
-        if (!SafeListedName(name) || !SafeListedName(installed) || clash || !checksum || !size || !packed ||
+        if (!SafeListedName(name) || !SafeListedName(installed) || !checksum || !size || !packed ||
             *checksum < INT_MIN || *checksum > UINT_MAX || *size > MaxListedSize || *packed > MaxListedSize ||
-            *packed < 4) {
+            *packed < 4 || !names.Add(installed)) {
             Refused.push_back(name);
             continue;
         }
-        seen.insert(key);
-        for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
-            folders.insert(key.substr(0, slash));
         auto entry = New<mTDownloadManager_Database>();
         entry->SourcePath = Path.empty() ? Home + "/" + name : Home + "/" + Path + "/" + name;
         entry->IncomingFile = Cache + "/" + name;
@@ -264,54 +290,121 @@ int mTDownloadManager::LoadFilelist() {
     return 0;
 }
 
-int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
-    if (!CacheReady) return 0;
-    // The body arrives whole, capped at the listed compressed size; the progress then counts it
-    // off in steps of RedrawBytes, redrawing and looking for a close request at each step.
-    BankPtr packed;
-    {
-        ScopedBodyLimit limit(std::size_t(entry.SizeCompressed));
-        packed = LoadBank(entry.SourcePath);
-    }
-    if (!packed) return 0;
-    for (std::size_t done = 0; done < packed->size(); done += RedrawBytes) {
-        ByteCounter += int(std::min<std::size_t>(RedrawBytes, packed->size() - done));
-        Render();
+void mTDownloadManager::Progress(std::size_t bytes) {
+    ByteCounter += int(bytes);
+    sinceCheck_ += bytes;
+    sinceRedraw_ += bytes;
+    if (sinceCheck_ >= std::size_t(RedrawBytes)) {
+        sinceCheck_ = 0;
         if (platform::AppTerminate()) platform::End(0);
     }
+    if (sinceRedraw_ >= std::size_t(RedrawBytes)) Redraw(false);
+}
+
+void mTDownloadManager::Redraw(bool always) {
+    // Many small files may never reach RedrawBytes: the close request is looked at here as well.
+    if (platform::AppTerminate()) platform::End(0);
+    // A fast connection is not slowed to the drawing rate: at most one redraw a display frame.
+    const double now = platform::PreciseMillisecs();
+    if (!always && now - lastRedraw_ < RedrawIntervalMs) return;
+    lastRedraw_ = now;
+    sinceRedraw_ = 0;
+    Render();
+}
+
+int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
+    if (!CacheReady) return 0;
+    // One byte over the listed size is enough to tell a body that is too long.
+    const std::size_t cap = std::size_t(entry.SizeCompressed) + 1;
+    platform::StreamPtr stream;
+    {
+        ScopedBodyLimit limit(cap);
+        stream = platform::OpenStream(entry.SourcePath);
+    }
+    if (!stream) return 0;
+    Redraw(false);
+    // The body goes from the socket into the bank as it arrives, RedrawBytes at most at a time, so
+    // the progress and the close request are looked at while it arrives. The bank takes the room
+    // the server states (within the listed size) or grows with the data, never beyond the list.
+    platform::Bank packed;
+    const std::int64_t stated = stream->Size();
+    packed.reserve(stated >= 0 ? std::min(cap, std::size_t(stated) + 1) : std::min(cap, std::size_t(65536)));
+    std::uint8_t chunk[RedrawBytes];
+    sinceCheck_ = 0;
+    while (packed.size() < cap) {
+        const std::size_t want = std::min(std::size_t(RedrawBytes) - sinceCheck_, cap - packed.size());
+        const std::size_t got = stream->Read(chunk, want);
+        if (got == 0) break;
+        if (packed.size() + got > packed.capacity())
+            packed.reserve(std::min(cap, std::max(packed.size() + got, packed.capacity() * 2)));
+        packed.insert(packed.end(), chunk, chunk + got);
+        Progress(got);
+    }
+    stream->Close();
+    Redraw(false);
     // The stated length is checked against the list before anything is unpacked.
-    if (packed->size() > std::size_t(entry.SizeCompressed) || packed->size() < 4 ||
-        platform::PeekInt(*packed, 0) != entry.Size)
-        return 0;
-    BankPtr unpacked = UncompressBank(*packed);
+    if (packed.size() >= cap || packed.size() < 4 || platform::PeekInt(packed, 0) != entry.Size) return 0;
+    BankPtr unpacked = UncompressBank(packed);
     if (!unpacked || BankSum(*unpacked) != entry.Checksum) return 0;
     return SaveToCache(*unpacked, entry.IncomingFile) ? 1 : 0;
 }
 
 int mTDownloadManager::Downloading() {
-    TotalBytes = CalculateTotalBytes();
+    // The installed files are summed once per pass: the total and the choice of files agree.
+    const std::vector<bool> differs = Differing(TotalBytes);
     ByteCounter = 0;
     int failed = 0;
-    Render();
-    for (std::size_t i = 0; i < Database.size();) {
-        mTDownloadManager_Database& entry = *Database[i];
-        if (InstalledMatches(entry)) {
-            ++i;
-            continue;
-        }
-        if (DownloadEntry(entry)) {
+    Redraw(true);
+    std::vector<mTDownloadManager_DatabasePtr> waiting;
+    for (std::size_t i = 0; i < Database.size(); ++i) {
+        if (!differs[i]) {
+            waiting.push_back(Database[i]);
+        } else if (DownloadEntry(*Database[i])) {
             Fetched.push_back(Database[i]);
-            Database.erase(Database.begin() + std::ptrdiff_t(i));
         } else {
             ++failed;
-            ++i;
+            waiting.push_back(Database[i]);
         }
     }
-    Render();
+    Database.swap(waiting);
+    Redraw(true);
     return failed;
 }
 
+byte CopyUpdateDir(const std::string& source, const std::string& destination) {
+    const std::string from = platform::FixPath(source), to = platform::FixPath(destination);
+    if (platform::GetFileKind(from, true) != platform::FileKind::Folder) return 0;
+    return CopyUpdateDirTree(from, to);
+}
+
+byte CopyUpdateDirTree(const std::string& source, const std::string& destination) {
+    // Every folder written into is a real one: a link in the destination could lead anywhere.
+    if (platform::GetFileKind(destination, true) == platform::FileKind::None) platform::MakeFolder(destination);
+    if (platform::GetFileKind(destination, true) != platform::FileKind::Folder) return 0;
+    const bool installation = platform::FixPath(destination) == platform::FixPath(platform::CurrentFolder());
+    for (const platform::FolderEntry& entry : platform::ListFolder(source)) {
+        const std::string target = RemoveAll(entry.Name, ".update");
+        // A name of nothing but ".update" parts would stand for the folder itself or its parent.
+        if (target.empty() || target == "." || target == "..") return 0;
+        const std::string from = source + "/" + entry.Name, to = destination + "/" + target;
+        if (entry.Kind == platform::FileKind::Folder) {
+            if (!CopyUpdateDirTree(from, to)) return 0;
+        } else if (entry.Kind == platform::FileKind::File) {
+            auto bytes = platform::ReadWholeFile(from);
+            if (!bytes || !InstallBytes(to, *bytes, installation && IsProgramName(target))) return 0;
+        }
+        // Links are neither followed nor copied.
+    }
+    return 1;
+}
+
 int mTDownloadManager::InstallUpdates() {
+    // The cache holds only files whose sum matched (it is emptied at the start of the run and
+    // private to it), so with the suffix stripped the whole cache is copied over the installation.
+    if (StripUpdateSuffix) {
+        CopyUpdateDir(Cache, platform::CurrentFolder());
+        return 0;
+    }
     // Only called once every listed file arrived with its sum. Each cached copy is read again and
     // must still have the listed size and sum; its folders must be real folders inside the
     // installation. One buffer serves every file.
@@ -321,16 +414,8 @@ int mTDownloadManager::InstallUpdates() {
         bytes.resize(std::size_t(entry->Size));
         in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!in || in.peek() != std::ifstream::traits_type::eof() || BankSum(bytes) != entry->Checksum) continue;
-        const std::string& target = entry->InstalledRootFile;
         if (!MakeRealFolders(entry->InstalledRootDir)) continue;
-        platform::FileKind kind = platform::GetFileKind(target, true);
-        if (kind == platform::FileKind::Folder) continue;
-        auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
-        if (kind == platform::FileKind::File)
-            mode = fs::status(target).permissions() & fs::perms::all;
-        else if (IsProgramName(target))
-            mode |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-        InstallFile(target, bytes, mode);
+        InstallBytes(entry->InstalledRootFile, bytes, IsProgramName(entry->InstalledRootFile));
     }
     return 0;
 }

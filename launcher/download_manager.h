@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,17 +74,30 @@ public:
     std::string CacheRoot;
     // Set by CreateIncomingDirs once Cache is a private folder of ours; nothing is saved before.
     bool CacheReady = false;
-    // True when the installed file is a plain file whose byte sum equals the entry's checksum; a
-    // missing file (or a link, or an unreadable one) always differs.
+    // True when the installed file is a plain file of the listed size whose byte sum equals the
+    // entry's checksum; a missing file (or a link, or one of another size) always differs.
     static bool InstalledMatches(const mTDownloadManager_Database& entry);
 
     static constexpr int MaxListedSize = 256 << 20;          // per file, packed or unpacked
     static constexpr std::size_t MaxFilelistSize = 8 << 20;  // the list itself
-    static constexpr int RedrawBytes = 1024;                 // bytes between progress redraws
+    // While data arrives: the close request is looked at every RedrawBytes bytes and at the start
+    // and end of every file; the screen is redrawn once at least RedrawBytes bytes came since the
+    // last redraw and at the start and end of every file, but at most once per RedrawIntervalMs
+    // (only the start and end of a pass always draw).
+    static constexpr int RedrawBytes = 1024;
+    static constexpr double RedrawIntervalMs = 1000.0 / 60;
 
 protected:
     void AddFilelistText(const Bank& bank);
     int DownloadEntry(mTDownloadManager_Database& entry);   // 1 when it arrived intact
+    void Progress(std::size_t bytes);                        // bytes arrived
+    void Redraw(bool always);   // looks at the close request, then draws when it is time
+    // Per entry of Database whether its installed file differs; total: their listed packed sizes.
+    std::vector<bool> Differing(int& total) const;
+
+private:
+    std::size_t sinceCheck_ = 0, sinceRedraw_ = 0;   // bytes since the last close check / redraw
+    double lastRedraw_ = -1e9;                        // when (milliseconds)
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 
@@ -99,6 +113,26 @@ public:
     int Render() override;
 };
 using TDownloadManagerPtr = std::shared_ptr<TDownloadManager>;
+
+// The names of one list as far as they are accepted. A repeat is judged without regard to case:
+// the two would land on one file where names are matched that way, and the second would silently
+// undo the first. So is a name that another one needs as a folder ("a" beside "a/b").
+class ListedNameSet {
+public:
+    bool Add(const std::string& name);   // false, and nothing kept, when the name clashes
+
+private:
+    std::set<std::string> files_, folders_;   // lower case
+};
+
+// Copies the source folder over the destination (both paths fixed first); 0 when the source is no
+// folder, else CopyUpdateDirTree.
+byte CopyUpdateDir(const std::string& source, const std::string& destination);
+// Makes the destination where it is missing, then copies every entry of the source into it with
+// every ".update" removed from its name: folders by recursion, files each by a temporary file and
+// a rename. Links are skipped; a destination folder that is a link, a name that leaves nothing
+// but "." or "..", or any failed copy returns 0 at once; else 1.
+byte CopyUpdateDirTree(const std::string& source, const std::string& destination);
 
 // A list name as the download manager accepts it (see the header comment); the checks on names only.
 bool SafeListedName(const std::string& name);

@@ -80,6 +80,11 @@ int PerformUpdate() {
         platform::End(0);
     }
     manager->InstallUpdates();
+    // Lines of the list refused as unsafe were never fetched: this is not the latest version.
+    if (!manager->Refused.empty())
+        OfferGame("Some files of the update for " + LauncherGameName +
+                      " were refused as unsafe and not installed. Do you want to start " + LauncherGameName + "?",
+                  *manager);
     OfferGame("The latest version of " + LauncherGameName + " is installed. Do you want start " + LauncherGameName +
                   "?",
               *manager);

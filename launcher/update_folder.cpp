@@ -43,12 +43,17 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
     std::string within = platform::FixPath(server);
     within = within.compare(0, root.size() + 1, root + "/") == 0 ? within.substr(root.size() + 1) + "/" : "";
     TextList list;
+    ListedNameSet listed;
     for (const std::string& name : names) {
         if (name == "launcher.ini" || std::find(exclude.begin(), exclude.end(), name) != exclude.end() ||
             (!within.empty() && name.compare(0, within.size(), within) == 0))
             continue;
+        if (!SafeListedName(name) || !listed.Add(name)) {
+            result.Skipped.push_back(name);
+            continue;
+        }
         auto bytes = platform::ReadWholeFile(installation + "/" + name);
-        if (!SafeListedName(name) || !bytes || bytes->size() > std::size_t(mTDownloadManager::MaxListedSize)) {
+        if (!bytes || bytes->size() > std::size_t(mTDownloadManager::MaxListedSize)) {
             result.Skipped.push_back(name);
             continue;
         }

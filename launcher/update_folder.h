@@ -1,7 +1,8 @@
 // Builds an update server folder from an installation folder: every plain file (links skipped)
 // as a CompressedBank under its own relative name, and the list "launcher.dat" with one line per
-// file: name, byte sum, size, compressed size. Names the download manager would refuse are left
-// out and reported.
+// file: name, byte sum, size, compressed size. Names the download manager would refuse (unsafe
+// names, and names that differ only in case from an earlier one or clash with it as file and
+// folder) are left out and reported.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,9 +1,14 @@
 // The install run's download and install on loopback: a 50 MB update of 200 files, with the
-// progress screen drawn (headless canvas, every 1024 bytes) and with drawing switched off, against
-// fetching the same files with curl (and with the platform's bare HTTP GET, the floor under both);
-// and the cost of one redraw of the progress screen. Bytes per second count the compressed bytes
-// fetched. LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart.
+// progress screen drawn and with drawing switched off, against fetching the same files with curl
+// (and with the platform's bare HTTP GET, the floor under both); and the cost of one redraw of the
+// progress screen. Drawing runs on the SDL back-end (SDL's dummy video driver and software
+// renderer), whose clock is the real one: the download redraws as time passes, which the scripted
+// clock of the headless canvas would never let it do. Bytes per second count the compressed bytes
+// fetched. LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart,
+// and the number of redraws.
 #include "tests/launcher/update_fixture.h"
+
+#include "platform/input.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,12 +66,40 @@ const Update& TheUpdate() {
     return update;
 }
 
+// Opens the progress window on SDL's dummy video driver and software renderer (sdl) or on the
+// headless canvas; false (the benchmark skipped) when SDL has no video driver here.
+bool OpenWindow(benchmark::State& state, bool sdl) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_RENDER_DRIVER", "software", 0);
+    platform::SelectBackend(sdl ? platform::Backend::Sdl : platform::Backend::Headless);
+    platform::headless::Reset();
+    if (platform::OpenGraphics(480, 192, 0, 60)) return true;
+    platform::SelectBackend(platform::Backend::Headless);
+    state.SkipWithError("no SDL video driver");
+    return false;
+}
+
+void CloseWindow() {
+    if (platform::GraphicsOpen()) platform::CloseGraphics();
+    platform::SelectBackend(platform::Backend::Headless);
+}
+
+// Counts the redraws of the progress screen.
+class CountingManager : public TDownloadManager {
+public:
+    int Redraws = 0;
+    int Render() override {
+        ++Redraws;
+        return TDownloadManager::Render();
+    }
+};
+
 void InstallRun(benchmark::State& state) {
     const Update& update = TheUpdate();
     LauncherDrawingEnabled = state.range(0) != 0;
     platform::headless::Reset();
     if (LauncherDrawingEnabled) {
-        platform::OpenGraphics(480, 192, 0, 60);
+        if (!OpenWindow(state, true)) return;
         LoadLauncherArt();
     }
     std::string before = platform::CurrentFolder();
@@ -77,7 +110,7 @@ void InstallRun(benchmark::State& state) {
         platform::ChangeFolder(install.Path().string());
         TempFolder = install / "tmp";
         fs::create_directories(TempFolder);
-        auto manager = New<TDownloadManager>();
+        auto manager = New<CountingManager>();
         manager->LocalINI();
         manager->Home = "http::" + server->Address();
         manager->Path = "u";
@@ -92,7 +125,8 @@ void InstallRun(benchmark::State& state) {
         double t1 = Now();
         manager->InstallUpdates();
         double t2 = Now();
-        if (std::getenv("LAUNCHER_BENCH_PHASES")) std::fprintf(stderr, "download %.0f ms, install %.0f ms\n", t1 - t0, t2 - t1);
+        if (std::getenv("LAUNCHER_BENCH_PHASES"))
+            std::fprintf(stderr, "download %.0f ms, install %.0f ms, %d redraws\n", t1 - t0, t2 - t1, manager->Redraws);
 
         state.PauseTiming();
         if (failed != 0 || !fs::exists(install / "data/9/file199.bin")) state.SkipWithError("the update did not arrive");
@@ -100,7 +134,7 @@ void InstallRun(benchmark::State& state) {
         server.reset();
         state.ResumeTiming();
     }
-    if (platform::GraphicsOpen()) platform::CloseGraphics();
+    CloseWindow();
     LauncherDrawingEnabled = true;
     state.SetBytesProcessed(state.iterations() * update.Bytes);
     state.counters["files"] = FileCount;
@@ -146,10 +180,9 @@ void RawGets(benchmark::State& state) {
 }
 BENCHMARK(RawGets)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One redraw of the progress screen, on the headless canvas (0) and on SDL's software renderer (1).
 void Redraw(benchmark::State& state) {
-    platform::SelectBackend(platform::Backend::Headless);
-    platform::headless::Reset();
-    platform::OpenGraphics(480, 192, 0, 60);
+    if (!OpenWindow(state, state.range(0) != 0)) return;
     LoadLauncherArt();
     auto manager = New<TDownloadManager>();
     manager->TotalBytes = 50 << 20;
@@ -157,9 +190,17 @@ void Redraw(benchmark::State& state) {
         manager->ByteCounter = (manager->ByteCounter + 1024) % manager->TotalBytes;
         manager->Render();
     }
-    platform::CloseGraphics();
+    CloseWindow();
 }
-BENCHMARK(Redraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Redraw)->ArgName("sdl")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The close check made every 1024 bytes: on SDL it pumps the window's events.
+void CloseCheck(benchmark::State& state) {
+    if (!OpenWindow(state, true)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(platform::AppTerminate());
+    CloseWindow();
+}
+BENCHMARK(CloseCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace launchertest;
 
 namespace {
@@ -112,11 +114,13 @@ TEST_F(DownloadManager, TotalBytesCountsOnlyFilesWhoseSumDiffers) {
     WriteText(Install + "/same.txt", "ab");     // sum 195
     WriteText(Install + "/swapped.txt", "ba");  // other content, same sum
     WriteText(Install + "/old.txt", "aa");      // sum 194
+    WriteText(Install + "/longer.txt", std::string("ab\0", 3));   // the listed sum, another size
     Manager->Filelist = {"same.txt,195,2,10", "swapped.txt,195,2,20", "old.txt,195,2,40", "missing.txt,195,2,80",
-                         "empty.txt,0,0,8"};
+                         "empty.txt,0,0,8", "longer.txt,195,2,160"};
     Manager->CreateDataBase();
     // A missing file differs even when its listed sum is 0, the sum of nothing.
-    EXPECT_EQ(Manager->CalculateTotalBytes(), 40 + 80 + 8);
+    EXPECT_EQ(Manager->CalculateTotalBytes(), 40 + 80 + 8 + 160);
+    WriteText(Install + "/longer.txt", "ab");
     WriteText(Install + "/empty.txt", "");
     WriteText(Install + "/missing.txt", "ab");
     WriteText(Install + "/old.txt", "ab");
@@ -125,6 +129,78 @@ TEST_F(DownloadManager, TotalBytesCountsOnlyFilesWhoseSumDiffers) {
     fs::remove(Install + "/same.txt");
     fs::create_symlink(Install + "/old.txt", Install + "/same.txt");
     EXPECT_EQ(Manager->CalculateTotalBytes(), 10);
+}
+
+TEST_F(DownloadManager, CopyUpdateDirStripsUpdateAndNeverLeavesTheDestination) {
+    const std::string source = Root / "cache", outside = Root / "outside";
+    fs::create_directories(outside);
+    const std::map<std::string, std::string> copied = {
+        {"a.txt", "A"}, {"gfx", "<folder>"}, {"gfx/b.png", "B"}, {"plain.txt", "P"}};
+    struct Case {
+        const char* Name;
+        std::function<void()> Arrange;   // more in the source or the destination
+        byte Result;
+        // What the destination must show afterwards (besides, after a failure, whatever of the
+        // copy came first in the folder's order).
+        std::function<bool()> Holds;
+    };
+    const std::vector<Case> cases = {
+        {"names lose every .update, files replace files", [&] { WriteText(Install + "/plain.txt", "old"); }, 1,
+         [&] { return Snapshot(Install) == copied; }},
+        {"links in the source are skipped", [&] { fs::create_symlink(outside, source + "/ln.update"); }, 1,
+         [&] { return Snapshot(Install) == copied; }},
+        {"a destination folder that is a link is not entered",
+         [&] { fs::create_directory_symlink(outside, Install + "/gfx"); }, 0,
+         [&] { return fs::is_symlink(Install + "/gfx"); }},
+        {"a name of nothing but .update parts", [&] { WriteText(source + "/...update", "up"); }, 0,
+         [&] {
+             // Neither the installation's parent nor the installation itself was written as a file.
+             for (const auto& entry : fs::directory_iterator(Root.Path()))
+                 if (entry.is_regular_file()) return false;
+             return fs::is_directory(Install);
+         }},
+        {"a folder where a file goes", [&] { fs::create_directories(Install + "/plain.txt"); }, 0,
+         [&] { return fs::is_directory(Install + "/plain.txt"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(source);
+        fs::remove_all(Install);
+        fs::create_directories(Install);
+        WriteText(source + "/a.txt.update", "A");
+        WriteText(source + "/gfx.update/b.png.update", "B");
+        WriteText(source + "/plain.txt", "P");
+        c.Arrange();
+        EXPECT_EQ(CopyUpdateDir(source + "/", Install), c.Result);
+        EXPECT_TRUE(c.Holds());
+        EXPECT_TRUE(fs::is_empty(outside));
+        for (const auto& entry : fs::recursive_directory_iterator(Install)) {
+            const std::string name = entry.path().string().substr(Install.size() + 1);
+            EXPECT_TRUE(copied.count(name) || entry.is_symlink() || entry.is_directory()) << name;
+        }
+    }
+    EXPECT_EQ(CopyUpdateDir(Root / "none", Install), 0);
+    EXPECT_EQ(CopyUpdateDir(source + "/plain.txt", Install), 0);
+}
+
+TEST_F(DownloadManager, WithTheSuffixStrippedTheCacheIsCopiedOverTheInstallation) {
+    auto lines = Publish({{"quellar.update", "game"}, {"gfx/t.png.update", "picture"}});
+    StripUpdateSuffix = 1;
+    auto manager = New<mTDownloadManager>();
+    manager->Home = "http::" + Server->Address();
+    manager->Path = ServerPath().substr(1);
+    manager->Cache = Temp + "/brinmoor/cache";
+    manager->Filelist = lines;
+    manager->CreateDataBase();
+    manager->ClearCache();
+    manager->CreateIncomingDirs();
+    EXPECT_EQ(manager->Downloading(), 0);
+    manager->InstallUpdates();
+    StripUpdateSuffix = 0;
+    EXPECT_EQ(ReadText(Install + "/quellar"), "game");
+    EXPECT_EQ(ReadText(Install + "/gfx/t.png"), "picture");
+    EXPECT_NE(fs::status(Install + "/quellar").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_FALSE(fs::exists(Install + "/quellar.update"));
 }
 
 TEST_F(DownloadManager, BuiltInServerThenLauncherIniHomeAndPathOnly) {

@@ -232,6 +232,8 @@ TEST_F(Runs, HostileNamesAreNeverRequestedAndNothingIsWrittenOutsideTheRoots) {
 
     EXPECT_EQ(ReadText(Install + "/good.txt"), "good");
     EXPECT_EQ(Requests("good.txt"), 1);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Some files of the update for Quellar were refused as unsafe "
+                                                      "and not installed. Do you want to start Quellar?"});
     for (const auto& path : RequestedPaths())
         EXPECT_TRUE(path == ServerPath() + "/launcher.dat" || path == ServerPath() + "/good.txt") << path;
     // Only the installed file and the cache are new below the test's root.

@@ -43,6 +43,22 @@ TEST(UpdateFolder, ListsEveryPlainFileWithItsSumSizeAndCompressedFile) {
     EXPECT_TRUE(manager->Refused.empty());
 }
 
+TEST(UpdateFolder, NamesThatDifferOnlyInCaseFromAnEarlierOneAreLeftOut) {
+    testsupport::TempDir dir;
+    std::string install = dir / "install";
+    for (const char* name : {"Readme.txt", "readme.txt", "A/b", "a"}) WriteText(install + "/" + name, name);
+    UpdateFolderResult made = MakeUpdateFolder(install, dir / "srv");
+    ASSERT_TRUE(made.Ok) << made.Error;
+    EXPECT_EQ(made.Files, 2);
+    EXPECT_EQ(made.Skipped, (std::vector<std::string>{"a", "readme.txt"}));   // "a" clashes with the folder "A"
+
+    auto manager = New<mTDownloadManager>();
+    manager->Filelist = LoadTextList(dir / "srv/launcher.dat");
+    manager->CreateDataBase();
+    EXPECT_EQ(manager->Database.size(), 2u);
+    EXPECT_TRUE(manager->Refused.empty()) << "the update manager takes every line the tool writes";
+}
+
 TEST(UpdateFolder, AMissingInstallationIsAnError) {
     testsupport::TempDir dir;
     UpdateFolderResult made = MakeUpdateFolder(dir / "none", dir / "srv");

@@ -1,0 +1,139 @@
+// The game engine's step, world scrolling and scenery placement.
+#include "game/startup/gameengine.h"
+
+#include "framework/layer.h"
+#include "framework/layersprite.h"
+#include "framework/scenefiles.h"
+#include "framework/sound.h"
+#include "framework/spriteimage.h"
+#include "game/play/gameplayfield.h"
+#include "game/play/playership.h"
+#include "game/world/globals.h"
+#include "platform/input.h"
+
+#include <cmath>
+#include <string>
+
+int TQuellarEngine::OnPause() { return 0; }
+int TQuellarEngine::OnResume() { return 0; }
+int TQuellarEngine::ColdStart() { return 0; }
+
+int TQuellarEngine::Update() {
+    if (PlayerShip) {
+        TPlayerShip& ship = *PlayerShip;
+        if (ship.ThrusterRealVolume > ship.ThrusterVolume) ship.ThrusterRealVolume -= 0.1f;
+        if (ship.ThrusterRealVolume < ship.ThrusterVolume) ship.ThrusterRealVolume += 0.1f;
+        if (!std::isfinite(ship.ThrusterRealVolume)) ship.ThrusterRealVolume = 0;
+        if (ship.ThrusterChannel) SetChannelVolume(ship.ThrusterChannel, ship.ThrusterRealVolume);
+    }
+    for (const auto& sequencer : MusicSequencers)
+        if (sequencer) sequencer->Update();
+    UpdateSfxQueue();
+    mTEngine::Update();
+    if (!platform::AppSuspended() && !EnginePaused()) {
+        Scrolling();
+        if (PlayerShip) PlayerShip->LaserbeamUpdate();
+    }
+    return 0;
+}
+
+int TQuellarEngine::Scrolling() { return ScrollWorld(ScrollSpeedX, ScrollSpeedY); }
+
+TQuellarLayerExtension* LayerScroll(const mTLayer* layer) {
+    return layer ? dynamic_cast<TQuellarLayerExtension*>(layer->Extension.get()) : nullptr;
+}
+
+namespace {
+
+// The wrap in double, so that even a step near the float range wraps exactly.
+double Wrap(double v, double lowAtOne, double mulu) {
+    const double m = std::fabs(mulu);
+    if (!std::isfinite(m) || m == 0) return v;
+    const double turn = 6000.0 * m;
+    const double lo = lowAtOne * m;
+    const double hi = lo + 5999.0 * m;
+    if (!std::isfinite(v)) return lo;
+    // One wrap each way, as a scroll step of less than a turn needs ...
+    if (v < lo) v += turn;
+    if (v > hi) v -= turn;
+    // ... and for a larger one, the remainder of the whole turns.
+    if (v <= lo - m || v > hi) {
+        v = lo + std::fmod(v - lo, turn);
+        if (v < lo) v += turn;
+        if (v > hi) v -= turn;
+    }
+    return v;
+}
+
+// Moves one value by the step and wraps it; true when it wrapped.
+bool ScrollValue(float& value, double step, double lowAtOne, double mulu) {
+    const double moved = double(value) - step;
+    const double wrapped = Wrap(moved, lowAtOne, mulu);
+    value = float(wrapped);
+    return wrapped != moved;
+}
+
+}  // namespace
+
+float WrapWorld(float value, float lowAtOne, float mulu) { return float(Wrap(value, lowAtOne, mulu)); }
+
+int ScrollWorld(float dx, float dy) {
+    if (!CurrentEngine || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
+    for (const auto& layer : CurrentEngine->Layerlist) {
+        TQuellarLayerExtension* scroll = LayerScroll(layer.get());
+        if (!scroll) continue;
+        const float mulu = layer->Mulu;
+        if (!std::isfinite(mulu) || mulu == 0) continue;
+        const double sx = double(dx) * mulu, sy = double(dy) * mulu;
+        ScrollValue(scroll->SpriteRealOffsetX, sx, 0, mulu);
+        ScrollValue(scroll->SpriteRealOffsetY, sy, -3000, mulu);
+        for (const auto& sprite : layer->Spritelist) {
+            if (!sprite || sprite->ScrollingEnabled == 0) continue;
+            // A wrapped sprite starts its tween where it now is, not across the world.
+            if (ScrollValue(sprite->x, sx, 0, mulu)) sprite->PreviousX = sprite->x;
+            if (ScrollValue(sprite->y, sy, -3000, mulu)) sprite->PreviousY = sprite->y;
+        }
+    }
+    return 0;
+}
+
+int ResetWorldScroll() {
+    if (!CurrentEngine) return 0;
+    for (const auto& layer : CurrentEngine->Layerlist) {
+        if (!layer) continue;
+        for (const auto& sprite : layer->Spritelist) {
+            if (!sprite || sprite->ScrollingEnabled == 0) continue;
+            if (auto* origin = dynamic_cast<TQuellarSpriteExtension*>(sprite->Extension.get())) {
+                sprite->x = origin->OriginX;
+                sprite->y = origin->OriginY;
+            }
+        }
+        if (TQuellarLayerExtension* scroll = LayerScroll(layer.get()))
+            scroll->SpriteRealOffsetX = scroll->SpriteRealOffsetY = 0;
+    }
+    return 0;
+}
+
+int OffsetLayerSprites(mTLayer* layer) {
+    TQuellarLayerExtension* scroll = LayerScroll(layer);
+    if (!scroll) return 0;
+    for (const auto& sprite : layer->Spritelist) {
+        if (!sprite || sprite->Extension) continue;
+        auto origin = std::make_shared<TQuellarSpriteExtension>();
+        origin->OriginX = sprite->x;
+        origin->OriginY = sprite->y;
+        sprite->Extension = origin;
+        sprite->x += scroll->SpriteRealOffsetX;
+        sprite->y += scroll->SpriteRealOffsetY;
+    }
+    return 0;
+}
+
+int LoadLevelScene(int level) {
+    LoadSceneSprites("data/scenes/" + std::to_string(level));
+    LinkSceneSpriteImages("gfx/scene");
+    for (int n : {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 13}) OffsetLayerSprites(SceneLayer(n).get());
+    FlushUnusedSpriteImages();
+    if (GamePlayfield) GamePlayfield->SmartClipping();
+    return 0;
+}

@@ -1,0 +1,53 @@
+// TQuellarEngine: the game's one engine. On top of the framework's step it eases the thruster
+// sound, runs the two music sequencers and the queued sounds, and scrolls the whole world by the
+// ship's scroll speed. Also here: loading and placing a level's scenery, moving the world at once,
+// and putting it back to its origin, with the two extensions that carry the scroll state.
+//
+// The world is a cylinder 6000 units around and 6000 high (-3000 to 2999), both at parallax
+// factor 1; a layer with factor Mulu scrolls by Mulu times the step and wraps at 6000 x Mulu.
+// However large a step, positions stay finite and within one turn; a step that is not a finite
+// number moves nothing, and a layer whose Mulu is 0 or not finite never moves.
+#pragma once
+#include "framework/engine.h"
+#include "framework/object.h"
+
+class mTLayer;
+
+class TQuellarEngine : public mTEngine {
+public:
+    int OnPause() override;   // the game keeps its sounds going
+    int OnResume() override;
+    int Update() override;
+    virtual int ColdStart();  // nothing to do
+    virtual int Scrolling();  // one step of the world at the scroll speed
+};
+using TQuellarEnginePtr = std::shared_ptr<TQuellarEngine>;
+
+// The scroll state of a scene layer.
+class TQuellarLayerExtension : public mTObject {
+public:
+    float SpriteRealOffsetX = 0;  // kept within 0 .. 5999 x Mulu
+    float SpriteRealOffsetY = 0;  // kept within -3000 .. 2999 x Mulu
+};
+
+// A scenery sprite's position as read from its scene file.
+class TQuellarSpriteExtension : public mTObject {
+public:
+    float OriginX = 0;
+    float OriginY = 0;
+};
+
+// The layer's scroll state; null when it has none.
+TQuellarLayerExtension* LayerScroll(const mTLayer* layer);
+
+// Loads the scenery of a level and places it at the current scroll offsets.
+int LoadLevelScene(int level);
+// Gives the layer's freshly loaded sprites their origin and moves them by the layer's offset.
+int OffsetLayerSprites(mTLayer* layer);
+// Moves the whole world at once by (dx, dy) at Mulu 1.
+int ScrollWorld(float dx, float dy);
+// Every scenery sprite back to its origin, every layer's offset to 0.
+int ResetWorldScroll();
+// A value wrapped into one turn of the world: [lo, lo + 5999 x m] where lo is 0 (horizontally) or
+// -3000 x m (vertically), stepping by 6000 x m. Exposed for tests.
+float WrapWorld(float value, float lowAtOne, float mulu);

@@ -1,0 +1,57 @@
+// The game's shared state: the one engine, playfield and ship, the level's running counters, the
+// world scroll speed, the music sequencers, and the sounds and sprite images that the resource
+// loader fills. Every part of the game reads these; each names its owner below.
+//
+// Plain images and sounds may be null (a missing file leaves them empty): every user copes.
+// Level-indexed tables live with their owners (game/world/leveltable.h) and guard their bounds.
+#pragma once
+#include "framework/object.h"
+#include "framework/sound.h"
+#include "framework/spriteimage.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+class TQuellarEngine;
+class TGamePlayfield;
+class TPlayerShip;
+
+// ---- The long-lived objects (made by the game's start-up) ---------------------------------------
+inline std::shared_ptr<TQuellarEngine> GameEngine;
+inline std::shared_ptr<TGamePlayfield> GamePlayfield;
+inline std::shared_ptr<TPlayerShip> PlayerShip;
+
+// ---- World scrolling (the ship sets the speed, the engine applies it) ---------------------------
+inline float ScrollSpeedX = 0;  // world units per update at Mulu 1; positive moves the contents left
+inline float ScrollSpeedY = 0;
+
+// ---- Level state (set up per level, counted during play) ----------------------------------------
+inline int PodsSaved = 0;        // pods saved toward the next extra life
+inline int PodIn = 0;            // a pod is being carried
+inline int PodsOut = 0;          // pods held by the invaders
+inline int PodsTransported = 0;
+inline int Playtime = 0;         // updates left on the level clock
+inline int SpawnPause = 0;       // updates during which nothing spawns (after a nuke)
+inline byte AttackerShieldCount = 0;
+inline byte AttackerShieldInterval = 0;
+inline byte AttackerShieldDelay = 0;
+inline int GameRound = 1;
+inline int LastScore = 0;
+
+// ---- Music and sounds (filled by the resource loader; any may be null) -------------------------
+// 0 plays the title and in-game music, 1 the boss music.
+inline std::array<mTAudioSequencerPtr, 2> MusicSequencers;
+inline SoundPtr ShootSound;       // an enemy's aimed shot
+inline SoundPtr Explosion1Sound;  // every explosion, and the nuke
+inline SoundPtr Charge1Sound;     // a banner letter popping in
+
+// ---- Sprite images by short name ("aex" the explosion, "sta" the warp gate ...) ----------------
+inline std::map<std::string, mTSpriteImagePtr> SpriteImageNames;
+
+// The sprite image of that short name; null when the game has none.
+inline mTSpriteImagePtr GameSpriteImage(const std::string& shortName) {
+    auto found = SpriteImageNames.find(shortName);
+    return found == SpriteImageNames.end() ? nullptr : found->second;
+}
