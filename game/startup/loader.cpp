@@ -331,7 +331,7 @@ void NameGameSpriteImages() {
     const auto name = [](const mTSpriteImagePtr& image, const char* shortName) {
         if (!image) return;
         image->Name = shortName;
-        SpriteImageNames.push_back(image);
+        SpriteImageNames[shortName] = image;
     };
     name(ParticleImage, "lp");
     name(RingImage, "blw");

@@ -51,5 +51,5 @@ int LoaderStep();
 int DrawLoaderBar(int x, int y, int width, int height, int count, int total);
 
 // Gives ParticleImage, RingImage and the loaded sprite images their short names and lists them in
-// SpriteImageNames (62 names).
+// SpriteImageNames (62 names; an image that is not loaded is left out).
 void NameGameSpriteImages();

@@ -10,8 +10,8 @@
 #include "platform/image.h"
 
 #include <array>
+#include <map>
 #include <string>
-#include <vector>
 
 // ---- Built-in sounds ("incbin::" + file name) -------------------------------------------------
 
@@ -70,6 +70,13 @@ inline mTSpriteImagePtr RocketContainerImage;                  // rcntnr
 inline mTSpriteImagePtr BlueSaucerImage, SpiderImage, SpiderTurningImage, SpiderSpinningImage;  // spdr*
 inline mTSpriteImagePtr BulletImage;
 
-// The sprite images that recorded sequences name, each carrying its short name as its Name:
-// "lp" (ParticleImage), "blw" (RingImage), then the loader's named images in loading order.
-inline std::vector<mTSpriteImagePtr> SpriteImageNames;
+// The sprite images by short name ("aex" the explosion, "sta" the warp gate ...), through which the
+// actors and the recorded sequences name them; each image carries its short name as its Name.
+// "lp" (ParticleImage), "blw" (RingImage) and the loader's named images (NameGameSpriteImages).
+inline std::map<std::string, mTSpriteImagePtr> SpriteImageNames;
+
+// The sprite image of that short name; null when the game has none.
+inline mTSpriteImagePtr GameSpriteImage(const std::string& shortName) {
+    auto found = SpriteImageNames.find(shortName);
+    return found == SpriteImageNames.end() ? nullptr : found->second;
+}

@@ -88,11 +88,16 @@ TEST_F(LoaderTest, LoadsEveryItemInOrderWithAFrameBeforeAfterEachAndAtTheEnd) {
     RingImage = New<mTSpriteImage>();
     NameGameSpriteImages();
     ASSERT_EQ(SpriteImageNames.size(), 62u);
-    EXPECT_EQ(SpriteImageNames[0], ParticleImage);
-    const std::vector<std::pair<std::size_t, std::string>> names = {
-        {0, "lp"}, {1, "blw"}, {2, "gla"}, {10, "bh"}, {11, "plr"}, {26, "cig"}, {33, "crr"}, {61, "spi"}};
-    for (const auto& [index, name] : names) EXPECT_EQ(SpriteImageNames[index]->Name, name) << index;
-    EXPECT_EQ(SpriteImageNames[26], PickupGlowImage);
+    const std::vector<std::pair<std::string, mTSpriteImagePtr>> names = {
+        {"lp", ParticleImage}, {"blw", RingImage}, {"gla", GreenLaserImage}, {"bh", HoleImage},
+        {"plr", ShipRightImage}, {"cig", PickupGlowImage}, {"crs", PickupShieldImage}, {"shl", ShieldImage},
+        {"spi", SpiderSpinningImage}, {"rls", FootImage}};
+    for (const auto& [name, image] : names) {
+        EXPECT_EQ(GameSpriteImage(name), image) << name;
+        EXPECT_EQ(image->Name, name);
+    }
+    for (const auto& [name, image] : SpriteImageNames) EXPECT_EQ(image->Name, name);
+    EXPECT_FALSE(GameSpriteImage("")) << "the images without a short name are not listed";
 }
 
 TEST_F(LoaderTest, TheBarIsAsWideAsTheItemsLoadedOfTheTotal) {
