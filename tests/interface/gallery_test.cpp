@@ -14,6 +14,7 @@
 #include "interface/widgets/look.h"
 #include "interface/widgets/scrollbox.h"
 #include "interface/widgets/simple.h"
+#include "interface/widgets/slider.h"
 #include "platform/freetype.h"
 #include "tests/support/pictures.h"
 #include "tests/support/widget_fixture.h"
@@ -184,6 +185,15 @@ const Exhibit Exhibits[] = {
          w->Text = "MUSIC";
          w->Checked = 1;
          return Placed{w, w->GetWidth(), w->GetHeight()};
+     }},
+    {"horizontal slider",
+     [](const Art& art, float x, float y) {
+         auto w = At<mTGuiHorizontalSlider>(x, y + 10);
+         w->Width = 150;
+         w->Font = art.Text;
+         w->Position = 40;
+         w->TextEnabled = 1;
+         return Placed{w, 150, 16};
      }},
     {"vertical slider",
      [](const Art&, float x, float y) {

@@ -283,6 +283,10 @@ TEST_F(SliderTest, ChangesFireFromTheSecondRenderAndEveryFrameFeedsTheReceivers)
     EXPECT_FLOAT_EQ(asFloat, 0.8f);
     Button(false);
     Pass();
+    // A divider of 0 hands the position on undivided rather than as infinity.
+    s->SyncFloatDivider = 0;
+    Pass();
+    EXPECT_FLOAT_EQ(asFloat, s->Position);
     // A ghosted slider draws only: no hooks, no receivers.
     const int changes = s->Changes, statics = s->Statics, writes = byteWrites;
     s->Ghost = 1;
