@@ -1,6 +1,8 @@
 #include "platform/backend.h"
 #include "platform/dialogs.h"
 
+#include "tests/support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,7 +29,7 @@ TEST(Dialogs, HeadlessQuestionsTakeTheScriptedAnswersAndEveryTextIsRecorded) {
 
 // Runs last in this program: it switches to the real back-end, where the environment answers.
 TEST(Dialogs, TheEnvironmentAnswersRealQuestionsInOrderWithoutShowingThem) {
-    ::setenv("QUELLAR_DIALOG_ANSWERS", "yes, NO,1,no", 1);
+    testsupport::ScopedEnv answers("QUELLAR_DIALOG_ANSWERS", "yes, NO,1,no");
     SelectBackend(Backend::Sdl);
     EXPECT_TRUE(Confirm("first"));
     EXPECT_FALSE(Confirm("second"));
