@@ -218,30 +218,34 @@ int mTGui::GuiReact(float width, float height) { return GuiReactBox(0, 0, width,
 int mTGui::GuiReactBox(float boxLeft, float boxTop, float boxRight, float boxBottom, bool rightClick) {
     const auto p = GetPlayfield();
     if (!p || p->GuiAlphaFade != 1.0f || p->GuiColorFade != 1.0f) return 0;
-    if (GuiMouseMode) {
-        float ox, oy;
-        platform::GetOrigin(ox, oy);
-        const double cornerX = double(ox) + x_(), cornerY = double(oy) + y_();
-        const double unitX = double(ScaleX) * ScaleFactorX(), unitY = double(ScaleY) * ScaleFactorY();
-        const double left = cornerX + boxLeft * unitX, right = cornerX + boxRight * unitX;
-        const double top = cornerY + boxTop * unitY, bottom = cornerY + boxBottom * unitY;
-        const double mx = platform::MouseX(), my = platform::MouseY();
-        if (left < mx && mx < right && top < my && my < bottom) {
-            OnMouseOver();
-            if (MouseHitOnce(1)) {
-                OnMouseHit1();
-                PlayGuiSoundOf(GuiSound::Click);
-                return 1;
-            }
-            if (rightClick && MouseHitOnce(2)) {
-                OnMouseHit2();
-                PlayGuiSoundOf(GuiSound::RightClick);
-                return 2;
-            }
-            return 3;
+    // The box's corners from the widget's corner, in its own scale.
+    if (PointerInside(x + double(boxLeft) * ScaleX, y + double(boxTop) * ScaleY,
+                      (double(boxRight) - boxLeft) * ScaleX, (double(boxBottom) - boxTop) * ScaleY)) {
+        OnMouseOver();
+        if (MouseHitOnce(1)) {
+            OnMouseHit1();
+            PlayGuiSoundOf(GuiSound::Click);
+            return 1;
         }
+        if (rightClick && MouseHitOnce(2)) {
+            OnMouseHit2();
+            PlayGuiSoundOf(GuiSound::RightClick);
+            return 2;
+        }
+        return 3;
     }
     return KeyBoardSupport();
+}
+
+bool mTGui::PointerInside(double left, double top, double width, double height) {
+    if (!GuiMouseMode) return false;
+    float ox, oy;
+    platform::GetOrigin(ox, oy);
+    const double sx = ScaleFactorX(), sy = ScaleFactorY();
+    const double l = double(ox) + left * sx, t = double(oy) + top * sy;
+    const double r = l + width * sx, b = t + height * sy;
+    const double mx = platform::MouseX(), my = platform::MouseY();
+    return l < mx && mx < r && t < my && my < b;
 }
 
 int mTGui::GuiHover(int result) {

@@ -134,6 +134,10 @@ public:
     // pointer strictly inside the box: OnMouseOver, then on a left click OnMouseHit1 and the click sound,
     // 1; else 3; otherwise KeyBoardSupport's answer. Call it with the widget origin set.
     int GuiReact(float width, float height);
+    // With the mouse in charge: whether the pointer lies strictly inside the rectangle (left, top,
+    // width, height) in widget pixels, placed by the drawing origin and the playfield's scale and
+    // zoom. Hit boxes that are not the widget's own box (a knob, a square) use it directly.
+    bool PointerInside(double left, double top, double width, double height);
     // The same for the box from (left, top) to (right, bottom) in widget pixels from the widget's
     // corner (a box shrunk by margins). With rightClick, a right click inside that is not a left
     // click calls OnMouseHit2, plays the right-click sound and gives 2.

@@ -17,6 +17,7 @@ SDL_Renderer* renderer = nullptr;
 int refreshRate = 60;
 DisplayMode desktop{1920, 1080, 32, 60};
 int flipCount = 0;
+std::vector<DisplayMode> scriptedModes;
 }  // namespace
 
 bool Open(int width, int height, int depth, int hertz) {
@@ -49,6 +50,7 @@ void Present(int) {
 DisplayMode Desktop() { return desktop; }
 
 std::vector<DisplayMode> Modes() {
+    if (!scriptedModes.empty()) return scriptedModes;
     std::vector<DisplayMode> modes;
     for (auto [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}})
         modes.push_back(DisplayMode{w, h, 32, desktop.Hertz});
@@ -64,6 +66,7 @@ void ResetDisplay() {
     refreshRate = 60;
     desktop = DisplayMode{1920, 1080, 32, 60};
     flipCount = 0;
+    scriptedModes.clear();
 }
 
 }  // namespace platform::detail::headless
@@ -75,6 +78,8 @@ void SetRefreshRate(int hertz) { detail::headless::refreshRate = hertz; }
 void SetDesktop(int width, int height, int depth, int hertz) {
     detail::headless::desktop = DisplayMode{width, height, depth, EffectiveHertz(hertz)};
 }
+
+void SetGraphicsModes(const std::vector<DisplayMode>& modes) { detail::headless::scriptedModes = modes; }
 
 int FlipCount() { return detail::headless::flipCount; }
 

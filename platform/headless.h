@@ -1,8 +1,11 @@
 // Controls of the headless back-end, for tests: scripted clock, input and display refresh rate.
 // These calls only affect the headless back-end.
 #pragma once
+#include "platform/graphics.h"
+
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform::headless {
 
@@ -13,6 +16,9 @@ void SetTime(double ms);            // the clock's reading
 void AdvanceTime(double ms);
 void SetRefreshRate(int hertz);     // what GraphicsHertz reports (0 is reported as 0)
 void SetDesktop(int width, int height, int depth, int hertz);  // a rate of 0 is reported as 60
+// The full-screen modes GraphicsModes reports, in this order; an empty list restores the
+// built-in one (a few common sizes at the desktop's rate, plus the desktop's own mode).
+void SetGraphicsModes(const std::vector<DisplayMode>& modes);
 
 void SetKey(int key, bool down);    // a press of 8, 13 or 27 also queues that character, as a real key does
 void TypeChar(int ch);

@@ -6,10 +6,15 @@
 // A widget joins the gallery with one row of Exhibits: its name, how to make it with its top-left
 // at (x, y), and the size of the area it must cover.
 #include "framework/image_loaders.h"
+#include "interface/widgets/checkbox.h"
+#include "interface/widgets/combo.h"
 #include "interface/widgets/creditbox.h"
 #include "interface/widgets/input.h"
 #include "interface/widgets/links.h"
+#include "interface/widgets/look.h"
+#include "interface/widgets/scrollbox.h"
 #include "interface/widgets/simple.h"
+#include "interface/widgets/slider.h"
 #include "platform/freetype.h"
 #include "tests/support/pictures.h"
 #include "tests/support/widget_fixture.h"
@@ -172,6 +177,53 @@ const Exhibit Exhibits[] = {
          w->AddText("CREDITS", art.Menu, 3, 1, 255, 200, 0, 0);
          w->AddText("THE FRAMEWORK TEAM, THE ART TEAM AND THE SOUND TEAM", art.Text, 3, 1, 200, 200, 200, 0);
          return Placed{w, 150, 60};
+     }},
+    {"check box",
+     [](const Art& art, float x, float y) {
+         auto w = At<mTGuiCheckBox>(x, y);
+         w->Font = art.Menu;
+         w->Text = "MUSIC";
+         w->Checked = 1;
+         return Placed{w, w->GetWidth(), w->GetHeight()};
+     }},
+    {"horizontal slider",
+     [](const Art& art, float x, float y) {
+         auto w = At<mTGuiHorizontalSlider>(x, y + 10);
+         w->Width = 150;
+         w->Font = art.Text;
+         w->Position = 40;
+         w->TextEnabled = 1;
+         return Placed{w, 150, 16};
+     }},
+    {"vertical slider",
+     [](const Art&, float x, float y) {
+         auto w = At<mTGuiVerticalSlider>(x, y);
+         w->Width = 16;
+         w->Height = 60;
+         w->Position = 40;
+         return Placed{w, 16, 60};
+     }},
+    {"scroll box",
+     [](const Art& art, float x, float y) {
+         auto w = At<mTGuiScrollBox>(x, y);
+         w->Width = 130;
+         w->Height = 56;
+         w->FillEnabled = 1;
+         w->SelectionBarVisible = 1;
+         w->Clear();
+         for (const char* line : {"EASY", "NORMAL", "HARD", "INSANE"}) w->AddText(line, art.Text);
+         w->SelectOther(1);
+         w->AddButtons(10);
+         return Placed{w, 130, 56};
+     }},
+    {"combo box",
+     [](const Art& art, float x, float y) {
+         auto w = At<mTGuiCombo>(x, y);
+         w->Font = art.Text;
+         w->Width = 110;
+         w->Height = 40;
+         for (const char* line : {"640 x 480", "800 x 600", "1024 x 768"}) w->AddText(line);
+         return Placed{w, 110, TextHeightIn(art.Text, "")};
      }},
 };
 

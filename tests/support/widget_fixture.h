@@ -78,6 +78,19 @@ protected:
         }
     }
 
+    static void Press(bool down) { platform::headless::SetMouseButton(1, down); }
+    // As a player clicks: the pointer comes to (x, y) in one pass, presses in the next and
+    // releases in the one after (a press is reported once the latch has seen the button up).
+    void ClickAt(float x, float y) {
+        MoveMouse(x, y);
+        Pass();
+        Press(true);
+        Pass();
+        Press(false);
+        Pass();
+    }
+    int CountSounds(const std::string& name) const { return int(std::count(Sounds.begin(), Sounds.end(), name)); }
+
     platform::Pixmap Screen() { return platform::GrabPixmap(0, 0, ScreenWidth, ScreenHeight); }
 
     // The box around the pixels of the screen that are not black; empty (Count 0) when all are.

@@ -1,0 +1,34 @@
+// The list of screen modes the video settings window offers: built from the display's modes,
+// filtered by size, depth, refresh rate and aspect, and sorted smallest first.
+//
+// The sort is a plain bubble sort whose comparison is not a strict ordering (a mode moves behind
+// another only when it is both wider and taller), which the standard sorts do not allow: their
+// result, and even their memory safety, would be undefined. Keep it a bubble sort.
+#pragma once
+#include "framework/graphics_utils.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using mTScreenmodePtr = std::shared_ptr<mTScreenmode>;
+
+// The offered modes.
+inline std::vector<mTScreenmodePtr> ScreenModeList;
+
+// Appends every display mode whose width, height, depth and rate (0 read as the desktop's rate)
+// lie within the bounds (inclusive) and, when desktopAspectOnly is set, whose aspect name is the
+// desktop's, through the video settings window's AddScreenMode (ScreenModeAppend without one).
+int AddScreenModesInRange(int minWidth, int maxWidth, int minHeight, int maxHeight, int minDepth, int maxDepth,
+                          int minHertz, int maxHertz, byte desktopAspectOnly);
+// Appends the mode when the display can show it and it is not listed yet.
+int ScreenModeAppend(int width, int height, int depth, int hertz);
+// 1 when an entry has exactly these four values.
+byte ScreenModeListed(int width, int height, int depth, int hertz);
+// One pass per entry: a mode both wider and taller than its successor moves behind it; of two of
+// equal size the one of the higher rate moves behind.
+int SortScreenModes();
+// Exchanges the size, depth and rate of entries i and i + 1 (their flags stay).
+int SwapScreenModes(int i);
+// "1024 x 768, 32 Bit, 60Hz": the depth part only for a depth, the rate only for a rate.
+std::string ResolutionText(const mTScreenmode& mode);
