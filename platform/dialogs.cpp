@@ -1,6 +1,8 @@
 #include "platform/dialogs.h"
 
 #include "platform/backend.h"
+#include "platform/input_state.h"
+#include "platform/termination.h"
 
 #include <SDL.h>
 
@@ -41,6 +43,13 @@ bool EnvironmentScript() {
     return environmentScripted;
 }
 
+// The program is being asked to end (a signal, or a close of the window that came meanwhile): every
+// dialog from then on counts as answered no, or closed, without being shown.
+bool Ending() {
+    detail::PumpSdlEvents();
+    return detail::TerminationRequested() || detail::Input().CloseRequested;
+}
+
 bool Pop(std::deque<bool>& answers) {
     if (answers.empty()) return false;
     bool answer = answers.front();
@@ -55,6 +64,10 @@ bool Confirm(const std::string& text, bool serious) {
     if (IsHeadless()) {
         records.push_back({true, text});
         return Pop(scripted);
+    }
+    if (Ending()) {
+        std::fprintf(stderr, "question: %s -> no (the program is ending)\n", text.c_str());
+        return false;
     }
     if (EnvironmentScript()) {
         bool answer = Pop(environmentAnswers);
@@ -73,11 +86,13 @@ bool Confirm(const std::string& text, bool serious) {
     box.numbuttons = 2;
     box.buttons = buttons;
     int pressed = 0;
+    detail::WatchTerminationRequests();
+    detail::DialogChildren children;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        std::fprintf(stderr, "cannot show a question (%s): %s\n", SDL_GetError(), text.c_str());
+        if (!Ending()) std::fprintf(stderr, "cannot show a question (%s): %s\n", SDL_GetError(), text.c_str());
         return false;
     }
-    return pressed == 1;
+    return pressed == 1 && !Ending();
 }
 
 void Notify(const std::string& text, bool serious) {
@@ -86,13 +101,16 @@ void Notify(const std::string& text, bool serious) {
         records.push_back({false, text});
         return;
     }
-    if (EnvironmentScript()) {
+    if (Ending() || EnvironmentScript()) {
         std::fprintf(stderr, "notice: %s\n", text.c_str());
         return;
     }
     guard.unlock();
+    detail::WatchTerminationRequests();
+    detail::DialogChildren children;
     if (SDL_ShowSimpleMessageBox(serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, "Quellar", text.c_str(),
-                                 nullptr) != 0)
+                                 nullptr) != 0 &&
+        !Ending())
         std::fprintf(stderr, "notice: %s\n", text.c_str());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/input_state.h"
 #include "platform/pacing.h"
 #include "platform/render_internal.h"
+#include "platform/termination.h"
 
 #include <cstdio>
 
@@ -18,8 +19,10 @@ int displayHertz = 60;
 bool vsyncOn = false;
 bool captionShown = true;
 FramePacer pacer;
+VerticalSyncPacer vsyncPacer;
 
 bool InitVideo() {
+    WatchTerminationRequests();
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
@@ -95,6 +98,7 @@ bool Open(int width, int height, int depth, int hertz) {
     SDL_StartTextInput();
     captionShown = true;
     pacer.Restart();
+    vsyncPacer.Restart();
     CanvasOpened(renderer, outW, outH, depth, hertz);
     return true;
 }
@@ -118,10 +122,18 @@ void Present(int sync) {
         SetVSync(false);
         pacer.Restart();
         break;
-    case FlipPacing::VerticalSync:
+    case FlipPacing::VerticalSync: {
         SetVSync(true);
-        if (!vsyncOn) Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));  // no vsync to be had
-        break;
+        if (!vsyncOn) {  // no vsync to be had
+            Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
+            break;
+        }
+        Delay(vsyncPacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
+        const double asked = PreciseMillisecs();
+        SDL_RenderPresent(renderer);
+        vsyncPacer.Presented(asked, PreciseMillisecs(), graphicsHertz);
+        return;
+    }
     case FlipPacing::Sleep:
         SetVSync(false);
         Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));

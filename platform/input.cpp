@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/input_state.h"
 #include "platform/keymap.h"
+#include "platform/termination.h"
 
 namespace platform {
 
@@ -205,7 +206,7 @@ bool AppSuspended() {
 bool AppTerminate() {
     PollSystem();
     auto& in = Input();
-    const bool requested = in.CloseRequested;
+    const bool requested = in.CloseRequested || detail::TerminationRequested();
     in.CloseRequested = false;
     return requested;
 }

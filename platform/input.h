@@ -33,6 +33,8 @@ int JoyHat(int port);         // -1 centred (also for a port that does not exist
 void ResetJoysticks();
 
 bool AppSuspended();          // the window is not active
-bool AppTerminate();          // the window's close button was pressed (reported once)
+// The window's close button was pressed (reported once), or the program was asked to end by
+// SIGTERM or SIGINT (reported from then on).
+bool AppTerminate();
 
 }  // namespace platform

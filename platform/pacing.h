@@ -37,4 +37,54 @@ private:
     double deadline_ = 0;
 };
 
+// Vertical sync that is asked for and accepted may still not wait: a driver with it switched off,
+// a display that is not really there. Then nothing paces the loop, and since every pass counts as
+// one refresh the game would run as fast as it can draw. So presents under vertical sync are
+// watched: when several in a row come back well before a refresh period after the one before, the
+// sleeping pacer takes over. Vertical sync stays asked for meanwhile, so when presents after the
+// sleep start to block again (for half a period or more, several in a row), vertical sync paces
+// alone once more. A display whose blanks fall just after the sleep's deadlines never shows such a
+// block, but then the sleep and the blank already agree.
+class VerticalSyncPacer {
+public:
+    static constexpr int PresentsInARow = 8;
+
+    // How long to sleep before presenting (0 while vertical sync paces).
+    double WaitBeforePresent(double nowMs, int hertz) {
+        return sleeping_ ? pacer_.WaitBeforePresent(nowMs, hertz) : 0.0;
+    }
+
+    // A present was asked for at askedMs and came back at returnedMs.
+    void Presented(double askedMs, double returnedMs, int hertz) {
+        const double period = 1000.0 / double(EffectiveHertz(hertz));
+        const bool telling = sleeping_ ? returnedMs - askedMs >= period / 2
+                                       : returned_ && returnedMs - lastReturnMs_ < period * 0.9;
+        inARow_ = telling ? inARow_ + 1 : 0;
+        if (inARow_ >= PresentsInARow) {
+            sleeping_ = !sleeping_;
+            inARow_ = 0;
+            pacer_.Restart();
+        }
+        returned_ = true;
+        lastReturnMs_ = returnedMs;
+    }
+
+    bool Sleeping() const { return sleeping_; }
+
+    // Vertical sync is trusted again (new graphics, or presents that did not wait for it).
+    void Restart() {
+        sleeping_ = false;
+        returned_ = false;
+        inARow_ = 0;
+        pacer_.Restart();
+    }
+
+private:
+    FramePacer pacer_;
+    bool sleeping_ = false;
+    bool returned_ = false;
+    double lastReturnMs_ = 0;
+    int inARow_ = 0;
+};
+
 }  // namespace platform

@@ -48,6 +48,7 @@ int OffsetLayerSprites(mTLayer* layer);
 int ScrollWorld(float dx, float dy);
 // Every scenery sprite back to its origin, every layer's offset to 0.
 int ResetWorldScroll();
-// A value wrapped into one turn of the world: [lo, lo + 5999 x m] where lo is 0 (horizontally) or
-// -3000 x m (vertically), stepping by 6000 x m. Exposed for tests.
+// A value wrapped by whole turns of 6000 x m into one turn of the world, from lo (0 horizontally,
+// -3000 x m vertically) to lo + 5999 x m; a value just under lo that one turn would carry past the
+// top stays just under lo, as a single step leaves it. A Mulu of 0 leaves the value as it is.
 float WrapWorld(float value, float lowAtOne, float mulu);

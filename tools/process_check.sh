@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# Whole-process checks of the built programs, as a user would meet them:
+#  - quellar under SDL's offscreen video driver uses under 20 % of a core over its first 5 s (a frame
+#    loop that waits for nothing would use all of one), and ends within a second of SIGTERM;
+#  - launcher showing a question (the check run) and a notice (the install run) in a real X server
+#    (Xvfb) ends within a second of SIGTERM and leaves no process behind (its message box runs in a
+#    child process).
+# Usage: tools/process_check.sh [build folder]   (default: build; needs Xvfb and python3)
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+dist=$build/dist
+makeupdate=$(find "$build" -name makeupdate -type f -perm -u+x | head -n 1)
+work=$(mktemp -d)
+background=()
+failures=0
+
+cleanup() {
+    for pid in "${background[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Timing without starting processes, so a busy machine does not slow the measurement itself.
+now_ms() {
+    local t=${EPOCHREALTIME/[.,]/}
+    NOW=$((t / 1000))
+}
+exec {never}<> <(:)
+nap() { read -r -t "$1" -u "$never" _; }
+
+# The fields of /proc/<pid>/stat after the program's name (which may hold spaces): state first.
+stat_fields() {
+    local line
+    read -r line <"/proc/$1/stat" 2>/dev/null || return
+    echo "${line##*) }"
+}
+
+alive() {
+    local line state
+    read -r line <"/proc/$1/stat" 2>/dev/null || return 1
+    line=${line##*) }
+    state=${line%% *}
+    [[ "$state" != Z ]]
+}
+
+# User plus system CPU time of a process in clock ticks.
+cpu_ticks() { stat_fields "$1" | awk '{print $12 + $13}'; }
+
+# Processes of a session, but the given one (a finished child of ours waiting to be reaped).
+session_members() { ps -e -o pid=,sid= | awk -v sid="$1" -v own="$2" '$2 == sid && $1 != own {print $1}'; }
+
+# Sends SIGTERM and prints the milliseconds until the process has ended (or "never" after 5 s).
+end_by_sigterm() {
+    local pid=$1 start
+    now_ms
+    start=$NOW
+    kill -TERM "$pid"
+    while alive "$pid"; do
+        now_ms
+        if ((NOW - start > 5000)); then
+            echo never
+            return
+        fi
+        nap 0.002
+    done
+    now_ms
+    echo $((NOW - start))
+}
+
+# Waits up to 10 s for a condition (a command, run again each time); false when it never held.
+wait_for() {
+    local start
+    now_ms
+    start=$NOW
+    until "$@"; do
+        now_ms
+        ((NOW - start > 10000)) && return 1
+        nap 0.02
+    done
+    return 0
+}
+
+has_children() { [[ -n "$(ps -o pid= --ppid "$1")" ]]; }
+
+export HOME=$work/home XDG_DATA_HOME=$work/home/data TMPDIR=$work/tmp SDL_AUDIODRIVER=dummy
+unset QUELLAR_DIALOG_ANSWERS QUELLAR_HEADLESS
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$TMPDIR"
+
+# ---- quellar: CPU over 5 s and the end ------------------------------------------------------------
+echo "quellar under the offscreen video driver for 5 s:"
+SDL_VIDEODRIVER=offscreen "$dist/quellar" >"$work/quellar.log" 2>&1 &
+quellar=$!
+background+=("$quellar")
+sleep 2.5
+halfway=$(cpu_ticks "$quellar")
+sleep 2.5
+if ! alive "$quellar"; then
+    fail "quellar ended by itself: $(cat "$work/quellar.log")"
+else
+    ticks=$(cpu_ticks "$quellar")
+    hz=$(getconf CLK_TCK)
+    percent=$(awk -v t="$ticks" -v hz="$hz" 'BEGIN {printf "%.1f", 100 * t / hz / 5}')
+    running=$(awk -v t="$((ticks - halfway))" -v hz="$hz" 'BEGIN {printf "%.1f", 100 * t / hz / 2.5}')
+    echo "  CPU: $percent % of a core (start-up included; $running % over the last 2.5 s)"
+    awk -v p="$percent" 'BEGIN {exit !(p < 20)}' || fail "quellar used $percent % of a core (20 % allowed)"
+    took=$(end_by_sigterm "$quellar")
+    echo "  ended $took ms after SIGTERM"
+    [[ "$took" != never && "$took" -le 1000 ]] || fail "quellar ended $took ms after SIGTERM"
+fi
+
+# ---- launcher: a question and a notice in a real X server -----------------------------------------
+Xvfb -displayfd 9 -nolisten tcp -screen 0 1024x768x24 9>"$work/display" 2>"$work/xvfb.log" &
+background+=("$!")
+wait_for grep -q '[0-9]' "$work/display" || {
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    exit 1
+}
+export DISPLAY=:$(tr -dc '0-9' <"$work/display")
+
+# The update server: a release of which the installation has an older game, served twice, once
+# whole (the check run finds an update and asks) and once without its files (every download of
+# the install run fails, and it says so).
+mkdir -p "$work/release" "$work/server"
+echo "game, version 2" >"$work/release/quellar"
+"$makeupdate" "$work/release" "$work/server/whole" >/dev/null || fail "makeupdate failed"
+mkdir -p "$work/server/broken"
+cp "$work/server/whole/launcher.dat" "$work/server/broken/"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$work/server" 0 >"$work/http.log" 2>&1 &
+background+=("$!")
+wait_for grep -q 'port [0-9]' "$work/http.log" || {
+    fail "the HTTP server did not start: $(cat "$work/http.log")"
+    exit 1
+}
+port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/http.log" | head -n 1)
+
+# Runs the launcher from its own installation in a session of its own until its dialog's process
+# is up, then ends it by SIGTERM.
+launcher_dialog() {
+    local what=$1 path=$2 install=$work/install-$1 launcher took left status
+    shift 2
+    mkdir -p "$install"
+    cp "$dist/launcher" "$install/"
+    echo "game, version 1" >"$install/quellar"
+    printf 'home=http://127.0.0.1:%s\npath=%s\n' "$port" "$path" >"$install/launcher.ini"
+    echo "launcher showing a $what:"
+    setsid "$install/launcher" "$@" >"$work/launcher-$what.log" 2>&1 &
+    launcher=$!
+    background+=("$launcher")
+    if ! wait_for has_children "$launcher"; then
+        fail "the launcher showed no $what: $(cat "$work/launcher-$what.log")"
+        return
+    fi
+    nap 0.5  # the box maps its window
+    took=$(end_by_sigterm "$launcher")
+    echo "  ended $took ms after SIGTERM"
+    [[ "$took" != never && "$took" -le 1000 ]] || fail "the launcher showing a $what ended $took ms after SIGTERM"
+    wait "$launcher"
+    status=$?
+    echo "  exit status $status"
+    left=$(session_members "$launcher" "$launcher")
+    [[ -z "$left" ]] || fail "processes left behind by the launcher showing a $what: $left"
+}
+
+launcher_dialog question whole
+launcher_dialog notice broken 1
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
