@@ -1,6 +1,7 @@
 #include "framework/image_loaders.h"
 
 #include "framework/container.h"
+#include "framework/decode_ahead.h"
 #include "framework/fileutils.h"
 #include "framework/graphics_utils.h"
 #include "framework/spriteimage.h"
@@ -48,20 +49,34 @@ void Centre(const platform::ImagePtr& image, byte centre) {
     if (centre && image) platform::MidHandleImage(image);
 }
 
+// A picture decoded ahead as an image; nothing when none was.
+std::optional<platform::ImagePtr> ImageDecodedAhead(const std::string& path, int flags) {
+    std::optional<platform::PixmapPtr> pixels = TakeDecodedPicture(path);
+    if (!pixels) return std::nullopt;
+    if (!*pixels) return platform::ImagePtr();
+    std::vector<platform::Pixmap> frames;
+    frames.push_back(std::move(**pixels));
+    return platform::CreateImage(std::move(frames), flags);
+}
+
 }  // namespace
 
 platform::ImagePtr LoadResourceImage(const std::string& path, int flags) {
+    if (auto image = ImageDecodedAhead(path, flags)) return *image;
     const BankPtr bytes = ReadResource(path);
     return bytes ? platform::LoadImage(*bytes, flags) : nullptr;
 }
 
 platform::ImagePtr LoadResourceAnimImage(const std::string& path, int cellWidth, int cellHeight, int firstCell,
                                          int cellCount, int flags) {
+    if (std::optional<platform::PixmapPtr> strip = TakeDecodedPicture(path))
+        return *strip ? platform::LoadAnimImage(**strip, cellWidth, cellHeight, firstCell, cellCount, flags) : nullptr;
     const BankPtr bytes = ReadResource(path);
     return bytes ? platform::LoadAnimImage(*bytes, cellWidth, cellHeight, firstCell, cellCount, flags) : nullptr;
 }
 
 platform::PixmapPtr LoadResourcePixmap(const std::string& path) {
+    if (std::optional<platform::PixmapPtr> pixels = TakeDecodedPicture(path)) return *pixels;
     const BankPtr bytes = ReadResource(path);
     return bytes ? platform::LoadPixmap(*bytes) : nullptr;
 }
@@ -125,6 +140,8 @@ mTSpriteImagePtr LoadSpriteImageStrip(const std::string& mixedPath, int cellWidt
 
 std::vector<platform::Pixmap> LoadFrameSequence(const std::string& mixedPath, bool packed) {
     const std::string path = Lower(mixedPath);
+    if (packed)
+        if (std::optional<std::vector<platform::Pixmap>> frames = TakeDecodedSequence(path)) return std::move(*frames);
     const std::string base = path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
     const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : path;
     int count = 0;

@@ -3,11 +3,14 @@
 #include "framework/sound_loaders.h"
 
 #include "framework/container.h"
+#include "framework/decode_ahead.h"
 
 SoundPtr LoadResourceSound(const std::string& path, int flags) {
+    if (std::optional<AudioSamplePtr> sample = TakeDecodedAudio(path)) return platform::LoadSound(*sample, flags);
     return platform::LoadSound(ReadPackedFile(path, ResourcePassword), flags);
 }
 
 AudioSamplePtr LoadResourceAudioSample(const std::string& path) {
+    if (std::optional<AudioSamplePtr> sample = TakeDecodedAudio(path)) return *sample;
     return platform::LoadAudioSample(ReadPackedFile(path, ResourcePassword));
 }

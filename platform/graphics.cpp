@@ -312,12 +312,19 @@ bool GraphicsModeExists(int width, int height, int depth, int hertz) {
     return false;
 }
 
+namespace {
+// The application's title: every window opened from now on carries it.
+std::string windowTitle;
+}  // namespace
+
 bool OpenGraphics(int width, int height, int depth, int hertz) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
     if (hertz <= 0) hertz = 60;
     CloseGraphics();
-    return IsHeadless() ? detail::headless::Open(width, height, depth, hertz)
-                        : detail::sdl::Open(width, height, depth, hertz);
+    const bool opened = IsHeadless() ? detail::headless::Open(width, height, depth, hertz)
+                                     : detail::sdl::Open(width, height, depth, hertz);
+    if (opened && !IsHeadless()) detail::sdl::SetTitle(windowTitle);
+    return opened;
 }
 
 void CloseGraphics() {
@@ -335,6 +342,7 @@ int GraphicsDepth() { return canvas.Depth; }
 int GraphicsHertz() { return IsHeadless() ? detail::headless::RefreshRate() : canvas.Hertz; }
 
 void SetWindowTitle(const std::string& title) {
+    windowTitle = title;
     if (!IsHeadless()) detail::sdl::SetTitle(title);
 }
 bool SetWindowIconFromPixmap(const Pixmap& icon) {

@@ -32,7 +32,7 @@ int GraphicsHeight();
 int GraphicsDepth();
 int GraphicsHertz();  // the refresh rate the graphics were opened with
 
-void SetWindowTitle(const std::string& title);
+void SetWindowTitle(const std::string& title);  // also the title of every window opened later
 bool SetWindowIconFromPixmap(const Pixmap& icon);
 void SetWindowTopmost(bool topmost);
 void ToggleWindowCaption();

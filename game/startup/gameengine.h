@@ -20,6 +20,12 @@ public:
     int Update() override;
     virtual int ColdStart();  // nothing to do
     virtual int Scrolling();  // one step of the world at the scroll speed
+    // The title: only the title layers shown, the world at its origin, the next game's level as
+    // the backdrop, the title mode, and the title fading in.
+    virtual int Start();
+    // Leaves a running game: effects and spawning stop, the scene is cleared, the title music
+    // starts again from its first cue, then Start.
+    virtual int ExitGame();
 };
 using TQuellarEnginePtr = std::shared_ptr<TQuellarEngine>;
 

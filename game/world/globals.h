@@ -8,6 +8,7 @@
 #include "framework/object.h"
 #include "framework/sound.h"
 #include "framework/spriteimage.h"
+#include "game/startup/resources.h"
 
 #include <array>
 #include <map>
@@ -40,18 +41,4 @@ inline byte AttackerShieldDelay = 0;
 inline int GameRound = 1;
 inline int LastScore = 0;
 
-// ---- Music and sounds (filled by the resource loader; any may be null) -------------------------
-// 0 plays the title and in-game music, 1 the boss music.
-inline std::array<mTAudioSequencerPtr, 2> MusicSequencers;
-inline SoundPtr ShootSound;       // an enemy's aimed shot
-inline SoundPtr Explosion1Sound;  // every explosion, and the nuke
-inline SoundPtr Charge1Sound;     // a banner letter popping in
-
-// ---- Sprite images by short name ("aex" the explosion, "sta" the warp gate ...) ----------------
-inline std::map<std::string, mTSpriteImagePtr> SpriteImageNames;
-
-// The sprite image of that short name; null when the game has none.
-inline mTSpriteImagePtr GameSpriteImage(const std::string& shortName) {
-    auto found = SpriteImageNames.find(shortName);
-    return found == SpriteImageNames.end() ? nullptr : found->second;
-}
+// ---- Music, sounds and sprite images: game/startup/resources.h -------------------------------

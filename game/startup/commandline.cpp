@@ -1,0 +1,23 @@
+#include "game/startup/commandline.h"
+
+#include "framework/inifile.h"
+#include "framework/settings.h"
+
+#include <cmath>
+
+namespace {
+// "nan" and "inf" read as numbers, but a volume that is not finite would silence or break every
+// channel it reaches.
+float VolumeFromText(const std::string& text) {
+    const float value = TextToFloat(text);
+    return std::isfinite(value) ? value : 0.0f;
+}
+}  // namespace
+
+int ReadCommandLine(const std::vector<std::string>& args) {
+    if (args.size() != 3) return 0;
+    MusicVolume = VolumeFromText(args[0]);
+    SfxVolume = VolumeFromText(args[1]);
+    StartLevel = TextToInt(args[2]);
+    return 1;
+}

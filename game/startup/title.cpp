@@ -1,0 +1,50 @@
+// The game engine's way to the title and back from a running game.
+#include "framework/layer.h"
+#include "framework/playerprofile.h"
+#include "framework/scenefiles.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/spriteimage.h"
+#include "game/play/gameplayfield.h"
+#include "game/play/playership.h"
+#include "game/startup/gameengine.h"
+#include "game/startup/gamemain.h"
+#include "game/startup/resources.h"
+#include "game/world/globals.h"
+#include "game/world/leveltable.h"
+#include "interface/widgets/simple.h"
+
+int TQuellarEngine::Start() {
+    for (int n = 0; n < GameSceneLayerCount; ++n)
+        if (const auto layer = SceneLayer(n)) layer->Enabled = (n == 0 || n == 2) ? 1 : 0;
+    ResetWorldScroll();
+    PodsSaved = 0;
+    const auto& profile = PlayerProfiles[0];
+    if (profile) profile->Lives = 3;
+    if (PlayerShip) PlayerShip->FiredCounter = PlayerShip->MissedCounter = 0;
+    if (profile) LoadLevelScene(profile->Level);
+    if (GamePlayfield) GamePlayfield->Mode = 1;
+    if (LogoPicture) LogoPicture->Alpha = 1.0f;
+    LastScore = 0;
+    if (GamePlayfield) GamePlayfield->OffsetColorFade = GamePlayfield->OffsetGuiAlphaFade = 0.025f;
+    return 0;
+}
+
+int TQuellarEngine::ExitGame() {
+    PermitAppPause = 0;
+    StopSfxChannels();
+    if (PlayerShip) PlayerShip->ThrusterVolume = 0;
+    if (MusicSequencers[1]) MusicSequencers[1]->Pause();
+    if (MusicSequencers[0]) MusicSequencers[0]->Play(0, 0);
+    PauseChannel(DescentChannel);
+    ResetLevelSpawns();
+    for (int n = 0; n < GameSceneLayerCount; ++n) ClearSprites(0, SceneLayer(n).get(), 1);
+    FlushUnusedSpriteImages();
+    if (GamePlayfield) {
+        GamePlayfield->NukeAlpha = 0;
+        GamePlayfield->OverlayAlphaFade = 0;
+        GamePlayfield->OverlayEnabled = 0;
+    }
+    if (PlayerProfiles[0]) PlayerProfiles[0]->Level = StartLevel;
+    return Start();
+}
