@@ -51,17 +51,17 @@ BankPtr ReadPackedFile(const std::string& source, const std::string& key) {
 BankPtr MakePackedBank(const Bank& source, const std::string& flags, const std::string& key) {
     std::string padded = flags;
     while (padded.size() < 2) padded += ' ';
-    auto result = std::make_shared<Bank>();
-    result->reserve(source.size() + PackedFileHeaderSize);
-    result->insert(result->end(), PackedFileMagic, PackedFileMagic + 20);
+    // Only what ReadPackedFile reads back is written: an "e" past the two flag bytes would
+    // scramble a payload that no byte marks as scrambled, and an empty payload leaves a file of
+    // 22 bytes, which reads as plain data.
+    const bool scrambled = padded.find('e') != std::string::npos;
+    if (scrambled != HasEncryptFlag(byte(padded[0]), byte(padded[1])) || source.empty()) return nullptr;
+    Bank payload = source;
+    if (scrambled) ScrambleBank(payload, key);
+    auto result = std::make_shared<Bank>(PackedFileMagic, PackedFileMagic + 20);
     result->push_back(byte(padded[0]));
     result->push_back(byte(padded[1]));
-    result->insert(result->end(), source.begin(), source.end());
-    if (padded.find('e') != std::string::npos) {
-        Bank payload(result->begin() + PackedFileHeaderSize, result->end());
-        ScrambleBank(payload, key);
-        std::copy(payload.begin(), payload.end(), result->begin() + PackedFileHeaderSize);
-    }
+    result->insert(result->end(), payload.begin(), payload.end());
     return result;
 }
 
@@ -72,7 +72,8 @@ BankPtr MakePackedFile(const std::string& source, const std::string& flags, cons
 
 int PackFileInPlace(const std::string& path, const std::string& flags, const std::string& key) {
     BankPtr bank = LoadBank(path);
-    if (bank && !IsPackedBank(*bank)) SaveBank(*MakePackedBank(*bank, flags, key), path);
+    if (bank && !IsPackedBank(*bank))
+        if (BankPtr packed = MakePackedBank(*bank, flags, key)) SaveBank(*packed, path);
     return 0;
 }
 

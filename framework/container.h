@@ -39,7 +39,9 @@ inline BankPtr ReadResource(const std::string& path) { return ReadPackedFile(pat
 
 byte IsPackedFile(const std::string& path);
 bool IsPackedBank(const Bank& bank);
-// Header + flag bytes + payload; null when the source cannot be read.
+// Header + flag bytes + payload; null when the source cannot be read, and for what ReadPackedFile
+// could not read back: an empty source, or flags with an "e" only after their first two characters.
+// PackFileInPlace leaves the file alone then.
 BankPtr MakePackedFile(const std::string& source, const std::string& flags, const std::string& key);
 BankPtr MakePackedBank(const Bank& source, const std::string& flags, const std::string& key);
 int PackFileInPlace(const std::string& path, const std::string& flags, const std::string& key);

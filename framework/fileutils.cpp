@@ -121,7 +121,8 @@ TextList& ListFiles(const std::string& path, TextList& list, bool lower) {
 
 std::vector<int> LoadIntArray(const std::string& path) {
     std::vector<int> values;
-    platform::BankPtr bank = platform::LoadBank(path);
+    // The level progress and such: a few ints, never megabytes.
+    platform::BankPtr bank = platform::LoadBank(path, std::size_t(1) << 20);
     if (!bank) return values;
     values.reserve(bank->size() / 4);
     for (std::size_t offset = 0; offset + 4 <= bank->size(); offset += 4) values.push_back(platform::PeekInt(*bank, offset));

@@ -359,7 +359,7 @@ int ScreenshotJPG(const std::string& path, int quality) {
 }
 
 byte SetWindowIcon(const std::string& path) {
-    const BankPtr bytes = LoadBank(path);
+    const BankPtr bytes = LoadBank(path, std::size_t(16) << 20);   // icons are small
     if (!bytes) return 0;
     const platform::PixmapPtr icon = platform::DecodeIco(bytes->data(), bytes->size());
     if (!icon) return 0;

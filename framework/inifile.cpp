@@ -73,7 +73,7 @@ float TextToFloat(const std::string& text) {
 }
 
 TextList LoadTextList(const std::string& path) {
-    platform::BankPtr bank = platform::LoadBank(path);
+    platform::BankPtr bank = platform::LoadBank(path, MaxTextListBytes);
     return bank ? SplitTextLines(bank->data(), bank->size()) : TextList{};
 }
 

@@ -285,8 +285,8 @@ byte mTDownloadManager::DownloadFilelist() {
 }
 
 int mTDownloadManager::LoadFilelist() {
-    auto bytes = platform::ReadWholeFile("launcher.dat");
-    if (bytes && bytes->size() <= MaxFilelistSize) AddFilelistText(*bytes);
+    auto bytes = platform::ReadWholeFile("launcher.dat", MaxFilelistSize);
+    if (bytes) AddFilelistText(*bytes);
     return 0;
 }
 
@@ -390,7 +390,7 @@ byte CopyUpdateDirTree(const std::string& source, const std::string& destination
         if (entry.Kind == platform::FileKind::Folder) {
             if (!CopyUpdateDirTree(from, to)) return 0;
         } else if (entry.Kind == platform::FileKind::File) {
-            auto bytes = platform::ReadWholeFile(from);
+            auto bytes = platform::ReadWholeFile(from, std::size_t(mTDownloadManager::MaxListedSize));
             if (!bytes || !InstallBytes(to, *bytes, installation && IsProgramName(target))) return 0;
         }
         // Links are neither followed nor copied.

@@ -52,8 +52,8 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
             result.Skipped.push_back(name);
             continue;
         }
-        auto bytes = platform::ReadWholeFile(installation + "/" + name);
-        if (!bytes || bytes->size() > std::size_t(mTDownloadManager::MaxListedSize)) {
+        auto bytes = platform::ReadWholeFile(installation + "/" + name, std::size_t(mTDownloadManager::MaxListedSize));
+        if (!bytes) {
             result.Skipped.push_back(name);
             continue;
         }

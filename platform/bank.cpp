@@ -33,14 +33,14 @@ void Poke(Bank& bank, std::size_t offset, T value) {
 
 }  // namespace
 
-BankPtr LoadBank(const std::string& source) {
+BankPtr LoadBank(const std::string& source, std::size_t maxBytes) {
     if (source.rfind("incbin::", 0) == 0) {
         auto bytes = FindBuiltinFile(source.substr(8));
         return bytes ? std::make_shared<Bank>(bytes->begin(), bytes->end()) : nullptr;
     }
     if (source.rfind("http::", 0) == 0) return HttpGet(source.substr(6)).Body;
     if (source.find("::") == std::string::npos) {
-        auto bytes = ReadWholeFile(source);
+        auto bytes = ReadWholeFile(source, maxBytes);
         return bytes ? std::make_shared<Bank>(std::move(*bytes)) : nullptr;
     }
     StreamPtr stream = OpenStream(source);

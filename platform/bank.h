@@ -16,9 +16,11 @@ inline BankPtr CreateBank(std::size_t size = 0) { return std::make_shared<Bank>(
 class Stream;
 
 // Whole-source helpers. LoadBank reads everything a source gives (any OpenStream name, or an open
-// stream to its end); null when it cannot be opened. Sources of unknown size (network
-// streams) that give more than NetLimits::MaxBody bytes fail. SaveBank writes atomically; false on any failure.
-BankPtr LoadBank(const std::string& source);
+// stream to its end); null when it cannot be opened. A file larger than maxBytes is refused (see
+// ReadWholeFile); sources of unknown size (network streams) that give more than NetLimits::MaxBody
+// bytes fail. SaveBank writes atomically; false on any failure.
+inline constexpr std::size_t MaxLoadBytes = std::size_t(256) << 20;   // the largest thing any reader takes
+BankPtr LoadBank(const std::string& source, std::size_t maxBytes = MaxLoadBytes);
 BankPtr LoadBank(Stream& stream);
 bool SaveBank(const Bank& bank, const std::string& path);
 

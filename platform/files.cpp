@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -109,7 +110,7 @@ std::string ResolveReadPath(const std::string& path) {
     return resolved;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     int fd = ::open(ResolveReadPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
@@ -117,11 +118,20 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
         ::close(fd);
         return std::nullopt;
     }
-    // Read straight into place; a file that grows meanwhile is read on to its end.
+    auto refuse = [&] {
+        std::fprintf(stderr, "%s: larger than %zu bytes, not read\n", path.c_str(), maxBytes);
+        ::close(fd);
+        return std::nullopt;
+    };
+    if (std::uint64_t(st.st_size) > maxBytes) return refuse();
+    // Read straight into place; a file that grows meanwhile is read on to its end or the bound.
     std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
+        if (filled == bytes.size()) {
+            if (bytes.size() >= maxBytes + 1) return refuse();
+            bytes.resize(std::min(bytes.size() + 65536, maxBytes + 1));
+        }
         ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -131,6 +141,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
         if (n == 0) break;
         filled += std::size_t(n);
     }
+    if (filled > maxBytes) return refuse();
     bytes.resize(filled);
     ::close(fd);
     return bytes;

@@ -24,8 +24,10 @@ std::optional<std::time_t> FileTime(const std::string& path);  // modification t
 // first entry matching each component without regard to case; else the path unchanged.
 std::string ResolveReadPath(const std::string& path);
 
-// The whole file; nullopt when it cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
+// The whole file when it holds at most maxBytes bytes; nullopt when it cannot be read or is larger
+// (judged before anything is allocated, and again while reading a file that grows), with one line
+// on stderr naming the file and the bound. Every reader passes the bound that fits what it reads.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
 // Writes the bytes atomically: a temporary file in the same folder, flushed to disk, then renamed
 // over the target, so the target is either the old or the new file, never half of one.
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size);

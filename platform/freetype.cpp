@@ -15,6 +15,9 @@
 
 namespace platform {
 
+// Font files are a few megabytes at the most.
+constexpr std::size_t MaxFontBytes = std::size_t(64) << 20;
+
 namespace {
 
 FT_Library Library() {
@@ -70,7 +73,7 @@ std::shared_ptr<FreeTypeFont> FreeTypeFont::LoadMemory(std::vector<std::uint8_t>
 }
 
 std::shared_ptr<FreeTypeFont> FreeTypeFont::Load(const std::string& path, int size, int style) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path, MaxFontBytes);
     if (!bytes || bytes->empty()) return nullptr;
     return LoadMemory(std::move(*bytes), size, style);
 }

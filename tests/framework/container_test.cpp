@@ -32,6 +32,38 @@ TEST(Container, PackedFilesHaveTheGoldenLayout) {
     EXPECT_EQ(*MakePackedBank(data, "xyz", "k"), Concat(Concat(Magic(), {'x', 'y'}), data)) << "only two flag bytes";
 }
 
+TEST(Container, WhatTheWriterWritesTheReaderReadsBack) {
+    testsupport::TempDir dir;
+    const Bank data{0, 200, 255, 10, 1};
+    struct Case {
+        const char* Flags;
+        Bank Source;
+        bool Written;
+    } cases[] = {
+        {"", data, true},   {"e", data, true},     {" e", data, true},    {"ee", data, true},
+        {"xy", data, true}, {"xyz", data, true},   {"xE", data, true},    {"e  e", data, true},
+        {"xye", data, false},   // would scramble a payload no flag byte marks
+        {"  e", data, false},
+        {"", {}, false},        // 22 bytes read back as plain data
+        {"e", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("flags '") + c.Flags + "', " + std::to_string(c.Source.size()) + " bytes");
+        BankPtr packed = MakePackedBank(c.Source, c.Flags, "Hq3");
+        ASSERT_EQ(bool(packed), c.Written);
+        std::string path = WriteFile(dir, "f", c.Source);
+        PackFileInPlace(path, c.Flags, "Hq3");
+        if (!packed) {
+            EXPECT_EQ(*LoadBank(path), c.Source) << "a refused packing leaves the file alone";
+            continue;
+        }
+        EXPECT_EQ(*LoadBank(path), *packed);
+        BankPtr read = ReadPackedFile(path, "Hq3");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, c.Source);
+    }
+}
+
 TEST(Container, ReadPackedFileUnwrapsOnlyRealContainers) {
     testsupport::TempDir dir;
     const std::string key = "Hq3vRk9W";

@@ -5,12 +5,16 @@
 #include "platform/process.h"
 #include "platform/stream.h"
 #include "tests/support/http_server.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cstdlib>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -29,10 +33,9 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 
 TEST(FileUtils, EnvironmentGlobalsAndTheDataFolder) {
     testsupport::TempDir dir;
-    std::string savedTmp = Env("TMPDIR"), savedXdg = Env("XDG_DATA_HOME"), savedUser = Env("USER");
-    ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
-    ::setenv("USER", "pilot", 1);
+    testsupport::ScopedEnv user("USER", "pilot");
+    std::optional<testsupport::ScopedEnv> tmp(std::in_place, "TMPDIR", dir / "tmp");
+    std::optional<testsupport::ScopedEnv> xdg(std::in_place, "XDG_DATA_HOME", dir / "xdg");
     InitEnvironmentGlobals();
     EXPECT_EQ(UserName, "pilot");
     EXPECT_EQ(TempFolder, dir / "tmp");
@@ -47,16 +50,12 @@ TEST(FileUtils, EnvironmentGlobalsAndTheDataFolder) {
     EXPECT_TRUE(platform::FolderExists(DataFolder));
     EXPECT_EQ(GetSpecialFolder(0x99), "");
 
-    ::unsetenv("TMPDIR");
-    ::unsetenv("XDG_DATA_HOME");
+    tmp.reset();
+    xdg.reset();
+    testsupport::ScopedEnv noTmp("TMPDIR", std::nullopt), noXdg("XDG_DATA_HOME", std::nullopt);
     InitEnvironmentGlobals();
     EXPECT_EQ(TempFolder, "/tmp");
     EXPECT_EQ(CommonAppDataFolder, Env("HOME") + "/.local/share");
-
-    ::setenv("TMPDIR", savedTmp.c_str(), 1);
-    if (savedTmp.empty()) ::unsetenv("TMPDIR");
-    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    ::setenv("USER", savedUser.c_str(), 1);
 }
 
 TEST(FileUtils, SumsLoadabilityAndTimes) {
@@ -70,12 +69,15 @@ TEST(FileUtils, SumsLoadabilityAndTimes) {
     EXPECT_EQ(FileLoadable(dir / "missing"), 0);
     EXPECT_EQ(FileLoadable(dir.Path().string()), 0);
 
-    ::setenv("TZ", "UTC", 1);
+    {
+        testsupport::ScopedEnv utc("TZ", "UTC");
+        ::tzset();
+        utimbuf times{1700000000, 1700000000};   // 2023-11-14 22:13:20 UTC
+        ASSERT_EQ(::utime((dir / "two").c_str(), &times), 0);
+        EXPECT_EQ(FileTimeString(dir / "two", "%Y-%m-%d %H:%M"), "2023-11-14 22:13");
+        EXPECT_EQ(FileTimeString(dir / "missing", "%Y"), "");
+    }
     ::tzset();
-    utimbuf times{1700000000, 1700000000};   // 2023-11-14 22:13:20 UTC
-    ASSERT_EQ(::utime((dir / "two").c_str(), &times), 0);
-    EXPECT_EQ(FileTimeString(dir / "two", "%Y-%m-%d %H:%M"), "2023-11-14 22:13");
-    EXPECT_EQ(FileTimeString(dir / "missing", "%Y"), "");
 }
 
 TEST(FileUtils, ListingsAreRecursiveAbsoluteAndSkipLinks) {
@@ -113,6 +115,36 @@ TEST(FileUtils, IntArraysAreLittleEndianInts) {
     EXPECT_EQ(LoadIntArray(dir / "odd.dat"), std::vector<int>{7}) << "a partial int at the end is ignored";
     EXPECT_TRUE(LoadIntArray(dir / "missing").empty());
     EXPECT_FALSE(SaveIntArray({1}, dir / "no/folder/a.dat"));
+}
+
+TEST(FileUtils, FilesTooLargeForTheirReaderAreRefusedBeforeAnythingIsAllocated) {
+    testsupport::TempDir dir;
+    // Sparse files: their size costs no disk.
+    auto sparse = [&](const std::string& name, std::int64_t size) {
+        std::string path = dir / name;
+        EXPECT_TRUE(platform::SaveBank({'x'}, path));
+        EXPECT_EQ(::truncate(path.c_str(), off_t(size)), 0);
+        return path;
+    };
+    const std::int64_t huge = std::int64_t(5) << 30;
+    struct Case {
+        const char* Reader;
+        std::int64_t Size;
+        std::function<bool(const std::string&)> Reads;   // true when anything was read
+    } cases[] = {
+        {"LoadTextList", std::int64_t(MaxTextListBytes) + 1, [](const std::string& p) { return !LoadTextList(p).empty(); }},
+        {"LoadTextList", huge, [](const std::string& p) { return !LoadTextList(p).empty(); }},
+        {"LoadIntArray", std::int64_t(2) << 20, [](const std::string& p) { return !LoadIntArray(p).empty(); }},
+        {"ReadPackedFile", huge, [](const std::string& p) { return bool(ReadPackedFile(p, "key")); }},
+        {"LoadBank", std::int64_t(platform::MaxLoadBytes) + 1, [](const std::string& p) { return bool(LoadBank(p)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Reader) + " of " + std::to_string(c.Size) + " bytes");
+        EXPECT_FALSE(c.Reads(sparse("big", c.Size)));
+    }
+    // Within their bounds the same readers read.
+    EXPECT_EQ(LoadTextList(sparse("text", 4)).size(), 1u);
+    EXPECT_EQ(LoadIntArray(sparse("ints", 8)).size(), 2u);
 }
 
 TEST(FileUtils, RemoteFileSizeAsksWithHead) {

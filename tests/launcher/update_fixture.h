@@ -16,6 +16,7 @@
 #include "platform/stream.h"
 #include "platform/system.h"
 #include "tests/support/http_server.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,7 @@ inline void WriteText(const std::string& path, const std::string& text) {
 }
 
 inline std::string ReadText(const std::string& path) {
-    auto bytes = platform::ReadWholeFile(path);
+    auto bytes = platform::ReadWholeFile(path, platform::MaxLoadBytes);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
@@ -84,8 +86,7 @@ public:
         Before = platform::CurrentFolder();
         platform::ChangeFolder(Install);
         // The launcher's start-up reads the temporary root from the environment again.
-        savedTmp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-        ::setenv("TMPDIR", Temp.c_str(), 1);
+        tmp_.emplace("TMPDIR", Temp);
         InitEnvironmentGlobals();
         LauncherDrawingEnabled = true;
         LauncherMaxPasses = 5;
@@ -94,10 +95,6 @@ public:
     }
     ~UpdateFixture() {
         platform::ChangeFolder(Before);
-        if (savedTmp_.empty())
-            ::unsetenv("TMPDIR");
-        else
-            ::setenv("TMPDIR", savedTmp_.c_str(), 1);
         if (platform::GraphicsOpen()) platform::CloseGraphics();
     }
 
@@ -137,7 +134,7 @@ public:
 
 private:
     int publishes_ = 0;
-    std::string savedTmp_;
+    std::optional<testsupport::ScopedEnv> tmp_;
 };
 
 // Runs a launcher body until it ends the program (the headless End throws); the code, or -1 when it

@@ -3,6 +3,8 @@
 #include "platform/input.h"
 #include "platform/termination.h"
 
+#include "tests/support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,7 +114,7 @@ TEST(Dialogs, AProgramThatDoesNotEndItselfIsEndedByTheTerminationSignal) {
 
 // Runs last in this program: it switches to the real back-end, where the environment answers.
 TEST(Dialogs, TheEnvironmentAnswersRealQuestionsInOrderWithoutShowingThem) {
-    ::setenv("QUELLAR_DIALOG_ANSWERS", "yes, NO,1,no", 1);
+    testsupport::ScopedEnv answers("QUELLAR_DIALOG_ANSWERS", "yes, NO,1,no");
     SelectBackend(Backend::Sdl);
     EXPECT_TRUE(Confirm("first"));
     EXPECT_FALSE(Confirm("second"));

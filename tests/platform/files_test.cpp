@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 std::string Read(const std::string& path) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path, 1 << 20);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
 }
 
@@ -73,8 +73,11 @@ TEST(Files, KindsSizesAndReadingMissingFiles) {
     EXPECT_EQ(FileSize(dir / "f"), 5);
     EXPECT_EQ(FileSize(dir / "none"), -1);
     EXPECT_EQ(FileSize(dir.Path().string()), -1);
-    EXPECT_FALSE(ReadWholeFile(dir / "none"));
-    EXPECT_FALSE(ReadWholeFile(dir.Path().string()));
+    EXPECT_FALSE(ReadWholeFile(dir / "none", 100));
+    EXPECT_FALSE(ReadWholeFile(dir.Path().string(), 100));
+    // The bound: a file of exactly that size is read, one byte more is refused.
+    EXPECT_TRUE(ReadWholeFile(dir / "f", 5));
+    EXPECT_FALSE(ReadWholeFile(dir / "f", 4));
     EXPECT_FALSE(FileTime(dir / "none"));
 }
 

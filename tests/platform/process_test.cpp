@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +95,8 @@ TEST(Process, HeadlessStartsAreRecordedNotPerformed) {
 }
 
 TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
-    ::setenv("DISPLAY", ":7", 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("QUELLAR_DIALOG_ANSWERS", "yes,no", 1);
+    testsupport::ScopedEnv display("DISPLAY", ":7"), wayland("WAYLAND_DISPLAY", std::nullopt),
+        answers("QUELLAR_DIALOG_ANSWERS", "yes,no");
     ProcessStart direct = ElevatedCommand("/opt/quellar/launcher", {"x y"}, true);
     EXPECT_EQ(direct.Path, "/opt/quellar/launcher");
     EXPECT_EQ(direct.Args, std::vector<std::string>{"x y"});
@@ -114,7 +114,6 @@ TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
                              [](const std::string& a) { return a.rfind("WAYLAND_DISPLAY=", 0) == 0; }));
     EXPECT_EQ(elevated.Args[elevated.Args.size() - 2], "/opt/quellar/launcher");
     EXPECT_EQ(elevated.Args.back(), "x y");
-    ::unsetenv("QUELLAR_DIALOG_ANSWERS");
 }
 
 TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
@@ -124,9 +123,11 @@ TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
     std::string fifo = dir / "out";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     ::chmod(fifo.c_str(), 0666);
-    ::setenv("PKEXEC_UID", "65534", 1);
-    bool started = SpawnDetached({"/bin/sh", {"-c", "printf '%s\\n' \"$(id -u)\" \"$HOME\" \"${PKEXEC_UID-unset}\" > \"$1\"", "sh", fifo}});
-    ::unsetenv("PKEXEC_UID");
+    bool started = false;
+    {
+        testsupport::ScopedEnv uid("PKEXEC_UID", "65534");
+        started = SpawnDetached({"/bin/sh", {"-c", "printf '%s\\n' \"$(id -u)\" \"$HOME\" \"${PKEXEC_UID-unset}\" > \"$1\"", "sh", fifo}});
+    }
     ASSERT_TRUE(started);
     std::string out = ReadFifo(fifo, 10000);
     passwd* nobody = ::getpwuid(65534);
