@@ -29,6 +29,7 @@
 #include "game/startup/screen.h"
 #include "game/world/globals.h"
 #include "game/world/letters.h"
+#include "interface/menu/entries.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
 #include "interface/menu/menu_style.h"
@@ -237,5 +238,8 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
 void GameMain(const std::vector<std::string>& args) {
     GameStartup(args);
     EngineRun();
+    // VIDEO SETTINGS and CHECK FOR UPDATES stop the loop after their frame; the other program is
+    // started only now, with nothing of the frame left on the stack.
+    FinishMenuExit();
     platform::End(0);
 }
