@@ -1,30 +1,70 @@
-// TGamePlayfield: the game's one playfield. It runs the director of the title, attract, level,
-// life-lost, game-over and game-completed modes (Mode), and holds the scenery clipping and the
-// spawn tick. Actors read Mode (0 is play) and NukeAlpha.
+// TGamePlayfield: the game's one playfield. It is also the menu playfield, so the menus and the
+// game share one object: the menu pages are its GUI pages and the game fills the menu hooks.
+// Its own work is the director, a frame-driven state machine held in Mode (title, attract
+// sequences, descent, play, level-end flight, life lost, game over, game completed, back to the
+// menu). Actors read Mode (0 is play) and NukeAlpha.
 //
-// So far it carries the state the world and the actors need; the director and the menu hooks
-// join it with the menu playfield it derives from.
+// The director lives in director.cpp, the banners, tallies and dashboard in hud.cpp, the help
+// pages and the menu hooks in menuhooks.cpp.
 #pragma once
-#include "framework/playfield.h"
+#include "interface/menu/menu_playfield.h"
+#include "platform/image.h"
 
 #include <cstdint>
+#include <string>
 
 class mTLayer;
 
-class TGamePlayfield : public mTPlayfield {
+class TGamePlayfield : public mTInterface_Playfield {
 public:
-    int DBPodsTimer = 0;
-    int DBPodsOut = 0;
+    int DBPodsTimer = 0;   // frames until the displayed pod count takes its next step
+    int DBPodsOut = 0;     // pod count shown by the dashboard; follows PodsOut
     float DeadAlpha = 0;
-    int Timer = 0;
+    int Timer = 0;         // frame counter of the current mode
     int Mode = 1;          // director state: 0 play, 1 title ...
     float NukeAlpha = 0;   // brightness of the flash after a nuke
     std::int64_t Flags = 0;
     byte GameOn = 0;
-    float ScrollOffsetX = 0;
-    float ScrollOffsetY = 0;
-    int ScrollCounter = 0;
+    float ScrollOffsetX = 0;  // horizontal speed of the level-end flight, one-pixel steps per frame
+    float ScrollOffsetY = 0;  // vertical speed of the descent and the flight
+    int ScrollCounter = 0;    // how often the descent's vertical scroll wrapped
 
+    // Per frame: nuke check, play time, clipping mode, Esc, level completion, Director, spawn
+    // tick, displayed pods.
+    int Update() override;
+    int OnGameStart() override;
+
+    // Menu hooks and help pages.
+    int OnAbout() override;
+    int OnHelp() override;
+    int OnQuit() override;
+    int SkinJob() override;
+    int MyGui() override;
+    virtual int HelpBoxAddSprite(const platform::ImagePtr& image, const std::string& text, byte a, byte b, byte c);
+
+    // Banners, tallies and dashboard.
+    int Overlay() override;
+    int Render(bool pushRenderState) override;
+    virtual int NukeUpdate();
+    virtual int Readings();
+    virtual int Radar();
+
+    // The director.
+    virtual int NextLevel();
+    virtual int Director();
+
+    virtual int GetReady();
+    virtual int TheEnd();
+    virtual int GameOver();
+    // The left x that centres a width w on the playfield.
+    virtual float Pos(int w);
+    virtual int AddLetter(float x, const platform::ImagePtr& image, int delay, int dx, int dy, byte addLast);
+    virtual int WaveCompleted();
+    virtual int Scores(int y, const std::string& label, byte final);
+    virtual int Failed();
+
+    // Scrolls the world vertically by |n| one-pixel steps.
+    virtual int ScrollingY(int n);
     // Clips the scenery off the dashboard when the loaded scene has no ground.
     virtual int SmartClipping();
     // The spawn tick: every spawner once.
