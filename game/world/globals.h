@@ -18,11 +18,15 @@
 class TQuellarEngine;
 class TGamePlayfield;
 class TPlayerShip;
+class TQuellarSprite;
 
 // ---- The long-lived objects (made by the game's start-up) ---------------------------------------
 inline std::shared_ptr<TQuellarEngine> GameEngine;
 inline std::shared_ptr<TGamePlayfield> GamePlayfield;
 inline std::shared_ptr<TPlayerShip> PlayerShip;
+// The level's transporter (made by the pods' code); the director reads its position, which moves
+// with the scenery. Null until a level has one.
+inline std::shared_ptr<TQuellarSprite> Transporter;
 
 // ---- World scrolling (the ship sets the speed, the engine applies it) ---------------------------
 inline float ScrollSpeedX = 0;  // world units per update at Mulu 1; positive moves the contents left
