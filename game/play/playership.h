@@ -24,6 +24,20 @@ public:
     int FiredCounter = 0;
     int MissedCounter = 0;
     byte ControlsEnabled = 1;
+    byte TakeOverEnabled = 0;       // the director flies the ship (level-end flight)
+    int Nose = 0;                   // facing: +1 right, -1 left
+    std::shared_ptr<TQuellarSprite> Booster;  // the thruster flame
+
+    // The tilt steps of the level-end flight.
+    virtual int AnimGoingUp();
+    virtual int AnimGoingDown();
+    virtual int AnimGoingStable();
+    // The ship and its companions off.
+    virtual int Disable();
+    // Warps the ship in at the start of play.
+    virtual int Intro();
+    // The ammunition of a new game.
+    virtual int WeaponsDefault();
 
     // One update of the laser beam, after the world has scrolled.
     virtual int LaserbeamUpdate();
