@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -240,6 +241,30 @@ TEST_F(Director, TheFlightLoadsTheNextLevelWhenTheTransporterPassesUnderTheShip)
     EXPECT_NEAR(Transporter->x, 3000 + (game.Ship().Nose < 0 ? -1 : 1) * 2081, 1.0f) << "the world flew past in the ship's facing";
     ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 1000), 0);
     EXPECT_EQ(game.Level(), 4);
+}
+
+TEST_F(Director, TheWaitsOnTheTransporterEndWhenItsPlaceCannotBeMetExactly) {
+    const auto transporter = Transporter;
+    struct Case {
+        const char* What;
+        std::function<void()> Spoil;
+    };
+    const Case cases[] = {
+        {"a parallax whose steps jump over the place", [] { SceneLayer(11)->Mulu = 1.5f; }},
+        {"a transporter that does not scroll", [&] { transporter->ScrollingEnabled = 0; }},
+        {"no transporter", [] { Transporter.reset(); }},
+    };
+    for (const Case& c : cases) {
+        game.BackToTitle();
+        c.Spoil();
+        EXPECT_GE(game.StartGameAndPlay(), 0) << c.What << ": the descent ends";
+        EXPECT_EQ(ClearLevel(2), 102) << c.What;
+        EXPECT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0) << c.What << ": the flight ends";
+        EXPECT_EQ(game.Level(), 3) << c.What;
+        SceneLayer(11)->Mulu = 1.0f;
+        transporter->ScrollingEnabled = 1;
+        Transporter = transporter;
+    }
 }
 
 TEST_F(Director, TheDisplayedPodCountStepsByOneEvery26Updates) {
