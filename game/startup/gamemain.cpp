@@ -255,10 +255,8 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     SpawnDirectionSign = 1;
     RegisterActorFamilies();
 
-    PlayerShip = New<TPlayerShip>();
     GamePlayfield->AddLast(GameEngine.get());
-    PlayerShip->AddLast(SceneLayer(ActorsLayer).get());
-    GameEngine->Collisionlist.AddLast(PlayerShip);
+    CreatePlayerShip();
 
     GameEngine->Start();
     MusicSequencers[0]->Play(0, 0);
