@@ -113,8 +113,8 @@ int TGamePlayfield::OnHelp() {
     const auto arrow = [&](const char* image, const char* highlighted) {
         const auto button = New<THelpButton>();
         button->AddLast(this, -1);
-        button->ImagePointer = ResourceManager->Image(image, -1);
-        button->ImagePointerMouseOver = ResourceManager->Image(highlighted, -1);
+        button->ImagePointer = LoadResourceImage(image, platform::DefaultImageFlags);
+        button->ImagePointerMouseOver = LoadResourceImage(highlighted, platform::DefaultImageFlags);
         button->Blend = 4;
         button->y = HelpBox->y + 198;
         button->Picture = picture;
