@@ -364,10 +364,10 @@ int TGamePlayfield::Readings() {
     board.Draw(DashShipSurfaceImage, hull, row, 1);
     SetScale_(-1, 1);
     board.Draw(DashBoostOnImage, hull - 56, 713, 0.25f);
-    // TURBO-GAUGE
+    // (The charged part of the gauge joins when the ship carries its turbo charge.)
     SetScale_(1, 1);
     if (ship && ship->Enabled) board.Draw(DashShipImage, hull + 24, row, StaminaAlpha(ship->Stamina));
-    // SHIELD-ICON
+    // (The shield icon joins when the ship carries its shield.)
     board.Digit(ProfileLives(), hull + 79, row);
 
     const int w1 = ship ? ship->Weapons1 : 0, w2 = ship ? ship->Weapons2 : 0, w3 = ship ? ship->Weapons3 : 0;
