@@ -15,6 +15,7 @@
 #include "framework/engine.h"
 #include "framework/graphics_utils.h"
 #include "framework/layer.h"
+#include "framework/numbers.h"
 #include "framework/playerprofile.h"
 #include "framework/resourcemanager.h"
 #include "framework/sound.h"
@@ -387,7 +388,7 @@ int TGamePlayfield::Radar() {
     // The box: 600 x 67 at the bottom centre.
     const int left = Width / 2 - 300;
     platform::SetOrigin(float(left), y + 684);
-    SetViewportClipped(left, PlayfieldTrunc(double(y) + 684), 600, 67);
+    SetViewportClipped(left, TruncToInt(double(y) + 684), 600, 67);
     platform::SetBlend(3);
     platform::SetAlpha(0.85f);
     platform::SetScale(1, 1);
@@ -404,9 +405,9 @@ int TGamePlayfield::Radar() {
                 if (!actor || actor->Enabled != 1 || !actor->Visible || !actor->VisibleOnRadar) continue;
                 if (!actor->SpriteImage) continue;
                 TQuellarSprite& sprite = *actor;
-                platform::SetColor(PlayfieldTrunc(double(sprite.Red) * ColorFade),
-                                   PlayfieldTrunc(double(sprite.Green) * ColorFade),
-                                   PlayfieldTrunc(double(sprite.Blue) * ColorFade));
+                platform::SetColor(TruncToInt(double(sprite.Red) * ColorFade),
+                                   TruncToInt(double(sprite.Green) * ColorFade),
+                                   TruncToInt(double(sprite.Blue) * ColorFade));
                 platform::SetBlend(sprite.Blend);
                 platform::SetAlpha(sprite.Alpha * AlphaFade);
                 platform::SetRotation(sprite.Rotation);
@@ -425,7 +426,7 @@ int TGamePlayfield::Radar() {
     platform::SetColor(255, 255, 255);
     const int frameLeft = Width / 2 - 312;
     platform::SetOrigin(float(frameLeft), y + 672);
-    SetViewportClipped(frameLeft, PlayfieldTrunc(double(y) + 672), 624, 91);
+    SetViewportClipped(frameLeft, TruncToInt(double(y) + 672), 624, 91);
     if (RadarGlowImage)
         platform::DrawImage(RadarGlowImage, float(platform::ImageWidth(RadarGlowImage)) * ScaleX / 2,
                             float(platform::ImageHeight(RadarGlowImage)) * ScaleY / 2, 0);
