@@ -1,0 +1,104 @@
+// The real game's screens as a player sees them, rendered headless through the game harness and
+// written to build/screenshots/ for people to look at: the title with its menu, the descent into
+// the first level, play with enemies and the dashboard, and the game-over banner. Each picture is
+// also checked for what it must show.
+#include "framework/graphics_utils.h"
+#include "game/world/leveltable.h"
+#include "game/world/stargates.h"
+#include "platform/pixmap.h"
+#include "platform/png.h"
+#include "tests/support/game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using gametest::GameHarness;
+
+// The build folder: tests start there, and the game's start-up moves into the installation.
+const std::filesystem::path BuildFolder = std::filesystem::current_path();
+
+struct Shot {
+    platform::Pixmap Pixels;
+
+    explicit Shot(const std::string& name) : Pixels(GrabScreen()) {
+        const auto folder = BuildFolder / "screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::SavePng(Pixels, (folder / name).string())) << name;
+    }
+    bool Lit(int x, int y) const {
+        const std::uint32_t p = Pixels.Read(x, y);
+        return platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 60;
+    }
+    // The share of lit pixels in the box, sampled every fourth pixel.
+    double LitShare(int left, int top, int right, int bottom) const {
+        int lit = 0, all = 0;
+        for (int y = top; y < bottom; y += 4)
+            for (int x = left; x < right; x += 4, ++all)
+                if (Lit(x, y)) ++lit;
+        return all ? double(lit) / all : 0;
+    }
+};
+
+int EnemiesOnScreen() {
+    int alive = 0;
+    for (int kind = 0; kind < kEnemyKindCount; ++kind) alive += EnemiesAlive(kind);
+    return alive;
+}
+
+TEST(GameScreens, TitleDescentPlayAndGameOver) {
+    GameHarness game;
+    game.Boot();
+
+    // The title, once its menu has faded in.
+    ASSERT_GE(game.StepUntil([&] { return game.Playfield().GuiAlphaFade >= 1; }, 300), 0);
+    game.Pass(90);  // the entries type themselves in
+    {
+        Shot title("title.png");
+        ASSERT_TRUE(LogoPicture);
+        const int lx = int(game.Playfield().x + LogoPicture->x), ly = int(game.Playfield().y + LogoPicture->y);
+        EXPECT_GT(title.LitShare(lx, ly, lx + int(LogoPicture->GetWidth()), ly + int(LogoPicture->GetHeight())), 0.05)
+            << "the logo's area is empty";
+        auto& start = *game.Playfield().ButtonStartGame;
+        const int sx = int(game.Playfield().x + start.x), sy = int(game.Playfield().y + start.y);
+        EXPECT_GT(title.LitShare(sx, sy, sx + int(start.GetWidth()), sy + int(start.GetHeight())), 0.02)
+            << "START GAME is not drawn";
+    }
+
+    // The descent: the get-ready banner over the scenery scrolling down.
+    game.ClickStartGame();
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 4; }, 3000), 0);
+    game.Pass(40);
+    {
+        Shot descent("descent.png");
+        EXPECT_GT(descent.LitShare(100, 150, 1050, 300), 0.02) << "no get-ready banner";
+        EXPECT_GT(descent.LitShare(0, 0, 1152, 768), 0.05) << "no scenery";
+    }
+
+    // Play: enemies warp in; the dashboard and radar are shown.
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0);
+    ASSERT_GE(game.StepUntil([&] { return EnemiesOnScreen() >= 2; }, 3000), 0) << "no enemies came";
+    game.Pass(150);  // through their warp gates
+    {
+        Shot play("play.png");
+        EXPECT_GT(play.LitShare(20, 700, 100, 735), 0.1) << "no pod panel";
+        EXPECT_GT(play.LitShare(930, 695, 1140, 740), 0.1) << "no ship panel";
+        EXPECT_GT(play.LitShare(270, 676, 880, 690), 0.02) << "no radar frame";
+        EXPECT_GT(play.LitShare(0, 0, 1152, 660), 0.05) << "no scene";
+    }
+
+    // Game over: the last life goes.
+    game.Profile().Lives = 1;
+    game.Ship().Outro();
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 502; }, 400), 0);
+    game.Pass(120);
+    {
+        Shot over("gameover.png");
+        EXPECT_GT(over.LitShare(300, 200, 850, 300), 0.02) << "no game-over banner";
+    }
+}
+
+}  // namespace
