@@ -225,10 +225,8 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     GameEngine->LayerPointer = SceneLayer(ActorsLayer);
     SpawnDirectionSign = 1;
 
-    PlayerShip = New<TPlayerShip>();
     GamePlayfield->AddLast(GameEngine.get());
-    PlayerShip->AddLast(SceneLayer(ActorsLayer).get());
-    GameEngine->Collisionlist.AddLast(PlayerShip);
+    CreatePlayerShip();
 
     GameEngine->Start();
     MusicSequencers[0]->Play(0, 0);
