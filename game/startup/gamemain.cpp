@@ -20,8 +20,10 @@
 #include "framework/sound_loaders.h"
 #include "framework/spriteimage.h"
 #include "framework/stack.h"
+#include "game/play/cargo.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
+#include "game/play/pods.h"
 #include "game/startup/commandline.h"
 #include "game/startup/gameengine.h"
 #include "game/startup/loader.h"
@@ -229,6 +231,8 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     GamePlayfield->AddLast(GameEngine.get());
     PlayerShip->AddLast(SceneLayer(ActorsLayer).get());
     GameEngine->Collisionlist.AddLast(PlayerShip);
+    RegisterPods();  // pods, pod suckers, and the transporter on layer 11
+    RegisterCargo();
 
     GameEngine->Start();
     MusicSequencers[0]->Play(0, 0);
