@@ -28,13 +28,6 @@ constexpr int FallbackHertz = 60;
 // the next pass, leaving a Tween of 0.99999 instead of 0.
 constexpr double StepTolerance = 1e-9;
 
-// Float to int as the drawing calls expect, without undefined behaviour for odd values.
-int Truncate(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(value);
-}
 
 // The current widget page of a playfield, or null when the page number names none.
 std::shared_ptr<mTGuiPage> CurrentPage(const mTPlayfield& playfield) {
@@ -85,9 +78,9 @@ int mTEngine::Render() {
     Stack2d->In();
     if (engine->ClearScreenEnabled) {
         platform::SetOrigin(0, 0);
-        platform::SetViewport(0, 0, Truncate(platform::VirtualResolutionWidth()),
-                              Truncate(platform::VirtualResolutionHeight()));
-        platform::SetClsColor(Truncate(engine->Red), Truncate(engine->Green), Truncate(engine->Blue));
+        platform::SetViewport(0, 0, TruncToInt(platform::VirtualResolutionWidth()),
+                              TruncToInt(platform::VirtualResolutionHeight()));
+        platform::SetClsColor(TruncToInt(engine->Red), TruncToInt(engine->Green), TruncToInt(engine->Blue));
         platform::Cls();
     }
     for (const auto& playfield : engine->Playfieldlist)

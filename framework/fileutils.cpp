@@ -1,4 +1,5 @@
 #include "framework/fileutils.h"
+#include "framework/utils.h"
 
 #include "framework/input.h"
 #include "platform/environment.h"
@@ -27,11 +28,6 @@ std::string Slashes(std::string s) {
     return s;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
 
 std::string Absolute(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
@@ -42,7 +38,7 @@ std::string Absolute(const std::string& path) {
 void ListTree(const std::string& folder, const std::string& shown, TextList& list, bool lower, bool files) {
     for (const platform::FolderEntry& e : platform::ListFolder(folder)) {
         std::string full = shown + "/" + e.Name;
-        if (lower) full = Lower(full);
+        if (lower) full = LowerCase(full);
         if (e.Kind == platform::FileKind::Folder) {
             if (!files) list.push_back(full);
             ListTree(folder + "/" + e.Name, full, list, true, files);

@@ -125,8 +125,8 @@ int mTGui::DrawRectLines_(float px, float py, int width, int height, int grow) {
         w += grow;
         h += grow;
     }
-    const int x1 = PlayfieldTrunc(left), y1 = PlayfieldTrunc(top);
-    const int x2 = PlayfieldTrunc(left + w), y2 = PlayfieldTrunc(top + h);
+    const int x1 = TruncToInt(left), y1 = TruncToInt(top);
+    const int x2 = TruncToInt(left + w), y2 = TruncToInt(top + h);
     DrawLine_(x1, y1, x2, y1, 0);
     DrawLine_(x1, y2, x2, y2, 0);
     DrawLine_(x1, y1, x1, y2, 0);
@@ -145,7 +145,7 @@ int mTGui::SetAlpha_(float alpha) {
 int mTGui::SetColor_(float red, float green, float blue) {
     const auto p = GetPlayfield();
     const float fade = p ? p->GuiColorFade : 1.0f;
-    platform::SetColor(PlayfieldTrunc(red * fade), PlayfieldTrunc(green * fade), PlayfieldTrunc(blue * fade));
+    platform::SetColor(TruncToInt(red * fade), TruncToInt(green * fade), TruncToInt(blue * fade));
     return 0;
 }
 
@@ -159,8 +159,8 @@ int mTGui::SetViewport_(float vx, float vy, int width, int height) {
     const double zx = p ? double(p->ScaleX) * p->ZoomPointX * (1.0 - p->ZoomX) : 0.0;
     const double zy = p ? double(p->ScaleY) * p->ZoomPointY * (1.0 - p->ZoomY) : 0.0;
     const double sx = ScaleFactorX(), sy = ScaleFactorY();
-    SetViewportClipped(PlayfieldTrunc(zx + vx * sx), PlayfieldTrunc(zy + vy * sy),
-                               PlayfieldTrunc(width * sx), PlayfieldTrunc(height * sy));
+    SetViewportClipped(TruncToInt(zx + vx * sx), TruncToInt(zy + vy * sy),
+                               TruncToInt(width * sx), TruncToInt(height * sy));
     return 0;
 }
 

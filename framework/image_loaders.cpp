@@ -1,4 +1,5 @@
 #include "framework/image_loaders.h"
+#include "framework/utils.h"
 
 #include "framework/container.h"
 #include "framework/decode_ahead.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 [[noreturn]] void CouldNotOpen(const std::string& what) { throw mTRuntimeError(what + " could not be opened!"); }
 
@@ -30,7 +27,7 @@ std::string Lower(std::string s) {
 void CollectFiles(const std::string& folder, const std::string& shown, int depth, std::vector<std::string>& out) {
     if (depth > 64) return;
     for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
-        const std::string real = folder + "/" + entry.Name, named = shown + "/" + Lower(entry.Name);
+        const std::string real = folder + "/" + entry.Name, named = shown + "/" + LowerCase(entry.Name);
         if (entry.Kind == platform::FileKind::Folder)
             CollectFiles(real, named, depth + 1, out);
         else if (entry.Kind == platform::FileKind::File)
@@ -98,7 +95,7 @@ std::string SequenceFrameName(const std::string& base, int n, const std::string&
 }
 
 mTSpriteImagePtr LoadSpriteImage(const std::string& mixedPath, byte mask, int flags, byte centre) {
-    const std::string path = Lower(mixedPath);
+    const std::string path = LowerCase(mixedPath);
     auto sprite = New<mTSpriteImage>();
     sprite->LoadConfig(path);
     sprite->ImagePointer = LoadResourceImage(path, flags);
@@ -115,7 +112,7 @@ mTSpriteImagePtr LoadSpriteImage(const std::string& mixedPath, byte mask, int fl
 
 mTSpriteImagePtr LoadSpriteImageStrip(const std::string& mixedPath, int cellWidth, int cellHeight, int firstCell,
                                       int cellCount, byte mask, int flags, byte centre) {
-    const std::string path = Lower(mixedPath);
+    const std::string path = LowerCase(mixedPath);
     if (const std::string sidePath = SideFilePath(path); FileLoadable(sidePath)) {
         const TextList side = LoadTextList(sidePath);
         if (const int w = IniGetInt(side, "width", 0)) cellWidth = w;
@@ -139,7 +136,7 @@ mTSpriteImagePtr LoadSpriteImageStrip(const std::string& mixedPath, int cellWidt
 }
 
 std::vector<platform::Pixmap> LoadFrameSequence(const std::string& mixedPath, bool packed) {
-    const std::string path = Lower(mixedPath);
+    const std::string path = LowerCase(mixedPath);
     if (packed)
         if (std::optional<std::vector<platform::Pixmap>> frames = TakeDecodedSequence(path)) return std::move(*frames);
     const std::string base = path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
@@ -184,7 +181,7 @@ platform::ImagePtr LoadAnimImageSequence(const std::string& path, int flags, byt
 }
 
 mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask, int flags, byte centre) {
-    const std::string path = Lower(mixedPath);
+    const std::string path = LowerCase(mixedPath);
     // Each frame is its own picture, so a long sequence never becomes one huge strip.
     std::vector<platform::Pixmap> frames = LoadFrameSequence(path, true);
     const int count = int(frames.size());
@@ -207,7 +204,7 @@ int LoadSpriteImagesFromDir(const std::string& folder) {
     for (const std::string& path : FilesBelow(folder)) {
         const std::size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        const std::string ext = Lower(path.size() >= 4 ? path.substr(path.size() - 4) : path);
+        const std::string ext = LowerCase(path.size() >= 4 ? path.substr(path.size() - 4) : path);
         if (FindSpriteImage(name) || (ext != ".png" && ext != ".jpg" && ext != ".bmp")) continue;
         mTSpriteImagePtr image = LoadSpriteImage(path, 0, 3, 1);
         image->Name = name;

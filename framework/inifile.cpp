@@ -1,4 +1,5 @@
 #include "framework/inifile.h"
+#include "framework/utils.h"
 
 #include "platform/bank.h"
 #include "platform/files.h"
@@ -10,26 +11,15 @@
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
-    return s.substr(a, b - a);
-}
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
 
 // The line's key as matching sees it: the text before the first "=" (the whole line when it has
 // none), trimmed and lower-cased.
-std::string LineKey(const std::string& line) { return Lower(Trim(line.substr(0, line.find('=')))); }
+std::string LineKey(const std::string& line) { return LowerCase(TrimText(line.substr(0, line.find('=')))); }
 
 // The first line with "=" whose key matches; null when none.
 const std::string* FindLine(const TextList& lines, const std::string& key) {
-    std::string wanted = Lower(key);
+    std::string wanted = LowerCase(key);
     for (const std::string& line : lines)
         if (line.find('=') != std::string::npos && LineKey(line) == wanted) return &line;
     return nullptr;
@@ -38,13 +28,13 @@ const std::string* FindLine(const TextList& lines, const std::string& key) {
 std::string TypedValue(const std::string& line) {
     std::size_t first = line.find('=');
     std::size_t second = line.find('=', first + 1);
-    return Trim(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+    return TrimText(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
 }
 
 }  // namespace
 
 int TextToInt(const std::string& text) {
-    std::string t = Trim(text);
+    std::string t = TrimText(text);
     const char* p = t.data();
     const char* end = p + t.size();
     if (p < end && *p == '+') ++p;
@@ -55,7 +45,7 @@ int TextToInt(const std::string& text) {
 }
 
 double TextToDouble(const std::string& text) {
-    std::string t = Trim(text);
+    std::string t = TrimText(text);
     const char* p = t.data();
     const char* end = p + t.size();
     if (p < end && *p == '+') ++p;
@@ -117,11 +107,11 @@ float IniGetFloat(const TextList& lines, const std::string& key, float defaultVa
 
 std::string IniGetString(const TextList& lines, const std::string& key, const std::string& defaultValue) {
     const std::string* line = FindLine(lines, key);
-    return line ? Trim(line->substr(line->find('=') + 1)) : defaultValue;
+    return line ? TrimText(line->substr(line->find('=') + 1)) : defaultValue;
 }
 
 byte IniHasKey(const TextList& lines, const std::string& key) {
-    std::string wanted = Lower(key);
+    std::string wanted = LowerCase(key);
     for (const std::string& line : lines)
         if (LineKey(line) == wanted) return 1;
     return 0;
@@ -129,7 +119,7 @@ byte IniHasKey(const TextList& lines, const std::string& key) {
 
 int IniSetValue(TextList& lines, const std::string& key, const std::string& value) {
     if (key.empty() || value.empty()) return 0;
-    std::string wanted = Lower(key);
+    std::string wanted = LowerCase(key);
     TextList result;
     result.reserve(lines.size());
     for (const std::string& line : lines) result.push_back(LineKey(line) == wanted ? key + " = " + value : line);
@@ -140,9 +130,9 @@ int IniSetValue(TextList& lines, const std::string& key, const std::string& valu
 int IniAddLine(TextList& lines, const std::string& line) {
     std::size_t eq = line.find('=');
     if (eq == std::string::npos || line.find('=', eq + 1) != std::string::npos) return 0;
-    std::string key = Lower(Trim(line.substr(0, eq)));
+    std::string key = LowerCase(TrimText(line.substr(0, eq)));
     if (key.empty()) return 0;
-    if (IniHasKey(lines, key)) IniSetValue(lines, key, Lower(Trim(line.substr(eq + 1))));
+    if (IniHasKey(lines, key)) IniSetValue(lines, key, LowerCase(TrimText(line.substr(eq + 1))));
     else lines.push_back(line);
     return 0;
 }

@@ -19,16 +19,14 @@ int mTLayerLine::Previous() {
 
 float mTLayerLine::TweenX1() {
     if (TimingActive && CurrentEngine) {
-        double t = CurrentEngine->Tween;
-        return float(double(RealX1()) * t + double(PreviousX1) * (1.0 - t));
+        return Interpolate(PreviousX1, RealX1(), CurrentEngine->Tween);
     }
     return RealX1();
 }
 
 float mTLayerLine::TweenY1() {
     if (TimingActive && CurrentEngine) {
-        double t = CurrentEngine->Tween;
-        return float(double(RealY1()) * t + double(PreviousY1) * (1.0 - t));
+        return Interpolate(PreviousY1, RealY1(), CurrentEngine->Tween);
     }
     return RealY1();
 }

@@ -118,16 +118,14 @@ int mTLayerSprite::Previous() {
 
 float mTLayerSprite::TweenX() {
     if (TimingActive && CurrentEngine) {
-        double t = CurrentEngine->Tween;
-        return float(double(RealX()) * t + double(PreviousX) * (1.0 - t));
+        return Interpolate(PreviousX, RealX(), CurrentEngine->Tween);
     }
     return RealX();
 }
 
 float mTLayerSprite::TweenY() {
     if (TimingActive && CurrentEngine) {
-        double t = CurrentEngine->Tween;
-        return float(double(RealY()) * t + double(PreviousY) * (1.0 - t));
+        return Interpolate(PreviousY, RealY(), CurrentEngine->Tween);
     }
     return RealY();
 }

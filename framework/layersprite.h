@@ -14,6 +14,7 @@
 // called, until the sprite joins a layer again.
 #pragma once
 #include "framework/list.h"
+#include "framework/numbers.h"
 #include "framework/object.h"
 #include "platform/image.h"
 
@@ -207,8 +208,6 @@ private:
 };
 using mTLayerSpritePtr = std::shared_ptr<mTLayerSprite>;
 
-// Truncation toward zero into an int, safe for any float: NaN gives 0, huge values are clamped.
-int TruncToInt(double value);
 // Degree-based trigonometry of the framework.
 double SinDeg(double degrees);
 double CosDeg(double degrees);

@@ -23,19 +23,13 @@ void RemovePlayfieldLayers(mTPlayfield& playfield) { ClearLayers(1, &playfield);
 
 }  // namespace
 
-int PlayfieldTrunc(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(value);
-}
 
 
 // ---- Creation ---------------------------------------------------------------------------------
 
 mTPlayfield::mTPlayfield()
-    : Height(PlayfieldTrunc(platform::VirtualResolutionHeight())),
-      Width(PlayfieldTrunc(platform::VirtualResolutionWidth())) {
+    : Height(TruncToInt(platform::VirtualResolutionHeight())),
+      Width(TruncToInt(platform::VirtualResolutionWidth())) {
     Guilist.push_back(std::make_shared<mTGuiPage>());
 }
 
@@ -133,8 +127,7 @@ int mTPlayfield::Previous() {
 namespace {
 float Tweened(float current, float previous) {
     if (!TimingActive || !CurrentEngine) return current;
-    const double t = CurrentEngine->Tween;
-    return float(double(current) * t + double(previous) * (1.0 - t));
+    return Interpolate(previous, current, CurrentEngine->Tween);
 }
 }  // namespace
 
@@ -157,8 +150,8 @@ int mTPlayfield::PosY(int percent) {
 }
 
 int mTPlayfield::Resize(int width, int height) {
-    Width = width != 0 ? width : PlayfieldTrunc(platform::VirtualResolutionWidth());
-    Height = height != 0 ? height : PlayfieldTrunc(platform::VirtualResolutionHeight());
+    Width = width != 0 ? width : TruncToInt(platform::VirtualResolutionWidth());
+    Height = height != 0 ? height : TruncToInt(platform::VirtualResolutionHeight());
     return 0;
 }
 
@@ -189,7 +182,7 @@ int mTPlayfield::SetY(float newY) {
 
 int mTPlayfield::SplitScreenLeft() {
     if (ScaleX == 1.0f)
-        Width = PlayfieldTrunc(platform::VirtualResolutionWidth() / 2.0 - 1);
+        Width = TruncToInt(platform::VirtualResolutionWidth() / 2.0 - 1);
     else
         Width = Width / 2 - 1;
     return 0;
@@ -198,7 +191,7 @@ int mTPlayfield::SplitScreenLeft() {
 int mTPlayfield::SplitScreenRight() {
     if (ScaleX == 1.0f) {
         x = float(platform::VirtualResolutionWidth() / 2.0);
-        Width = PlayfieldTrunc(platform::VirtualResolutionWidth() / 2.0 - 1);
+        Width = TruncToInt(platform::VirtualResolutionWidth() / 2.0 - 1);
     } else {
         x = float(Width / 2);
         Width = Width / 2 - 1;
@@ -209,7 +202,7 @@ int mTPlayfield::SplitScreenRight() {
 
 int mTPlayfield::SplitScreenTop() {
     if (ScaleY == 1.0f)
-        Height = PlayfieldTrunc(platform::VirtualResolutionHeight() / 2.0 - 1);
+        Height = TruncToInt(platform::VirtualResolutionHeight() / 2.0 - 1);
     else
         Height = Height / 2 - 1;
     return 0;
@@ -218,7 +211,7 @@ int mTPlayfield::SplitScreenTop() {
 int mTPlayfield::SplitScreenBottom() {
     if (ScaleY == 1.0f) {
         y = float(platform::VirtualResolutionHeight() / 2.0);
-        Height = PlayfieldTrunc(platform::VirtualResolutionHeight() / 2.0 - 1);
+        Height = TruncToInt(platform::VirtualResolutionHeight() / 2.0 - 1);
     } else {
         y = float(Height / 2);
         Height = Height / 2 - 1;
@@ -256,8 +249,8 @@ int mTPlayfield::SetAlpha_(float alpha) {
 }
 
 int mTPlayfield::SetColor_(float red, float green, float blue) {
-    platform::SetColor(PlayfieldTrunc(red * OverlayColorFade), PlayfieldTrunc(green * OverlayColorFade),
-                       PlayfieldTrunc(blue * OverlayColorFade));
+    platform::SetColor(TruncToInt(red * OverlayColorFade), TruncToInt(green * OverlayColorFade),
+                       TruncToInt(blue * OverlayColorFade));
     return 0;
 }
 
@@ -268,9 +261,9 @@ int mTPlayfield::SetScale_(float sx, float sy) {
 
 int mTPlayfield::SetViewport_(float vx, float vy, int width, int height) {
     SetViewportClipped(
-        PlayfieldTrunc(double(ScaleX) * ZoomPointX * (1.0 - ZoomX) + double(vx) * ZoomX * ScaleX),
-        PlayfieldTrunc(double(ScaleY) * ZoomPointY * (1.0 - ZoomY) + double(vy) * ZoomY * ScaleY),
-        PlayfieldTrunc(double(width) * ScaleX * ZoomX), PlayfieldTrunc(double(height) * ScaleY * ZoomY));
+        TruncToInt(double(ScaleX) * ZoomPointX * (1.0 - ZoomX) + double(vx) * ZoomX * ScaleX),
+        TruncToInt(double(ScaleY) * ZoomPointY * (1.0 - ZoomY) + double(vy) * ZoomY * ScaleY),
+        TruncToInt(double(width) * ScaleX * ZoomX), TruncToInt(double(height) * ScaleY * ZoomY));
     return 0;
 }
 
@@ -306,10 +299,10 @@ int mTPlayfield::Render(bool pushRenderState) {
 
     const float tx = TweenX(), ty = TweenY();
     platform::SetOrigin(tx, ty);
-    SetViewportClipped(PlayfieldTrunc(double(tx) * ScaleX), PlayfieldTrunc(double(ty) * ScaleY),
-                               PlayfieldTrunc(double(Width) * ScaleX), PlayfieldTrunc(double(Height) * ScaleY));
+    SetViewportClipped(TruncToInt(double(tx) * ScaleX), TruncToInt(double(ty) * ScaleY),
+                               TruncToInt(double(Width) * ScaleX), TruncToInt(double(Height) * ScaleY));
     if (ClearScreenEnabled) {
-        platform::SetClsColor(PlayfieldTrunc(Red), PlayfieldTrunc(Green), PlayfieldTrunc(Blue));
+        platform::SetClsColor(TruncToInt(Red), TruncToInt(Green), TruncToInt(Blue));
         platform::Cls();
     }
     if (FillEnabled) {
@@ -317,7 +310,7 @@ int mTPlayfield::Render(bool pushRenderState) {
         platform::SetRotation(0);
         platform::SetBlend(Blend);
         platform::SetAlpha(Alpha);
-        platform::SetColor(PlayfieldTrunc(Red), PlayfieldTrunc(Green), PlayfieldTrunc(Blue));
+        platform::SetColor(TruncToInt(Red), TruncToInt(Green), TruncToInt(Blue));
         platform::SetScale(1, 1);
         platform::DrawRect(0, 0, float(double(Width) * ScaleX), float(double(Height) * ScaleY));
     }

@@ -13,6 +13,7 @@
 // navigates no widgets.
 #pragma once
 #include "framework/list.h"
+#include "framework/numbers.h"
 #include "framework/object.h"
 
 #include <memory>
@@ -199,6 +200,3 @@ private:
 };
 using mTPlayfieldPtr = std::shared_ptr<mTPlayfield>;
 
-// Float to int for drawing calls, toward zero, without undefined behaviour for odd values
-// (NaN gives 0; values beyond int's range stop at its ends).
-int PlayfieldTrunc(double value);

@@ -90,24 +90,35 @@ std::string OrdinalWord(int n) {
 
 std::string BoolString(int value) { return value == 0 ? "False" : value == 1 ? "True" : ""; }
 
+std::string LowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+std::string TrimText(const std::string& text) {
+    std::size_t first = 0, end = text.size();
+    while (first < end && static_cast<unsigned char>(text[first]) <= 32) ++first;
+    while (end > first && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return text.substr(first, end - first);
+}
+
 namespace {
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 const char* const BlendNames[] = {"MASKBLEND", "SOLIDBLEND", "ALPHABLEND", "LIGHTBLEND", "SHADEBLEND"};
 }  // namespace
 
-int StringToBool(const std::string& text) { return Lower(text) == "true" ? 1 : 0; }
+int StringToBool(const std::string& text) { return LowerCase(text) == "true" ? 1 : 0; }
 
 std::string BlendName(int mode) { return mode >= 1 && mode <= 5 ? BlendNames[mode - 1] : ""; }
 
 int BlendMode(const std::string& name) {
-    const std::string upper = Upper(name);
+    const std::string upper = UpperCase(name);
     for (int i = 0; i < 5; ++i)
         if (upper == BlendNames[i]) return i + 1;
     return 0;

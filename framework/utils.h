@@ -36,6 +36,11 @@ std::array<std::string, 2> SplitOnce(const std::string& text, const std::string&
 int CountOccurrences(const std::string& text, const std::string& part);
 // Only the characters with codes 48 to 59: the digits, ':' and ';'.
 std::string DigitsOnly(const std::string& text);
+// ASCII case changes (other bytes stay as they are): every case-blind comparison of names and keys.
+std::string LowerCase(std::string text);
+std::string UpperCase(std::string text);
+// The text without leading and trailing spaces and control characters.
+std::string TrimText(const std::string& text);
 
 // Bit flags in an int (bit 0-31; other bit numbers change nothing and test 0).
 void BitSet(int& variable, int bit);

@@ -1,6 +1,7 @@
 #include "launcher/download_manager.h"
 
 #include "framework/fileutils.h"
+#include "framework/utils.h"
 #include "launcher/art.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -196,8 +197,7 @@ int mTDownloadManager::CalculateTotalBytes() {
 }
 
 bool ListedNameSet::Add(const std::string& name) {
-    std::string key = name;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string key = LowerCase(name);
     bool clash = files_.count(key) || folders_.count(key);
     for (std::size_t slash = key.find('/'); !clash && slash != std::string::npos; slash = key.find('/', slash + 1))
         clash = files_.count(key.substr(0, slash)) > 0;
@@ -407,15 +407,13 @@ int mTDownloadManager::InstallUpdates() {
     }
     // Only called once every listed file arrived with its sum. Each cached copy is read again and
     // must still have the listed size and sum; its folders must be real folders inside the
-    // installation. One buffer serves every file.
-    std::vector<std::uint8_t> bytes;
+    // installation. A copy larger than listed is not read past its listed size.
     for (const auto& entry : Fetched) {
-        std::ifstream in(entry->IncomingFile, std::ios::binary);
-        bytes.resize(std::size_t(entry->Size));
-        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!in || in.peek() != std::ifstream::traits_type::eof() || BankSum(bytes) != entry->Checksum) continue;
+        if (entry->Size < 0) continue;
+        auto bytes = platform::ReadWholeFile(entry->IncomingFile, std::size_t(entry->Size));
+        if (!bytes || bytes->size() != std::size_t(entry->Size) || BankSum(*bytes) != entry->Checksum) continue;
         if (!MakeRealFolders(entry->InstalledRootDir)) continue;
-        InstallBytes(entry->InstalledRootFile, bytes, IsProgramName(entry->InstalledRootFile));
+        InstallBytes(entry->InstalledRootFile, *bytes, IsProgramName(entry->InstalledRootFile));
     }
     return 0;
 }

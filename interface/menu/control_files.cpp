@@ -1,5 +1,6 @@
 // The players' control files and the joystick port cycling (see control_files.h).
 #include "interface/menu/control_files.h"
+#include "framework/utils.h"
 
 #include "framework/fileutils.h"
 #include "platform/files.h"
@@ -28,12 +29,6 @@ int WholeNumber(const std::string& text) {
     return negative ? -value : value;
 }
 
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 TextList ReadControlFile(const std::string& path) {
     const long long size = platform::FileSize(path);
@@ -86,7 +81,7 @@ TextList JoystickControlLines(const ControlList& controls) {
 }
 
 int JoystickButtonValue(const std::string& value, int fallback) {
-    const int button = WholeNumber(Trim(value));
+    const int button = WholeNumber(TrimText(value));
     return button >= -1 && button <= 31 ? button : fallback;
 }
 

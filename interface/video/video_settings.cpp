@@ -77,10 +77,10 @@ int SkinSlider(mTGuiHorizontalSlider& slider, int x, int y, const platform::Font
     slider.TextRed = 48, slider.TextGreen = 96, slider.TextBlue = 144;
     slider.TextGhostRed = 32, slider.TextGhostGreen = 80, slider.TextGhostBlue = 128;
     // The title and the value text sit beside the slider's final place.
-    slider.TitleX = PlayfieldTrunc(slider.x) + look.TitleDx;
-    slider.TitleY = PlayfieldTrunc(slider.y) - 3;
-    slider.TextX = PlayfieldTrunc(slider.x) + look.TextDx;
-    slider.TextY = PlayfieldTrunc(slider.y) - 3;
+    slider.TitleX = TruncToInt(slider.x) + look.TitleDx;
+    slider.TitleY = TruncToInt(slider.y) - 3;
+    slider.TextX = TruncToInt(slider.x) + look.TextDx;
+    slider.TextY = TruncToInt(slider.y) - 3;
     return 0;
 }
 
@@ -264,10 +264,10 @@ int mTScreenModeSelector::LoadConfig(const std::string& path) {
     if (p.ResolutionSlider && Round(p.ResolutionSlider->Position) > p.ResolutionSlider->Maximum)
         p.ResolutionSlider->Position = 0;
     ClampPositions();
-    if (p.AutoSlider) AutoScaleEnabled = byte(PlayfieldTrunc(p.AutoSlider->Position));
-    if (p.ParticleSlider) ParticleLimit = PlayfieldTrunc(p.ParticleSlider->Position);
-    if (p.DetailSlider) DetailLevel = byte(PlayfieldTrunc(p.DetailSlider->Position));
-    if (p.FxSlider) FxLevel = PlayfieldTrunc(p.FxSlider->Position);
+    if (p.AutoSlider) AutoScaleEnabled = byte(TruncToInt(p.AutoSlider->Position));
+    if (p.ParticleSlider) ParticleLimit = TruncToInt(p.ParticleSlider->Position);
+    if (p.DetailSlider) DetailLevel = byte(TruncToInt(p.DetailSlider->Position));
+    if (p.FxSlider) FxLevel = TruncToInt(p.FxSlider->Position);
     return 0;
 }
 
@@ -284,7 +284,7 @@ int mTScreenModeSelector::SaveConfig() {
     IniAddLine(lines, "Resolution = " + name(p.ResolutionSlider));
     IniAddLine(lines, "Delta = " + name(p.DeltaSlider));
     IniAddLine(lines, "Detail = " +
-                          (p.DetailSlider ? p.DetailSlider->PositionToName(PlayfieldTrunc(p.DetailSlider->Position))
+                          (p.DetailSlider ? p.DetailSlider->PositionToName(TruncToInt(p.DetailSlider->Position))
                                           : std::string()));
     IniAddLine(lines, "FX = " + name(p.FxSlider));
     IniAddLine(lines, "Particles = " + std::to_string(ParticleLimit));

@@ -21,9 +21,9 @@ mTGuiCheckBox::mTGuiCheckBox() {
     GhostBlue = 0;
 }
 
-int mTGuiCheckBox::Square() { return PlayfieldTrunc(TextHeightIn(Font, Text) * 0.9); }
+int mTGuiCheckBox::Square() { return TruncToInt(TextHeightIn(Font, Text) * 0.9); }
 int mTGuiCheckBox::GetHeight() { return TextHeightIn(Font, Text); }
-int mTGuiCheckBox::GetWidth() { return PlayfieldTrunc(TextWidthIn(Font, Text) + TextHeightIn(Font, Text) * 0.9); }
+int mTGuiCheckBox::GetWidth() { return TruncToInt(TextWidthIn(Font, Text) + TextHeightIn(Font, Text) * 0.9); }
 
 int mTGuiCheckBox::MidPosx(int percent) {
     GuiMidPosX(*this, percent);
@@ -154,7 +154,7 @@ int mTGuiVerticalSlider::SetNames(const std::string& text, const std::string& se
 }
 
 int mTGuiVerticalSlider::OnMouseHit1() {
-    SliderDragStep(FollowMouse, PreviousMouse, PlayfieldTrunc(double(platform::MouseY()) / ScaleFactorY()), Position,
+    SliderDragStep(FollowMouse, PreviousMouse, TruncToInt(double(platform::MouseY()) / ScaleFactorY()), Position,
                    Maximum, Height - GrabSize);
     return 0;
 }
@@ -164,7 +164,7 @@ int mTGuiVerticalSlider::MouseOver() {
     if (!p || p->GuiAlphaFade != 1.0f || p->GuiColorFade != 1.0f) return 0;
     const float k = KnobOffset();
     const auto outline = [&] {
-        platform::SetColor(PlayfieldTrunc(MouseOverRed), PlayfieldTrunc(MouseOverGreen), PlayfieldTrunc(MouseOverBlue));
+        platform::SetColor(TruncToInt(MouseOverRed), TruncToInt(MouseOverGreen), TruncToInt(MouseOverBlue));
         DrawRectLines_(x, y + k, Width, GrabSize, 0);
     };
     if (PointerInside(x, y + k, Width, GrabSize)) {
@@ -197,10 +197,10 @@ void mTGuiVerticalSlider::DrawTrackAndKnob() {
     ApplyLook(*this, Blend, Alpha, Red, Green, Blue);
     SetScale_(ScaleX, ScaleY);
     DrawRect_(x, y, Width, Height);
-    platform::SetColor(PlayfieldTrunc(SliderRed), PlayfieldTrunc(SliderGreen), PlayfieldTrunc(SliderBlue));
+    platform::SetColor(TruncToInt(SliderRed), TruncToInt(SliderGreen), TruncToInt(SliderBlue));
     DrawRect_(x, y + KnobOffset(), Width, GrabSize);
     if (TextEnabled) {
-        platform::SetColor(PlayfieldTrunc(TextRed), PlayfieldTrunc(TextGreen), PlayfieldTrunc(TextBlue));
+        platform::SetColor(TruncToInt(TextRed), TruncToInt(TextGreen), TruncToInt(TextBlue));
         PositionText();
     }
 }
@@ -229,8 +229,8 @@ int mTGuiVerticalSlider::RenderGhost() {
     ApplyLook(*this, GhostBlend, GhostAlpha, GhostRed, GhostGreen, GhostBlue);
     DrawRect_(x, y, Width, Height);
     if (TextEnabled) {
-        platform::SetColor(PlayfieldTrunc(TextRed * 0.5f), PlayfieldTrunc(TextGreen * 0.5f),
-                           PlayfieldTrunc(TextBlue * 0.5f));
+        platform::SetColor(TruncToInt(TextRed * 0.5f), TruncToInt(TextGreen * 0.5f),
+                           TruncToInt(TextBlue * 0.5f));
         PositionText();
     }
     return 0;

@@ -45,7 +45,7 @@ int mTGuiComboButton::MouseOver() {
 }
 
 int mTGuiComboButton::Poly() {
-    const int cx = PlayfieldTrunc(x + float(Width / 2)), cy = PlayfieldTrunc(y + float(Height / 2));
+    const int cx = TruncToInt(x + float(Width / 2)), cy = TruncToInt(y + float(Height / 2));
     const int s = Width / 3, h = s / 2;
     DrawTriangle(*this, cx, cy, {0, h, -s, h - s, s, h - s});
     return 0;

@@ -32,7 +32,7 @@ void mTGuiTyperLink::Prepare() {
 void mTGuiTyperLink::DrawTyped() {
     const float length = float(Text.size());
     if (Index > length) Index = length;
-    const int shown = PlayfieldTrunc(Index);
+    const int shown = TruncToInt(Index);
     DrawText_(Text.substr(0, std::size_t(shown)), x, y);
     if (std::size_t(shown) < Text.size()) Index += 1;
 }
@@ -78,7 +78,7 @@ int mTGuiTyperLink2::Render() {
             Index = 0;
             Reset = 0;
         }
-        const float dim = PlayfieldTrunc(Index) == int(Text.size()) ? 1.0f : 0.75f;
+        const float dim = TruncToInt(Index) == int(Text.size()) ? 1.0f : 0.75f;
         ApplyLook(*this, MouseOverBlend, MouseOverAlpha, MouseOverRed * dim, MouseOverGreen * dim,
                   MouseOverBlue * dim);
     } else {

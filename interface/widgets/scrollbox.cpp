@@ -55,7 +55,7 @@ float ClampScroll(float camera, float range) {
 int KnobLength(int world, int track) {
     const int q = track > 0 ? world / track : 0;
     if (q == 0) return 16;  // the world fits: the knob length is unbounded, so the minimum
-    const int g = PlayfieldTrunc(double(track) / q);
+    const int g = TruncToInt(double(track) / q);
     if (g < 16) return 16;
     return g < track ? g : track / 2;
 }
@@ -75,8 +75,8 @@ void DragStep(byte& follow, int& previous, int pointer, float& camera, float ran
     previous = pointer;
 }
 
-int MouseInPlayfieldX(mTGui& widget) { return PlayfieldTrunc(double(platform::MouseX()) / widget.ScaleFactorX()); }
-int MouseInPlayfieldY(mTGui& widget) { return PlayfieldTrunc(double(platform::MouseY()) / widget.ScaleFactorY()); }
+int MouseInPlayfieldX(mTGui& widget) { return TruncToInt(double(platform::MouseX()) / widget.ScaleFactorX()); }
+int MouseInPlayfieldY(mTGui& widget) { return TruncToInt(double(platform::MouseY()) / widget.ScaleFactorY()); }
 
 }  // namespace
 
@@ -153,7 +153,7 @@ bool mTGuiScrollBoxBar::DrawTrack() {
     else
         DrawRect_(x, y, a.Track, thickness);
     // The knob keeps its full colour through a page's colour fade.
-    platform::SetColor(PlayfieldTrunc(Red), PlayfieldTrunc(Green), PlayfieldTrunc(Blue));
+    platform::SetColor(TruncToInt(Red), TruncToInt(Green), TruncToInt(Blue));
     if (a.Vertical)
         DrawRect_(x, y + k, thickness, a.Knob);
     else
@@ -178,8 +178,8 @@ int mTGuiScrollBoxBar::RenderGhost() {
 
 mTGuiScrollBoxText::mTGuiScrollBoxText() { Red = Green = Blue = 255; }
 
-int mTGuiScrollBoxText::GetWidth() { return PlayfieldTrunc(TextWidthIn(Font, Text) * double(ScaleX)); }
-int mTGuiScrollBoxText::GetHeight() { return PlayfieldTrunc(TextHeightIn(Font, Text) * double(ScaleY)); }
+int mTGuiScrollBoxText::GetWidth() { return TruncToInt(TextWidthIn(Font, Text) * double(ScaleX)); }
+int mTGuiScrollBoxText::GetHeight() { return TruncToInt(TextHeightIn(Font, Text) * double(ScaleY)); }
 
 int mTGuiScrollBoxText::MouseOver() {
     const double w = double(TextWidthIn(Font, Text)) * ScaleX, h = double(TextHeightIn(Font, Text)) * ScaleY;
@@ -253,8 +253,8 @@ int mTGuiScrollBoxText::RenderGhost() {
     return 0;
 }
 
-int mTGuiScrollBoxWord::GetWidth() { return PlayfieldTrunc(TextWidthIn(Font, Text) * double(ScaleX)); }
-int mTGuiScrollBoxWord::GetHeight() { return PlayfieldTrunc(TextHeightIn(Font, Text) * double(ScaleY)); }
+int mTGuiScrollBoxWord::GetWidth() { return TruncToInt(TextWidthIn(Font, Text) * double(ScaleX)); }
+int mTGuiScrollBoxWord::GetHeight() { return TruncToInt(TextHeightIn(Font, Text) * double(ScaleY)); }
 
 int mTGuiScrollBoxWord::Render() { return RenderStatic(); }
 
@@ -299,7 +299,7 @@ int mTGuiScrollBoxButton::MouseOver() {
 }
 
 int mTGuiScrollBoxButton::Poly() {
-    const int cx = PlayfieldTrunc(x + float(Width / 2)), cy = PlayfieldTrunc(y + float(Height / 2));
+    const int cx = TruncToInt(x + float(Width / 2)), cy = TruncToInt(y + float(Height / 2));
     const int s = (Angle == 90 || Angle == 270) ? Width / 4 : Height / 4;
     const int h = s / 2;
     switch (Angle) {
@@ -432,7 +432,7 @@ int mTGuiScrollBox::AddPage(const std::string& text, const platform::FontPtr& fo
     if (VerticalSlider->Height == 0) VerticalSlider->Height = Height + 4;
     if (HorizontalSlider->Width == 0) HorizontalSlider->Width = Width + 4;
     const auto self = std::static_pointer_cast<mTGuiScrollBox>(Self());
-    const int left = PlayfieldTrunc(x);
+    const int left = TruncToInt(x);
     int lastHeight = 0;
     for (const auto& piece : SplitText(text, " ")) {
         auto word = New<mTGuiScrollBoxWord>();
@@ -459,8 +459,8 @@ int mTGuiScrollBox::AddPage(const std::string& text, const platform::FontPtr& fo
 
 int mTGuiScrollBox::Clear() {
     Guilist.Clear();
-    CursorX = PlayfieldTrunc(x);
-    CursorY = PlayfieldTrunc(y);
+    CursorX = TruncToInt(x);
+    CursorY = TruncToInt(y);
     WorldWidth = WorldHeight = 0;
     CameraX = CameraY = 0;
     VerticalSlider->PreviousPosition = 0;

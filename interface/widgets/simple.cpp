@@ -33,7 +33,7 @@ int mTGuiText::MidPosy(int percent) { return GuiMidPosY(*this, percent); }
 void mTGuiLine::DrawLineTo(int toX, int toY) {
     platform::SetScale(1, 1);
     platform::SetLineWidth(LineWidth * ScaleX * ScaleFactorX());
-    DrawLine_(PlayfieldTrunc(x), PlayfieldTrunc(y), toX, toY, 1);
+    DrawLine_(TruncToInt(x), TruncToInt(y), toX, toY, 1);
 }
 
 void mTGuiLine::Draw(void (*look)(mTGui&)) {
@@ -88,14 +88,14 @@ int mTGuiPicture::MidPosy(int percent) { return GuiMidPosY(*this, percent); }
 void mTGuiSeparator::Draw(void (*look)(mTGui&)) {
     platform::SetRotation(0);
     look(*this);
-    DrawLineTo(PlayfieldTrunc(double(x) + Width), PlayfieldTrunc(y));
+    DrawLineTo(TruncToInt(double(x) + Width), TruncToInt(y));
 }
 
 int mTGuiSeparator::Render() { return Draw(NormalLook), 0; }
 int mTGuiSeparator::RenderGhost() { return Draw(GhostLook), 0; }
 int mTGuiSeparator::RenderStatic() { return Draw(NormalLook), 0; }
 int mTGuiSeparator::GetWidth() { return Width; }
-int mTGuiSeparator::GetHeight() { return PlayfieldTrunc(LineWidth); }
+int mTGuiSeparator::GetHeight() { return TruncToInt(LineWidth); }
 
 // ---- mTGuiVU ----------------------------------------------------------------------------------
 
@@ -110,7 +110,7 @@ int mTGuiVU::BarWidth() const {
     if (Value <= 0 || Width <= 0) return 0;
     const float ratio = float(Maximum) / float(Width);
     // ratio is positive here whenever the first branch is taken, so the division is defined.
-    if (float(Value) < float(Width) * ratio) return PlayfieldTrunc(float(Value) / ratio);
+    if (float(Value) < float(Width) * ratio) return TruncToInt(float(Value) / ratio);
     return Width;
 }
 

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int KeyLeft = 37, KeyRight = 39;
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 
@@ -49,15 +45,15 @@ int mTGuiHorizontalSlider::SetNames(const std::string& text, const std::string& 
 }
 
 int mTGuiHorizontalSlider::NameToPosition(const std::string& name) {
-    const std::string wanted = Lower(name);
+    const std::string wanted = LowerCase(name);
     for (std::size_t i = 0; i < Names.size(); ++i)
-        if (Lower(Names[i]) == wanted) return int(i);
+        if (LowerCase(Names[i]) == wanted) return int(i);
     return 0;
 }
 
 std::string mTGuiHorizontalSlider::PositionToName(int index) {
     if (index < 0 || std::size_t(index) >= Names.size()) return "";
-    return Lower(Names[std::size_t(index)]);
+    return LowerCase(Names[std::size_t(index)]);
 }
 
 // ---- Placement and value -----------------------------------------------------------------------
@@ -114,7 +110,7 @@ int mTGuiHorizontalSlider::MouseOver() {
 }
 
 int mTGuiHorizontalSlider::OnMouseHit1() {
-    SliderDragStep(FollowMouse, PreviousMouse, PlayfieldTrunc(platform::MouseX() / ScaleFactorX()), Position, Maximum,
+    SliderDragStep(FollowMouse, PreviousMouse, TruncToInt(platform::MouseX() / ScaleFactorX()), Position, Maximum,
                    Width - GrabSize);
     return 0;
 }
@@ -132,7 +128,7 @@ void mTGuiHorizontalSlider::KnobRect(float alpha, int blend, float red, float gr
     // The knob keeps its own colour through a colour fade; only its alpha follows the page.
     platform::SetBlend(blend);
     SetAlpha_(alpha);
-    platform::SetColor(PlayfieldTrunc(red), PlayfieldTrunc(green), PlayfieldTrunc(blue));
+    platform::SetColor(TruncToInt(red), TruncToInt(green), TruncToInt(blue));
     DrawRect_(x + KnobOffset(), y, GrabSize, Height);
 }
 
@@ -164,7 +160,7 @@ int mTGuiHorizontalSlider::SliderMouseOver() {
                  SliderMouseOverBlue);
         platform::SetBlend(MouseOverBlend);
         SetAlpha_(MouseOverAlpha);
-        platform::SetColor(PlayfieldTrunc(MouseOverRed), PlayfieldTrunc(MouseOverGreen), PlayfieldTrunc(MouseOverBlue));
+        platform::SetColor(TruncToInt(MouseOverRed), TruncToInt(MouseOverGreen), TruncToInt(MouseOverBlue));
         DrawRectLines_(x + KnobOffset(), y, GrabSize, Height, 0);
     }
     return 0;
@@ -271,8 +267,8 @@ std::string SliderValueText(const std::string& prefix, const std::vector<std::st
 void DrawSliderText(mTGui& slider, const std::string& text, bool centre, int width, int height, int dx, int dy) {
     int tx = dx, ty = dy;
     if (centre) {
-        tx += PlayfieldTrunc(slider.x + float(width / 2 - platform::TextWidth(text) / 2));
-        ty += PlayfieldTrunc(slider.y + float(height / 2 - platform::TextHeight(text) / 2));
+        tx += TruncToInt(slider.x + float(width / 2 - platform::TextWidth(text) / 2));
+        ty += TruncToInt(slider.y + float(height / 2 - platform::TextHeight(text) / 2));
     }
     slider.DrawText_(text, float(tx), float(ty));
 }
