@@ -31,18 +31,17 @@ constexpr TPickupLook PickupLooks[9] = {
     {"crs", 96, 96, 128, 400},  {"crv", 96, 96, 128, 400}, {"crh", 96, 96, 96, 400},
 };
 
-// The ammunition of kinds 1 to 4: the ship's field, its cap, and the level up to which ships are sent.
+// The ammunition of kinds 1 to 4: the ship's field and the level up to which ships are sent.
 struct TAmmunition {
     int TPlayerShip::*Field;
-    int Cap;
     int SendUpTo;
 };
 
 constexpr TAmmunition Ammunition[4] = {
-    {&TPlayerShip::Weapons1, 750, 600},
-    {&TPlayerShip::Weapons2, 300, 240},
-    {&TPlayerShip::Weapons3, 250, 200},
-    {&TPlayerShip::Weapons4, 200, 160},
+    {&TPlayerShip::Weapons1, 600},
+    {&TPlayerShip::Weapons2, 240},
+    {&TPlayerShip::Weapons3, 200},
+    {&TPlayerShip::Weapons4, 160},
 };
 
 // Whether a ship of the kind may be sent now, besides the schedule.
@@ -58,17 +57,18 @@ bool MaySend(int kind, const TPlayerShip& ship) {
 // The effect of a collected pick-up on the ship.
 void Apply(int kind, TPlayerShip& ship) {
     if (kind >= 1 && kind <= 4) {
-        const TAmmunition& ammo = Ammunition[kind - 1];
         const TCargoEntry* entry = CargoEntry(kind);
-        int& value = ship.*ammo.Field;
-        value = std::min(value + (entry ? entry->CargoAmount : 0), ammo.Cap);
+        ship.AddAmmunition(kind, entry ? entry->CargoAmount : 0);  // never beyond the weapon's cap
         return;
     }
     switch (kind) {
         case 5: ship.Weapons5 = 1; break;
         case 6: ship.Weapons6 = 1; break;
         case 7:
-            // The shield joins once the ship carries one.
+            if (ship.Shield) {
+                ship.Shield->Stamina = 400;
+                ship.Shield->Enabled = 1;
+            }
             break;
         case 8:
             if (PlayerProfiles[0]) PlayerProfiles[0]->Lives += 1;

@@ -227,10 +227,8 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     GameEngine->LayerPointer = SceneLayer(ActorsLayer);
     SpawnDirectionSign = 1;
 
-    PlayerShip = New<TPlayerShip>();
     GamePlayfield->AddLast(GameEngine.get());
-    PlayerShip->AddLast(SceneLayer(ActorsLayer).get());
-    GameEngine->Collisionlist.AddLast(PlayerShip);
+    CreatePlayerShip();
     RegisterPods();  // pods, pod suckers, and the transporter on layer 11
     RegisterCargo();
 

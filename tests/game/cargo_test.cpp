@@ -246,6 +246,16 @@ TEST_F(CargoTest, EachPickUpGivesItsEffectAndPlaysItsSoundThenItsVoice) {
         {4, [&] { ship->Weapons4 = 150; }, [&] { EXPECT_EQ(ship->Weapons4, 200); }, 400},
         {5, [&] { ship->Weapons5 = 1; }, [&] { EXPECT_EQ(ship->Weapons5, 1); }, 600},
         {6, [&] { ship->Weapons6 = 0; }, [&] { EXPECT_EQ(ship->Weapons6, 1); }, 700},
+        {7,
+         [&] {
+             ship->Shield->Stamina = 120;
+             ship->Shield->Enabled = 0;
+         },
+         [&] {
+             EXPECT_EQ(ship->Shield->Stamina, 400);
+             EXPECT_EQ(ship->Shield->Enabled, 1);
+         },
+         400},
         {8, [&] { PlayerProfiles[0]->Lives = 9; }, [&] { EXPECT_EQ(lives(), 10); }, 400},
         {9, [&] { ship->Stamina = 20; }, [&] { EXPECT_EQ(ship->Stamina, 400); }, 400},
     };

@@ -171,6 +171,7 @@ TEST_F(GameEngineTest, AnUpdateScrollsOnlyWhileTheGameRuns) {
 }
 
 TEST_F(GameEngineTest, TheThrusterEasesTowardItsTarget) {
+    ship->UpdateEnabled = 0;  // the ship's own flight sets the target too
     ship->ThrusterVolume = 0.3f;
     std::vector<float> volumes;
     for (int i = 0; i < 5; ++i) {

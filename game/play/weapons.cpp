@@ -1,0 +1,408 @@
+// The ship's weapons: the three guns and the turbo control, the shots, the laser beam with its
+// target search, the default and the ammunition, and the tracker missile.
+#include "game/play/weapons.h"
+
+#include "framework/engine.h"
+#include "framework/input.h"
+#include "framework/layer.h"
+#include "framework/particles.h"
+#include "framework/playerprofile.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "game/play/gameplayfield.h"
+#include "game/play/playership.h"
+#include "game/world/globals.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const mTSpriteImagePtr& GunImage(int gun) {
+    switch (gun) {
+        case 2: return PurpleBulletImage;
+        case 3: return BlueBulletImage;
+        default: return RedBulletImage;
+    }
+}
+
+const SoundPtr& GunSound(int gun) {
+    switch (gun) {
+        case 2: return LaserblastSound;
+        case 3: return LaservrSound;
+        default: return ShootSound;
+    }
+}
+
+// Sparks and the impact sound of a shot that hit an enemy.
+void Impact(mTLayerSprite& shot, mTLayerSprite* other) {
+    if (!other || other->CollisionName != "Attacker") return;
+    SpawnSparks(&shot, 4, 0.9f, 0, 0);
+    PlaySfx(ImpactSound, 1, SoundPanBySide(other), 0, SoundVolumeByDistance(other, 0.4f, 200));
+}
+
+}  // namespace
+
+// ---- The guns -------------------------------------------------------------------------------------
+
+int TPlayerShip::Between(int value, int low, int high) { return low < value && value <= high ? 1 : 0; }
+
+int TPlayerShip::WeaponsDefault() {
+    Weapons1 = 375;
+    Weapons2 = Weapons3 = Weapons4 = 0;
+    Weapons5 = Weapons6 = 0;
+    return 0;
+}
+
+int TPlayerShip::WeaponsPenaltyWhenKilled() { return 0; }
+
+int TPlayerShip::Bullit(const mTSpriteImagePtr& image, float scaleX, float scaleY, int dx, int dy, int angle,
+                        float speed, int timer, int stamina) {
+    auto bullet = New<TPlayerShipBullet>();
+    bullet->AddLast();
+    if (CurrentEngine) CurrentEngine->Collisionlist.AddLast(bullet);
+    bullet->CollisionNamelist = {"Attacker", "Pod"};
+    bullet->ScrollingEnabled = 0;
+    bullet->Alpha = 1;
+    bullet->SetScoreCollector(this);
+    bullet->CollisionMonitor = 1;
+    bullet->SpriteImage = image;
+    bullet->Timer = timer;
+    bullet->Stamina = stamina;
+    if (Nose == -1) angle = 180 - angle;
+    bullet->SetPosition(float(dx * Nose), float(dy), this);
+    bullet->ScaleX *= scaleX;
+    bullet->ScaleY *= scaleY;
+    ClipOffDashboard(*bullet);
+    bullet->OffsetX = float(CosDeg(angle) * speed);
+    bullet->OffsetY = float(SinDeg(angle) * speed);
+    bullet->Rotation = float(angle);
+    FiredCounter += 1;
+    return 0;
+}
+
+namespace {
+
+int& DelayOf(TPlayerShip& ship, int gun) {
+    switch (gun) {
+        case 2: return ship.Autofire2DelayCounter;
+        case 3: return ship.Autofire3DelayCounter;
+        default: return ship.Autofire1DelayCounter;
+    }
+}
+
+int& AmmunitionOf(TPlayerShip& ship, int gun) {
+    switch (gun) {
+        case 2: return ship.Weapons2;
+        case 3: return ship.Weapons3;
+        default: return ship.Weapons1;
+    }
+}
+
+int* SpreadStepOf(TPlayerShip& ship, int gun) {
+    switch (gun) {
+        case 2: return &ship.Weapons2Angle;
+        case 3: return &ship.Weapons3Angle;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Fires the gun's stages in order; a stage that fires sets the delay, so later stages wait.
+int FireGun(TPlayerShip& ship, int gun) {
+    int fired = 0;
+    for (const TGunStage& stage : GunStages) {
+        if (stage.Gun != gun) continue;
+        int& delay = DelayOf(ship, gun);
+        int& ammunition = AmmunitionOf(ship, gun);
+        if (delay != 0 || !ship.Between(ammunition, stage.Low, stage.High)) continue;
+        const auto& image = GunImage(gun);
+        if (stage.Shots == 1) {
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 40, 3, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
+        } else if (gun == 1) {
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -5, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 11, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
+        } else {
+            int spread = stage.Angle;
+            int* step = SpreadStepOf(ship, gun);
+            if (stage.Alternating && step) spread *= *step;
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -10, -spread, GunShotSpeed, GunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 16, spread, GunShotSpeed, GunShotTimer, stage.Stamina);
+            if (stage.Alternating && step) *step = *step == 1 ? 2 : 1;
+        }
+        PlaySfx(GunSound(gun), stage.Rate, 0, 0, stage.Volume);
+        if (stage.Spends) ammunition -= 1;
+        delay = stage.Delay;
+        fired = gun;
+    }
+    return fired;
+}
+
+}  // namespace
+
+int TPlayerShip::Weapons() {
+    const auto& profile = PlayerProfiles[0];
+    if (!profile) return 0;
+    lastGunFired_ = 0;
+    const auto& fire = profile->ControlA;
+    if (InputDown(fire->Key, fire->JoystickButton, profile->JoyPort) && ControlsEnabled == 1 && TurboEnabled == 0) {
+        // Holding fire must never count as a fresh press of the fire control elsewhere.
+        KeyHitOnce(fire->Key);
+        JoyHitOnce(fire->JoystickButton, profile->JoyPort);
+        for (int gun = 1; gun <= 3; ++gun)
+            if (int fired = FireGun(*this, gun)) lastGunFired_ = fired;
+    }
+
+    const auto& boost = profile->ControlC;
+    if (InputHit(boost->Key, boost->JoystickButton, profile->JoyPort) && ControlsEnabled == 1 && Dead == 0 &&
+        TruncToInt(Turbo) == TruncToInt(TurboFull)) {
+        BoosterSize = 0.75f;
+        TurboEnabled = 1;
+    }
+
+    for (int* delay : {&Autofire1DelayCounter, &Autofire2DelayCounter, &Autofire3DelayCounter})
+        if (*delay > 0) *delay -= 1;
+
+    if (lastGunFired_ > 0) {
+        Spark->SpriteImage = SparkImages[std::size_t(lastGunFired_ - 1)];
+        Spark->x = Spark->PreviousX = x + float(Nose * 16);
+        Spark->y = Spark->PreviousY = y;
+        Spark->Enabled = 1;
+    }
+    return 0;
+}
+
+// ---- The laser beam -------------------------------------------------------------------------------
+
+TQuellarSpritePtr TPlayerShip::Closest(mTLayerSprite* from, const std::string& name, int range) {
+    if (!from || !CurrentEngine) return nullptr;
+    double bestX = range, bestY = range;
+    TQuellarSpritePtr result;
+    const double fx = from->RealX(), fy = from->RealY();
+    for (const auto& entry : CurrentEngine->Collisionlist) {
+        auto sprite = std::dynamic_pointer_cast<TQuellarSprite>(entry);
+        if (!sprite || sprite->Trackable == 0 || sprite->Enabled != 1 || sprite->CollisionEnabled == 0 ||
+            sprite->CollisionName != name)
+            continue;
+        const double dx = std::fabs(fx - sprite->RealX()), dy = std::fabs(fy - sprite->RealY());
+        if (dx < bestX && dy < bestY) {
+            bestX = dx;
+            bestY = dy;
+            result = sprite;
+        }
+    }
+    return result;
+}
+
+int TPlayerShip::LaserbeamUpdate() {
+    auto beamSprites = [this](auto&& act) {
+        act(*Flash);
+        act(*TargetFlash);
+        act(*LaserBeam);
+    };
+    const auto& profile = PlayerProfiles[0];
+    if (Weapons4 > 0 && !LaserBeamTarget.Raw()) {
+        beamSprites([](mTLayerSprite& s) { s.Enabled = 0; });
+        const auto& laser = profile ? profile->ControlB : nullptr;
+        if (laser && InputDown(laser->Key, laser->JoystickButton, profile->JoyPort) && Enabled == 1 &&
+            ControlsEnabled == 1 && TurboEnabled == 0) {
+            auto target = Closest(this, "Attacker", LaserRange);
+            if (target && target->Enabled == 1) {
+                LaserBeamTarget = target;
+                PlaySfx(SparkSound, 1, 0, 0, 0.5f);
+                beamSprites([](mTLayerSprite& s) {
+                    s.Alpha = 1;
+                    s.Enabled = 1;
+                });
+                Weapons4 -= 1;
+            }
+        }
+    }
+    if (LaserBeamTarget.Raw()) {
+        auto target = LaserBeamTarget.Get();
+        if (!target || target->Enabled == 0) {
+            beamSprites([](mTLayerSprite& s) { s.Enabled = 0; });
+            LaserBeamTarget.Reset();
+            return 0;
+        }
+        Flash->SetPosition(0, 0, this);
+        TargetFlash->SetPosition(0, 0, target.get());
+        LaserBeam->SetPosition(0, 0, this);
+        LaserBeam->SetPosition1(0, 0, target.get());
+        const float step = LaserBeamOffsetAlpha;
+        beamSprites([step](mTLayerSprite& s) { s.Alpha -= step; });
+        if (Flash->Alpha < 0) {
+            LaserBeamTarget.Reset();
+            target->FakeCollision(this, LaserDamage);
+        }
+    }
+    return 0;
+}
+
+// ---- Shots ----------------------------------------------------------------------------------------
+
+int TPlayerShipBullet::Update() {
+    Move();
+    OnTimerFade();
+    return 0;
+}
+
+int TPlayerShipBullet::OnTimerFade() {
+    if (Timer <= -10) {
+        if (PlayerShip) PlayerShip->MissedCounter += 1;
+        Remove();
+        return 0;
+    }
+    if (Timer < 0) Alpha = 1.0f - float(-Timer) / 10.0f;
+    Timer -= 1;
+    return 0;
+}
+
+int TPlayerShipBullet::OnCollision(mTLayerSprite* other) {
+    Impact(*this, other);
+    return 0;
+}
+
+int TPlayerShipBigLaser::Update() {
+    Move();
+    OnTimerFade();
+    return 0;
+}
+
+int TPlayerShipBigLaser::Remove() {
+    if (Timer <= 0) return TQuellarSprite::Remove();
+    return 0;
+}
+
+int TPlayerShipBigLaser::OnCollision(mTLayerSprite*) { return 0; }
+
+int TPlayerShipBouncingBullet::Update() {
+    Move();
+    if (SineRadius < 20) SineRadius += 2;
+    OnTimerFade();
+    return 0;
+}
+
+int TPlayerShipBouncingBullet::OnCollision(mTLayerSprite* other) {
+    Impact(*this, other);
+    return 0;
+}
+
+// ---- The tracker ----------------------------------------------------------------------------------
+
+float TTracker::FakeX() {
+    auto target = Target.Get();
+    if (!target) return x;
+    const float tx = target->x;
+    if (Mode == 1 && tx < 3000) return tx + 6000;
+    if (Mode == -1 && tx > 3000) return tx - 6000;
+    return tx;
+}
+
+std::shared_ptr<TTracker> TTracker::Setup(TQuellarSprite* target) {
+    if (!target) return nullptr;
+    auto tracker = New<TTracker>();
+    tracker->AddLast();
+    if (CurrentEngine) CurrentEngine->Collisionlist.AddLast(tracker);
+    tracker->SetPosition(0, 8, PlayerShip.get());
+    tracker->SpriteImage = PickupRocketImage;
+    tracker->OffsetAlpha = -0.05f;
+    tracker->VisibleOnRadar = 1;
+    tracker->FilteredCollisionlist = 1;
+    tracker->WriteMask = 0;
+    tracker->Countdown = 1;
+    tracker->Target = target->SelfActor();
+    if (CurrentEngine) CurrentEngine->SpriteCountdown += 1;
+    tracker->Mode = target->x < 1500 ? -1 : (target->x > 4500 ? 1 : 0);
+    tracker->Rotation = float(ATan2Deg(target->y - tracker->y, tracker->FakeX() - tracker->x));
+
+    if (FxLevel >= 2) {
+        auto flame = New<TQuellarSprite>();
+        flame->AddLast();
+        flame->SpriteImage = ParticleImage;
+        flame->ScaleX = flame->ScaleY = 0.1f;
+        flame->Blend = 4;
+        flame->Red = 0;
+        flame->Green = 160;
+        flame->Blue = 255;
+        flame->AllowDestructionByPartners = 1;
+        flame->SetPosition(tracker->x, tracker->y);
+        tracker->SetPartner(1);
+        tracker->Partner[0] = flame;
+        tracker->Partnerlist.AddLast(flame);
+    }
+    PlaySfx(PooghrrSound, 1.0f, 0, 0, 1.0f);
+    return tracker;
+}
+
+int TTracker::Update() {
+    AnimationLoop(1);
+    if (FrameDelay > 0) {
+        FrameDelay -= 1;
+        return 0;
+    }
+    auto target = Target.Get();
+    if (!target || target->Enabled == 0) {
+        Outro();
+        Remove();
+        return 0;
+    }
+    const float a = float(ATan2Deg(target->y - y, FakeX() - x));
+    x += float(CosDeg(a) * Speed);
+    y += float(SinDeg(a) * Speed);
+    Rotation = a;
+    if (Speed < 12) Speed += 0.25f;
+    if (Mode != 0) {
+        if (y < target->y) y += 1;
+        else if (y > target->y) y -= 1;
+    }
+
+    const float half = GamePlayfield ? float(GamePlayfield->Width) / 2 : 576.0f;
+    if (FxLevel >= 2 && x > 3000 - half && x < 3000 + half && Speed > 2) {
+        for (int behind : {10, 14})
+            SpawnSparks(this, 4, 0.9f, TruncToInt(CosDeg(Rotation + 180) * behind),
+                        TruncToInt(SinDeg(Rotation + 180) * behind));
+    }
+
+    if (auto flame = PartnerAt(0)) {
+        if (flame->Enabled != 0) {
+            flame->SetPosition(float(-CosDeg(Rotation) * 12), float(-SinDeg(Rotation) * 12), this);
+            flame->Alpha += OffsetAlpha;
+            if (flame->Alpha >= 0.8f) {
+                flame->Alpha = 0.8f;
+                OffsetAlpha = -OffsetAlpha;
+            } else if (flame->Alpha <= 0.2f) {
+                flame->Alpha = 0.2f;
+                OffsetAlpha = -OffsetAlpha;
+            }
+        }
+    }
+    return 0;
+}
+
+int TTracker::Collisions() {
+    if (Enabled != 1 || CollisionEnabled == 0) return 0;
+    auto target = Target.Get();
+    if (!target || target->Enabled == 0) return 0;
+    if (!CheckCollision(target.get())) return 0;
+    auto self = SelfActor();  // the removals may drop every list's reference
+    target->Outro();
+    target->Remove();
+    Outro();
+    Remove();
+    return 0;
+}
+
+int TTracker::Remove() {
+    Target.Reset();
+    return TQuellarSprite::Remove();
+}
+
+int TTracker::Outro() {
+    TExplosion::Setup(this, 1, 1.0f, nullptr);
+    PlaySfx(Explosion1Sound, 1.2f, SoundPanBySide(this), 0, SoundVolumeByDistance(this, 0.4f, 200));
+    return 0;
+}
