@@ -4,7 +4,7 @@
 #include "game/play/cargo.h"
 #include "platform/bank.h"
 #include "platform/clock.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/ship_fixture.h"
 
 #include <cmath>
 #include <functional>
@@ -20,16 +20,14 @@ SoundPtr TestSound() {
     return LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::MixRate, platform::AudioMono16LE), 0);
 }
 
-class CargoTest : public worldtest::WorldTest {
+class CargoTest : public shiptest::ShipTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        ShipTest::SetUp();
         SpriteImageNames["crg"] = SolidImage(90, 40, 17);
         SpriteImageNames["cig"] = SolidImage(64, 64);
         for (const char* name : {"ic", "crl", "crt", "crk", "crs", "crv", "crh"}) SpriteImageNames[name] = SolidImage(32, 32, 4);
-        ship->SpriteImage = SolidImage(40, 20);
         ship->Stamina = 400;
-        engine->Collisionlist.AddLast(ship);
         StargateX = {300};
         StargateY = {182};
         StargateOrder = {0};
@@ -41,7 +39,7 @@ protected:
     void TearDown() override {
         StopSfxChannels();
         PickupSounds = {};
-        WorldTest::TearDown();
+        ShipTest::TearDown();
     }
 
     std::vector<std::shared_ptr<TCargoShip>> CargoShips() {

@@ -5,7 +5,7 @@
 #include "game/play/pods.h"
 #include "platform/bank.h"
 #include "platform/clock.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/ship_fixture.h"
 
 #include <cmath>
 #include <vector>
@@ -19,10 +19,10 @@ SoundPtr TestSound() {
     return LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::MixRate, platform::AudioMono16LE), 0);
 }
 
-class PodTest : public worldtest::WorldTest {
+class PodTest : public shiptest::ShipTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        ShipTest::SetUp();
         SpriteImageNames["pod"] = SolidImage(24, 32, 9);
         SpriteImageNames["pos"] = SolidImage(8, 8);
         SpriteImageNames["suc"] = SolidImage(48, 48, 24);
@@ -30,8 +30,6 @@ protected:
         TransporterImage = SolidImage(120, 60, 15);
         TransporterBeamImage = SolidImage(40, 300);
         TransporterGlowImage = SolidImage(64, 64);
-        ship->SpriteImage = SolidImage(40, 20);
-        engine->Collisionlist.AddLast(ship);
         PodList.Clear();
         PodsTransported = 0;
         GameRound = 1;
@@ -52,7 +50,7 @@ protected:
         SwoofSound = GlaspoofSound = PodAlarmSound = PortalSound = PodSavedSound = NopSound = nullptr;
         GameRound = 1;
         PodsTransported = 0;
-        WorldTest::TearDown();
+        ShipTest::TearDown();
     }
 
     TTransporter* transporter() { return static_cast<TTransporter*>(Transporter.get()); }
@@ -232,16 +230,18 @@ TEST_F(PodTest, APodSuckerGrabsAWalkingPodAndLosesItAboveTheTopZone) {
     sucker->Remove();
     Step(1500);
     ASSERT_EQ(pod->Flags, 0);
+    auto second = Sucker(pod->x, 580, TPodSucker::kDiving);
+    EXPECT_NE(second->PodCollision(), pod);
+    second->Countdown = 0;
+    second->Remove();
     ship->SetPosition(pod->x, pod->y);
     Step();
     EXPECT_EQ(PodIn, 0);
-    EXPECT_FALSE(pod->Gone());
-    auto second = Sucker(pod->x, 600, TPodSucker::kDiving);
-    EXPECT_NE(second->PodCollision(), pod);
 
-    // Shot down, it counts down as an enemy but not again as a pod, and summons nothing.
-    pod->Outro();
-    pod->Remove();
+    // Shot down (or rammed by the ship just now), it counts down as an enemy but not again as a
+    // pod, and summons nothing.
+    if (!pod->Gone()) pod->FakeCollision(pod.get(), 12);
+    EXPECT_TRUE(pod->Gone());
     EXPECT_EQ(PodsOut, 1);
     EXPECT_EQ(LevelParameters->BallMax, 2);
     EXPECT_EQ(engine->SpriteCountdown, 2);  // the sucker and the red pod have gone
@@ -376,6 +376,7 @@ TEST_F(PodTest, ASpawnedPodSuckerCruisesDivesAndCarriesAPodOff) {
     LevelParameters->PodSuckerDelayCounter = 0;
     OnePod(1500);
     OnePod(2250, -1);
+    ship->CollisionEnabled = 0;  // out of the sucker's way
     TPodSucker::Stargate();
     EXPECT_EQ(LevelParameters->PodSuckerMax, 0);
     std::shared_ptr<TPodSucker> sucker;
