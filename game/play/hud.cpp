@@ -365,10 +365,14 @@ int TGamePlayfield::Readings() {
     board.Draw(DashShipSurfaceImage, hull, row, 1);
     SetScale_(-1, 1);
     board.Draw(DashBoostOnImage, hull - 56, 713, 0.25f);
-    // (The charged part of the gauge joins when the ship carries its turbo charge.)
+    if (ship) {
+        const int width = TruncToInt(double(ship->Turbo) / 150.0 * 97.0);
+        board.DrawCut(DashBoostOnImage, hull - 56, 713, width, !ship->TurboEnabled && ship->Turbo == 150 ? 1.0f : 0.5f);
+    }
     SetScale_(1, 1);
     if (ship && ship->Enabled) board.Draw(DashShipImage, hull + 24, row, StaminaAlpha(ship->Stamina));
-    // (The shield icon joins when the ship carries its shield.)
+    if (ship && ship->Shield && ship->Shield->Enabled)
+        board.Draw(DashShipShieldImage, hull + 24, row, StaminaAlpha(ship->Shield->Stamina));
     board.Digit(ProfileLives(), hull + 79, row);
 
     const int w1 = ship ? ship->Weapons1 : 0, w2 = ship ? ship->Weapons2 : 0, w3 = ship ? ship->Weapons3 : 0;

@@ -20,8 +20,11 @@
 #include "framework/sound_loaders.h"
 #include "framework/spriteimage.h"
 #include "framework/stack.h"
+#include "game/enemies/enemy.h"
+#include "game/play/cargo.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
+#include "game/play/pods.h"
 #include "game/startup/commandline.h"
 #include "game/startup/gameengine.h"
 #include "game/startup/loader.h"
@@ -179,6 +182,7 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     ShuffleStargates();
     BuildGroundStargates(0, 20, 300, 10);
     ShuffleGroundStargates();
+    RegisterEnemies();
     ReadLetterCurves();
 
     ScreenModeSelector->Flicker = 1;
@@ -227,6 +231,8 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
 
     GamePlayfield->AddLast(GameEngine.get());
     CreatePlayerShip();
+    RegisterPods();  // pods, pod suckers, and the transporter on layer 11
+    RegisterCargo();
 
     GameEngine->Start();
     MusicSequencers[0]->Play(0, 0);

@@ -468,6 +468,51 @@ TEST_F(HudTest, WeaponAndShipLampsDimWhenAbsentOrLow) {
     EXPECT_LT(brightness(hull + 24), 3);
 }
 
+TEST_F(HudTest, TheTurboGaugeFillsFromTheShipSideAndTheShieldCoversTheShipIcon) {
+    DashBoostOnImage = Solid(97, 8, Argb(255, 255, 255, 255));
+    DashShipImage = Solid(6, 6, Argb(255, 255, 255, 255));
+    DashShipShieldImage = Solid(6, 6, Argb(255, 0, 255, 0));
+    playfield->OverlayEnabled = 1;
+    // The gauge is drawn mirrored around W x 0.9 - 56 = 980.8: its charge grows from the right end.
+    const struct {
+        float Turbo;
+        byte Running;
+        int Near, Far;  // brightness at x 1025 (near the ship) and at x 940 (the far end)
+    } cases[] = {
+        {0, 0, 64, 64},       // the back only, at a quarter
+        {75, 0, 159, 64},     // half charged: half the gauge, at half
+        {150, 0, 255, 255},   // full and ready: the whole gauge, fully lit
+        {150, 1, 159, 159},   // full while running: at half
+        {400, 0, 159, 159},   // never drawn beyond the picture's width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Turbo);
+        ship->Turbo = c.Turbo;
+        ship->TurboEnabled = c.Running;
+        Frame();
+        const auto screen = GrabScreen();
+        EXPECT_NEAR(platform::RedOf(screen.Read(1025, 713)), c.Near, 3);
+        EXPECT_NEAR(platform::RedOf(screen.Read(940, 713)), c.Far, 3);
+        EXPECT_EQ(platform::RedOf(screen.Read(925, 713)), 0);  // the back ends at the picture's width
+    }
+
+    const int icon = int(1152 / 100.0f * 90 + 24);
+    ship->Stamina = 400;
+    ship->Shield->Enabled = 1;
+    ship->Shield->Stamina = 400;
+    Frame();
+    EXPECT_EQ(platform::RedOf(Pixel(icon, 716)), 0);  // the shield's picture over the ship's
+    EXPECT_GT(platform::GreenOf(Pixel(icon, 716)), 250);
+    ship->Shield->Stamina = 50;  // a weak shield blinks
+    HudBlinkCounter = 30;
+    Frame();
+    EXPECT_NEAR(platform::GreenOf(Pixel(icon, 716)), 255 * 0.25f + 255 * 0.75f, 3);  // over the white ship
+    EXPECT_NEAR(platform::RedOf(Pixel(icon, 716)), 255 * 0.75f, 3);
+    ship->Shield->Enabled = 0;
+    Frame();
+    EXPECT_GT(platform::RedOf(Pixel(icon, 716)), 250);  // the ship's own picture again
+}
+
 TEST_F(HudTest, TheRadarShowsEveryRadarActorAtItsWorldPlaceInsideItsBox) {
     playfield->OverlayEnabled = 1;
     const auto red = scenetest::SolidImage(100, 100, 1, Argb(255, 255, 0, 0));
@@ -538,6 +583,7 @@ TEST_F(HudTest, PictureOfTheDashboardRadarAndABanner) {
     ship->Weapons4 = 12;
     ship->Weapons6 = 1;
     ship->Stamina = 300;
+    ship->Turbo = 100;
     playfield->GetReady();
     // Let every letter come to rest and the tip line appear.
     for (const auto& letter : Letters()) {

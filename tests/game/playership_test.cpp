@@ -9,9 +9,12 @@
 #include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "game/world/stargates.h"
+#include "platform/graphics.h"
+#include "platform/png.h"
 #include "tests/support/ship_fixture.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -21,6 +24,7 @@ using shiptest::KeyGuns;
 using shiptest::KeyLeft;
 using shiptest::KeyRight;
 using shiptest::KeyUp;
+using shiptest::SolidImage;
 
 class PlayerShipTest : public shiptest::ShipTest {};
 
@@ -378,6 +382,33 @@ TEST_F(PlayerShipTest, DuringTheLevelEndFlightOnlyTheChargeAndTheFlameRun) {
     EXPECT_FLOAT_EQ(ship->Turbo, 11);
     EXPECT_FLOAT_EQ(ship->y, 400);
     EXPECT_EQ(ship->FiredCounter, 0);
+}
+
+TEST_F(PlayerShipTest, TheFlameTrailsItsSmokeBehindTheShip) {
+    ASSERT_TRUE(platform::OpenGraphics(640, 480));
+    ParticleImage = SolidImage(128, 128);
+    ship->SetPosition(400, 240);
+    Hold(KeyRight);
+    Step(40);  // the engine moves the smoke along
+    ASSERT_GT(ship->Booster->Partslist.Count(), 5);
+    platform::SetViewport(0, 0, 640, 480);
+    platform::SetClsColor(0, 0, 0);
+    platform::Cls();
+    ship->Render(nullptr);
+    ship->Booster->Render(nullptr);
+    const platform::Pixmap shot = platform::GrabPixmap(0, 0, 640, 480);
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(platform::SavePng(shot, "screenshots/ship-flame.png"));
+    // The flame sits 38 pixels behind the ship's centre (its left end at 354); the smoke drifts
+    // on behind it, and nothing of it is drawn ahead of the ship.
+    int behind = 0, ahead = 0;
+    for (int y = 180; y < 300; ++y) {
+        for (int x = 300; x < 352; ++x) behind += (shot.Read(x, y) & 0xffffff) != 0;
+        for (int x = 440; x < 600; ++x) ahead += (shot.Read(x, y) & 0xffffff) != 0;
+    }
+    EXPECT_GT(behind, 20);
+    EXPECT_EQ(ahead, 0);
+    platform::CloseGraphics();
 }
 
 }  // namespace
