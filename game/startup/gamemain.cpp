@@ -20,6 +20,7 @@
 #include "framework/sound_loaders.h"
 #include "framework/spriteimage.h"
 #include "framework/stack.h"
+#include "game/enemies/enemy.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/startup/commandline.h"
@@ -179,6 +180,7 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     ShuffleStargates();
     BuildGroundStargates(0, 20, 300, 10);
     ShuffleGroundStargates();
+    RegisterEnemies();
     ReadLetterCurves();
 
     ScreenModeSelector->Flicker = 1;

@@ -1,0 +1,78 @@
+// The common enemy life: death effects, self-destruction and the registration of every kind.
+#include "game/enemies/enemy.h"
+
+#include "framework/particles.h"
+#include "framework/settings.h"
+#include "game/enemies/robo.h"
+#include "game/enemies/saucers.h"
+#include "game/enemies/spike.h"
+#include "game/play/playership.h"
+#include "game/world/globals.h"
+#include "platform/clock.h"
+
+int RndInt(double a, double b) { return TruncToInt(platform::Rnd(a, b)); }
+
+int TEnemy::Outro() {
+    if (outroDone_) return 0;
+    outroDone_ = true;
+    const TEnemyOutro& death = Death();
+    TExplosion::Setup(this, death.ExplosionFrameDelay, death.ExplosionSize, nullptr);
+    if (FxLevel >= 2) {
+        switch (death.Debris) {
+            case TDebris::Explosion: SpawnExplosionThrottled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::Explosion2: SpawnExplosion2Throttled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::Explosion3: SpawnExplosion3Throttled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::None: break;
+        }
+    }
+    if (FxLevel >= 1) {
+        switch (death.Ring) {
+            case TRing::Ring4: SpawnRing4Clipped(this); break;
+            case TRing::Ring8: SpawnRing8Clipped(this); break;
+            case TRing::Ring16: SpawnRing16Clipped(this); break;
+            case TRing::None: break;
+        }
+    }
+    if (death.Sound) PlayAt(*death.Sound, death.Rate, death.Volume);
+    return 0;
+}
+
+int TEnemy::Kill() {
+    auto self = SelfActor();  // the layer's entry may be the last owner
+    Outro();
+    Remove();
+    return 0;
+}
+
+int TEnemy::AddFirst(mTLayer* layer) {
+    outroDone_ = false;
+    return TQuellarSprite::AddFirst(layer);
+}
+
+int TEnemy::AddLast(mTLayer* layer) {
+    outroDone_ = false;
+    return TQuellarSprite::AddLast(layer);
+}
+
+void TEnemy::PlayAt(const SoundPtr& sound, float rate, float loudest) {
+    PlaySfx(sound, rate, SoundPanBySide(this), 0, SoundVolumeByDistance(this, loudest, 200));
+}
+
+bool TEnemy::ShipWithin(float range) {
+    if (!PlayerShip) return false;
+    const float ship = PlayerShip->RealX(), own = RealX();
+    return ship > own - range && ship < own + range;
+}
+
+void RegisterEnemy(TEnemyKind kind, std::function<TQuellarSpritePtr()> create,
+                   std::function<void(TQuellarSprite&, int, int)> arrived) {
+    if (kind < 0 || kind >= kEnemyKindCount) return;
+    EnemySpawners[std::size_t(kind)] = TEnemySpawner{std::move(create), std::move(arrived)};
+}
+
+int RegisterEnemies() {
+    RegisterSaucers();
+    RegisterSpike();
+    RegisterRobo();
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The bouncing spike.
+#include "game/enemies/spike.h"
+
+#include "framework/engine.h"
+#include "framework/particles.h"
+#include "framework/settings.h"
+#include "game/world/globals.h"
+#include "platform/clock.h"
+
+TSpike::TSpike() : Speed(RndInt(8, 11)) {}
+
+int TSpike::Update() {
+    Arrive();
+    Animation(0, LastFrame(), 1, 3);
+    Move();
+    if (Mode == kFlying) {
+        if (OffsetY >= float(Speed))
+            OffsetY = float(Speed);
+        else
+            OffsetY += 0.1f;
+        if (y > kGround) {
+            y = kGround;
+            Mode = kBouncing;
+            OffsetY = -float(Speed);
+            Smoke();
+            PlayAt(BounceSound, 1.0f, 0.75f);
+        }
+    }
+    // Leaving the ground at once: it rises under the same gravity it fell with, so every bounce
+    // reaches the same height.
+    if (Mode == kBouncing) {
+        if (OffsetY > 0)
+            OffsetY *= 0.9f;
+        else
+            Mode = kFlying;
+    }
+    return 0;
+}
+
+int TSpike::Smoke() {
+    for (int i = -9; i <= 9; i += 3) {
+        if (!CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) continue;
+        auto puff = New<mTParticle>();
+        puff->AddLast();
+        if (puff->Layer.expired()) return 0;  // no layer to show it in: it would never run down
+        puff->SpriteImage = ParticleImage;
+        puff->Blend = 4;
+        puff->Red = puff->Green = puff->Blue = 128;
+        puff->Sine = Sine;
+        puff->Cosine = Cosine;
+        puff->SineRadius = SineRadius;
+        puff->CosineRadius = CosineRadius;
+        puff->SetPosition(x + float(i), y + 11);
+        puff->ScaleX = puff->ScaleY = float(platform::Rnd(0.005, 0.025));
+        ClipOffDashboard(*puff);
+        const double d = RndInt(180, 359);  // upward
+        puff->OffsetX = float(CosDeg(d) * 0.9);
+        puff->OffsetY = float(SinDeg(d) * 0.9);
+        puff->MuluX = puff->MuluY = 0.9f;
+        puff->OffsetAlpha = -0.02f;
+        puff->ParticleCount = 1;
+        CurrentEngine->ParticleCounter += 1;
+    }
+    return 0;
+}
+
+int TSpike::Stargate() {
+    SpawnEnemy(kSpike);
+    return 0;
+}
+
+void RegisterSpike() {
+    RegisterEnemy(
+        kSpike,
+        [] {
+            auto spike = New<TSpike>();
+            spike->SpriteImage = GameSpriteImage("spk");
+            spike->Stamina = 50;
+            return TQuellarSpritePtr(spike);
+        },
+        [](TQuellarSprite& enemy, int, int) { enemy.OffsetX = float(2 * TakeSpawnDirectionSign()); });
+}

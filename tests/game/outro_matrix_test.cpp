@@ -1,0 +1,112 @@
+// Every enemy's death at every effects level: the explosion sprite always, the ring from NORMAL on,
+// the debris at ALL only (every second death, as the explosion spawners are throttled), and the
+// death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
+// its row.
+#include "framework/particles.h"
+#include "game/enemies/robo.h"
+#include "game/enemies/saucers.h"
+#include "game/enemies/spike.h"
+#include "tests/support/enemy_fixture.h"
+
+#include <cmath>
+#include <ostream>
+#include <tuple>
+
+namespace {
+
+struct OutroRow {
+    const char* name;
+    TEnemyKind kind;
+    float debrisScale;  // start scale of the debris particles, which tells the spawners apart
+    int debrisDelay;    // their start delay is this + 1 to this + 5
+    float ringGrowth;   // growth per update of the ring
+    float rate;         // of the death sound
+};
+
+std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
+
+const OutroRow kRows[] = {
+    {"Saucer", kSaucer, 0.005f, 0, 0.004f, 1.2f},
+    {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
+    {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
+    {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+};
+
+class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
+protected:
+    int Debris(const OutroRow& row) {
+        return CountOf(11, [&](mTLayerSprite& s) {
+            auto* p = dynamic_cast<mTParticle*>(&s);
+            return p && p->ParticleCount == 1 && p->ScaleX == row.debrisScale;
+        });
+    }
+    int Rings() {
+        return CountOf(11, [](mTLayerSprite& s) { return s.SpriteImage && s.SpriteImage == RingImage; });
+    }
+};
+
+TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
+    const auto& [row, level] = GetParam();
+    ChooseFxLevel(level);
+    Audible(Explosion1Sound);
+    auto first = Place<TEnemy>(row.kind, 3100, 300);
+    auto second = Place<TEnemy>(row.kind, 2500, 300);
+    ASSERT_TRUE(first && second);
+    const int counted = engine->SpriteCountdown;
+
+    // Shot down: the framework's exchange runs the outro, then removes the enemy.
+    first->FakeCollision(ship.get(), first->Stamina);
+    EXPECT_EQ(first->Enabled, 0);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 1);
+
+    ASSERT_EQ(CountClass<TExplosion>(), 1);
+    for (const auto& s : Layer(11).Spritelist)
+        if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
+            EXPECT_EQ(explosion->FrameDelay, 1);
+            const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f;
+            EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), size);
+            EXPECT_EQ(explosion->x, first->x);
+        }
+
+    EXPECT_EQ(Rings(), level >= 1 ? 1 : 0);
+    for (const auto& s : Layer(11).Spritelist)
+        if (s && s->SpriteImage == RingImage) {
+            EXPECT_FLOAT_EQ(s->OffsetScaleX, row.ringGrowth);
+            EXPECT_EQ(s->ClippingMode, 1);
+            EXPECT_EQ(s->ClipBottomOffset, 106);
+        }
+
+    // 100 px right of the ship: the right side at full volume.
+    auto heard = Sounds();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FLOAT_EQ(heard[0].Rate, row.rate);
+    EXPECT_FLOAT_EQ(heard[0].Pan, 1.0f);
+    EXPECT_NEAR(heard[0].Volume, 0.4f, 1e-6);
+
+    // A second death: 500 px left, quieter; the debris comes from exactly one of the two.
+    second->FakeCollision(ship.get(), second->Stamina);
+    EXPECT_EQ(CountClass<TExplosion>(), 2);
+    EXPECT_EQ(Rings(), level >= 1 ? 2 : 0);
+    EXPECT_EQ(Debris(row), level >= 2 ? 8 : 0);
+    for (const auto& s : Layer(11).Spritelist)
+        if (s && s->ParticleCount == 1) {
+            EXPECT_GE(s->Enabled, row.debrisDelay + 1);
+            EXPECT_LE(s->Enabled, row.debrisDelay + 5);
+            EXPECT_EQ(s->ClipBottomOffset, 106);
+        }
+    heard = Sounds();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FLOAT_EQ(heard[1].Rate, row.rate);
+    EXPECT_FLOAT_EQ(heard[1].Pan, -1.0f);
+    EXPECT_NEAR(heard[1].Volume, 0.2f, 1e-6);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemiesByEffectsLevel, OutroMatrix,
+                         ::testing::Combine(::testing::ValuesIn(kRows), ::testing::Values(0, 1, 2)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_Fx" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
