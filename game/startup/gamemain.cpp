@@ -21,8 +21,10 @@
 #include "framework/spriteimage.h"
 #include "framework/stack.h"
 #include "game/enemies/enemy.h"
+#include "game/play/cargo.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
+#include "game/play/pods.h"
 #include "game/play/recording.h"
 #include "game/startup/commandline.h"
 #include "game/startup/gameengine.h"
@@ -259,6 +261,8 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
 
     GamePlayfield->AddLast(GameEngine.get());
     CreatePlayerShip();
+    RegisterPods();  // pods, pod suckers, and the transporter on layer 11
+    RegisterCargo();
 
     GameEngine->Start();
     MusicSequencers[0]->Play(0, 0);
