@@ -77,6 +77,23 @@ std::optional<std::time_t> FileTime(const std::string& path) {
     return st.st_mtime;
 }
 
+// The name in the folder that equals part but for case, or "" when there is none. Only names are
+// read: a missing file (a side file most pictures lack) costs one pass over the folder's names,
+// not a status query per entry.
+std::string NameNoCase(const std::string& folder, const std::string& part) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return "";
+    std::string found;
+    while (struct dirent* e = ::readdir(dir)) {
+        if (EqualNoCase(e->d_name, part)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 std::string ResolveReadPath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     struct stat st {};
@@ -97,15 +114,9 @@ std::string ResolveReadPath(const std::string& path) {
             resolved = exact;
             continue;
         }
-        bool found = false;
-        for (const FolderEntry& e : ListFolder(resolved.empty() ? "." : resolved)) {
-            if (EqualNoCase(e.Name, part)) {
-                resolved = resolved.empty() ? e.Name : resolved + "/" + e.Name;
-                found = true;
-                break;
-            }
-        }
-        if (!found) return path;
+        const std::string name = NameNoCase(resolved.empty() ? "." : resolved, part);
+        if (name.empty()) return path;
+        resolved = resolved.empty() ? name : resolved + "/" + name;
     }
     return resolved;
 }

@@ -1,0 +1,62 @@
+// The game's start-up from START in the video settings window to the title, headless over the
+// generated installation (QUELLAR_DIST_DIR names it). Reports the wall time of that stretch: the
+// loader's decoding, the screen, the engine and the title scene, as the player waits for them.
+// One iteration: the start-up runs once per process.
+#include "framework/engine.h"
+#include "game/startup/gameengine.h"
+#include "game/startup/gamemain.h"
+#include "game/world/globals.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "tests/support/framework_state.h"
+#include "tests/support/game_data.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+// The headless clock is scripted: the wall clock measures what the player would wait.
+std::chrono::steady_clock::time_point StartPressedAt;
+
+struct ScriptedWindow : mTScreenModeSelector {
+    int Frames = 0;
+    int Update() override {
+        const int result = mTScreenModeSelector::Update();
+        const auto& start = Playfield->StartGameButtont;
+        if (Frames == 0)
+            platform::headless::SetMousePosition(start->x + float(start->GetWidth()) / 2,
+                                                 start->y + float(start->GetHeight()) / 2);
+        if (Frames == 1) {
+            platform::headless::SetMouseButton(1, true);
+            StartPressedAt = std::chrono::steady_clock::now();
+        }
+        if (++Frames > 300) RunStop = 99;
+        return result;
+    }
+};
+
+void StartToTitle(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::SelectBackend(platform::Backend::Headless);
+        testsupport::ResetFrameworkState();
+        testsupport::GameDataFolder data;
+        GameStartupHooks hooks;
+        hooks.MakeVideoSettingsWindow = [] { return New<ScriptedWindow>(); };
+        GameStartup({}, hooks);
+        platform::headless::SetMouseButton(1, false);
+        // The title's first frame.
+        GameEngine->Update();
+        GameEngine->Render();
+        const double elapsed =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - StartPressedAt).count();
+        state.SetIterationTime(elapsed / 1000.0);
+        state.counters["start_to_title_ms"] = elapsed;
+    }
+}
+BENCHMARK(StartToTitle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
