@@ -8,7 +8,9 @@
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
+#include "game/enemies/photon.h"
 #include "game/world/globals.h"
+#include "platform/input.h"
 #include "tests/support/ship_fixture.h"
 
 #include <algorithm>
@@ -224,6 +226,31 @@ TEST_F(WeaponsTest, AShotThatHitsNothingCountsOnceAsAMissAfterItsFade) {
     Step(5);
     EXPECT_EQ(ship->MissedCounter, 1);
     EXPECT_EQ(ship->FiredCounter, 1);
+}
+
+TEST_F(WeaponsTest, AnEnemyShotThatExpiresIsNoMissOfThePlayers) {
+    ship->UpdateEnabled = 0;
+    auto enemy = Enemy(3000, 100, 1000);
+    auto photon = TPhoton::Setup(enemy.get(), ship.get(), 0, 0, 4);
+    ASSERT_TRUE(photon);
+    photon->OffsetX = -4;  // away from the ship: it can only expire
+    photon->OffsetY = 0;
+    for (int i = 0; i < 600 && Layer(11).Spritelist.Contains(photon); ++i) Step();
+    EXPECT_FALSE(Layer(11).Spritelist.Contains(photon));
+    EXPECT_EQ(ship->MissedCounter, 0);
+    EXPECT_EQ(ship->FiredCounter, 0);
+}
+
+TEST_F(WeaponsTest, HoldingFireOnAJoystickUsesUpItsPressToo) {
+    const int port = platform::headless::AddJoystick();
+    platform::ResetJoysticks();
+    JoystickCount = platform::JoystickCount();
+    ASSERT_EQ(port, 0);
+    PlayerProfiles[0]->JoyPort = port;
+    ship->Weapons1 = 100;
+    platform::headless::SetJoyButton(port, 0, true);
+    EXPECT_EQ(Volley().size(), 1u);
+    EXPECT_EQ(JoyHitOnce(0, port), 0);
 }
 
 TEST_F(WeaponsTest, AShotThatHitsAnEnemyDamagesItAndIsNoMiss) {

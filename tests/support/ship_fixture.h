@@ -74,6 +74,7 @@ protected:
         ResetInputLatches();
         MusicVolume = 1.0f;
         SfxVolume = 1.0f;
+        ParticleLimit = 100;
         worldtest::WorldTest::TearDown();
     }
 
