@@ -1,9 +1,700 @@
-// The director: the game playfield's per-frame state machine.
-// (Being built: until then the playfield behaves as the menu playfield.)
+// The director: the game playfield's per-frame state machine (see gameplayfield.h for the modes).
+//
+// The descent and the level-end flight move the world in one-pixel steps until the transporter
+// stands where it belongs. A step can jump over an exact position (a layer whose parallax is not 1,
+// a position with a fraction), so each such wait also ends when the position is passed, and after
+// one whole turn of the world at most: no wait goes on for ever.
 #include "game/play/gameplayfield.h"
 
-int TGamePlayfield::Update() { return mTInterface_Playfield::Update(); }
-int TGamePlayfield::OnGameStart() { return mTInterface_Playfield::OnGameStart(); }
-int TGamePlayfield::NextLevel() { return 0; }
-int TGamePlayfield::Director() { return 0; }
-int TGamePlayfield::ScrollingY(int) { return 0; }
+#include "framework/container.h"
+#include "framework/input.h"
+#include "framework/layer.h"
+#include "framework/layersprite.h"
+#include "framework/playerprofile.h"
+#include "framework/scenefiles.h"
+#include "framework/settings.h"
+#include "framework/sound.h"
+#include "game/play/playership.h"
+#include "game/play/recording.h"
+#include "game/startup/gameengine.h"
+#include "game/startup/gamemain.h"
+#include "game/startup/resources.h"
+#include "game/world/actor.h"
+#include "game/world/globals.h"
+#include "game/world/leveltable.h"
+#include "interface/widgets/simple.h"
+#include "platform/dialogs.h"
+#include "platform/graphics.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kTitleLayers[] = {0, 2};
+constexpr int kGameLayers[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr int kEscape = 27;
+
+// Where the transporter stands below the ship once the descent is over, and where it must be for
+// the flight to load the next level and to dive into it.
+constexpr int kTransporterDescentOffset = 2080;
+constexpr int kTransporterApproach = 2081;
+constexpr int kShipX = 3000;
+
+const std::string kProgressNotSaved =
+    "The level you reached could not be saved. You can go on playing; it will be tried again later.";
+
+void ShowLayers(const int* begin, const int* end, byte enabled) {
+    for (const int* n = begin; n != end; ++n)
+        if (const auto layer = SceneLayer(*n)) layer->Enabled = enabled;
+}
+void ShowTitleLayers(byte enabled) { ShowLayers(std::begin(kTitleLayers), std::end(kTitleLayers), enabled); }
+void ShowGameLayers(byte enabled) { ShowLayers(std::begin(kGameLayers), std::end(kGameLayers), enabled); }
+
+void ClearLayers(std::initializer_list<int> layers) {
+    for (int n : layers)
+        if (const auto layer = SceneLayer(n)) ClearSprites(0, layer.get(), 1);
+}
+void ClearGameLayers() { ClearLayers({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}); }
+
+mTPlayerProfile* Player() { return PlayerProfiles[0].get(); }
+
+int CurrentLevel() { return Player() ? Player()->Level : StartLevel; }
+
+bool FireHit() {
+    const mTPlayerProfile* player = Player();
+    if (!player || !player->ControlA) return false;
+    return InputHit(player->ControlA->Key, player->ControlA->JoystickButton, player->JoyPort) != 0;
+}
+
+// The steps a scroll speed takes in one frame: none at 0, else Int(v - 1) + 1 (one for every speed
+// between 0 and 2). A speed that is not a number takes none.
+int StepsOf(float v) {
+    if (v == 0 || !std::isfinite(v)) return 0;
+    const double last = std::trunc(double(v) - 1);
+    if (last < 0) return 0;
+    return last > 1e6 ? 1000001 : int(last) + 1;
+}
+
+// The way the ship faces; a ship that has not looked either way yet faces right, as it is drawn.
+int Facing() { return PlayerShip && PlayerShip->Nose < 0 ? -1 : 1; }
+
+// The parallax of the layer that holds the sprite; 0 when it has none (it never scrolls).
+float MuluOf(const mTLayerSprite* sprite) {
+    if (!sprite || sprite->ScrollingEnabled == 0) return 0;
+    const auto layer = sprite->Layer.lock();
+    if (!layer || !std::isfinite(layer->Mulu)) return 0;
+    return std::fabs(layer->Mulu);
+}
+
+// Steps a sprite of that parallax needs for one whole turn of the world, one-pixel steps at Mulu 1.
+int StepsPerTurn(float mulu) { return mulu <= 0 ? 0 : int(std::ceil(6000.0 / mulu)) + 1; }
+
+// True when a position that moved from `before` to `after` in one step stands at the target or went
+// past it. A move of more than one step is the wrap around the world, which passes nothing.
+bool ReachedBy(float before, float after, int target, float step) {
+    const long long a = (long long)std::trunc(after), b = (long long)std::trunc(before);
+    if (a == target) return true;
+    if (std::fabs(double(after) - double(before)) > std::fabs(double(step)) + 1) return false;
+    return (b < target && a > target) || (b > target && a < target);
+}
+
+float LayerMulu(int n) {
+    const auto layer = SceneLayer(n);
+    return layer && std::isfinite(layer->Mulu) ? layer->Mulu : 0;
+}
+
+// ---- Shared moves -------------------------------------------------------------------------------
+
+void VerticalSteps(TGamePlayfield& p, float direction) {
+    for (int i = StepsOf(p.ScrollOffsetY); i > 0; --i) ScrollWorld(0, direction);
+}
+
+void HorizontalSteps(const TGamePlayfield& p) {
+    const float nose = float(Facing());
+    for (int i = StepsOf(p.ScrollOffsetX); i > 0; --i) ScrollWorld(nose, 0);
+}
+
+void Climb() {
+    if (!PlayerShip) return;
+    TPlayerShip& ship = *PlayerShip;
+    if (ship.RealY() > 112) ship.y -= 0.5f;
+    if (ship.RealY() > 160) ship.y -= 1;
+    if (ship.RealY() > 208) ship.y -= 1;
+    if (ship.RealY() > 296) ship.y -= 1;
+}
+
+void FlightSpeed(TGamePlayfield& p) {
+    if (p.ScrollOffsetX < 40) p.ScrollOffsetX += 0.25f;
+}
+
+void BoosterDimming() {
+    if (PlayerShip && PlayerShip->Booster && PlayerShip->Booster->Alpha > 0.5f) PlayerShip->Booster->Alpha -= 0.01f;
+}
+
+void BoosterBrightening() {
+    if (PlayerShip && PlayerShip->Booster && PlayerShip->Booster->Alpha < 1) PlayerShip->Booster->Alpha += 0.01f;
+}
+
+// The menu (or the life-lost banner) fades out while the backdrop starts to fall.
+void DescentStart(TGamePlayfield& p, int next) {
+    p.ScrollingY(int(p.ScrollOffsetY));
+    if (p.ScrollOffsetY < 64) p.ScrollOffsetY += 0.5f;
+    if (p.OffsetGuiAlphaFade == 0) {
+        p.Mode = next;
+        p.GetReady();
+    }
+}
+
+// Down through the world twice over: the offset of the actors' layer passes the world's lower edge
+// once a turn. A layer that does not scroll has no turns to wait for.
+void Descent(TGamePlayfield& p, int next) {
+    const auto actors = SceneLayer(ActorsLayer);
+    TQuellarLayerExtension* scroll = LayerScroll(actors.get());
+    const float mulu = LayerMulu(ActorsLayer);
+    for (int i = StepsOf(p.ScrollOffsetY); i > 0; --i) {
+        const float before = scroll ? scroll->SpriteRealOffsetY : 0;
+        ScrollWorld(0, 1);
+        if (!scroll || mulu == 0) {
+            ++p.ScrollCounter;
+            continue;
+        }
+        const float after = scroll->SpriteRealOffsetY;
+        const float edge = -3000 * std::fabs(mulu);
+        if (before > edge && (after <= edge || after > before)) ++p.ScrollCounter;
+    }
+    if (p.ScrollOffsetY < 64) p.ScrollOffsetY += 0.5f;
+    if (p.ScrollCounter > 1) {
+        p.ScrollCounter = 0;
+        ShowGameLayers(1);
+        SetupLevel(CurrentLevel());
+        p.Timer = 0;
+        p.Mode = next;
+    }
+}
+
+// Down until the transporter stands at its place under the ship. Timer counts the steps.
+void DescentToTransporter(TGamePlayfield& p, int next) {
+    const float mulu = MuluOf(Transporter.get());
+    const int target = p.Height - 155 + kTransporterDescentOffset;
+    for (int i = StepsOf(p.ScrollOffsetY); i > 0; --i) {
+        if (!Transporter || p.Timer >= StepsPerTurn(mulu) || int(std::trunc(Transporter->y)) == target) {
+            p.Timer = 0;
+            p.Mode = next;
+            return;
+        }
+        const float before = Transporter->y;
+        ScrollWorld(0, 1);
+        ++p.Timer;
+        if (ReachedBy(before, Transporter->y, target, mulu)) {
+            p.Timer = 0;
+            p.Mode = next;
+            return;
+        }
+    }
+}
+
+void Braking(TGamePlayfield& p) {
+    VerticalSteps(p, 1);
+    if (p.ScrollOffsetY > 0) {
+        p.ScrollOffsetY -= 1;
+        return;
+    }
+    ShowTitleLayers(0);
+    p.OffsetGuiAlphaFade = -0.025f;
+    p.OffsetOverlayAlphaFade = 0.025f;
+    p.OverlayEnabled = 1;
+    if (PlayerShip) PlayerShip->Intro();
+    p.Mode = 0;
+}
+
+// Horizontal steps of the flight until the transporter's x reaches the target; true when it did.
+// Timer counts the steps.
+bool FlyUntilTransporterAt(TGamePlayfield& p, int target) {
+    const float mulu = MuluOf(Transporter.get());
+    const float nose = float(Facing());
+    for (int i = StepsOf(p.ScrollOffsetX); i > 0; --i) {
+        const float before = Transporter ? Transporter->x : 0;
+        ScrollWorld(nose, 0);
+        ++p.Timer;
+        if (!Transporter || p.Timer >= StepsPerTurn(mulu) || ReachedBy(before, Transporter->x, target, mulu)) {
+            p.Timer = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The level reached is kept in memory whatever happens; a failed write is said once, and the next
+// level that saves tries the file again.
+void SaveProgress(TGamePlayfield& p, int level) {
+    if (SaveLevelProgress(ResourcePassword, level) >= 0) return;
+    if (p.ProgressNotSavedTold) return;
+    p.ProgressNotSavedTold = 1;
+    platform::Notify(kProgressNotSaved);
+}
+
+// The attract sequence takes the place of the title: its recorded scene, faded in, with the logo dim.
+void StartAttract(TGamePlayfield& p, int video, const std::string& folder) {
+    p.Timer = 0;
+    p.OffsetColorFade = 0;
+    p.ColorFade = 0;
+    ShowTitleLayers(0);
+    ShowGameLayers(1);
+    VideoPlayer->FramePointer = 0;
+    VideoPlayer->Enabled = 1;
+    ScrollSpeedX = ScrollSpeedY = 0;
+    ClearGameLayers();
+    const TQuellarLayerExtension* scroll =
+        CurrentEngine ? LayerScroll(CurrentEngine->LayerPointer.get()) : nullptr;
+    SavedTitleScrollY = scroll && std::isfinite(scroll->SpriteRealOffsetY) ? int(scroll->SpriteRealOffsetY) : 0;
+    ResetWorldScroll();
+    LoadLevelScene(video);
+    p.OffsetColorFade = 0.025f;
+    if (LogoPicture) LogoPicture->Alpha = 0.25f;
+    VideoPlayer->LoadStart(folder + "/startx.dat");
+}
+
+}  // namespace
+
+// ---- The frame ----------------------------------------------------------------------------------
+
+int TGamePlayfield::Update() {
+    mTInterface_Playfield::Update();
+    NukeCheck();
+    if (Playtime > 0) --Playtime;
+
+    if (CurrentEngine) {
+        const bool clipping = Mode == 0 || (Mode >= 101 && Mode <= 105) || Mode == 301;
+        CurrentEngine->SpriteClippingModeEnabled = clipping ? 1 : 0;
+    }
+
+    // Esc leaves a running game (not the title, the attract sequences or the game-over banner).
+    // Where it is ignored, its release is still noticed, so that the next press counts again.
+    const bool escapable = Mode != 1 && Mode != 301 && Mode != 302 && Mode != 501 && Mode != 502 && Mode != 503;
+    if (!escapable) KeyDownClearHit(kEscape);
+    if (escapable && KeyHitOnce(kEscape)) {
+        Mode = 0;
+        GameRound = 1;
+        ScrollCounter = 0;
+        ScrollOffsetX = ScrollOffsetY = 0;
+        LastScore = 0;
+        ColorFade = 0;
+        GuiAlphaFade = 0;
+        if (GameEngine) GameEngine->ExitGame();
+    }
+
+    // The level is over once its counted enemies are down and nothing else is pending.
+    if (ReadyForNextPhase(0) && Player()) {
+        int& level = Player()->Level;
+        if (level == LastLevel) {
+            GameRound += 1;
+            level = 0;
+            Mode = 701;
+        } else {
+            if (level >= 5 && level <= 45 && level % 5 == 0) SaveProgress(*this, level + 1);
+            Mode = 101;
+        }
+    }
+
+    Director();
+
+    if (SpawnPause > 0)
+        --SpawnPause;
+    else
+        Stargates();
+
+    if (DBPodsTimer > 0) {
+        --DBPodsTimer;
+    } else {
+        DBPodsTimer = 25;
+        if (DBPodsOut > PodsOut)
+            --DBPodsOut;
+        else if (DBPodsOut < PodsOut)
+            ++DBPodsOut;
+    }
+    return 0;
+}
+
+// ---- Starting a game ----------------------------------------------------------------------------
+
+int TGamePlayfield::OnGameStart() {
+    if (GameEngine) GameEngine->PermitAppPause = 1;
+    if (MusicSequencers[0]) MusicSequencers[0]->Pause();
+    if (DescentChannel) StopChannel(DescentChannel);
+    DescentChannel = DescentSound ? CueSound(DescentSound) : platform::AllocChannel();
+    SetChannelVolume(DescentChannel, SfxVolume);
+    ResumeChannel(DescentChannel);
+
+    Timer = 0;
+    OffsetGuiAlphaFade = -0.025f;
+    if (Mode == 1) {
+        if (VideoPlayer) VideoPlayer->Erase();
+        if (Player() && Player()->Level != StartLevel) {
+            ClearGameLayers();
+            Player()->Level = StartLevel;
+            LoadLevelScene(StartLevel);
+        }
+        Mode = 2;
+    } else {
+        // An attract sequence is running: the director puts the start level's scene in its place.
+        if (VideoPlayer) VideoPlayer->Enabled = 0;
+        OffsetColorFade = 0;
+        ColorFade = 0;
+        ShowTitleLayers(1);
+        ShowGameLayers(0);
+        if (Player()) Player()->Level = StartLevel;
+        Mode = 401;
+    }
+    return 0;
+}
+
+int TGamePlayfield::NextLevel() {
+    ClearGameLayers();
+    if (Player()) Player()->Level += 1;
+    const int level = CurrentLevel();
+    LoadLevelScene(level);
+    ResetLevelSpawns();
+    SetupLevel(level);
+    return 0;
+}
+
+int TGamePlayfield::ScrollingY(int n) {
+    const float step = n > 0 ? 1.0f : -1.0f;
+    for (long long i = std::llabs((long long)n); i > 0; --i) ScrollWorld(0, step);
+    return 0;
+}
+
+// ---- The modes ----------------------------------------------------------------------------------
+
+int TGamePlayfield::Director() {
+    TPlayerShip* ship = PlayerShip.get();
+
+    if (Mode == 1) {
+        const int hertz = platform::GraphicsHertz();
+        if ((hertz == 0 || hertz == 60) && VideoPlayer && !AttractVideos.empty()) {
+            if (Timer <= 750) {
+                ++Timer;
+            } else {
+                if (AttractVideoIndex < 0 || AttractVideoIndex >= int(AttractVideos.size())) AttractVideoIndex = 0;
+                const int video = AttractVideos[std::size_t(AttractVideoIndex)];
+                const std::string folder = "video/" + std::to_string(video);
+                if (VideoPlayer->Loaded()) {
+                    StartAttract(*this, video, folder);
+                    Mode = 301;
+                    return 0;
+                }
+                VideoPlayer->Streamer(folder);
+            }
+        }
+        ScrollingY(1);
+    }
+
+    if (Mode == 2) {
+        DescentStart(*this, 3);
+        return 0;
+    }
+    if (Mode == 3) {
+        Descent(*this, 4);
+        return 0;
+    }
+    if (Mode == 4) {
+        DescentToTransporter(*this, 5);
+        return 0;
+    }
+    if (Mode == 5) {
+        Braking(*this);
+        return 0;
+    }
+
+    // Level cleared: the tally, then the flight to the next level.
+    if (Mode == 101) {
+        ResetLevelSpawns();
+        if (ship) ship->ControlsEnabled = 0;
+        Timer = 50;
+        Mode = 102;
+    }
+    if (Mode == 102) {
+        if (Timer > 0)
+            --Timer;
+        else
+            Mode = 103;
+    }
+    if (Mode == 103) {
+        BoosterDimming();
+        ShowTitleLayers(1);
+        WaveCompleted();
+        ScrollCounter = 0;
+        Timer = 150;
+        Mode = 104;
+        return 0;
+    }
+    if (Mode == 104) {
+        BoosterDimming();
+        if (Timer > 0) {
+            --Timer;
+        } else {
+            ScrollSpeedX = ScrollSpeedY = 0;
+            if (ship) ship->TakeOverEnabled = 1;
+            Timer = 50;
+            Mode = 105;
+        }
+        return 0;
+    }
+    if (Mode == 105) {
+        BoosterBrightening();
+        if (ship) ship->AnimGoingUp();
+        Climb();
+        HorizontalSteps(*this);
+        FlightSpeed(*this);
+        if (Timer > 0) {
+            --Timer;
+        } else {
+            Timer = 0;
+            Mode = 106;
+        }
+        return 0;
+    }
+    if (Mode == 106) {
+        if (ship) ship->AnimGoingUp();
+        Climb();
+        HorizontalSteps(*this);
+        FlightSpeed(*this);
+        VerticalSteps(*this, -1);
+        if (ScrollOffsetY < 40)
+            ScrollOffsetY += 0.5f;
+        else
+            Mode = 107;
+        return 0;
+    }
+    if (Mode == 107) {
+        if (ship) ship->AnimGoingStable();
+        Climb();
+        HorizontalSteps(*this);
+        FlightSpeed(*this);
+        VerticalSteps(*this, -1);
+        if (ScrollOffsetY > 0) {
+            ScrollOffsetY -= 0.5f;
+        } else {
+            Timer = 0;
+            Mode = 108;
+        }
+        return 0;
+    }
+    if (Mode == 108) {
+        if (ship) ship->AnimGoingStable();
+        Climb();
+        if (FlyUntilTransporterAt(*this, kShipX)) {
+            NextLevel();
+            Mode = 109;
+            return 0;
+        }
+        FlightSpeed(*this);
+        return 0;
+    }
+    if (Mode == 109) {
+        if (FlyUntilTransporterAt(*this, Facing() * kTransporterApproach + kShipX)) {
+            Mode = 110;
+            return 0;
+        }
+        FlightSpeed(*this);
+        return 0;
+    }
+    if (Mode == 110) {
+        HorizontalSteps(*this);
+        VerticalSteps(*this, 1);
+        if (ScrollOffsetY < 40) {
+            ScrollOffsetY += 0.5f;
+            if (ship) ship->AnimGoingDown();
+        } else {
+            GetReady();
+            Mode = 111;
+        }
+        return 0;
+    }
+    if (Mode == 111) {
+        HorizontalSteps(*this);
+        VerticalSteps(*this, 1);
+        if (ScrollOffsetY > 0) {
+            ScrollOffsetY -= 0.5f;
+            if (ship) ship->AnimGoingStable();
+        } else {
+            Mode = 112;
+        }
+        return 0;
+    }
+    if (Mode == 112) {
+        HorizontalSteps(*this);
+        if (ScrollOffsetX > 0) {
+            ScrollOffsetX -= 0.5f;
+        } else {
+            ShowTitleLayers(0);
+            OffsetGuiAlphaFade = -0.025f;
+            if (ship) {
+                ship->ControlsEnabled = 1;
+                ship->TakeOverEnabled = 0;
+            }
+            ResetWorldScroll();
+            Mode = 0;
+        }
+        return 0;
+    }
+
+    // Back to the menu.
+    if (Mode == 201) {
+        OffsetColorFade = -0.025f;
+        OffsetOverlayAlphaFade = -0.025f;
+        Mode = 202;
+    }
+    if (Mode == 202) {
+        if (OffsetColorFade == 0 && GameEngine) GameEngine->ExitGame();
+        return 0;
+    }
+
+    // The attract sequence and the way back to the title.
+    if (Mode == 301) {
+        if (VideoPlayer) VideoPlayer->Play();
+        if (!VideoPlayer || VideoPlayer->Finished()) {
+            if (VideoPlayer) VideoPlayer->Enabled = 0;
+            ScrollSpeedX = ScrollSpeedY = 0;
+            OffsetColorFade = 0;
+            ColorFade = 0;
+            if (LogoPicture) LogoPicture->Alpha = 1;
+            ShowTitleLayers(1);
+            ShowGameLayers(0);
+            Mode = 302;
+        }
+        return 0;
+    }
+    if (Mode == 302) {
+        if (VideoPlayer) VideoPlayer->Erase();
+        ClearGameLayers();
+        ResetWorldScroll();
+        LoadLevelScene(CurrentLevel());
+        ScrollWorld(0, -float(SavedTitleScrollY));
+        OffsetColorFade = 0.025f;
+        AttractVideoIndex += 1;
+        if (AttractVideoIndex >= int(AttractVideos.size())) AttractVideoIndex = 0;
+        Mode = 1;
+        return 0;
+    }
+    if (Mode == 401) {
+        if (VideoPlayer) VideoPlayer->Erase();
+        ClearGameLayers();
+        ResetWorldScroll();
+        LoadLevelScene(CurrentLevel());
+        OffsetColorFade = 0.025f;
+        Mode = 2;
+        return 0;
+    }
+
+    // Game over.
+    if (Mode == 501) {
+        for (const auto& sequencer : MusicSequencers)
+            if (sequencer) sequencer->Pause();
+        if (GameOverChannel) StopChannel(GameOverChannel);
+        GameOverChannel = GameOverSound ? CueSound(GameOverSound) : platform::AllocChannel();
+        SetChannelVolume(GameOverChannel, MusicVolume);
+        ResumeChannel(GameOverChannel);
+        ResetLevelSpawns();
+        GameOver();
+        LastScore = ship ? ship->ScoreBoard : 0;
+        GameRound = 1;
+        Timer = 1500;
+        Mode = 502;
+    }
+    if (Mode == 502) {
+        if (Timer > 0) --Timer;
+        if (FireHit() || KeyHitOnce(kEscape) || Timer == 0) {
+            Timer = 0;
+            OffsetGuiAlphaFade = -0.025f;
+            Mode = 503;
+        }
+    }
+    if (Mode == 503) {
+        if (OffsetGuiAlphaFade == 0) Mode = 201;
+        return 0;
+    }
+
+    // A life lost: the same level again from its start.
+    if (Mode == 601) {
+        ResetLevelSpawns();
+        Timer = 125;
+        Mode = 602;
+        return 0;
+    }
+    if (Mode == 602) {
+        if (Timer > 0) {
+            --Timer;
+        } else {
+            Failed();
+            Mode = 603;
+        }
+        return 0;
+    }
+    if (Mode == 603) {
+        if (FireHit()) {
+            ShowTitleLayers(1);
+            ShowGameLayers(0);
+            ClearLayers({9, 11, 12});
+            if (const auto ground = SceneLayer(10)) RemoveSpritesWithImage(ground.get(), CrusherImage.get());
+            ResetLevelSpawns();
+            ResetWorldScroll();
+            ScrollCounter = 0;
+            ScrollOffsetY = 1;
+            ColorFade = 0;
+            OffsetColorFade = 0.025f;
+            OffsetGuiAlphaFade = -0.025f;
+            OffsetOverlayAlphaFade = -0.025f;
+            Mode = 604;
+        }
+        return 0;
+    }
+    if (Mode == 604) {
+        DescentStart(*this, 605);
+        return 0;
+    }
+    if (Mode == 605) {
+        Descent(*this, 606);
+        return 0;
+    }
+    if (Mode == 606) {
+        DescentToTransporter(*this, 607);
+        return 0;
+    }
+    if (Mode == 607) {
+        Braking(*this);
+        return 0;
+    }
+
+    // The last level cleared: the end, then the flight into the first level of the next round.
+    if (Mode == 701) {
+        ResetLevelSpawns();
+        if (ship) ship->ControlsEnabled = 0;
+        Timer = 50;
+        Mode = 702;
+    }
+    if (Mode == 702) {
+        if (Timer > 0)
+            --Timer;
+        else
+            Mode = 703;
+    }
+    if (Mode == 703) {
+        BoosterDimming();
+        ShowTitleLayers(1);
+        TheEnd();
+        ScrollCounter = 0;
+        Mode = 704;
+    }
+    if (Mode == 704) {
+        if (FireHit()) {
+            ClearGui(1, 0);
+            Timer = 25;
+            Mode = 104;
+        }
+        return 0;
+    }
+    return 0;
+}

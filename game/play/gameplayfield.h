@@ -28,6 +28,7 @@ public:
     float ScrollOffsetX = 0;  // horizontal speed of the level-end flight, one-pixel steps per frame
     float ScrollOffsetY = 0;  // vertical speed of the descent and the flight
     int ScrollCounter = 0;    // how often the descent's vertical scroll wrapped
+    byte ProgressNotSavedTold = 0;  // the player was told that the level reached could not be saved
 
     // Per frame: nuke check, play time, clipping mode, Esc, level completion, Director, spawn
     // tick, displayed pods.

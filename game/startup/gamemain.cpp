@@ -25,6 +25,7 @@
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/pods.h"
+#include "game/play/recording.h"
 #include "game/play/weapons.h"
 #include "game/startup/commandline.h"
 #include "game/startup/gameengine.h"
@@ -83,10 +84,12 @@ void BuildScreenModeList() {
     SortScreenModes();
 }
 
-// The scene layers in drawing order: 0 to 9 by number, layer 11 (the actors) and layer 10 (the
-// ground, in front of the actors) after them, then the beam layer 12 and layer 13 on top. Each
-// layer carries its scroll state.
+// The scene layers in drawing order: 0 to 9 by number, the recorded-sequence player, layer 11 (the
+// actors) and layer 10 (the ground, in front of the actors) after them, then the beam layer 12 and
+// layer 13 on top. Each scene layer carries its scroll state.
 void ArrangeSceneLayers() {
+    VideoRecorder = std::make_shared<TVideoRecorder>();
+    VideoPlayer = InstallVideoPlayer(GamePlayfield.get());
     for (int n = 0; n < GameSceneLayerCount; ++n) {
         const auto layer = SceneLayer(n);
         layer->z = float(n);
@@ -95,6 +98,27 @@ void ArrangeSceneLayers() {
     SceneLayer(10)->z = 11;
     SceneLayer(ActorsLayer)->z = 10;
     SortLayers(GamePlayfield.get(), 1);
+}
+
+// The menu's colours, spacing and separator, and one player: the second player's entries stay off.
+void SetMenuStyle() {
+    MenuTitleColor = {64, 160, 255};
+    MenuHighlightColor = {64, 160, 255};
+    MenuTextColor = {48, 96, 144};
+    MenuMouseOverColor = {144, 224, 255};
+    MenuGhostAlpha = 0.5f;
+    MenuGhostColor = {32, 80, 128};
+    MenuLineSpacing = 1.1f;
+    WindowLineSpacing = 1.2f;
+    MenuSeparatorGap = 3;
+    MenuSeparatorImage = ResourceManager->Image("gfx/gui/separatorb.png", 1);
+    MenuSeparatorAlpha = 1.0f;
+    PlayerCount = 1;
+}
+
+// Each family of actors fills the tables it owns (spawners, spawn timings, level objects) through
+// its own registration function, once, here.
+void RegisterActorFamilies() {
 }
 
 void PlaceGamePlayfield() {
@@ -200,17 +224,22 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     GameEngine->PermitAppPause = 0;
     TimingSwitch = 1;
 
-    MenuSeparatorImage = ResourceManager->Image("gfx/gui/separatorb.png", 1);
-    MenuSeparatorAlpha = 1.0f;
-    PlayerCount = 1;
+    SetMenuStyle();
 
     GamePlayfield = New<TGamePlayfield>();
     PlaceGamePlayfield();
     MenuTitleFont = ResourceManager->ImageFont("fonts/bd.ttf", 24, 4);
     MenuItemFont = ResourceManager->ImageFont("fonts/bd.ttf", 18, 4);
     MenuTextFont = ResourceManager->ImageFont("fonts/md.ttf", 14, 4);
+    GamePlayfield->ButtonGameMode->Enabled = 0;
     if (platform::GraphicsHeight() > 768)
         GamePlayfield->y = (platform::VirtualResolutionHeight() - 768) / 2;
+    // The menu's layout, before it is first built (by the title).
+    GamePlayfield->MenuPosition = 50;
+    GamePlayfield->WindowPosition = 63;
+    GamePlayfield->GuiSurfaceAlpha = 0.75f;
+    GamePlayfield->Flicker = 1;
+    GamePlayfield->AutoButtonImage = 0;
 
     DefaultControls(*PlayerProfiles[0]);
 
@@ -229,6 +258,7 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     LevelParameters = std::make_shared<TLevelParameter>();
     GameEngine->LayerPointer = SceneLayer(ActorsLayer);
     SpawnDirectionSign = 1;
+    RegisterActorFamilies();
 
     GamePlayfield->AddLast(GameEngine.get());
     CreatePlayerShip();

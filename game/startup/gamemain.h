@@ -33,5 +33,8 @@ class mTGuiPicture;
 // The game's logo on the title and menu pages.
 inline std::shared_ptr<mTGuiPicture> LogoPicture;
 
-// The attract sequences ("video/" + n) and the scenes they play over.
+// The attract sequences ("video/" + n) and the scenes they play over; the next one to play.
 inline std::vector<int> AttractVideos;
+inline int AttractVideoIndex = 0;
+// The title backdrop's vertical scroll offset, kept while an attract sequence plays.
+inline int SavedTitleScrollY = 0;

@@ -21,12 +21,21 @@ int TQuellarEngine::Start() {
     PodsSaved = 0;
     const auto& profile = PlayerProfiles[0];
     if (profile) profile->Lives = 3;
-    if (PlayerShip) PlayerShip->FiredCounter = PlayerShip->MissedCounter = 0;
+    if (PlayerShip) {
+        PlayerShip->WeaponsDefault();
+        PlayerShip->ScoreBoard = PlayerShip->FiredCounter = PlayerShip->MissedCounter = 0;
+    }
     if (profile) LoadLevelScene(profile->Level);
     if (GamePlayfield) GamePlayfield->Mode = 1;
     if (LogoPicture) LogoPicture->Alpha = 1.0f;
+    // The last game's score is offered to the high-score board, which then stays on screen for the
+    // name; otherwise the main menu shows.
+    const int score = LastScore;
     LastScore = 0;
-    if (GamePlayfield) GamePlayfield->OffsetColorFade = GamePlayfield->OffsetGuiAlphaFade = 0.025f;
+    if (GamePlayfield) {
+        if (!GamePlayfield->NewHighScore(score)) GamePlayfield->Start();
+        GamePlayfield->OffsetColorFade = GamePlayfield->OffsetGuiAlphaFade = 0.025f;
+    }
     return 0;
 }
 
@@ -45,6 +54,7 @@ int TQuellarEngine::ExitGame() {
         GamePlayfield->OverlayAlphaFade = 0;
         GamePlayfield->OverlayEnabled = 0;
     }
+    if (PlayerShip) PlayerShip->Disable();
     if (PlayerProfiles[0]) PlayerProfiles[0]->Level = StartLevel;
     return Start();
 }

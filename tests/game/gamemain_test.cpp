@@ -1,6 +1,9 @@
 // The game's start-up run headless, with the video settings window's START pressed by a script:
 // the title is reached with its layers, music and the playfield placed for the chosen screen.
+#include "framework/guipage.h"
 #include "framework/layer.h"
+#include "game/play/recording.h"
+#include "interface/menu/entries.h"
 #include "framework/scenefiles.h"
 #include "game/play/gameplayfield.h"
 #include "game/startup/gameengine.h"
@@ -13,8 +16,13 @@
 #include "platform/headless.h"
 #include "tests/support/framework_state.h"
 #include "tests/support/game_data.h"
+#include "tests/support/game_harness.h"
+#include "framework/runtime_error.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -55,6 +63,40 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     EXPECT_EQ(GameEngine->LayerPointer, SceneLayer(11));
     EXPECT_TRUE(platform::ChannelPlaying(MusicSequencers[0]->Channel)) << "the title music plays";
     EXPECT_EQ(SpriteImageNames.size(), 62u);
+
+    // The title shows the main menu, laid out as the game wants it, with one player and no GAME MODE.
+    TGamePlayfield& p = *GamePlayfield;
+    EXPECT_EQ(p.GuiPagePointer, 1);
+    ASSERT_TRUE(p.CurrentGuiPage());
+    EXPECT_TRUE(p.CurrentGuiPage()->Contains(std::static_pointer_cast<mTGui>(p.ButtonStartGame)));
+    EXPECT_EQ(p.MenuPosition, 50);
+    EXPECT_EQ(p.WindowPosition, 63);
+    EXPECT_FLOAT_EQ(p.GuiSurfaceAlpha, 0.75f);
+    EXPECT_EQ(p.AutoButtonImage, 0);
+    EXPECT_EQ(p.ButtonGameMode->Enabled, 0);
+    EXPECT_FALSE(p.ButtonImage) << "no button picture behind the entries";
+
+    // The recorded-sequence player is drawn just before the actors, the ground after them.
+    ASSERT_TRUE(VideoPlayer);
+    EXPECT_EQ(VideoPlayer->Enabled, 0);
+    std::vector<mTLayer*> order;
+    for (const auto& layer : p.Layerlist) order.push_back(layer.get());
+    auto at = [&](const mTLayer* layer) { return std::find(order.begin(), order.end(), layer) - order.begin(); };
+    EXPECT_EQ(at(VideoPlayer.get()) + 1, at(SceneLayer(11).get()));
+    EXPECT_LT(at(SceneLayer(11).get()), at(SceneLayer(10).get()));
+    EXPECT_LT(at(SceneLayer(9).get()), at(VideoPlayer.get()));
+}
+
+TEST(GameStartup, FewerThan14SceneLayersEndWithAClearError) {
+    gametest::GameOptions options;
+    options.RemovedFiles = {"data/config/13.ini"};
+    gametest::GameHarness game(options);
+    try {
+        game.Boot();
+        FAIL() << "the start-up went on with 13 scene layers";
+    } catch (const mTRuntimeError& error) {
+        EXPECT_NE(std::string(error.what()).find("scene layers"), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace

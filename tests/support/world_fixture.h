@@ -29,6 +29,13 @@ namespace worldtest {
 
 using scenetest::SolidImage;
 
+// The world's playfield holds its mode where a test puts it: the director (which would, for one,
+// end an empty level at once) belongs to the whole game and is tested through the game harness.
+class StillPlayfield : public TGamePlayfield {
+public:
+    int Update() override { return 0; }
+};
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,7 +47,7 @@ protected:
         CurrentEngine.reset();
         engine = New<TQuellarEngine>();
         GameEngine = engine;
-        playfield = New<TGamePlayfield>();
+        playfield = New<StillPlayfield>();
         playfield->Width = 1152;
         playfield->Height = 768;
         playfield->Mode = 0;

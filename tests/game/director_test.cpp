@@ -1,0 +1,319 @@
+// The director through the whole game: from the title's START GAME down into play, the end of a
+// level with its saved progress, Esc back to the title, a lost life, game over with the high-score
+// offer, the last level and the next round, the dashboard's pod count, and the attract sequences
+// that only a 60 Hz screen plays. Every wait has a budget of updates.
+#include "framework/fileutils.h"
+#include "framework/scenefiles.h"
+#include "interface/menu/highscore_board.h"
+#include "platform/dialogs.h"
+#include "tests/support/game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using gametest::GameHarness;
+using gametest::GameOptions;
+
+bool TitleLayersShown() { return SceneLayer(0)->Enabled && SceneLayer(2)->Enabled; }
+bool GameLayersShown() {
+    for (int n : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
+        if (!SceneLayer(n)->Enabled) return false;
+    return true;
+}
+
+// One game booted for the whole suite (a start-up loads every resource); each test begins at the
+// title, as after leaving a game.
+class Director : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        booted = new GameHarness();
+        booted->Boot();
+    }
+    static void TearDownTestSuite() {
+        delete booted;
+        booted = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(booted);
+        game.BackToTitle();
+    }
+
+    // Play of a level that is over at once; the mode the end of the level leads to.
+    int ClearLevel(int level) {
+        game.Playfield().Mode = 0;
+        game.Profile().Level = level;
+        game.Ship().Enabled = 1;
+        game.ClearLevel();
+        game.Step();
+        return game.Mode();
+    }
+
+    static inline GameHarness* booted = nullptr;
+    GameHarness& game = *booted;
+};
+
+TEST_F(Director, StartGameGoesDownToTheTransporterAndIntoPlay) {
+    EXPECT_EQ(game.Mode(), 1);
+    EXPECT_TRUE(TitleLayersShown());
+    game.ClickStartGame();
+    EXPECT_EQ(game.Mode(), 2) << "START GAME begins the descent";
+    EXPECT_TRUE(platform::ChannelPlaying(DescentChannel) || !DescentSound) << "the descent music plays";
+
+    // Through the descent's stages in their order, each within its budget.
+    for (int mode : {3, 4, 5, 0}) {
+        EXPECT_GE(game.StepUntil([&] { return game.Mode() == mode; }, 1500), 0) << "mode " << mode;
+    }
+    EXPECT_EQ(game.Level(), StartLevel);
+    EXPECT_FALSE(TitleLayersShown());
+    EXPECT_TRUE(GameLayersShown());
+    EXPECT_NE(game.Ship().Enabled, 0) << "the ship warps in";
+    EXPECT_EQ(game.Playfield().OverlayEnabled, 1) << "the dashboard shows";
+    // The braking brings the transporter exactly to its place under the ship.
+    EXPECT_NEAR(Transporter->y, game.TransporterHomeY(), 0.5f);
+    EXPECT_EQ(GameEngine->PermitAppPause, 1);
+}
+
+TEST_F(Director, ProgressIsSavedAfterEveryFifthLevelUpTo45) {
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    for (int level : {1, 2, 3, 4}) {
+        EXPECT_EQ(ClearLevel(level), 102) << "level " << level << " cleared: the pause before the tally";
+        EXPECT_EQ(LoadLevelProgress(ResourcePassword), 0) << "nothing saved after level " << level;
+    }
+    EXPECT_EQ(ClearLevel(5), 102);
+    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 6);
+    EXPECT_EQ(ClearLevel(7), 102);
+    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 6);
+    EXPECT_EQ(ClearLevel(45), 102);
+    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 46);
+    EXPECT_EQ(ClearLevel(50), 702) << "the last level leads to the end";
+    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 46) << "nothing saved after the last level";
+    EXPECT_EQ(game.Level(), 0);
+    EXPECT_TRUE(platform::headless::RecordedDialogs().empty());
+}
+
+TEST_F(Director, AProgressThatCannotBeSavedStaysAndIsToldOnce) {
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    // The data folder's place is taken by a file: nothing can be written there.
+    const std::string blocked = DataFolder + "-blocked";
+    std::ofstream(blocked) << "x";
+    DataFolder = blocked;
+    platform::headless::ClearDialogs();
+
+    EXPECT_EQ(ClearLevel(5), 102) << "the game goes on";
+    EXPECT_EQ(LevelProgress, 6) << "the level reached stays in memory";
+    EXPECT_EQ(ClearLevel(10), 102);
+    EXPECT_EQ(LevelProgress, 11);
+    const auto dialogs = platform::headless::RecordedDialogs();
+    ASSERT_EQ(dialogs.size(), 1u) << "told once";
+    EXPECT_FALSE(dialogs[0].Question);
+}
+
+TEST_F(Director, EscLeavesEveryRunningStageForTheTitleOfferingNoScore) {
+    // Esc on the title does nothing, and does not swallow the first Esc of the game.
+    game.Press(GameHarness::KeyEscape);
+    game.Step();
+    EXPECT_EQ(game.Mode(), 1);
+    EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonStartGame));
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    game.Ship().ScoreBoard = 5000;  // would make the top ten
+    game.Press(GameHarness::KeyEscape);
+    EXPECT_EQ(game.Mode(), 1);
+    EXPECT_EQ(LastScore, 0);
+    EXPECT_EQ(game.Ship().ScoreBoard, 0) << "a new game starts from nothing";
+    EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonStartGame)) << "the main menu, no high-score board";
+    EXPECT_TRUE(TitleLayersShown());
+    EXPECT_EQ(GameEngine->PermitAppPause, 0);
+    EXPECT_EQ(game.Level(), StartLevel);
+    game.Step();  // the title sees the key go up
+
+    // Esc is read in the game's stages; the title, the attract sequences and the game-over banner
+    // ignore it (the banner only closes sooner).
+    struct Case {
+        int Mode;
+        bool Leaves;
+    };
+    for (const Case c : {Case{0, true}, {2, true}, {4, true}, {101, true}, {108, true}, {201, true}, {603, true},
+                         {704, true}, {1, false}, {301, false}, {302, false}, {501, false}, {502, false},
+                         {503, false}}) {
+        game.Playfield().Mode = c.Mode;
+        game.Playfield().ScrollOffsetX = 3;
+        GameRound = 4;
+        game.Press(GameHarness::KeyEscape);
+        if (c.Leaves) {
+            EXPECT_EQ(game.Mode(), 1) << "mode " << c.Mode;
+            EXPECT_EQ(game.Playfield().ScrollOffsetX, 0) << "mode " << c.Mode;
+            EXPECT_EQ(GameRound, 1) << "mode " << c.Mode;
+        } else {
+            EXPECT_EQ(game.Playfield().ScrollOffsetX, 3) << "mode " << c.Mode;
+        }
+        GameEngine->ExitGame();
+        game.Step();
+    }
+}
+
+TEST_F(Director, ALostLifeGoesBackIntoTheSameLevel) {
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    game.Profile().Level = 7;
+    game.Ship().ScoreBoard = 700;
+    // The ship's death: a life less, then the director takes over.
+    game.Profile().Lives -= 1;
+    game.Playfield().Mode = 601;
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 603; }, 200), 0);
+    game.Step(100);
+    EXPECT_EQ(game.Mode(), 603) << "the banner waits for fire";
+    game.Fire();
+    EXPECT_EQ(game.Mode(), 604);
+    EXPECT_TRUE(TitleLayersShown());
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0);
+    EXPECT_EQ(game.Level(), 7);
+    EXPECT_EQ(game.Profile().Lives, 2);
+    EXPECT_EQ(game.Ship().ScoreBoard, 700) << "the score stays";
+    EXPECT_NEAR(Transporter->y, game.TransporterHomeY(), 0.5f);
+    EXPECT_TRUE(GameLayersShown());
+}
+
+TEST_F(Director, GameOverOffersTheScoreAndReturnsToTheTitle) {
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    game.Ship().ScoreBoard = 1234;
+    GameRound = 3;
+    game.Profile().Lives = 0;
+    game.Playfield().Mode = 501;
+    game.Step();
+    EXPECT_EQ(game.Mode(), 502);
+    EXPECT_EQ(LastScore, 1234);
+    EXPECT_EQ(GameRound, 1);
+    EXPECT_TRUE(platform::ChannelPlaying(GameOverChannel) || !GameOverSound);
+
+    // The banner closes by itself: 1500 updates, then the fades.
+    game.Step(1400);
+    EXPECT_EQ(game.Mode(), 502);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 1; }, 400), 0);
+    EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonHighscoresSave)) << "the high-score board asks for a name";
+    EXPECT_EQ(game.Playfield().ScoreEntry, 1234);
+    EXPECT_EQ(LastScore, 0);
+    EXPECT_EQ(game.Profile().Lives, 3);
+    EXPECT_TRUE(TitleLayersShown());
+}
+
+TEST_F(Director, FireClosesTheGameOverBanner) {
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    game.Playfield().Mode = 501;
+    game.Step(10);
+    game.Fire();
+    EXPECT_EQ(game.Mode(), 503);
+    EXPECT_GE(game.StepUntil([&] { return game.Mode() == 1; }, 200), 0);
+    EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonStartGame)) << "a score of 0 offers nothing";
+}
+
+TEST_F(Director, TheLastLevelEndsTheRoundAndFliesIntoLevelOneOfTheNext) {
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    EXPECT_EQ(ClearLevel(50), 702);
+    EXPECT_EQ(GameRound, 2);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 704; }, 100), 0);
+    EXPECT_EQ(game.Ship().ControlsEnabled, 0);
+    game.Step(50);
+    EXPECT_EQ(game.Mode(), 704) << "the end waits for fire";
+    game.Fire();
+    EXPECT_EQ(game.Mode(), 104);
+    // The flight: take-off, rising, cruising until the next level is loaded, the dive, play.
+    for (int mode : {105, 106, 107, 108, 109, 110, 111, 112, 0})
+        ASSERT_GE(game.StepUntil([&] { return game.Mode() == mode; }, 1500), 0) << "mode " << mode;
+    EXPECT_EQ(game.Level(), 1);
+    EXPECT_EQ(GameRound, 2);
+    EXPECT_EQ(game.Ship().ControlsEnabled, 1);
+    EXPECT_EQ(game.Ship().TakeOverEnabled, 0);
+    EXPECT_FALSE(TitleLayersShown());
+}
+
+TEST_F(Director, TheFlightLoadsTheNextLevelWhenTheTransporterPassesUnderTheShip) {
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    game.Profile().Level = 3;
+    EXPECT_EQ(ClearLevel(3), 102);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 108; }, 1000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 109; }, 1000), 0);
+    EXPECT_EQ(game.Level(), 4);
+    EXPECT_NEAR(Transporter->x, 3000, 1.0f) << "loaded as it passed under the ship";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 110; }, 1000), 0);
+    EXPECT_NEAR(Transporter->x, 3000 + (game.Ship().Nose < 0 ? -1 : 1) * 2081, 1.0f) << "the world flew past in the ship's facing";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 1000), 0);
+    EXPECT_EQ(game.Level(), 4);
+}
+
+TEST_F(Director, TheWaitsOnTheTransporterEndWhenItsPlaceCannotBeMetExactly) {
+    const auto transporter = Transporter;
+    struct Case {
+        const char* What;
+        std::function<void()> Spoil;
+    };
+    const Case cases[] = {
+        {"a parallax whose steps jump over the place", [] { SceneLayer(11)->Mulu = 1.5f; }},
+        {"a transporter that does not scroll", [&] { transporter->ScrollingEnabled = 0; }},
+        {"no transporter", [] { Transporter.reset(); }},
+    };
+    for (const Case& c : cases) {
+        game.BackToTitle();
+        c.Spoil();
+        EXPECT_GE(game.StartGameAndPlay(), 0) << c.What << ": the descent ends";
+        EXPECT_EQ(ClearLevel(2), 102) << c.What;
+        EXPECT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0) << c.What << ": the flight ends";
+        EXPECT_EQ(game.Level(), 3) << c.What;
+        SceneLayer(11)->Mulu = 1.0f;
+        transporter->ScrollingEnabled = 1;
+        Transporter = transporter;
+    }
+}
+
+TEST_F(Director, TheDisplayedPodCountStepsByOneEvery26Updates) {
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    game.Playfield().DBPodsOut = 0;
+    game.Playfield().DBPodsTimer = 0;
+    PodsOut = 3;
+    std::vector<int> changes;
+    int shown = 0;
+    for (int update = 1; update <= 120; ++update) {
+        game.Step();
+        PodsOut = 3;
+        const int now = game.Playfield().DBPodsOut;
+        ASSERT_LE(std::abs(now - shown), 1) << "never jumps";
+        if (now != shown) changes.push_back(update);
+        shown = now;
+    }
+    EXPECT_EQ(changes, (std::vector<int>{1, 27, 53}));
+    EXPECT_EQ(shown, 3);
+    PodsOut = 1;
+    game.Step(26 * 2);
+    EXPECT_EQ(game.Playfield().DBPodsOut, 1);
+}
+
+TEST_F(Director, TheTitlePlaysAttractSequencesAndStartGameLeavesThem) {
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 301; }, 3000), 0) << "an attract sequence starts";
+    EXPECT_EQ(VideoPlayer->Enabled, 1);
+    EXPECT_FALSE(TitleLayersShown());
+    game.Step(5);
+    game.Playfield().OnGameStart();
+    EXPECT_EQ(game.Mode(), 401);
+    EXPECT_EQ(VideoPlayer->Enabled, 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0);
+    EXPECT_EQ(game.Level(), StartLevel);
+}
+
+TEST(DirectorScreens, ARefreshRateOtherThan60KeepsTheTitleWithoutAttractSequences) {
+    GameOptions options;
+    options.DesktopHertz = 75;
+    options.RefreshRate = 75;
+    options.Screen.Windowed = false;
+    options.Screen.Width = 1024;
+    options.Screen.Height = 768;
+    GameHarness game(options);
+    game.Boot();
+    const int budget = 2500;
+    EXPECT_EQ(game.StepUntil([&] { return game.Mode() != 1; }, budget), -1);
+    EXPECT_EQ(VideoPlayer->Enabled, 0);
+    EXPECT_TRUE(TitleLayersShown());
+}
+
+}  // namespace
