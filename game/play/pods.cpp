@@ -323,15 +323,7 @@ int TPodSucker::Remove() {
         DropPod();
     }
     Pod.Reset();
-    return TQuellarSprite::Remove();
-}
-
-int TPodSucker::Outro() {
-    TExplosion::Setup(this, 1, 1.0f, nullptr);
-    if (FxLevel >= 2) SpawnExplosionThrottled(this, 15, 8);
-    if (FxLevel >= 1) SpawnRing16Clipped(this);
-    PlaySfx(Explosion1Sound, 0.8f, SoundPanBySide(this), 0, SoundVolumeByDistance(this, 0.4f, 200));
-    return 0;
+    return TEnemy::Remove();
 }
 
 // ---- The transporter ----------------------------------------------------------------------------

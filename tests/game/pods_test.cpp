@@ -305,7 +305,10 @@ TEST_F(PodTest, APodDroppedByAKilledSuckerFallsBouncesAtHalfSpeedAndWalksAgain) 
     for (int i = 0; i < 300; ++i) Step();
     ASSERT_EQ(pod->Flags, TPod::kCarried);
     sucker->OffsetX = 2;
-    sucker->Remove();
+    sucker->FakeCollision(sucker.get(), 96);  // shot down: it bursts once and goes
+    EXPECT_TRUE(sucker->Dead());
+    sucker->Outro();
+    EXPECT_EQ(All<TExplosion>().size(), 1u);
     EXPECT_EQ(pod->Flags, TPod::kFalling);
     EXPECT_EQ(pod->OffsetX, 2);
     EXPECT_EQ(PodsOut, 1);
