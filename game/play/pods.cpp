@@ -9,6 +9,7 @@
 #include "framework/sound.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
+#include "game/play/weapons.h"
 #include "game/startup/gameengine.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
@@ -286,8 +287,9 @@ int TPodSucker::Update() {
                 Flags = (Flags & ~kDiving) | kLifting;
                 Pod = pod;
                 pod->Flags |= TPod::kCarried;
-                if (PlayerShip && PlayerShip->Weapons5 == 1 && PlayerShip->Enabled == 1 && TrackerLaunch) {
-                    TrackerLaunch(*this);
+                // The ship's tracker hunts the first sucker that grabs a pod, wherever the ship is.
+                if (PlayerShip && PlayerShip->Weapons5 == 1 && PlayerShip->Enabled == 1) {
+                    TTracker::Setup(this);
                     PlayerShip->Weapons5 = 0;
                 }
             }

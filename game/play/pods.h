@@ -15,7 +15,6 @@
 #include "game/enemies/enemy.h"
 #include "game/world/actor.h"
 
-#include <functional>
 #include <memory>
 
 class TPod : public TQuellarSprite {
@@ -84,10 +83,6 @@ public:
 private:
     void DropPod();
 };
-
-// Launches the ship's tracker at a pod sucker that grabbed a pod; set by the tracker's own code.
-// While it is empty the ship keeps its tracker.
-inline std::function<void(TQuellarSprite& target)> TrackerLaunch;
 
 // The transporter's beam: delivers the pod the ship carries.
 class TTransporterBeam : public TQuellarSprite {

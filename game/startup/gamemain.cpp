@@ -26,6 +26,7 @@
 #include "game/play/playership.h"
 #include "game/play/pods.h"
 #include "game/play/recording.h"
+#include "game/play/weapons.h"
 #include "game/startup/commandline.h"
 #include "game/startup/gameengine.h"
 #include "game/startup/loader.h"
@@ -120,7 +121,8 @@ void SetMenuStyle() {
 // a family that places a long-lived actor (the transporter) puts it there.
 void RegisterActorFamilies() {
     RegisterEnemies();
-    RegisterPods();  // pods, pod suckers, and the transporter on layer 11
+    RegisterPods();     // pods, pod suckers, and the transporter on layer 11
+    RegisterWeapons();  // the tracker's launch
     RegisterCargo();
 }
 
