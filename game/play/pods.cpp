@@ -9,6 +9,7 @@
 #include "framework/sound.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
+#include "game/play/weapons.h"
 #include "game/startup/gameengine.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
@@ -286,8 +287,9 @@ int TPodSucker::Update() {
                 Flags = (Flags & ~kDiving) | kLifting;
                 Pod = pod;
                 pod->Flags |= TPod::kCarried;
-                if (PlayerShip && PlayerShip->Weapons5 == 1 && PlayerShip->Enabled == 1 && TrackerLaunch) {
-                    TrackerLaunch(*this);
+                // The ship's tracker hunts the first sucker that grabs a pod, wherever the ship is.
+                if (PlayerShip && PlayerShip->Weapons5 == 1 && PlayerShip->Enabled == 1) {
+                    TTracker::Setup(this);
                     PlayerShip->Weapons5 = 0;
                 }
             }
@@ -323,15 +325,7 @@ int TPodSucker::Remove() {
         DropPod();
     }
     Pod.Reset();
-    return TQuellarSprite::Remove();
-}
-
-int TPodSucker::Outro() {
-    TExplosion::Setup(this, 1, 1.0f, nullptr);
-    if (FxLevel >= 2) SpawnExplosionThrottled(this, 15, 8);
-    if (FxLevel >= 1) SpawnRing16Clipped(this);
-    PlaySfx(Explosion1Sound, 0.8f, SoundPanBySide(this), 0, SoundVolumeByDistance(this, 0.4f, 200));
-    return 0;
+    return TEnemy::Remove();
 }
 
 // ---- The transporter ----------------------------------------------------------------------------

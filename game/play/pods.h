@@ -9,12 +9,12 @@
 //
 // PodsOut counts the pods still to be saved; each pod lowers it exactly once (picked up, lost or
 // destroyed), however often it is removed.
-// Depends on: the actor base, the spawners (game/world/stargates.h), the level table, the ship.
+// Depends on: the actor base, the common enemy life, the spawners (game/world/stargates.h), the level table, the ship.
 #pragma once
 #include "framework/list.h"
+#include "game/enemies/enemy.h"
 #include "game/world/actor.h"
 
-#include <functional>
 #include <memory>
 
 class TPod : public TQuellarSprite {
@@ -54,7 +54,8 @@ using TPodPtr = std::shared_ptr<TPod>;
 // The level's pods, in the order they were set up.
 inline mTList<TPod> PodList;
 
-class TPodSucker : public TQuellarSprite {
+// Dies as the bigger enemies do (a deep bang, a wide ring), once per life.
+class TPodSucker : public TEnemy {
 public:
     // States held in Flags; 0 is choosing a target.
     static constexpr int kCruising = 1 << 1;
@@ -67,7 +68,7 @@ public:
     int TargetX = 0;     // the point it cruises to
     int TargetY = 0;
 
-    int Outro() override;
+    const TEnemyOutro& Death() const override { return LargeEnemyOutro; }
     // A carried pod falls with the sucker's horizontal speed.
     int Remove() override;
     int Update() override;
@@ -82,10 +83,6 @@ public:
 private:
     void DropPod();
 };
-
-// Launches the ship's tracker at a pod sucker that grabbed a pod; set by the tracker's own code.
-// While it is empty the ship keeps its tracker.
-inline std::function<void(TQuellarSprite& target)> TrackerLaunch;
 
 // The transporter's beam: delivers the pod the ship carries.
 class TTransporterBeam : public TQuellarSprite {

@@ -3,6 +3,7 @@
 // lost; the pod count, the balls a lost or destroyed pod summons, the last pod's sounds; the
 // transporter's place, pulse and its reachability by the director's one-pixel scroll steps.
 #include "game/play/pods.h"
+#include "game/play/weapons.h"
 #include "platform/bank.h"
 #include "platform/clock.h"
 #include "tests/support/ship_fixture.h"
@@ -43,7 +44,6 @@ protected:
         StopSfxChannels();
         PodList.Clear();
         Transporter.reset();
-        TrackerLaunch = nullptr;
         TransporterImage.reset();
         TransporterBeamImage.reset();
         TransporterGlowImage.reset();
@@ -305,7 +305,10 @@ TEST_F(PodTest, APodDroppedByAKilledSuckerFallsBouncesAtHalfSpeedAndWalksAgain) 
     for (int i = 0; i < 300; ++i) Step();
     ASSERT_EQ(pod->Flags, TPod::kCarried);
     sucker->OffsetX = 2;
-    sucker->Remove();
+    sucker->FakeCollision(sucker.get(), 96);  // shot down: it bursts once and goes
+    EXPECT_TRUE(sucker->Dead());
+    sucker->Outro();
+    EXPECT_EQ(All<TExplosion>().size(), 1u);
     EXPECT_EQ(pod->Flags, TPod::kFalling);
     EXPECT_EQ(pod->OffsetX, 2);
     EXPECT_EQ(PodsOut, 1);
@@ -345,26 +348,22 @@ TEST_F(PodTest, DustStaysUnderTheParticleLimit) {
 }
 
 TEST_F(PodTest, TheFirstSuckerToGrabAPodDrawsTheShipsTracker) {
-    std::vector<TQuellarSprite*> launched;
     ship->Weapons5 = 1;
     ship->SetPosition(5500, 100);  // off screen does not matter
-    // No tracker code: the ship keeps it.
-    auto pod = OnePod(1500);
-    Grab(pod);
-    EXPECT_EQ(ship->Weapons5, 1);
-
-    TrackerLaunch = [&](TQuellarSprite& target) { launched.push_back(&target); };
-    auto second = OnePod(3000);
-    auto sucker = Grab(second);
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0], sucker.get());
+    auto sucker = Grab(OnePod(1500));
+    auto trackers = All<TTracker>();
+    ASSERT_EQ(trackers.size(), 1u);
+    EXPECT_EQ(trackers[0]->Target.Get(), sucker);
     EXPECT_EQ(ship->Weapons5, 0);
+    // The tracker is used up: the next grab draws none.
+    Grab(OnePod(3000));
+    EXPECT_EQ(All<TTracker>().size(), 1u);
 
     // Not while the ship is disabled.
     ship->Weapons5 = 1;
     ship->Enabled = 0;
     Grab(OnePod(4000));
-    EXPECT_EQ(launched.size(), 1u);
+    EXPECT_EQ(All<TTracker>().size(), 1u);
     EXPECT_EQ(ship->Weapons5, 1);
 }
 
