@@ -26,7 +26,6 @@
 #include "game/play/playership.h"
 #include "game/play/pods.h"
 #include "game/play/recording.h"
-#include "game/play/weapons.h"
 #include "game/startup/commandline.h"
 #include "game/startup/gameengine.h"
 #include "game/startup/loader.h"
@@ -263,7 +262,6 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     GamePlayfield->AddLast(GameEngine.get());
     CreatePlayerShip();
     RegisterPods();  // pods, pod suckers, and the transporter on layer 11
-    RegisterWeapons();  // the tracker's launch
     RegisterCargo();
 
     GameEngine->Start();
