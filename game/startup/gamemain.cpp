@@ -26,6 +26,7 @@
 #include "game/play/playership.h"
 #include "game/play/pods.h"
 #include "game/play/recording.h"
+#include "game/play/weapons.h"
 #include "game/startup/commandline.h"
 #include "game/startup/gameengine.h"
 #include "game/startup/loader.h"
@@ -116,8 +117,12 @@ void SetMenuStyle() {
 }
 
 // Each family of actors fills the tables it owns (spawners, spawn timings, level objects) through
-// its own registration function, once, here.
+// its own registration function, once, here: with the ship made and the actors' layer current, so
+// a family that places a long-lived actor (the transporter) puts it there.
 void RegisterActorFamilies() {
+    RegisterEnemies();
+    RegisterPods();     // pods, pod suckers, and the transporter on layer 11
+    RegisterCargo();
 }
 
 void PlaceGamePlayfield() {
@@ -206,7 +211,6 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     ShuffleStargates();
     BuildGroundStargates(0, 20, 300, 10);
     ShuffleGroundStargates();
-    RegisterEnemies();
     ReadLetterCurves();
 
     ScreenModeSelector->Flicker = 1;
@@ -257,12 +261,10 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     LevelParameters = std::make_shared<TLevelParameter>();
     GameEngine->LayerPointer = SceneLayer(ActorsLayer);
     SpawnDirectionSign = 1;
-    RegisterActorFamilies();
 
     GamePlayfield->AddLast(GameEngine.get());
     CreatePlayerShip();
-    RegisterPods();  // pods, pod suckers, and the transporter on layer 11
-    RegisterCargo();
+    RegisterActorFamilies();
 
     GameEngine->Start();
     MusicSequencers[0]->Play(0, 0);

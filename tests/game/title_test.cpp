@@ -1,0 +1,52 @@
+// The real title, rendered through the whole game's start-up: the logo over the scrolling backdrop
+// with the main menu, written to build/screenshots/title.png for people to look at.
+#include "framework/engine.h"
+#include "framework/graphics_utils.h"
+#include "interface/widgets/simple.h"
+#include "platform/png.h"
+#include "tests/support/game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Pixels of the rectangle that differ between the two pictures.
+int DifferingPixels(const platform::Pixmap& a, const platform::Pixmap& b, int x0, int y0, int w, int h) {
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(a.Height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.Width, x0 + w); ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(a.Width) + std::size_t(x);
+            if (a.Pixels[at] != b.Pixels[at]) ++count;
+        }
+    return count;
+}
+
+TEST(Title, ShowsTheLogoOverTheBackdropWithTheMenu) {
+    const auto screenshots = std::filesystem::current_path() / "screenshots";
+    gametest::GameHarness game;
+    game.Boot();
+    game.Pass(60);  // the title has faded in
+    ASSERT_EQ(game.Mode(), 1);
+
+    EngineRender();
+    const platform::Pixmap title = GrabScreen();
+    std::filesystem::create_directories(screenshots);
+    EXPECT_TRUE(platform::SavePng(title, (screenshots / "title.png").string()));
+
+    // The same frame drawn again without the logo: its area must lose a good part of its pixels.
+    ASSERT_TRUE(LogoPicture && LogoPicture->ImagePointer) << "the logo picture was not loaded";
+    ASSERT_TRUE(game.MenuShows(LogoPicture)) << "the logo is not on the title's page";
+    const int x = int(game.Playfield().x + LogoPicture->x), y = int(game.Playfield().y + LogoPicture->y);
+    const int w = LogoPicture->GetWidth(), h = LogoPicture->GetHeight();
+    ASSERT_GT(w * h, 0);
+    const float alpha = LogoPicture->Alpha;
+    LogoPicture->Alpha = 0;
+    EngineRender();
+    const platform::Pixmap without = GrabScreen();
+    LogoPicture->Alpha = alpha;
+    EXPECT_GT(DifferingPixels(title, without, x, y, w, h), w * h / 10) << "the logo's area is empty";
+}
+
+}  // namespace
