@@ -11,7 +11,6 @@
 #include "framework/sound.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
-#include "game/play/pods.h"
 #include "game/world/globals.h"
 
 #include <cmath>
@@ -405,10 +404,5 @@ int TTracker::Remove() {
 int TTracker::Outro() {
     TExplosion::Setup(this, 1, 1.0f, nullptr);
     PlaySfx(Explosion1Sound, 1.2f, SoundPanBySide(this), 0, SoundVolumeByDistance(this, 0.4f, 200));
-    return 0;
-}
-
-int RegisterWeapons() {
-    TrackerLaunch = [](TQuellarSprite& target) { TTracker::Setup(&target); };
     return 0;
 }

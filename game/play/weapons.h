@@ -88,6 +88,3 @@ public:
     static std::shared_ptr<TTracker> Setup(TQuellarSprite* target);
 };
 using TTrackerPtr = std::shared_ptr<TTracker>;
-
-// Hands the pod suckers the tracker's launch (TrackerLaunch); the start-up calls it once.
-int RegisterWeapons();

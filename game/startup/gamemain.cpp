@@ -122,7 +122,6 @@ void SetMenuStyle() {
 void RegisterActorFamilies() {
     RegisterEnemies();
     RegisterPods();     // pods, pod suckers, and the transporter on layer 11
-    RegisterWeapons();  // the tracker's launch
     RegisterCargo();
 }
 

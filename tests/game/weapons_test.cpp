@@ -7,7 +7,6 @@
 #include "framework/playerprofile.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
-#include "game/play/pods.h"
 #include "game/play/weapons.h"
 #include "game/enemies/photon.h"
 #include "game/world/globals.h"
@@ -427,17 +426,6 @@ TEST_F(WeaponsTest, TheTrackerHuntsOnlyItsTargetAndBothExplode) {
     EXPECT_TRUE(Layer(11).Spritelist.Contains(bystander));
     EXPECT_EQ(bystander->Stamina, 1);
     EXPECT_EQ(engine->SpriteCountdown, 0);
-}
-
-TEST_F(WeaponsTest, ThePodSuckersLaunchTheTrackerThroughItsRegistration) {
-    RegisterWeapons();
-    ASSERT_TRUE(TrackerLaunch);
-    auto sucker = Enemy(3300, 300, 5);
-    TrackerLaunch(*sucker);
-    TrackerLaunch = nullptr;
-    const auto trackers = All<TTracker>();
-    ASSERT_EQ(trackers.size(), 1u);
-    EXPECT_TRUE(trackers[0]->Target.Is(sucker.get()));
 }
 
 TEST_F(WeaponsTest, ATrackerWhoseTargetIsGoneExplodesAlone) {
