@@ -1,7 +1,7 @@
 // The real game's screens as a player sees them, rendered headless through the game harness and
-// written to build/screenshots/ for people to look at: the title with its menu, the descent into
-// the first level, play with enemies and the dashboard, and the game-over banner. Each picture is
-// also checked for what it must show.
+// written to build/screenshots/ for people to look at: the descent into the first level, play
+// with enemies and the dashboard, and the game-over banner. Each picture is also checked for what
+// it must show.
 #include "framework/graphics_utils.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
@@ -49,24 +49,12 @@ int EnemiesOnScreen() {
     return alive;
 }
 
-TEST(GameScreens, TitleDescentPlayAndGameOver) {
+TEST(GameScreens, DescentPlayAndGameOver) {
     GameHarness game;
     game.Boot();
 
-    // The title, once its menu has faded in.
+    // From the title into the descent (the title's own picture is the title test's).
     ASSERT_GE(game.StepUntil([&] { return game.Playfield().GuiAlphaFade >= 1; }, 300), 0);
-    game.Pass(90);  // the entries type themselves in
-    {
-        Shot title("title.png");
-        ASSERT_TRUE(LogoPicture);
-        const int lx = int(game.Playfield().x + LogoPicture->x), ly = int(game.Playfield().y + LogoPicture->y);
-        EXPECT_GT(title.LitShare(lx, ly, lx + int(LogoPicture->GetWidth()), ly + int(LogoPicture->GetHeight())), 0.05)
-            << "the logo's area is empty";
-        auto& start = *game.Playfield().ButtonStartGame;
-        const int sx = int(game.Playfield().x + start.x), sy = int(game.Playfield().y + start.y);
-        EXPECT_GT(title.LitShare(sx, sy, sx + int(start.GetWidth()), sy + int(start.GetHeight())), 0.02)
-            << "START GAME is not drawn";
-    }
 
     // The descent: the get-ready banner over the scenery scrolling down.
     game.ClickStartGame();
