@@ -47,6 +47,17 @@ TEST(Title, ShowsTheLogoOverTheBackdropWithTheMenu) {
     const platform::Pixmap without = GrabScreen();
     LogoPicture->Alpha = alpha;
     EXPECT_GT(DifferingPixels(title, without, x, y, w, h), w * h / 10) << "the logo's area is empty";
+
+    // The backdrop reaches across the whole screen: every fifth of its width shows stars.
+    for (int band = 0; band < 5; ++band) {
+        int lit = 0;
+        for (int py = 0; py < title.Height; ++py)
+            for (int px = band * title.Width / 5; px < (band + 1) * title.Width / 5; ++px) {
+                const std::uint32_t p = title.Read(px, py);
+                if (platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 150) ++lit;
+            }
+        EXPECT_GT(lit, 200) << "the backdrop leaves band " << band << " of the title dark";
+    }
 }
 
 }  // namespace

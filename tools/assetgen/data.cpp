@@ -15,9 +15,12 @@ namespace assetgen {
 
 // Parallax rises with the layer number, so the draw order (back to front) agrees with depth. Layers
 // 9-12 carry gates, ground, actors and beams in the actors' own coordinates and must stay at 1.
+// A layer shows the stretch of its turn (6000 x mulu) from mulu x CameraX on; with CameraX =
+// 3000 - W / 2 that stretch ends inside the turn only while mulu >= W / (3000 + W / 2), 0.33 for a
+// playfield 1152 wide. Slower layers would leave the right of the screen empty; 0.40 leaves room.
 const LayerSetting LayerSettings[14] = {
-    {0.25, 0, "stars"},         {0.30, 0, "sky"},      {0.35, 0, "planets"},     {0.45, 0, "far mountains"},
-    {0.55, 0, "near mountains"}, {0.65, 1, "haze"},        {0.75, 1, "far props"},   {0.85, 1, "props"},
+    {0.40, 0, "stars"},         {0.42, 0, "sky"},      {0.45, 0, "planets"},     {0.50, 0, "far mountains"},
+    {0.56, 0, "near mountains"}, {0.65, 1, "haze"},        {0.75, 1, "far props"},   {0.85, 1, "props"},
     {0.95, 0, "near props"},     {1.00, 0, "gates"},       {1.00, 0, "ground"},      {1.00, 0, "actors"},
     {1.00, 0, "beams"},          {1.30, 2, "foreground"},
 };
@@ -183,7 +186,7 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
     Random rnd(std::uint64_t(level) * 7919u + 17u);
     std::vector<std::vector<SceneRecord>> layers(14);
 
-    // 0: the star field, tiled over the whole wrap (1500 x 1500 at 0.25).
+    // 0: the star field, tiled over the whole turn.
     {
         const SceneImage& stars = Image("stars.png");
         const int wrap = Wrap(0);
