@@ -45,6 +45,7 @@
 #include "tests/support/game_data.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/world_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -270,16 +271,7 @@ private:
 
     // Every global the start-up fills, back to the state of a fresh process.
     static void ClearGameGlobals() {
-        EnemySpawners = {};
-        SpawnTimings = {};
-        LevelObjects = {};
-        StargateX.clear();
-        StargateY.clear();
-        StargateOrder.clear();
-        GroundStargateX.clear();
-        GroundStargateOrder.clear();
-        StargateCursor = GroundStargateCursor = 0;
-        SpriteImageNames.clear();
+        worldtest::ClearSpawnTables();
         if (MusicSequencers[0]) MusicSequencers[0]->Pause();
         if (MusicSequencers[1]) MusicSequencers[1]->Pause();
         MusicSequencers = {};

@@ -36,6 +36,21 @@ public:
     int Update() override { return 0; }
 };
 
+// The spawners' and level objects' makers, the gate grids and the sprite image names, empty as in
+// a fresh process.
+inline void ClearSpawnTables() {
+    EnemySpawners = {};
+    SpawnTimings = {};
+    LevelObjects = {};
+    StargateX.clear();
+    StargateY.clear();
+    StargateOrder.clear();
+    GroundStargateX.clear();
+    GroundStargateOrder.clear();
+    StargateCursor = GroundStargateCursor = 0;
+    SpriteImageNames.clear();
+}
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,16 +91,7 @@ protected:
     }
 
     void TearDown() override {
-        EnemySpawners = {};
-        SpawnTimings = {};
-        LevelObjects = {};
-        StargateX.clear();
-        StargateY.clear();
-        StargateOrder.clear();
-        GroundStargateX.clear();
-        GroundStargateOrder.clear();
-        StargateCursor = GroundStargateCursor = 0;
-        SpriteImageNames.clear();
+        ClearSpawnTables();
         MusicSequencers = {};
         SfxQueue.Clear();
         ShootSound.reset();
