@@ -3,6 +3,7 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/mines.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -17,6 +18,7 @@ int TEnemy::Outro() {
     outroDone_ = true;
     const TEnemyOutro& death = Death();
     TExplosion::Setup(this, death.ExplosionFrameDelay, death.ExplosionSize, nullptr);
+    AfterExplosion();
     if (FxLevel >= 2) {
         switch (death.Debris) {
             case TDebris::Explosion: SpawnExplosionThrottled(this, death.DebrisDelay, death.DebrisCount); break;
@@ -74,5 +76,6 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterMines();
     return 0;
 }

@@ -54,6 +54,9 @@ public:
     int AddLast(mTLayer* layer = nullptr) override;
 
 protected:
+    // What the kind leaves behind, made right after its explosion and before its debris (the
+    // pyramid's small pyramids). Nothing by default.
+    virtual void AfterExplosion() {}
     // A sound placed at the enemy: panned to its side of the ship, fading with distance in 200 px
     // steps from the given loudest volume.
     void PlayAt(const SoundPtr& sound, float rate, float loudest);

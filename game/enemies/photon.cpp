@@ -73,6 +73,8 @@ int TPhoton::Update() {
 }
 
 int TPhoton::Outro() {
+    if (exploded_) return 0;
+    exploded_ = true;
     TExplosion::Setup(this, 1, 1.0f, nullptr);
     if (FxLevel >= 2) SpawnExplosion3Throttled(this, 0, 8);
     if (FxLevel >= 1) SpawnRing4Clipped(this);

@@ -9,7 +9,11 @@ public:
     int Die = 0;  // updates left before the shot fizzles
 
     int Update() override;
+    // The shot's explosion, once: a shot that is hit and lands in one update explodes only once.
     int Outro() override;
     // A shot at (dx, dy) from the source toward the target's position; null without either.
     static std::shared_ptr<TPhoton> Setup(mTLayerSprite* source, mTLayerSprite* target, int dx, int dy, int speed);
+
+private:
+    bool exploded_ = false;
 };

@@ -1,6 +1,7 @@
 // The saucer and the sawcer.
 #include "game/enemies/saucers.h"
 
+#include "game/enemies/shield.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
@@ -84,5 +85,6 @@ void RegisterSaucers() {
         },
         [](TQuellarSprite& enemy, int, int) {
             static_cast<TSawcer&>(enemy).Direction = RndInt(1, 2) * TakeSpawnDirectionSign();
+            TAttackerShield::Setup(&enemy, 0);  // a bubble when the level gives one out
         });
 }

@@ -131,6 +131,7 @@ TSpawnPlace SpawnPlace(int kind) {
         case kMiniBoss1:
         case kMiniBoss2: return TSpawnPlace::AirFixedY;
         case kBigSaucer: return TSpawnPlace::AirY350;
+        case kPooper: return TSpawnPlace::AirJitteredAbove;
         case kTank:
         case kCannon:
         case kRocketLauncher: return TSpawnPlace::Ground;
@@ -217,6 +218,8 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
         const double gy = StargateY[std::size_t(gate)];
         if (place == TSpawnPlace::AirJittered)
             y = TruncToInt(gy + oy + platform::Rnd(-75, 75));
+        else if (place == TSpawnPlace::AirJitteredAbove)
+            y = TruncToInt(gy + oy + platform::Rnd(-75, 0));
         else if (place == TSpawnPlace::AirFixedY)
             y = TruncToInt(gy + oy);
         else

@@ -58,7 +58,8 @@ public:
 };
 
 // How a kind's spawn takes its position and sizes its gate.
-enum class TSpawnPlace { AirJittered, AirFixedY, AirY350, Ground };
+// AirJittered: within 75 px of the gate on each axis; AirJitteredAbove: never below the gate.
+enum class TSpawnPlace { AirJittered, AirJitteredAbove, AirFixedY, AirY350, Ground };
 enum class TGateSize { FromImage, TwiceImage, Unit };
 
 // One enemy kind's maker. Create returns a new enemy with its kind's own values (image, stamina,

@@ -3,6 +3,7 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/mines.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -21,6 +22,7 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring
     float rate;         // of the death sound
+    int leftBehind = 0;  // counted enemies a death leaves (the pyramid's small pyramids)
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -30,6 +32,9 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+    {"Mine", kMine, 0.005f, 0, 0.004f, 1.2f},
+    {"Pooper", kPooper, 0.011f, 0, 0.016f, 0.8f},
+    {"Pyramid", kPyramid, 0.008f, 0, 0.008f, 1.2f, TMiniPyramid::kCount},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -52,12 +57,14 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     auto first = Place<TEnemy>(row.kind, 3100, 300);
     auto second = Place<TEnemy>(row.kind, 2500, 300);
     ASSERT_TRUE(first && second);
+    // Swaying kinds are held still, so each one dies where it was placed.
+    first->CosineRadius = first->SineRadius = second->CosineRadius = second->SineRadius = 0;
     const int counted = engine->SpriteCountdown;
 
     // Shot down: the framework's exchange runs the outro, then removes the enemy.
     first->FakeCollision(ship.get(), first->Stamina);
     EXPECT_EQ(first->Enabled, 0);
-    EXPECT_EQ(engine->SpriteCountdown, counted - 1);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 1 + row.leftBehind);
 
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
@@ -99,7 +106,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     EXPECT_FLOAT_EQ(heard[1].Rate, row.rate);
     EXPECT_FLOAT_EQ(heard[1].Pan, -1.0f);
     EXPECT_NEAR(heard[1].Volume, 0.2f, 1e-6);
-    EXPECT_EQ(engine->SpriteCountdown, counted - 2);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 2 + 2 * row.leftBehind);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnemiesByEffectsLevel, OutroMatrix,

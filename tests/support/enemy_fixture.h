@@ -32,7 +32,9 @@ protected:
             int w, h, frames;
         } images[] = {{"aex", 64, 64, 8},  {"sta", 8, 8, 249},  {"bh", 8, 8, 1},    {"pho", 8, 8, 16},
                       {"spa", 8, 8, 1},    {"sau", 48, 24, 24}, {"saw", 40, 40, 24}, {"spk", 32, 32, 4},
-                      {"rob", 96, 64, 17}, {"rov", 96, 64, 17}, {"spi", 96, 64, 16}};
+                      {"rob", 96, 64, 17}, {"rov", 96, 64, 17}, {"spi", 96, 64, 16},
+                      {"shl", 64, 64, 1},  {"las", 16, 8, 1},   {"min", 48, 48, 14}, {"prp", 64, 40, 16},
+                      {"pyr", 64, 64, 16}};
         for (const auto& image : images) SpriteImageNames[image.name] = SolidImage(image.w, image.h, image.frames);
         BuildStargateGrid(0, 182, 20, 2, 300, 10);
         ShuffleStargates();
