@@ -3,7 +3,9 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/bigboss.h"
 #include "game/enemies/crusher.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -76,5 +78,7 @@ int RegisterEnemies() {
     RegisterSpike();
     RegisterRobo();
     RegisterCrusher();
+    RegisterBigBoss();
+    RegisterMiniBoss1();
     return 0;
 }
