@@ -1,4 +1,5 @@
-// The player's own files: video settings, high scores, level progress and controls, each cut short and garbled in turn (tests/support/bad_files.h).
+// The player's own files (video settings, high scores, level progress, controls), each cut short
+// and garbled in turn (tests/support/bad_files.h).
 #include "tests/support/bad_files.h"
 
 namespace badfiles {

@@ -1,4 +1,5 @@
-// The installation's scenes, layer settings, sprite-image side files, recorded sequences and video settings, each cut short and garbled in turn (tests/support/bad_files.h).
+// The installation's scenes, layer settings, sprite-image side files, recorded sequences and video
+// settings, each cut short and garbled in turn (tests/support/bad_files.h).
 #include "tests/support/bad_files.h"
 
 namespace badfiles {
