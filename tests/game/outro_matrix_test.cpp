@@ -3,9 +3,13 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/ball.h"
+#include "game/enemies/bigsaucer.h"
+#include "game/enemies/cannon.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
+#include "game/enemies/tank.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -21,6 +25,7 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring
     float rate;         // of the death sound
+    int frameDelay = 1;  // of the explosion sprite
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -30,6 +35,10 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+    {"Tank", kTank, 0.008f, 0, 0.008f, 1.0f},
+    {"Ball", kBall, 0.005f, 0, 0.004f, 1.2f},
+    {"BigSaucer", kBigSaucer, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"Cannon", kCannon, 0.008f, 0, 0.008f, 1.0f},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -62,7 +71,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
-            EXPECT_EQ(explosion->FrameDelay, 1);
+            EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
             const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f;
             EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), size);
             EXPECT_EQ(explosion->x, first->x);
