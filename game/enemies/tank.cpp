@@ -117,6 +117,21 @@ int TTankSpark::Update() {
     return 0;
 }
 
+// ---- Gun ---------------------------------------------------------------------------------------
+
+int TTankGun::Remove() {
+    if (Tattoo != 0) return TQuellarSprite::Remove();
+    auto self = SelfActor();  // the layer's entry may be the last owner
+    auto tank = Tank.Get();
+    Tank.Reset();
+    const int result = TQuellarSprite::Remove();
+    if (tank && tank->Enabled != 0 && tank->CollisionEnabled != 0 && tank->AllowDestructionByPartners != 0) {
+        if (tank->AllowOutroByPartners != 0) tank->Outro();
+        tank->Remove();
+    }
+    return result;
+}
+
 // ---- Tank ----------------------------------------------------------------------------------------
 
 TTank::TTank()
@@ -129,8 +144,8 @@ const TEnemyOutro& TTank::Death() const {
     return kDeath;
 }
 
-std::shared_ptr<TQuellarSprite> TTank::MountGun() {
-    auto gun = New<TQuellarSprite>();
+std::shared_ptr<TTankGun> TTank::MountGun() {
+    auto gun = New<TTankGun>();
     gun->AddLast(Layer.lock().get());
     gun->SetCollisionName("Attacker");
     gun->SetPosition(x, y);
@@ -148,8 +163,8 @@ std::shared_ptr<TQuellarSprite> TTank::MountGun() {
     gun->Countdown = Countdown;
     Countdown = 0;
     Partnerlist.AddLast(gun);
-    gun->Partnerlist.AddLast(SelfActor());
-    TankPartner[0] = gun;
+    gun->Tank = SelfActor();
+    TankPartner[0] = TQuellarSpritePtr(gun);
     return gun;
 }
 

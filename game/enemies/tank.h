@@ -48,6 +48,16 @@ public:
     static const std::array<std::array<int, 2>, 36> kMuzzle;
 };
 
+// The gun riding on a tank. It takes its tank down with it, the tank with its explosion, as a
+// sprite in its partner list would; it holds the tank only by a link, so a pair that is dropped
+// without being removed (a test's world, the program's end) is not kept alive by its own links.
+class TTankGun : public TQuellarSprite {
+public:
+    TActorLink Tank;
+
+    int Remove() override;
+};
+
 class TTank : public TEnemy {
 public:
     static constexpr float kFireRange = 800;  // fires while the ship is strictly this close horizontally
@@ -71,7 +81,7 @@ public:
     // The gun, or null once it is gone.
     std::shared_ptr<TQuellarSprite> Gun() const { return TankPartner[0].Get(); }
     // Makes the tank's gun at the tank's position and links the pair (the spawner's second sprite).
-    std::shared_ptr<TQuellarSprite> MountGun();
+    std::shared_ptr<TTankGun> MountGun();
 };
 
 // Registers the tank with the spawners.

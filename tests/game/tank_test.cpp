@@ -265,7 +265,7 @@ TEST_F(TankTest, ItWarpsInAtAGroundGateWithItsGunAsTheCountedSprite) {
     EXPECT_EQ(gun->Countdown, 1);
     EXPECT_EQ(tank->Countdown, 0);
     EXPECT_TRUE(tank->Partnerlist.Contains(gun));
-    EXPECT_TRUE(gun->Partnerlist.Contains(tank));
+    EXPECT_TRUE(std::static_pointer_cast<TTankGun>(gun)->Tank.Is(tank.get()));
     // The gun is drawn over the tank.
     int order = 0, tankAt = -1, gunAt = -1;
     for (const auto& s : Layer(11).Spritelist) {
@@ -323,6 +323,21 @@ TEST_F(TankTest, ShootingTheTankOrItsGunTakesBothDownCountedOnce) {
         }
         EXPECT_EQ(ship->ScoreBoard, score + (shot == kNuked ? 0 : 1));
     }
+}
+
+TEST_F(TankTest, APairDroppedWithoutBeingRemovedIsNotKeptAliveByItsOwnLinks) {
+    std::weak_ptr<TTank> tank;
+    std::weak_ptr<TQuellarSprite> gun;
+    {
+        auto placed = PlaceTank(2000, 613);
+        tank = placed;
+        gun = placed->Gun();
+    }
+    ASSERT_FALSE(gun.expired());
+    Layer(11).Spritelist.Clear();
+    engine->Collisionlist.Clear();
+    EXPECT_TRUE(tank.expired());
+    EXPECT_TRUE(gun.expired());
 }
 
 // ---- Bullet and flash ----------------------------------------------------------------------------
