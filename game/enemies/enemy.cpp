@@ -4,8 +4,10 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/ball.h"
+#include "game/enemies/bigboss.h"
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -82,5 +84,7 @@ int RegisterEnemies() {
     RegisterBall();
     RegisterBigSaucer();
     RegisterCannon();
+    RegisterBigBoss();
+    RegisterMiniBoss1();
     return 0;
 }

@@ -4,8 +4,10 @@
 // its row.
 #include "framework/particles.h"
 #include "game/enemies/ball.h"
+#include "game/enemies/bigboss.h"
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -25,7 +27,9 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring
     float rate;         // of the death sound
-    int frameDelay = 1;  // of the explosion sprite
+    int frameDelay = 1;  // of the explosion
+    // A part that is not a kind of its own (made in place of the kind's maker).
+    TQuellarSpritePtr (*make)() = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -39,6 +43,15 @@ const OutroRow kRows[] = {
     {"Ball", kBall, 0.005f, 0, 0.004f, 1.2f},
     {"BigSaucer", kBigSaucer, 0.011f, 0, 0.016f, 0.8f, 2},
     {"Cannon", kCannon, 0.008f, 0, 0.008f, 1.0f},
+    {"BigBoss1", kBigBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"BigBoss1Cannon", kBigBoss1, 0.011f, 0, 0.016f, 1.0f, 1,
+     [] {
+         auto cannon = New<TBigBoss1Cannon>();
+         cannon->SpriteImage = GameSpriteImage(kBossGunImage);
+         cannon->Stamina = 300;
+         return TQuellarSpritePtr(cannon);
+     }},
+    {"MiniBoss1", kMiniBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -58,8 +71,19 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const auto& [row, level] = GetParam();
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
-    auto first = Place<TEnemy>(row.kind, 3100, 300);
-    auto second = Place<TEnemy>(row.kind, 2500, 300);
+    auto place = [&](float x, float y) {
+        if (!row.make) return Place<TEnemy>(row.kind, x, y);
+        auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
+        part->AddLast(&Layer(11));
+        part->SetCollisionName("Attacker");
+        part->SetPosition(x, y);
+        part->ArrivalSize = 0;
+        part->Countdown = 1;
+        engine->SpriteCountdown += 1;
+        return part;
+    };
+    auto first = place(3100, 300);
+    auto second = place(2500, 300);
     ASSERT_TRUE(first && second);
     const int counted = engine->SpriteCountdown;
 
