@@ -7,6 +7,7 @@
 #include "game/enemies/bigboss.h"
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
+#include "game/enemies/crusher.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
@@ -84,6 +85,7 @@ int RegisterEnemies() {
     RegisterBall();
     RegisterBigSaucer();
     RegisterCannon();
+    RegisterCrusher();
     RegisterBigBoss();
     RegisterMiniBoss1();
     return 0;
