@@ -95,7 +95,10 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
             }
         }
         if (!inPlay || game.Level() != shown || game.Mode() != 0) {
-            if (level > last) break;  // the next round is reached only from a played last level
+            if (level > last) {  // the next round is reached only from a played last level
+                std::printf("%-6s %-9s level %d was not finished\n", "next", "unreached", last);
+                break;
+            }
             if (!gametest::StartAtLevel(game, shown)) {
                 std::printf("%-6d %-9s play did not begin: %s\n", shown, "nostart", gametest::WorldState(game).c_str());
                 ++failed;
@@ -114,7 +117,6 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
         ++played;
         if (!run.NextStarted || run.LeftAtEnd != 0 || !run.Faults.empty()) ++failed;
         inPlay = run.NextStarted;
-        if (level == last && last < LastLevel) break;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("played %d, skipped %d, failed %d, %.0f s\n", played, skipped, failed, seconds);
