@@ -3,6 +3,8 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/bigboss.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -21,6 +23,9 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring
     float rate;         // of the death sound
+    int frameDelay = 1;  // of the explosion
+    // A part that is not a kind of its own (made in place of the kind's maker).
+    TQuellarSpritePtr (*make)() = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -30,6 +35,15 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+    {"BigBoss1", kBigBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"BigBoss1Cannon", kBigBoss1, 0.011f, 0, 0.016f, 1.0f, 1,
+     [] {
+         auto cannon = New<TBigBoss1Cannon>();
+         cannon->SpriteImage = GameSpriteImage(kBossGunImage);
+         cannon->Stamina = 300;
+         return TQuellarSpritePtr(cannon);
+     }},
+    {"MiniBoss1", kMiniBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -49,8 +63,19 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const auto& [row, level] = GetParam();
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
-    auto first = Place<TEnemy>(row.kind, 3100, 300);
-    auto second = Place<TEnemy>(row.kind, 2500, 300);
+    auto place = [&](float x, float y) {
+        if (!row.make) return Place<TEnemy>(row.kind, x, y);
+        auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
+        part->AddLast(&Layer(11));
+        part->SetCollisionName("Attacker");
+        part->SetPosition(x, y);
+        part->ArrivalSize = 0;
+        part->Countdown = 1;
+        engine->SpriteCountdown += 1;
+        return part;
+    };
+    auto first = place(3100, 300);
+    auto second = place(2500, 300);
     ASSERT_TRUE(first && second);
     const int counted = engine->SpriteCountdown;
 
@@ -62,7 +87,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
-            EXPECT_EQ(explosion->FrameDelay, 1);
+            EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
             const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f;
             EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), size);
             EXPECT_EQ(explosion->x, first->x);
