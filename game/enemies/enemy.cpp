@@ -4,6 +4,7 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/bigboss.h"
+#include "game/enemies/crusher.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
@@ -76,6 +77,7 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterCrusher();
     RegisterBigBoss();
     RegisterMiniBoss1();
     return 0;
