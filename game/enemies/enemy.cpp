@@ -3,6 +3,7 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -74,5 +75,6 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterMushrooms();
     return 0;
 }

@@ -3,6 +3,9 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/jellyfish.h"
+#include "game/enemies/laserwall.h"
+#include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -21,6 +24,10 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring
     float rate;         // of the death sound
+    // Kinds that no spawner makes (pieces of another's death, level objects) come from here,
+    // already arrived, active and counted like a placed enemy.
+    std::shared_ptr<TEnemy> (*make)(float x, float y) = nullptr;
+    int leaves = 0;     // counted sprites the death leaves behind (rockets, pieces)
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -30,6 +37,40 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+    {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, nullptr, 3},
+    {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         return TFlyingMushroomRocket::Setup(PlayerShip.get(), int(x - PlayerShip->RealX()), 6);
+     }},
+    {"Hoops", kHoops, 0.008f, 0, 0.008f, 1.0f, nullptr, 3},
+    {"HoopsPiece", kEnemyKindCount, 0.008f, 0, 0.008f, 1.2f,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         auto piece = THoop::Setup(int(x), int(y));
+         piece->CosineRadius = piece->SineRadius = 0;  // at (x, y) itself
+         return piece;
+     }},
+    {"Jellyfish", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         auto jelly = TJellyfish::Setup(int(x), int(y), 0, 1.0f);
+         jelly->ScaleX = jelly->ScaleY = 1.0f;  // grown in
+         jelly->ArrivalSize = 0;
+         jelly->Enabled = 1;
+         jelly->CosineRadius = 0;
+         jelly->SetPosition(x, y);
+         return jelly;
+     }},
+    {"LaserwallEmitter", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         // One emitter on its own: the wall's fall of both is the laser wall's test.
+         auto beam = TLaserwall::Setup(int(x), int(y), 1, 4, 8);
+         auto top = std::dynamic_pointer_cast<TEnemy>(beam->Part(TLaserwall::kTop));
+         top->Partnerlist.Clear();
+         beam->Remove();
+         top->SetPosition(x, y);
+         top->Countdown = 1;
+         CurrentEngine->SpriteCountdown += 1;
+         return top;
+     }},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -49,15 +90,16 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const auto& [row, level] = GetParam();
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
-    auto first = Place<TEnemy>(row.kind, 3100, 300);
-    auto second = Place<TEnemy>(row.kind, 2500, 300);
+    auto make = [&](float x, float y) { return row.make ? row.make(x, y) : Place<TEnemy>(row.kind, x, y); };
+    auto first = make(3100, 300);
+    auto second = make(2500, 300);
     ASSERT_TRUE(first && second);
     const int counted = engine->SpriteCountdown;
 
     // Shot down: the framework's exchange runs the outro, then removes the enemy.
     first->FakeCollision(ship.get(), first->Stamina);
     EXPECT_EQ(first->Enabled, 0);
-    EXPECT_EQ(engine->SpriteCountdown, counted - 1);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 1 + row.leaves);
 
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
@@ -99,7 +141,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     EXPECT_FLOAT_EQ(heard[1].Rate, row.rate);
     EXPECT_FLOAT_EQ(heard[1].Pan, -1.0f);
     EXPECT_NEAR(heard[1].Volume, 0.2f, 1e-6);
-    EXPECT_EQ(engine->SpriteCountdown, counted - 2);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 2 + 2 * row.leaves);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnemiesByEffectsLevel, OutroMatrix,
