@@ -7,13 +7,26 @@
 #include "game/play/playership.h"
 #include "game/world/globals.h"
 
-const TEnemyOutro& TLaserwallTop::Death() const { return MediumEnemyOutro; }
-const TEnemyOutro& TLaserwallBottom::Death() const { return MediumEnemyOutro; }
+const TEnemyOutro& TLaserwallEmitter::Death() const { return MediumEnemyOutro; }
+
+int TLaserwallEmitter::Remove() {
+    if (Tattoo != 0) return TEnemy::Remove();
+    auto self = SelfActor();
+    auto twin = Twin.Get();
+    Twin.Reset();
+    TEnemy::Remove();
+    // Taken down as a partner would be: only while it is still in play and may go.
+    if (twin && twin->Enabled != 0 && twin->CollisionEnabled != 0 && twin->AllowDestructionByPartners != 0) {
+        if (twin->AllowOutroByPartners != 0) twin->Outro();
+        twin->Remove();
+    }
+    return 0;
+}
 
 namespace {
 
 // The emitters' common values; the caller places them.
-void Emitter(TEnemy& emitter, const char* image, int delay) {
+void Emitter(TLaserwallEmitter& emitter, const char* image, int delay) {
     emitter.AddLast();
     emitter.SetCollisionName("Attacker");
     emitter.SpriteImage = GameSpriteImage(image);
@@ -95,13 +108,13 @@ std::shared_ptr<TLaserwall> TLaserwall::Setup(int x, int y, int delay, int heigh
     beam->WallPart[kSecondGlow] = secondGlow;
     beam->WallPart[kClosedPiece] = closed;
     top->Partnerlist.AddLast(beam);
-    top->Partnerlist.AddLast(bottom);
     top->Partnerlist.AddLast(firstGlow);
     top->Partnerlist.AddLast(closed);
+    top->Twin = TQuellarSpritePtr(bottom);
     bottom->Partnerlist.AddLast(beam);
-    bottom->Partnerlist.AddLast(top);
     bottom->Partnerlist.AddLast(secondGlow);
     bottom->Partnerlist.AddLast(closed);
+    bottom->Twin = TQuellarSpritePtr(top);
     if (CurrentEngine) CurrentEngine->SpriteCountdown += 1;
     return beam;
 }

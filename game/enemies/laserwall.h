@@ -42,16 +42,20 @@ public:
     static std::shared_ptr<TLaserwall> Setup(int x, int y, int delay, int heightMax, int offset);
 };
 
-// The wall's two emitters: each takes the whole wall down with it when destroyed.
-class TLaserwallTop : public TEnemy {
+// The wall's two emitters. Either one's fall takes the wall down: its partner list holds the beam,
+// its glow and the closed-wall piece, and its twin, the other emitter, goes with it and explodes
+// too. The twins know each other by a weak link, so the two never keep each other alive.
+class TLaserwallEmitter : public TEnemy {
 public:
+    TActorLink Twin;  // the other emitter
+
     const TEnemyOutro& Death() const override;
+    // The wall's fall: its partner list, then the twin with its outro.
+    int Remove() override;
 };
 
-class TLaserwallBottom : public TEnemy {
-public:
-    const TEnemyOutro& Death() const override;
-};
+class TLaserwallTop : public TLaserwallEmitter {};
+class TLaserwallBottom : public TLaserwallEmitter {};
 
 // Lets the level table place laser walls.
 void RegisterLaserwall();

@@ -81,8 +81,10 @@ TEST_F(LaserwallTest, AWallIsSixSpritesWithTheirValuesAndPartnerListsCountedOnce
         EXPECT_EQ(s->VisibleOnRadar, 1);
     }
     EXPECT_TRUE(closed->CollisionName.empty()) << "the emitters behind it take the shots";
-    EXPECT_TRUE(Listed(*top, {beam, bottom, glow1, closed}));
-    EXPECT_TRUE(Listed(*bottom, {beam, top, glow2, closed}));
+    EXPECT_TRUE(Listed(*top, {beam, glow1, closed}));
+    EXPECT_TRUE(Listed(*bottom, {beam, glow2, closed}));
+    EXPECT_EQ(static_cast<TLaserwallEmitter&>(*top).Twin.Get(), bottom);
+    EXPECT_EQ(static_cast<TLaserwallEmitter&>(*bottom).Twin.Get(), top);
 }
 
 TEST_F(LaserwallTest, AWallWaitsOutsideTheScrollUntilItsDelayHasRunOut) {

@@ -63,8 +63,9 @@ const OutroRow kRows[] = {
      [](float x, float y) -> std::shared_ptr<TEnemy> {
          // One emitter on its own: the wall's fall of both is the laser wall's test.
          auto beam = TLaserwall::Setup(int(x), int(y), 1, 4, 8);
-         auto top = std::dynamic_pointer_cast<TEnemy>(beam->Part(TLaserwall::kTop));
+         auto top = std::dynamic_pointer_cast<TLaserwallEmitter>(beam->Part(TLaserwall::kTop));
          top->Partnerlist.Clear();
+         top->Twin.Reset();
          beam->Remove();
          top->SetPosition(x, y);
          top->Countdown = 1;
