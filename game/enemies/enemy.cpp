@@ -3,6 +3,8 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/bigboss.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
@@ -76,5 +78,7 @@ int RegisterEnemies() {
     RegisterSpike();
     RegisterRobo();
     RegisterMushrooms();
+    RegisterBigBoss();
+    RegisterMiniBoss1();
     return 0;
 }

@@ -3,8 +3,10 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/bigboss.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
@@ -24,10 +26,13 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring
     float rate;         // of the death sound
-    // Kinds that no spawner makes (pieces of another's death, level objects) come from here,
-    // already arrived, active and counted like a placed enemy.
-    std::shared_ptr<TEnemy> (*make)(float x, float y) = nullptr;
-    int leaves = 0;     // counted sprites the death leaves behind (rockets, pieces)
+    int frameDelay = 1;  // of the explosion
+    // A part that is not a kind of its own (made in place of the kind's maker).
+    TQuellarSpritePtr (*make)() = nullptr;
+    // Enemies that no spawner makes and that place themselves (pieces of another's death, level
+    // objects): made at (x, y) by their own set-up, already arrived, active and counted.
+    std::shared_ptr<TEnemy> (*placeAt)(float x, float y) = nullptr;
+    int leaves = 0;  // counted sprites the death leaves behind (rockets, pieces)
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -37,19 +42,19 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
-    {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, nullptr, 3},
-    {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f,
+    {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
+    {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
      [](float x, float y) -> std::shared_ptr<TEnemy> {
          return TFlyingMushroomRocket::Setup(PlayerShip.get(), int(x - PlayerShip->RealX()), 6);
      }},
-    {"Hoops", kHoops, 0.008f, 0, 0.008f, 1.0f, nullptr, 3},
-    {"HoopsPiece", kEnemyKindCount, 0.008f, 0, 0.008f, 1.2f,
+    {"Hoops", kHoops, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
+    {"HoopsPiece", kEnemyKindCount, 0.008f, 0, 0.008f, 1.2f, 1, nullptr,
      [](float x, float y) -> std::shared_ptr<TEnemy> {
          auto piece = THoop::Setup(int(x), int(y));
          piece->CosineRadius = piece->SineRadius = 0;  // at (x, y) itself
          return piece;
      }},
-    {"Jellyfish", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f,
+    {"Jellyfish", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
      [](float x, float y) -> std::shared_ptr<TEnemy> {
          auto jelly = TJellyfish::Setup(int(x), int(y), 0, 1.0f);
          jelly->ScaleX = jelly->ScaleY = 1.0f;  // grown in
@@ -59,7 +64,7 @@ const OutroRow kRows[] = {
          jelly->SetPosition(x, y);
          return jelly;
      }},
-    {"LaserwallEmitter", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f,
+    {"LaserwallEmitter", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
      [](float x, float y) -> std::shared_ptr<TEnemy> {
          // One emitter on its own: the wall's fall of both is the laser wall's test.
          auto beam = TLaserwall::Setup(int(x), int(y), 1, 4, 8);
@@ -72,6 +77,15 @@ const OutroRow kRows[] = {
          CurrentEngine->SpriteCountdown += 1;
          return top;
      }},
+    {"BigBoss1", kBigBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"BigBoss1Cannon", kBigBoss1, 0.011f, 0, 0.016f, 1.0f, 1,
+     [] {
+         auto cannon = New<TBigBoss1Cannon>();
+         cannon->SpriteImage = GameSpriteImage(kBossGunImage);
+         cannon->Stamina = 300;
+         return TQuellarSpritePtr(cannon);
+     }},
+    {"MiniBoss1", kMiniBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -91,9 +105,20 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const auto& [row, level] = GetParam();
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
-    auto make = [&](float x, float y) { return row.make ? row.make(x, y) : Place<TEnemy>(row.kind, x, y); };
-    auto first = make(3100, 300);
-    auto second = make(2500, 300);
+    auto place = [&](float x, float y) {
+        if (row.placeAt) return row.placeAt(x, y);
+        if (!row.make) return Place<TEnemy>(row.kind, x, y);
+        auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
+        part->AddLast(&Layer(11));
+        part->SetCollisionName("Attacker");
+        part->SetPosition(x, y);
+        part->ArrivalSize = 0;
+        part->Countdown = 1;
+        engine->SpriteCountdown += 1;
+        return part;
+    };
+    auto first = place(3100, 300);
+    auto second = place(2500, 300);
     ASSERT_TRUE(first && second);
     const int counted = engine->SpriteCountdown;
 
@@ -105,7 +130,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
-            EXPECT_EQ(explosion->FrameDelay, 1);
+            EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
             const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f;
             EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), size);
             EXPECT_EQ(explosion->x, first->x);

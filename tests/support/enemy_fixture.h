@@ -34,7 +34,8 @@ protected:
                       {"spa", 8, 8, 1},    {"sau", 48, 24, 24}, {"saw", 40, 40, 24}, {"spk", 32, 32, 4},
                       {"rob", 96, 64, 17}, {"rov", 96, 64, 17}, {"spi", 96, 64, 16},
                       {"mus", 66, 52, 20}, {"mro", 8, 26, 12},  {"hoo", 60, 60, 16}, {"hop", 32, 32, 8},
-                      {"jel", 44, 52, 12}, {"lwt", 32, 20, 4},  {"lwb", 32, 20, 4},  {"lwm", 16, 32, 1}};
+                      {"jel", 44, 52, 12}, {"lwt", 32, 20, 4},  {"lwb", 32, 20, 4},  {"lwm", 16, 32, 1},
+                      {"bb1", 96, 96, 30}, {"bgn", 8, 8, 360},  {"mb1", 224, 160, 32}};
         for (const auto& image : images) SpriteImageNames[image.name] = SolidImage(image.w, image.h, image.frames);
         BuildStargateGrid(0, 182, 20, 2, 300, 10);
         ShuffleStargates();
