@@ -4,6 +4,7 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/bigboss.h"
+#include "game/enemies/crusher.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
@@ -78,6 +79,7 @@ int RegisterEnemies() {
     RegisterSpike();
     RegisterRobo();
     RegisterMushrooms();
+    RegisterCrusher();
     RegisterBigBoss();
     RegisterMiniBoss1();
     return 0;
