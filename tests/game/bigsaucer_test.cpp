@@ -7,6 +7,7 @@
 #include "game/startup/resources.h"
 #include "platform/files.h"
 #include "tests/support/enemy_fixture.h"
+#include "tests/support/game_data.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
@@ -276,6 +277,20 @@ TEST_F(BigSaucerTest, ItsImageIsLoadedWhenOneComesAndAMissingFileIsAClearError) 
         EXPECT_NE(std::string(error.what()).find("bsaucer"), std::string::npos) << error.what();
     }
     platform::ChangeFolder(previous);
+}
+
+TEST_F(BigSaucerTest, TheInstallationsBigSaucerLoadsAsAFrameSequence) {
+    testsupport::GameDataFolder data;
+    BigSaucerImage.reset();
+    auto saucer = Spawn<TBigSaucer>(kBigSaucer);
+    ASSERT_TRUE(saucer);
+    ASSERT_TRUE(BigSaucerImage);
+    EXPECT_GT(saucer->TotalFrames(), 1);
+    EXPECT_GT(saucer->GetWidth(), 0);
+    // It animates through every frame, one a step.
+    saucer->Enabled = 1;
+    saucer->Update();
+    EXPECT_EQ(saucer->FramePointer, 1);
 }
 
 }  // namespace
