@@ -3,6 +3,8 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/endboss.h"
+#include "game/enemies/miniboss2.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -74,5 +76,7 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterMiniBoss2();
+    RegisterEndBoss();
     return 0;
 }

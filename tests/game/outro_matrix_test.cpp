@@ -3,6 +3,8 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/endboss.h"
+#include "game/enemies/miniboss2.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -17,11 +19,24 @@ namespace {
 struct OutroRow {
     const char* name;
     TEnemyKind kind;
-    float debrisScale;  // start scale of the debris particles, which tells the spawners apart
+    float debrisScale;  // start scale of the debris particles, which tells the spawners apart; 0: none
     int debrisDelay;    // their start delay is this + 1 to this + 5
-    float ringGrowth;   // growth per update of the ring
+    float ringGrowth;   // growth per update of the ring; 0: none
     float rate;         // of the death sound
+    // A boss part, made by its own maker instead of the kind's.
+    TQuellarSpritePtr (*make)() = nullptr;
+    int frameDelay = 1;  // of the explosion sprite
+    float size = 1.0f;   // of the explosion, on top of the image's larger side / 64
 };
+
+// Boss parts with stand-ins of their images' sizes.
+template <class T, int W, int H, int Frames, int Stamina>
+TQuellarSpritePtr Part() {
+    auto part = New<T>();
+    part->SpriteImage = enemytest::SolidImage(W, H, Frames);
+    part->Stamina = Stamina;
+    return part;
+}
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
 
@@ -30,6 +45,13 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+    {"MiniBoss2", kMiniBoss2, 0.011f, 0, 0.016f, 0.8f, &Part<TMiniBoss2, 150, 210, 16, 150>, 2},
+    {"MiniBoss2Cannon", kMiniBoss2, 0.011f, 0, 0.016f, 1.0f, &Part<TMiniBoss2Cannon, 196, 44, 25, 300>},
+    {"MiniBoss2Bullet", kMiniBoss2, 0, 0, 0, 1.2f, &Part<TMiniBoss2Bullit, 16, 8, 1, 10>, 1, 0.5f},
+    {"EndBossGun", kEndBoss, 0.011f, 0, 0.016f, 0.8f, &Part<TEndBossGun, 200, 60, 61, 600>, 2},
+    {"EndBossHeatPipe", kEndBoss, 0.005f, 0, 0.004f, 1.2f, &Part<TEndBossHeatPipe, 56, 72, 6, 50>},
+    {"EndBossTopDish", kEndBoss, 0.011f, 0, 0, 0.8f, &Part<TEndBossTopDish, 232, 96, 8, 300>, 2},
+    {"EndBossBottomDish", kEndBoss, 0.011f, 0, 0, 0.8f, &Part<TEndBossBottomDish, 232, 96, 8, 300>, 2},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -40,6 +62,19 @@ protected:
             return p && p->ParticleCount == 1 && p->ScaleX == row.debrisScale;
         });
     }
+    // The kind's enemy, or the row's boss part, placed like a spawned one.
+    std::shared_ptr<TEnemy> Make(const OutroRow& row, float x, float y) {
+        if (!row.make) return Place<TEnemy>(row.kind, x, y);
+        auto enemy = std::dynamic_pointer_cast<TEnemy>(row.make());
+        enemy->AddLast(&Layer(11));
+        enemy->SetCollisionName("Attacker");
+        enemy->SetPosition(x, y);
+        enemy->ArrivalSize = 0;
+        enemy->Points = 1;
+        enemy->Countdown = 1;
+        engine->SpriteCountdown += 1;
+        return enemy;
+    }
     int Rings() {
         return CountOf(11, [](mTLayerSprite& s) { return s.SpriteImage && s.SpriteImage == RingImage; });
     }
@@ -49,8 +84,8 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const auto& [row, level] = GetParam();
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
-    auto first = Place<TEnemy>(row.kind, 3100, 300);
-    auto second = Place<TEnemy>(row.kind, 2500, 300);
+    auto first = Make(row, 3100, 300);
+    auto second = Make(row, 2500, 300);
     ASSERT_TRUE(first && second);
     const int counted = engine->SpriteCountdown;
 
@@ -62,13 +97,14 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
-            EXPECT_EQ(explosion->FrameDelay, 1);
-            const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f;
+            EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
+            const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f * row.size;
             EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), size);
             EXPECT_EQ(explosion->x, first->x);
         }
 
-    EXPECT_EQ(Rings(), level >= 1 ? 1 : 0);
+    const int ring = row.ringGrowth > 0 ? 1 : 0, debris = row.debrisScale > 0 ? 8 : 0;
+    EXPECT_EQ(Rings(), level >= 1 ? ring : 0);
     for (const auto& s : Layer(11).Spritelist)
         if (s && s->SpriteImage == RingImage) {
             EXPECT_FLOAT_EQ(s->OffsetScaleX, row.ringGrowth);
@@ -86,8 +122,8 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     // A second death: 500 px left, quieter; the debris comes from exactly one of the two.
     second->FakeCollision(ship.get(), second->Stamina);
     EXPECT_EQ(CountClass<TExplosion>(), 2);
-    EXPECT_EQ(Rings(), level >= 1 ? 2 : 0);
-    EXPECT_EQ(Debris(row), level >= 2 ? 8 : 0);
+    EXPECT_EQ(Rings(), level >= 1 ? 2 * ring : 0);
+    EXPECT_EQ(Debris(row), level >= 2 ? debris : 0);
     for (const auto& s : Layer(11).Spritelist)
         if (s && s->ParticleCount == 1) {
             EXPECT_GE(s->Enabled, row.debrisDelay + 1);
