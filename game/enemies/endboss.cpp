@@ -149,6 +149,19 @@ int TEndBossTopDish::Nuked() { return Kill(); }
 const TEnemyOutro& TEndBossBottomDish::Death() const { return DishOutro; }
 int TEndBossBottomDish::Nuked() { return Kill(); }
 
+int TEndBossBottomDish::Remove() {
+    if (Tattoo != 0) return TEnemy::Remove();
+    auto top = TopDish.Get();
+    TopDish.Reset();
+    TEnemy::Remove();
+    // The partner rule of the actor base, for the one partner held by link.
+    if (top && top->Enabled != 0 && top->CollisionEnabled != 0 && top->AllowDestructionByPartners != 0) {
+        if (top->AllowOutroByPartners != 0) top->Outro();
+        top->Remove();
+    }
+    return 0;
+}
+
 // ---- Guns ----------------------------------------------------------------------------------------
 
 TEndBossGun::TEndBossGun() : Pause(RndInt(100, 500)) {}
@@ -596,7 +609,7 @@ std::shared_ptr<TEndBoss> TEndBoss::Spawn() {
     for (const TQuellarSpritePtr& partner : std::initializer_list<TQuellarSpritePtr>{
              bottomDish, bottomPlate, topPlate, topGun, bottomGun, boss})
         topDish->Partnerlist.AddLast(partner);
-    bottomDish->Partnerlist.AddLast(topDish);
+    bottomDish->TopDish = topDish;
 
     if (MusicSequencers[0]) MusicSequencers[0]->Pause();
     if (MusicSequencers[1] && !MusicSequencers[1]->Sound.empty()) MusicSequencers[1]->Play(0, 1);

@@ -60,8 +60,14 @@ public:
 
 class TEndBossBottomDish : public TEnemy {
 public:
+    // The top dish, which goes down with this one as a partner would, with its farewell. Held by a
+    // link rather than in the partner list: the top dish holds this dish in its own, and the two
+    // lists holding each other would keep both alive for ever.
+    TLink<TEndBossTopDish> TopDish;
+
     const TEnemyOutro& Death() const override;
     int Nuked() override;
+    int Remove() override;
 };
 
 class TEndBossGun : public TEnemy {

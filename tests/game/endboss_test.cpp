@@ -198,8 +198,7 @@ TEST_F(EndBossTest, TheMachineIsBuiltInDrawingOrderAndLinkedOnceEveryPartExists)
     std::vector<TQuellarSpritePtr> listed;
     for (const auto& s : boss->TopDish.Get()->Partnerlist) listed.push_back(s);
     EXPECT_EQ(listed, partners);
-    EXPECT_EQ(boss->BottomDish.Get()->Partnerlist.First(), boss->TopDish.Get());
-    EXPECT_EQ(boss->BottomDish.Get()->Partnerlist.Count(), 1);
+    EXPECT_TRUE(boss->BottomDish.Get()->TopDish.Is(boss->TopDish.Get().get())) << "its partner, held by link";
 
     // Placed around the centre, closed.
     EXPECT_EQ(boss->TopDish.Get()->y, 324 - 41);
