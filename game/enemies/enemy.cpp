@@ -3,7 +3,9 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/bigboss.h"
 #include "game/enemies/endboss.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/miniboss2.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
@@ -76,6 +78,8 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterBigBoss();
+    RegisterMiniBoss1();
     RegisterMiniBoss2();
     RegisterEndBoss();
     return 0;

@@ -3,7 +3,9 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/bigboss.h"
 #include "game/enemies/endboss.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/miniboss2.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
@@ -23,10 +25,10 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring; 0: none
     float rate;         // of the death sound
-    // A boss part, made by its own maker instead of the kind's.
+    int frameDelay = 1;  // of the explosion
+    // A part that is not a kind of its own (made in place of the kind's maker).
     TQuellarSpritePtr (*make)() = nullptr;
-    int frameDelay = 1;  // of the explosion sprite
-    float size = 1.0f;   // of the explosion, on top of the image's larger side / 64
+    float size = 1.0f;  // of the explosion, on top of the image's larger side / 64
 };
 
 // Boss parts with stand-ins of their images' sizes.
@@ -45,13 +47,22 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
-    {"MiniBoss2", kMiniBoss2, 0.011f, 0, 0.016f, 0.8f, &Part<TMiniBoss2, 150, 210, 16, 150>, 2},
-    {"MiniBoss2Cannon", kMiniBoss2, 0.011f, 0, 0.016f, 1.0f, &Part<TMiniBoss2Cannon, 196, 44, 25, 300>},
-    {"MiniBoss2Bullet", kMiniBoss2, 0, 0, 0, 1.2f, &Part<TMiniBoss2Bullit, 16, 8, 1, 10>, 1, 0.5f},
-    {"EndBossGun", kEndBoss, 0.011f, 0, 0.016f, 0.8f, &Part<TEndBossGun, 200, 60, 61, 600>, 2},
-    {"EndBossHeatPipe", kEndBoss, 0.005f, 0, 0.004f, 1.2f, &Part<TEndBossHeatPipe, 56, 72, 6, 50>},
-    {"EndBossTopDish", kEndBoss, 0.011f, 0, 0, 0.8f, &Part<TEndBossTopDish, 232, 96, 8, 300>, 2},
-    {"EndBossBottomDish", kEndBoss, 0.011f, 0, 0, 0.8f, &Part<TEndBossBottomDish, 232, 96, 8, 300>, 2},
+    {"BigBoss1", kBigBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"BigBoss1Cannon", kBigBoss1, 0.011f, 0, 0.016f, 1.0f, 1,
+     [] {
+         auto cannon = New<TBigBoss1Cannon>();
+         cannon->SpriteImage = GameSpriteImage(kBossGunImage);
+         cannon->Stamina = 300;
+         return TQuellarSpritePtr(cannon);
+     }},
+    {"MiniBoss1", kMiniBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"MiniBoss2", kMiniBoss2, 0.011f, 0, 0.016f, 0.8f, 2, &Part<TMiniBoss2, 150, 210, 16, 150>},
+    {"MiniBoss2Cannon", kMiniBoss2, 0.011f, 0, 0.016f, 1.0f, 1, &Part<TMiniBoss2Cannon, 196, 44, 25, 300>},
+    {"MiniBoss2Bullet", kMiniBoss2, 0, 0, 0, 1.2f, 1, &Part<TMiniBoss2Bullit, 16, 8, 1, 10>, 0.5f},
+    {"EndBossGun", kEndBoss, 0.011f, 0, 0.016f, 0.8f, 2, &Part<TEndBossGun, 200, 60, 61, 600>},
+    {"EndBossHeatPipe", kEndBoss, 0.005f, 0, 0.004f, 1.2f, 1, &Part<TEndBossHeatPipe, 56, 72, 6, 50>},
+    {"EndBossTopDish", kEndBoss, 0.011f, 0, 0, 0.8f, 2, &Part<TEndBossTopDish, 232, 96, 8, 300>},
+    {"EndBossBottomDish", kEndBoss, 0.011f, 0, 0, 0.8f, 2, &Part<TEndBossBottomDish, 232, 96, 8, 300>},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -62,19 +73,6 @@ protected:
             return p && p->ParticleCount == 1 && p->ScaleX == row.debrisScale;
         });
     }
-    // The kind's enemy, or the row's boss part, placed like a spawned one.
-    std::shared_ptr<TEnemy> Make(const OutroRow& row, float x, float y) {
-        if (!row.make) return Place<TEnemy>(row.kind, x, y);
-        auto enemy = std::dynamic_pointer_cast<TEnemy>(row.make());
-        enemy->AddLast(&Layer(11));
-        enemy->SetCollisionName("Attacker");
-        enemy->SetPosition(x, y);
-        enemy->ArrivalSize = 0;
-        enemy->Points = 1;
-        enemy->Countdown = 1;
-        engine->SpriteCountdown += 1;
-        return enemy;
-    }
     int Rings() {
         return CountOf(11, [](mTLayerSprite& s) { return s.SpriteImage && s.SpriteImage == RingImage; });
     }
@@ -84,8 +82,19 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const auto& [row, level] = GetParam();
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
-    auto first = Make(row, 3100, 300);
-    auto second = Make(row, 2500, 300);
+    auto place = [&](float x, float y) {
+        if (!row.make) return Place<TEnemy>(row.kind, x, y);
+        auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
+        part->AddLast(&Layer(11));
+        part->SetCollisionName("Attacker");
+        part->SetPosition(x, y);
+        part->ArrivalSize = 0;
+        part->Countdown = 1;
+        engine->SpriteCountdown += 1;
+        return part;
+    };
+    auto first = place(3100, 300);
+    auto second = place(2500, 300);
     ASSERT_TRUE(first && second);
     const int counted = engine->SpriteCountdown;
 
