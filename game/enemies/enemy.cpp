@@ -4,6 +4,7 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/bigboss.h"
+#include "game/enemies/crusher.h"
 #include "game/enemies/endboss.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/miniboss2.h"
@@ -78,6 +79,7 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterCrusher();
     RegisterBigBoss();
     RegisterMiniBoss1();
     RegisterMiniBoss2();
