@@ -11,6 +11,7 @@
 #include "game/enemies/endboss.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/miniboss2.h"
+#include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -83,6 +84,7 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterMushrooms();
     RegisterTank();
     RegisterBall();
     RegisterBigSaucer();

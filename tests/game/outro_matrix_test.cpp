@@ -8,8 +8,11 @@
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/endboss.h"
+#include "game/enemies/jellyfish.h"
+#include "game/enemies/laserwall.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/miniboss2.h"
+#include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -32,6 +35,10 @@ struct OutroRow {
     int frameDelay = 1;  // of the explosion
     // A part that is not a kind of its own (made in place of the kind's maker).
     TQuellarSpritePtr (*make)() = nullptr;
+    // Enemies that no spawner makes and that place themselves (pieces of another's death, level
+    // objects): made at (x, y) by their own set-up, already arrived, active and counted.
+    std::shared_ptr<TEnemy> (*placeAt)(float x, float y) = nullptr;
+    int leaves = 0;     // counted sprites the death leaves behind (rockets, pieces)
     float size = 1.0f;  // of the explosion, on top of the image's larger side / 64
 };
 
@@ -51,6 +58,41 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+    {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
+    {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         return TFlyingMushroomRocket::Setup(PlayerShip.get(), int(x - PlayerShip->RealX()), 6);
+     }},
+    {"Hoops", kHoops, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
+    {"HoopsPiece", kEnemyKindCount, 0.008f, 0, 0.008f, 1.2f, 1, nullptr,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         auto piece = THoop::Setup(int(x), int(y));
+         piece->CosineRadius = piece->SineRadius = 0;  // at (x, y) itself
+         return piece;
+     }},
+    {"Jellyfish", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         auto jelly = TJellyfish::Setup(int(x), int(y), 0, 1.0f);
+         jelly->ScaleX = jelly->ScaleY = 1.0f;  // grown in
+         jelly->ArrivalSize = 0;
+         jelly->Enabled = 1;
+         jelly->CosineRadius = 0;
+         jelly->SetPosition(x, y);
+         return jelly;
+     }},
+    {"LaserwallEmitter", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         // One emitter on its own: the wall's fall of both is the laser wall's test.
+         auto beam = TLaserwall::Setup(int(x), int(y), 1, 4, 8);
+         auto top = std::dynamic_pointer_cast<TLaserwallEmitter>(beam->Part(TLaserwall::kTop));
+         top->Partnerlist.Clear();
+         top->Twin.Reset();
+         beam->Remove();
+         top->SetPosition(x, y);
+         top->Countdown = 1;
+         CurrentEngine->SpriteCountdown += 1;
+         return top;
+     }},
     {"Tank", kTank, 0.008f, 0, 0.008f, 1.0f},
     {"Ball", kBall, 0.005f, 0, 0.004f, 1.2f},
     {"BigSaucer", kBigSaucer, 0.011f, 0, 0.016f, 0.8f, 2},
@@ -66,7 +108,7 @@ const OutroRow kRows[] = {
     {"MiniBoss1", kMiniBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
     {"MiniBoss2", kMiniBoss2, 0.011f, 0, 0.016f, 0.8f, 2, &Part<TMiniBoss2, 150, 210, 16, 150>},
     {"MiniBoss2Cannon", kMiniBoss2, 0.011f, 0, 0.016f, 1.0f, 1, &Part<TMiniBoss2Cannon, 196, 44, 25, 300>},
-    {"MiniBoss2Bullet", kMiniBoss2, 0, 0, 0, 1.2f, 1, &Part<TMiniBoss2Bullit, 16, 8, 1, 10>, 0.5f},
+    {"MiniBoss2Bullet", kMiniBoss2, 0, 0, 0, 1.2f, 1, &Part<TMiniBoss2Bullit, 16, 8, 1, 10>, nullptr, 0, 0.5f},
     {"EndBossGun", kEndBoss, 0.011f, 0, 0.016f, 0.8f, 2, &Part<TEndBossGun, 200, 60, 61, 600>},
     {"EndBossHeatPipe", kEndBoss, 0.005f, 0, 0.004f, 1.2f, 1, &Part<TEndBossHeatPipe, 56, 72, 6, 50>},
     {"EndBossTopDish", kEndBoss, 0.011f, 0, 0, 0.8f, 2, &Part<TEndBossTopDish, 232, 96, 8, 300>},
@@ -91,6 +133,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
     auto place = [&](float x, float y) {
+        if (row.placeAt) return row.placeAt(x, y);
         if (!row.make) return Place<TEnemy>(row.kind, x, y);
         auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
         part->AddLast(&Layer(11));
@@ -109,7 +152,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     // Shot down: the framework's exchange runs the outro, then removes the enemy.
     first->FakeCollision(ship.get(), first->Stamina);
     EXPECT_EQ(first->Enabled, 0);
-    EXPECT_EQ(engine->SpriteCountdown, counted - 1);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 1 + row.leaves);
 
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
@@ -152,7 +195,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     EXPECT_FLOAT_EQ(heard[1].Rate, row.rate);
     EXPECT_FLOAT_EQ(heard[1].Pan, -1.0f);
     EXPECT_NEAR(heard[1].Volume, 0.2f, 1e-6);
-    EXPECT_EQ(engine->SpriteCountdown, counted - 2);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 2 + 2 * row.leaves);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnemiesByEffectsLevel, OutroMatrix,
