@@ -8,8 +8,10 @@
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
+#include "game/enemies/endboss.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/mines.h"
+#include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
@@ -93,5 +95,7 @@ int RegisterEnemies() {
     RegisterBigBoss();
     RegisterMiniBoss1();
     RegisterMines();
+    RegisterMiniBoss2();
+    RegisterEndBoss();
     return 0;
 }

@@ -113,6 +113,8 @@ int TQuellarSprite::Photon(mTLayerSprite* target, int minimumDelay, int maximumD
     return 0;
 }
 
+int TQuellarSprite::Nuked() { return Remove(); }
+
 int TQuellarSprite::SetPartner(int count) {
     Partner.resize(std::size_t(std::max(count, 0)));
     return 0;
@@ -221,11 +223,24 @@ int NukeCheck() {
             if (!sprite || sprite->CollisionName != "Attacker" || sprite->Enabled == 0 || sprite->Invincible != 0)
                 continue;
             if (cargo && sprite->SpriteImage == cargo) continue;
-            sprite->Remove();
+            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()))
+                actor->Nuked();
+            else
+                sprite->Remove();
         }
     }
-    // A missing gate layer must not turn into "every layer".
-    if (auto gates = SceneLayer(9)) ClearSprites(0, gates.get(), 1);
+    // Every warp gate goes; a machine standing on the gates' layer stays whole. (A missing gate
+    // layer must not turn into "every layer".)
+    if (auto gates = SceneLayer(9)) {
+        for (const auto& entry : gates->Spritelist) {
+            if (!entry) continue;
+            auto sprite = entry;
+            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()); actor && actor->SparedByNukeClear) continue;
+            const int enabled = sprite->Enabled;
+            sprite->Remove();
+            if (sprite->Tattoo) sprite->Enabled = enabled;  // tattooed sprites stay as they were
+        }
+    }
     PlaySfx(Explosion1Sound, 0.2f, 0, 0, 0.5f);
     GamePlayfield->NukeAlpha = 1.0f;
     return 0;

@@ -50,6 +50,8 @@ public:
     float RadarSize = 0.1f;
     byte Trackable = 1;                   // may be targeted by the ship's weapons
     byte VisibleOnRadar = 0;
+    // Part of a machine that stands on the gates' layer: the nuke's clear of that layer spares it.
+    byte SparedByNukeClear = 0;
 
     // Leaves the game: counts down once, releases its master, unlinks its partners, takes its
     // partner list down with it and leaves its layer and the collision list. Tattooed: disabled only.
@@ -63,6 +65,9 @@ public:
     // otherwise counts FireDelay down (only while in range).
     virtual int Photon(mTLayerSprite* target, int minimumDelay, int maximumDelay, int speed);
     virtual int SetPartner(int count);  // resizes Partner, keeping the existing slots
+    // What the nuke does to an actor it catches: removes it, without farewell or points. A part
+    // whose plain removal would tear its machine apart dies as if shot instead.
+    virtual int Nuked();
 
     // The partner in slot i, or null (empty slot, out of range or gone).
     std::shared_ptr<TQuellarSprite> PartnerAt(std::size_t i) const;

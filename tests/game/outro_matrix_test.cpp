@@ -7,10 +7,12 @@
 #include "game/enemies/bigboss.h"
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
+#include "game/enemies/endboss.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/mines.h"
+#include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
@@ -27,9 +29,9 @@ namespace {
 struct OutroRow {
     const char* name;
     TEnemyKind kind;
-    float debrisScale;  // start scale of the debris particles, which tells the spawners apart
+    float debrisScale;  // start scale of the debris particles, which tells the spawners apart; 0: none
     int debrisDelay;    // their start delay is this + 1 to this + 5
-    float ringGrowth;   // growth per update of the ring
+    float ringGrowth;   // growth per update of the ring; 0: none
     float rate;         // of the death sound
     int frameDelay = 1;  // of the explosion
     // A part that is not a kind of its own (made in place of the kind's maker).
@@ -37,8 +39,18 @@ struct OutroRow {
     // Enemies that no spawner makes and that place themselves (pieces of another's death, level
     // objects): made at (x, y) by their own set-up, already arrived, active and counted.
     std::shared_ptr<TEnemy> (*placeAt)(float x, float y) = nullptr;
-    int leaves = 0;  // counted sprites the death leaves behind (rockets, pieces)
+    int leaves = 0;     // counted sprites the death leaves behind (rockets, pieces)
+    float size = 1.0f;  // of the explosion, on top of the image's larger side / 64
 };
+
+// Boss parts with stand-ins of their images' sizes.
+template <class T, int W, int H, int Frames, int Stamina>
+TQuellarSpritePtr Part() {
+    auto part = New<T>();
+    part->SpriteImage = enemytest::SolidImage(W, H, Frames);
+    part->Stamina = Stamina;
+    return part;
+}
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
 
@@ -98,6 +110,13 @@ const OutroRow kRows[] = {
     {"Mine", kMine, 0.005f, 0, 0.004f, 1.2f},
     {"Pooper", kPooper, 0.011f, 0, 0.016f, 0.8f},
     {"Pyramid", kPyramid, 0.008f, 0, 0.008f, 1.2f, 1, nullptr, nullptr, TMiniPyramid::kCount},
+    {"MiniBoss2", kMiniBoss2, 0.011f, 0, 0.016f, 0.8f, 2, &Part<TMiniBoss2, 150, 210, 16, 150>},
+    {"MiniBoss2Cannon", kMiniBoss2, 0.011f, 0, 0.016f, 1.0f, 1, &Part<TMiniBoss2Cannon, 196, 44, 25, 300>},
+    {"MiniBoss2Bullet", kMiniBoss2, 0, 0, 0, 1.2f, 1, &Part<TMiniBoss2Bullit, 16, 8, 1, 10>, nullptr, 0, 0.5f},
+    {"EndBossGun", kEndBoss, 0.011f, 0, 0.016f, 0.8f, 2, &Part<TEndBossGun, 200, 60, 61, 600>},
+    {"EndBossHeatPipe", kEndBoss, 0.005f, 0, 0.004f, 1.2f, 1, &Part<TEndBossHeatPipe, 56, 72, 6, 50>},
+    {"EndBossTopDish", kEndBoss, 0.011f, 0, 0, 0.8f, 2, &Part<TEndBossTopDish, 232, 96, 8, 300>},
+    {"EndBossBottomDish", kEndBoss, 0.011f, 0, 0, 0.8f, 2, &Part<TEndBossBottomDish, 232, 96, 8, 300>},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -145,12 +164,13 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     for (const auto& s : Layer(11).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
             EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
-            const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f;
+            const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f * row.size;
             EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), size);
             EXPECT_EQ(explosion->x, first->x);
         }
 
-    EXPECT_EQ(Rings(), level >= 1 ? 1 : 0);
+    const int ring = row.ringGrowth > 0 ? 1 : 0, debris = row.debrisScale > 0 ? 8 : 0;
+    EXPECT_EQ(Rings(), level >= 1 ? ring : 0);
     for (const auto& s : Layer(11).Spritelist)
         if (s && s->SpriteImage == RingImage) {
             EXPECT_FLOAT_EQ(s->OffsetScaleX, row.ringGrowth);
@@ -168,8 +188,8 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     // A second death: 500 px left, quieter; the debris comes from exactly one of the two.
     second->FakeCollision(ship.get(), second->Stamina);
     EXPECT_EQ(CountClass<TExplosion>(), 2);
-    EXPECT_EQ(Rings(), level >= 1 ? 2 : 0);
-    EXPECT_EQ(Debris(row), level >= 2 ? 8 : 0);
+    EXPECT_EQ(Rings(), level >= 1 ? 2 * ring : 0);
+    EXPECT_EQ(Debris(row), level >= 2 ? debris : 0);
     for (const auto& s : Layer(11).Spritelist)
         if (s && s->ParticleCount == 1) {
             EXPECT_GE(s->Enabled, row.debrisDelay + 1);
