@@ -3,7 +3,9 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/launcher.h"
 #include "game/enemies/robo.h"
+#include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
 #include "game/play/playership.h"
@@ -74,5 +76,7 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterRockets();
+    RegisterLauncher();
     return 0;
 }

@@ -3,7 +3,9 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/launcher.h"
 #include "game/enemies/robo.h"
+#include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
 #include "tests/support/enemy_fixture.h"
@@ -21,6 +23,7 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring
     float rate;         // of the death sound
+    int frameDelay = 1;  // of the explosion sprite
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -30,6 +33,10 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+    {"RocketContainer", kRocketContainer, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"Cube", kCube, 0.008f, 0, 0.008f, 1.0f},
+    {"DeathStar", kDeathStar, 0.008f, 0, 0.008f, 1.0f},
+    {"RocketLauncher", kRocketLauncher, 0.008f, 0, 0.008f, 1.0f},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -62,10 +69,10 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
-            EXPECT_EQ(explosion->FrameDelay, 1);
+            EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
             const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f;
             EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), size);
-            EXPECT_EQ(explosion->x, first->x);
+            EXPECT_EQ(explosion->x, first->RealX());  // a swaying kind explodes where it shows
         }
 
     EXPECT_EQ(Rings(), level >= 1 ? 1 : 0);

@@ -32,7 +32,9 @@ protected:
             int w, h, frames;
         } images[] = {{"aex", 64, 64, 8},  {"sta", 8, 8, 249},  {"bh", 8, 8, 1},    {"pho", 8, 8, 16},
                       {"spa", 8, 8, 1},    {"sau", 48, 24, 24}, {"saw", 40, 40, 24}, {"spk", 32, 32, 4},
-                      {"rob", 96, 64, 17}, {"rov", 96, 64, 17}, {"spi", 96, 64, 16}};
+                      {"rob", 96, 64, 17}, {"rov", 96, 64, 17}, {"spi", 96, 64, 16},
+                      {"cnr", 64, 64, 8},  {"rck", 32, 16, 12}, {"cub", 48, 48, 24}, {"dts", 40, 40, 16},
+                      {"rl", 64, 48, 13},  {"rls", 48, 32, 1},  {"rad", 32, 32, 24}};
         for (const auto& image : images) SpriteImageNames[image.name] = SolidImage(image.w, image.h, image.frames);
         BuildStargateGrid(0, 182, 20, 2, 300, 10);
         ShuffleStargates();
