@@ -53,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gametest {
@@ -68,6 +69,8 @@ struct GameOptions {
     ScreenChoice Screen;
     std::vector<std::string> Args;          // the command line after the program name
     std::vector<std::string> RemovedFiles;  // taken out of a private copy of the installation
+    // Files of a private copy of the installation replaced by these bytes (name, bytes).
+    std::vector<std::pair<std::string, std::string>> ReplacedFiles;
     // The desktop's refresh rate: the full-screen modes are offered at it (at 60 only when it is 60).
     int DesktopHertz = 60;
     // The refresh rate the screen runs at once opened.
@@ -113,7 +116,10 @@ public:
     static constexpr int KeyEscape = 27;
 
     explicit GameHarness(GameOptions options = {})
-        : options_(std::move(options)), data_(options_.RemovedFiles), xdg_("XDG_DATA_HOME", home_.Path().string()) {
+        : options_(std::move(options)),
+          data_(options_.RemovedFiles, !options_.ReplacedFiles.empty()),
+          xdg_("XDG_DATA_HOME", home_.Path().string()) {
+        for (const auto& [name, bytes] : options_.ReplacedFiles) data_.Write(name, bytes);
         testsupport::ResetFrameworkState();
         ClearGameGlobals();
         platform::headless::SetDesktop(1152, 864, 32, options_.DesktopHertz);
@@ -245,6 +251,8 @@ public:
         return MenuShows(std::static_pointer_cast<mTGui>(widget));
     }
     const testsupport::GameDataFolder& Data() const { return data_; }
+    // The player's data folder the game will use (it exists once the game has booted).
+    std::filesystem::path UserFolder() const { return home_.Path() / "Brinmoor" / "Quellar"; }
 
     // Ends the current level at once: nothing more to come, nothing left to save.
     void ClearLevel() {

@@ -1,0 +1,216 @@
+// Every kind of file the game reads, spoiled in turn: cut to half its length, or with everything
+// after its first bytes garbled. The game must reach its title (and from there an attract sequence
+// and the first level in play), or end its start-up with a clear error; it never crashes, and the
+// player's own files (settings, scores, progress, controls) are all still there afterwards.
+#include "framework/highscore.h"
+#include "framework/scenefiles.h"
+#include "interface/menu/control_files.h"
+#include "tests/support/game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Spoil { Truncated, Garbled };
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Spoiled(const std::string& bytes, Spoil how) {
+    if (how == Spoil::Truncated) return bytes.substr(0, bytes.size() / 2);
+    // Garbled: the first bytes (a format's signature) stay, so the readers get past it.
+    std::string out = bytes;
+    std::uint32_t state = 2463534242u;
+    for (std::size_t i = std::min<std::size_t>(8, out.size() / 2); i < out.size(); ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        out[i] = char(state & 0xff);
+    }
+    return out;
+}
+
+// Installation files with the extension in a folder and its subfolders (or in the folder only).
+std::vector<std::string> InstalledFiles(const std::string& folder, const std::string& extension, bool nested = true) {
+    std::vector<std::string> names;
+    const fs::path dist = testsupport::DistFolder();
+    auto take = [&](const fs::directory_entry& entry) {
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            names.push_back(fs::relative(entry.path(), dist).generic_string());
+    };
+    if (nested) {
+        for (const auto& entry : fs::recursive_directory_iterator(dist / folder)) take(entry);
+    } else {
+        for (const auto& entry : fs::directory_iterator(dist / folder)) take(entry);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Joined(std::vector<std::vector<std::string>> lists) {
+    std::vector<std::string> all;
+    for (auto& list : lists) all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
+
+// A valid side file: the optional settings of a sprite image.
+const char kSideFile[] = "alpha = 0.9\r\nblend = light\r\nred = 255\r\nscalex = 1.5\r\nscaley = 1.5\r\nrotation = 0\r\n";
+
+// The player's files as the game writes them: settings, a score, progress at level 7, controls.
+std::map<std::string, std::string> MakeUserFiles() {
+    gametest::GameHarness game;
+    game.Boot();
+    AddHighScore("SWEEP", 12345);
+    EXPECT_EQ(SaveHighScores(DataFolder + "/highscores", ResourcePassword), 0);
+    EXPECT_EQ(SaveLevelProgress(ResourcePassword, 7), 0);
+    const mTPlayerProfile& profile = game.Profile();
+    const ControlList controls = {profile.ControlUp, profile.ControlDown, profile.ControlLeft, profile.ControlRight,
+                                  profile.ControlA,  profile.ControlB,    profile.ControlC,    profile.ControlD};
+    EXPECT_EQ(SaveKeyboardControls(0, controls), 0);
+    EXPECT_EQ(SaveJoystickControls(0, controls), 0);
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(game.UserFolder()))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path());
+    return files;
+}
+
+struct Kind {
+    const char* name;
+    // Files of the installation, or of the player's data folder (user = true).
+    std::function<std::vector<std::string>()> files;
+    bool user = false;
+};
+
+const Kind kKinds[] = {
+    {"scene", [] { return InstalledFiles("data/scenes", ".dat"); }},
+    {"layer settings", [] { return InstalledFiles("data/config", ".ini"); }},
+    {"side file", [] { return std::vector<std::string>{"gfx/photon.ini", "gfx/shield.ini", "gfx/lp.ini"}; }},
+    {"recorded sequence", [] { return InstalledFiles("video", ".dat"); }},
+    // Sprite images the game cannot do without stop the start-up: one case for them all.
+    {"sprite image PNG", [] { return InstalledFiles("gfx", ".png", false); }},
+    {"scenery PNG", [] { return InstalledFiles("gfx/scene", ".png"); }},
+    {"font letter PNG", [] { return InstalledFiles("gfx/font", ".png"); }},
+    {"menu, dashboard and help PNG",
+     [] {
+         return Joined({InstalledFiles("gfx/gui", ".png"), InstalledFiles("gfx/db", ".png"),
+                        InstalledFiles("gfx/help", ".png")});
+     }},
+    {"WAV", [] { return InstalledFiles("sfx", ".wav"); }},
+    {"Ogg", [] { return InstalledFiles("Music", ".ogg"); }},
+    {"font", [] { return InstalledFiles("fonts", ".ttf"); }},
+    {"video.ini", [] { return std::vector<std::string>{"video.ini"}; }},
+    {"player's video.ini", [] { return std::vector<std::string>{"video.ini"}; }, true},
+    {"high scores", [] { return std::vector<std::string>{"highscores"}; }, true},
+    {"level progress", [] { return std::vector<std::string>{"level.dat"}; }, true},
+    {"control files", [] { return std::vector<std::string>{"player 1.keyboard", "player 1.joystick.ini"}; }, true},
+};
+
+std::ostream& operator<<(std::ostream& out, const Kind& kind) { return out << kind.name; }
+
+class BadFiles : public ::testing::TestWithParam<std::tuple<Kind, Spoil>> {
+protected:
+    static void SetUpTestSuite() { userFiles_ = new std::map<std::string, std::string>(MakeUserFiles()); }
+    static void TearDownTestSuite() {
+        delete userFiles_;
+        userFiles_ = nullptr;
+    }
+    static std::map<std::string, std::string>* userFiles_;
+};
+std::map<std::string, std::string>* BadFiles::userFiles_ = nullptr;
+
+TEST_P(BadFiles, TheGameReachesPlayOrEndsWithAClearErrorAndKeepsThePlayersFiles) {
+    const auto& [kind, how] = GetParam();
+    const std::map<std::string, std::string>& valid = *userFiles_;
+    ASSERT_EQ(valid.count("highscores") + valid.count("level.dat") + valid.count("player 1.keyboard") +
+                  valid.count("player 1.joystick.ini") + valid.count("video.ini"),
+              5u)
+        << "the player's files were not all written";
+
+    const std::vector<std::string> names = kind.files();
+    ASSERT_FALSE(names.empty()) << "no " << kind.name << " files to spoil";
+    gametest::GameOptions options;
+    std::map<std::string, std::string> user = valid;
+    for (const std::string& name : names) {
+        if (kind.user) {
+            user[name] = Spoiled(valid.at(name), how);
+        } else {
+            const fs::path original = testsupport::DistFolder() / name;
+            const std::string bytes = fs::exists(original) ? ReadBytes(original) : std::string(kSideFile);
+            options.ReplacedFiles.emplace_back(name, Spoiled(bytes, how));
+        }
+    }
+    gametest::GameHarness game(options);
+    for (const auto& [name, bytes] : user) WriteBytes(game.UserFolder() / name, bytes);
+
+    std::string error;
+    try {
+        game.Boot();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (error.empty()) {
+        EXPECT_EQ(game.Mode(), 1) << "the title";
+        // The title's attract sequence comes after its idle time, when the recordings can be read.
+        const bool attract = game.StepUntil([&] { return game.Mode() == 301; }, 1000) >= 0;
+        game.Step(120);
+        game.Playfield().OnGameStart();
+        EXPECT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0) << "play on level 1";
+        game.Step(300);
+        EXPECT_EQ(game.Mode(), 0);
+        std::cout << kind.name << ": title, " << (attract ? "attract sequence, " : "no attract sequence, ")
+                  << "play" << std::endl;
+    } else {
+        // Only the game's own installation may stop it, and then with a message saying why.
+        EXPECT_FALSE(kind.user) << "the player's " << kind.name << " stopped the game: " << error;
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                [&](const std::string& name) { return error.find(name) != std::string::npos; }))
+            << "the message names none of the spoiled files: " << error;
+        std::cout << kind.name << ": the start-up ends with \"" << error << "\"" << std::endl;
+    }
+
+    // Every file of the player's is still there; those the game had no reason to rewrite are
+    // unchanged, spoiled or not.
+    for (const auto& [name, bytes] : user) {
+        const fs::path path = game.UserFolder() / name;
+        ASSERT_TRUE(fs::exists(path)) << name << " was lost";
+        if (name != "video.ini") {
+            EXPECT_EQ(ReadBytes(path), bytes) << name << " was changed";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadFiles,
+                         ::testing::Combine(::testing::ValuesIn(kKinds),
+                                            ::testing::Values(Spoil::Truncated, Spoil::Garbled)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + (std::get<1>(info.param) == Spoil::Truncated ? "_truncated" : "_garbled");
+                         });
+
+}  // namespace
