@@ -38,6 +38,7 @@
 #include "interface/menu/menu_style.h"
 #include "interface/video/screenmodes.h"
 #include "interface/video/video_settings.h"
+#include "platform/backend.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -101,7 +102,14 @@ public:
             platform::headless::SetMousePosition(start->x + float(start->GetWidth()) / 2,
                                                  start->y + float(start->GetHeight()) / 2);
         }
-        if (frames_ == 1) platform::headless::SetMouseButton(1, true);
+        if (frames_ == 1) {
+            // A real window's mouse is the player's: there, START is pressed for them.
+            if (platform::IsHeadless()) {
+                platform::headless::SetMouseButton(1, true);
+            } else {
+                start->OnMouseHit1();
+            }
+        }
         if (++frames_ > 300) RunStop = 99;
         return result;
     }

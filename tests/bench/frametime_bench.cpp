@@ -1,0 +1,153 @@
+// Frame times of the busiest scenes, through the real start-up and the back-end the environment
+// chooses (an SDL window unless QUELLAR_HEADLESS=1; SDL_RENDER_DRIVER picks SDL's renderer, e.g.
+// opengl or software; under Xvfb with tools/frametime.sh). For each scene it runs 600 frames as the
+// run loop does (one update, the drawing, the flip without waiting for the display) and reports the
+// update, the drawing (with the flip) and the whole frame in ms: median, 99th percentile and worst,
+// against the 16.7 ms of a 60 Hz frame.
+//
+// Scenes: the title's attract sequence; level 45 in play with every kind of its table spawned at
+// once and every effect on; the end boss's black hole, when the end boss is part of the game.
+#include "framework/engine.h"
+#include "framework/particles.h"
+#include "framework/settings.h"
+#include "game/world/leveltable.h"
+#include "game/world/stargates.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "tests/support/game_harness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Frames = 600;
+constexpr double FrameMs = 1000.0 / 60.0;
+
+struct Times {
+    std::vector<double> update, render, frame;
+};
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t at = std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The run loop's frame, timed: one update, then the drawing and the flip.
+Times RunFrames(int frames) {
+    Times times;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        CurrentEngine->Update();
+        const auto t1 = std::chrono::steady_clock::now();
+        EngineRender();
+        platform::Flip(0);
+        const auto t2 = std::chrono::steady_clock::now();
+        times.update.push_back(Ms(t1 - t0));
+        times.render.push_back(Ms(t2 - t1));
+        times.frame.push_back(Ms(t2 - t0));
+    }
+    return times;
+}
+
+void Report(benchmark::State& state, const char* scene, const Times& times, const std::string& note) {
+    auto put = [&](const char* part, const std::vector<double>& values) {
+        const double median = Percentile(values, 0.5), p99 = Percentile(values, 0.99),
+                     worst = *std::max_element(values.begin(), values.end());
+        state.counters[std::string(part) + "_median_ms"] = median;
+        state.counters[std::string(part) + "_p99_ms"] = p99;
+        state.counters[std::string(part) + "_worst_ms"] = worst;
+        std::printf("| %-10s | %-6s | %7.2f | %7.2f | %7.2f | %s |\n", scene, part, median, p99, worst,
+                    p99 <= FrameMs ? "fits 16.7 ms" : "MISSES 16.7 ms");
+    };
+    put("update", times.update);
+    put("render", times.render);
+    put("frame", times.frame);
+    if (!note.empty()) std::printf("| %-10s | %s |\n", scene, note.c_str());
+    std::fflush(stdout);
+}
+
+std::unique_ptr<gametest::GameHarness> Game;
+
+// A freshly booted game at its title, every effect on.
+void BootGame() {
+    Game.reset();
+    Game = std::make_unique<gametest::GameHarness>();
+    Game->Boot();
+    FxLevel = 2;
+}
+
+int EnemiesOnScreen() {
+    int alive = 0;
+    for (int kind = 0; kind < kEnemyKindCount; ++kind) alive += EnemiesAlive(kind);
+    return alive;
+}
+
+// Every registered kind of the level's table spawned up to its count, through its gates.
+void SpawnWholeTable() {
+    for (int kind = 0; kind < kEnemyKindCount; ++kind) {
+        const TLevelParameter::Counters counters = LevelParameters->Kind(kind);
+        for (int guard = 0; counters.Max && *counters.Max > 0 && guard < 100; ++guard) {
+            *counters.DelayCounter = 0;
+            SpawnEnemy(kind);
+        }
+    }
+    Game->Step(150);
+}
+
+// Into play on the level, the way START GAME does it.
+bool PlayLevel(int level) {
+    StartLevel = level;
+    Game->Playfield().OnGameStart();
+    return Game->StepUntil([] { return Game->Mode() == 0; }, 4000) >= 0;
+}
+
+void Attract(benchmark::State& state) {
+    for (auto _ : state) {
+        BootGame();
+        if (Game->StepUntil([] { return Game->Mode() == 301; }, 3000) < 0) {
+            state.SkipWithError("no attract sequence started");
+            return;
+        }
+        Report(state, "attract", RunFrames(Frames), "");
+    }
+}
+BENCHMARK(Attract)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void Level45(benchmark::State& state) {
+    for (auto _ : state) {
+        BootGame();
+        if (!PlayLevel(45)) {
+            state.SkipWithError("level 45 did not start");
+            return;
+        }
+        SpawnWholeTable();
+        const int enemies = EnemiesOnScreen();
+        state.counters["enemies"] = enemies;
+        Report(state, "level 45", RunFrames(Frames),
+               std::to_string(enemies) + " enemies, " + std::to_string(CurrentEngine->ParticleCounter) + " particles at the end");
+    }
+}
+BENCHMARK(Level45)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("| scene      | part   |  median |     p99 |   worst | (ms; one frame at 60 Hz is 16.7 ms) |\n");
+    benchmark::RunSpecifiedBenchmarks();
+    Game.reset();
+    return 0;
+}
