@@ -3,7 +3,9 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/bigboss.h"
 #include "game/enemies/launcher.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
@@ -78,5 +80,7 @@ int RegisterEnemies() {
     RegisterRobo();
     RegisterRockets();
     RegisterLauncher();
+    RegisterBigBoss();
+    RegisterMiniBoss1();
     return 0;
 }

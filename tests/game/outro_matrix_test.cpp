@@ -3,7 +3,9 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/bigboss.h"
 #include "game/enemies/launcher.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
@@ -23,7 +25,9 @@ struct OutroRow {
     int debrisDelay;    // their start delay is this + 1 to this + 5
     float ringGrowth;   // growth per update of the ring
     float rate;         // of the death sound
-    int frameDelay = 1;  // of the explosion sprite
+    int frameDelay = 1;  // of the explosion
+    // A part that is not a kind of its own (made in place of the kind's maker).
+    TQuellarSpritePtr (*make)() = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -37,6 +41,15 @@ const OutroRow kRows[] = {
     {"Cube", kCube, 0.008f, 0, 0.008f, 1.0f},
     {"DeathStar", kDeathStar, 0.008f, 0, 0.008f, 1.0f},
     {"RocketLauncher", kRocketLauncher, 0.008f, 0, 0.008f, 1.0f},
+    {"BigBoss1", kBigBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"BigBoss1Cannon", kBigBoss1, 0.011f, 0, 0.016f, 1.0f, 1,
+     [] {
+         auto cannon = New<TBigBoss1Cannon>();
+         cannon->SpriteImage = GameSpriteImage(kBossGunImage);
+         cannon->Stamina = 300;
+         return TQuellarSpritePtr(cannon);
+     }},
+    {"MiniBoss1", kMiniBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -56,8 +69,19 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const auto& [row, level] = GetParam();
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
-    auto first = Place<TEnemy>(row.kind, 3100, 300);
-    auto second = Place<TEnemy>(row.kind, 2500, 300);
+    auto place = [&](float x, float y) {
+        if (!row.make) return Place<TEnemy>(row.kind, x, y);
+        auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
+        part->AddLast(&Layer(11));
+        part->SetCollisionName("Attacker");
+        part->SetPosition(x, y);
+        part->ArrivalSize = 0;
+        part->Countdown = 1;
+        engine->SpriteCountdown += 1;
+        return part;
+    };
+    auto first = place(3100, 300);
+    auto second = place(2500, 300);
     ASSERT_TRUE(first && second);
     const int counted = engine->SpriteCountdown;
 

@@ -33,6 +33,7 @@ protected:
         } images[] = {{"aex", 64, 64, 8},  {"sta", 8, 8, 249},  {"bh", 8, 8, 1},    {"pho", 8, 8, 16},
                       {"spa", 8, 8, 1},    {"sau", 48, 24, 24}, {"saw", 40, 40, 24}, {"spk", 32, 32, 4},
                       {"rob", 96, 64, 17}, {"rov", 96, 64, 17}, {"spi", 96, 64, 16},
+                      {"bb1", 96, 96, 30}, {"bgn", 8, 8, 360},  {"mb1", 224, 160, 32},
                       {"cnr", 64, 64, 8},  {"rck", 32, 16, 12}, {"cub", 48, 48, 24}, {"dts", 40, 40, 16},
                       {"rl", 64, 48, 13},  {"rls", 48, 32, 1},  {"rad", 32, 32, 24}};
         for (const auto& image : images) SpriteImageNames[image.name] = SolidImage(image.w, image.h, image.frames);

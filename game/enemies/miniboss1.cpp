@@ -1,0 +1,74 @@
+// The first mini boss.
+#include "game/enemies/miniboss1.h"
+
+#include "framework/playerprofile.h"
+#include "game/play/playership.h"
+#include "game/world/globals.h"
+
+int TMiniBoss1::Cannons(int level) {
+    switch (level) {
+        case 10: return 2;
+        case 15: return 3;
+        case 20: return 4;
+        case 25: return 5;
+        default: return 1;
+    }
+}
+
+int TMiniBoss1::Update() {
+    Arrive();
+    AnimationLoop(0);
+    if (ArrivalSize == 0) {
+        if (PlayerShip) {
+            const float ship = PlayerShip->RealX(), own = RealX();
+            if (ship > own && OffsetX < 3) OffsetX += 0.1f;
+            if (ship < own && OffsetX > -3) OffsetX -= 0.1f;
+        }
+        if (TargetTimer > 0) {
+            TargetTimer -= 1;
+        } else {
+            TargetTimer = RndInt(20, 80);
+            TargetY = TargetY == 0 ? 768 : 0;
+        }
+        // Up toward the goal while below the band's top, braking above it; down likewise.
+        const float height = RealY();
+        if (height > 288 && height > float(TargetY) && OffsetY > -3) OffsetY -= 0.05f;
+        if (height <= 288) OffsetY *= 0.98f;
+        if (height < 384 && height < float(TargetY) && OffsetY < 3) OffsetY += 0.05f;
+        if (height >= 384) OffsetY *= 0.98f;
+        Move();
+    }
+    TurnRing(kRadius);
+    return 0;
+}
+
+int TMiniBoss1::Stargate() {
+    SpawnEnemy(kMiniBoss1);
+    return 0;
+}
+
+void RegisterMiniBoss1() {
+    RegisterEnemy(
+        kMiniBoss1,
+        [] {
+            auto boss = New<TMiniBoss1>();
+            boss->SpriteImage = LoadBossImage(kMiniBoss1BodyImage, "gfx/mbss1body.png");
+            LoadBossImage(kBossGunImage, "gfx/bossgun.png");
+            boss->Stamina = 150;
+            return TQuellarSpritePtr(boss);
+        },
+        [](TQuellarSprite& body, int x, int y) {
+            auto& boss = static_cast<TMiniBoss1&>(body);
+            const auto& profile = PlayerProfiles[0];
+            const int n = TMiniBoss1::Cannons(profile ? profile->Level : 0);
+            boss.Arm(n);
+            for (int i = 0; i < n; ++i) {
+                const int angle = i * (360 / n);
+                // Its place on the ring is the gate.
+                const float r = TMiniBoss1::kRadius;
+                auto cannon = boss.AddCannon(float(x - CosDeg(angle) * r), float(y - SinDeg(angle) * r), angle, r);
+                cannon->Enabled = 125;
+            }
+            StartBossMusic();
+        });
+}
