@@ -4,6 +4,7 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/bigboss.h"
+#include "game/enemies/crusher.h"
 #include "game/enemies/launcher.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
@@ -80,6 +81,7 @@ int RegisterEnemies() {
     RegisterRobo();
     RegisterRockets();
     RegisterLauncher();
+    RegisterCrusher();
     RegisterBigBoss();
     RegisterMiniBoss1();
     return 0;

@@ -1,11 +1,12 @@
-// The shots of the player's ship and the tracker missile; the ship's own weapon operations
-// (guns, laser beam, target search, ammunition) are members of TPlayerShip (playership.h) and
-// live in weapons.cpp.
+// The shots of the player's ship; the ship's own weapon operations (guns, laser beam, target
+// search, ammunition) are members of TPlayerShip (playership.h) and live in weapons.cpp. The
+// tracker weapon's missile is TTracker (game/enemies/tracker.h).
 //
 // A gun's ammunition chooses its stage: more ammunition, a stronger pattern; firing spends it,
 // so a gun falls back to its weaker stage and at last to nothing (the red gun to an endless slow
 // single shot). GunStages lists every stage.
 #pragma once
+#include "game/enemies/tracker.h"  // the tracker weapon's missile
 #include "game/world/actor.h"
 
 #include <array>
@@ -68,23 +69,3 @@ public:
 };
 
 class TPlayerShipBulletFlash : public TQuellarSprite {};
-
-// The homing missile of the ship's tracker weapon. It leaves the ship and hunts one target; it hits
-// nothing else and nothing can hit it. When the target goes, it explodes on its own.
-class TTracker : public TQuellarSprite {
-public:
-    byte FrameDelay = 1;  // updates to wait before the first move
-    int Mode = 0;         // near which edge of the world the target was at launch: -1 left, 1 right
-    float Speed = 8.0f;
-    TActorLink Target;
-
-    int Collisions() override;  // only against its target
-    int Outro() override;
-    int Remove() override;
-    int Update() override;
-    // The target's x, kept continuous across the world's wrap for a target launched near an edge.
-    virtual float FakeX();
-    // Launches a tracker from the ship at the target; null without a target.
-    static std::shared_ptr<TTracker> Setup(TQuellarSprite* target);
-};
-using TTrackerPtr = std::shared_ptr<TTracker>;

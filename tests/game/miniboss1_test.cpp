@@ -3,9 +3,16 @@
 // stays alive after its fight.
 #include "game/enemies/miniboss1.h"
 #include "game/play/playership.h"
+#include "framework/graphics_utils.h"
+#include "game/startup/gamemain.h"
+#include "platform/pixmap.h"
+#include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
+#include "tests/support/game_harness.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -339,6 +346,134 @@ TEST_F(MiniBossTest, AfterTheFightNothingOfItStaysAliveAndTheLevelCanEnd) {
     Step(120);
     for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_TRUE(parts[i].expired()) << i;
     EXPECT_EQ(EnemiesAlive(kMiniBoss1), 0);
+}
+
+
+// ---- In the real game ----------------------------------------------------------------------------------
+
+// The build folder: tests start there, and the game's start-up moves into the installation.
+const std::filesystem::path BuildFolder = std::filesystem::current_path();
+
+template <class T>
+int EngineSpritesOf() {
+    int n = 0;
+    for (const auto& layer : CurrentEngine->Layerlist)
+        if (layer)
+            for (const auto& s : layer->Spritelist)
+                if (dynamic_cast<T*>(s.get())) ++n;
+    return n;
+}
+
+struct OnScreen {
+    int X, Y;
+};
+OnScreen ScreenPlace(mTLayerSprite& sprite) {
+    const auto layer = sprite.Layer.lock();
+    const float mulu = layer ? layer->Mulu : 1.0f;
+    return {TruncToInt(sprite.RealX() - GamePlayfield->CameraX * mulu + GamePlayfield->x),
+            TruncToInt(sprite.RealY() - GamePlayfield->CameraY * mulu + GamePlayfield->y)};
+}
+
+// The share of the box's pixels (every other one) that differ clearly between two pictures.
+double ChangedShare(const platform::Pixmap& a, const platform::Pixmap& b, OnScreen centre, int half) {
+    int changed = 0, all = 0;
+    for (int y = centre.Y - half; y <= centre.Y + half; y += 2)
+        for (int x = centre.X - half; x <= centre.X + half; x += 2) {
+            if (x < 0 || y < 0 || x >= a.Width || y >= a.Height) continue;
+            ++all;
+            const std::uint32_t p = a.Read(x, y), q = b.Read(x, y);
+            const int d = std::abs(int(platform::RedOf(p)) - int(platform::RedOf(q))) +
+                          std::abs(int(platform::GreenOf(p)) - int(platform::GreenOf(q))) +
+                          std::abs(int(platform::BlueOf(p)) - int(platform::BlueOf(q)));
+            if (d > 48) ++changed;
+        }
+    return all ? double(changed) / all : 0;
+}
+
+TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
+    gametest::GameHarness game;
+    game.Boot();
+    FxLevel = 2;
+    StartLevel = 20;
+    ASSERT_GE(game.StartGameAndPlay(4000), 0);
+    ASSERT_EQ(game.Level(), 20);
+    // Every other invader down; the ship out of harm's way.
+    for (int kind = 0; kind < kEnemyKindCount; ++kind)
+        if (kind != kMiniBoss1) *LevelParameters->Kind(kind).Max = 0;
+    for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
+        if (s && s->Countdown != 0) s->Remove();
+    CurrentEngine->SpriteCountdown = 1;
+    PodsOut = PodIn = 0;
+    game.Ship().CollisionEnabled = 0;
+
+    std::shared_ptr<TMiniBoss1> boss;
+    ASSERT_GE(game.StepUntil(
+                  [&] {
+                      for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
+                          if (auto b = std::dynamic_pointer_cast<TMiniBoss1>(s)) boss = b;
+                      return boss != nullptr;
+                  },
+                  10),
+              0);
+    std::vector<std::shared_ptr<TBigBoss1Cannon>> cannons;
+    for (const auto& member : boss->Partnerlist) cannons.push_back(std::dynamic_pointer_cast<TBigBoss1Cannon>(member));
+    ASSERT_EQ(cannons.size(), 4u);
+    std::vector<std::weak_ptr<mTLayerSprite>> parts{boss};
+    for (const auto& c : cannons) parts.push_back(c);
+
+    // Through its gate and grown in; the ship flies to it.
+    game.Step(160);
+    ASSERT_EQ(boss->ArrivalSize, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 360) / SceneLayer(ActorsLayer)->Mulu, 0);
+    // A cannon falls; the ring turns the next to the ship and the fight goes on.
+    cannons[0]->FakeCollision(&game.Ship(), 1000);
+    ASSERT_GE(game.StepUntil([&] { return boss->Tracking != 0; }, 3), 0);
+    ASSERT_GE(game.StepUntil([&] { return boss->Tracking == 0; }, 200), 0);
+    EXPECT_EQ(cannons[1]->FramePointer, AngleToShip(*boss));
+    game.Pass(100);  // the gate has gone
+    ScrollWorld(float(ScreenPlace(*boss).X - 400) / SceneLayer(ActorsLayer)->Mulu, 0);
+    game.Pass(2);
+    {
+        // The same frame drawn without the boss, then with it.
+        const auto pictureWith = [&](byte visible) {
+            boss->Visible = visible;
+            for (const auto& c : cannons) c->Visible = visible;
+            EngineRender();
+            return GrabScreen();
+        };
+        const platform::Pixmap before = pictureWith(0);
+        const platform::Pixmap shot = pictureWith(1);
+        const auto folder = BuildFolder / "screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-miniboss1.png").string()));
+        const OnScreen body = ScreenPlace(*boss);
+        EXPECT_GT(body.X, 100);
+        EXPECT_LT(body.X, 1050);
+        EXPECT_GT(ChangedShare(before, shot, body, 40), 0.5) << "no body at " << body.X << ", " << body.Y;
+        for (int i = 1; i < 4; ++i) {
+            const OnScreen gun = ScreenPlace(*cannons[std::size_t(i)]);
+            if (gun.Y > 660) continue;  // behind the dashboard
+            EXPECT_GT(ChangedShare(before, shot, gun, 12), 0.3) << "no cannon " << i << " at " << gun.X << ", " << gun.Y;
+        }
+    }
+
+    for (int i = 1; i < 4; ++i) cannons[std::size_t(i)]->FakeCollision(&game.Ship(), 1000);
+    cannons.clear();
+    ASSERT_EQ(game.Mode(), 0) << "the fight took a life";
+    EXPECT_EQ(boss->Stamina, 150);
+    boss->FakeCollision(&game.Ship(), 150);
+    EXPECT_EQ(boss->Enabled, 0);
+    boss.reset();
+    EXPECT_EQ(CurrentEngine->SpriteCountdown, 0);
+    game.Ship().CollisionEnabled = 1;
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() != 0; }, 5), 0);
+    EXPECT_GE(game.Mode(), 101) << "the level ends";
+    EXPECT_LE(game.Mode(), 112);
+    game.Step(120);
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_TRUE(parts[i].expired()) << i;
+    EXPECT_EQ(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>() +
+                  EngineSpritesOf<TBigBossSpark>(),
+              0);
 }
 
 }  // namespace

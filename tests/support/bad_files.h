@@ -2,6 +2,12 @@
 // after its first bytes garbled. The game must reach its title (and from there an attract sequence
 // and the first level in play), or end its start-up with a clear error; it never crashes, and the
 // player's own files (settings, scores, progress, controls) are all still there afterwards.
+//
+// Each test program instantiates BadFiles over its share of the kinds (the start-ups are slow
+// under the sanitizers):
+//   INSTANTIATE_TEST_SUITE_P(Media, BadFiles, badfiles::Cases({badfiles::kWav}), badfiles::CaseName);
+// Header-only: the support library does not link the game.
+#pragma once
 #include "framework/highscore.h"
 #include "framework/scenefiles.h"
 #include "interface/menu/control_files.h"
@@ -22,25 +28,25 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+namespace badfiles {
 
-namespace {
+namespace fs = std::filesystem;
 
 enum class Spoil { Truncated, Garbled };
 
-std::string ReadBytes(const fs::path& path) {
+inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
+inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Spoiled(const std::string& bytes, Spoil how) {
+inline std::string Spoiled(const std::string& bytes, Spoil how) {
     if (how == Spoil::Truncated) return bytes.substr(0, bytes.size() / 2);
     // Garbled: the first bytes (a format's signature) stay, so the readers get past it.
     std::string out = bytes;
@@ -55,7 +61,7 @@ std::string Spoiled(const std::string& bytes, Spoil how) {
 }
 
 // Installation files with the extension in a folder and its subfolders (or in the folder only).
-std::vector<std::string> InstalledFiles(const std::string& folder, const std::string& extension, bool nested = true) {
+inline std::vector<std::string> InstalledFiles(const std::string& folder, const std::string& extension, bool nested = true) {
     std::vector<std::string> names;
     const fs::path dist = testsupport::DistFolder();
     auto take = [&](const fs::directory_entry& entry) {
@@ -71,17 +77,17 @@ std::vector<std::string> InstalledFiles(const std::string& folder, const std::st
     return names;
 }
 
-std::vector<std::string> Joined(std::vector<std::vector<std::string>> lists) {
+inline std::vector<std::string> Joined(std::vector<std::vector<std::string>> lists) {
     std::vector<std::string> all;
     for (auto& list : lists) all.insert(all.end(), list.begin(), list.end());
     return all;
 }
 
 // A valid side file: the optional settings of a sprite image.
-const char kSideFile[] = "alpha = 0.9\r\nblend = light\r\nred = 255\r\nscalex = 1.5\r\nscaley = 1.5\r\nrotation = 0\r\n";
+inline const char kSideFile[] = "alpha = 0.9\r\nblend = light\r\nred = 255\r\nscalex = 1.5\r\nscaley = 1.5\r\nrotation = 0\r\n";
 
 // The player's files as the game writes them: settings, a score, progress at level 7, controls.
-std::map<std::string, std::string> MakeUserFiles() {
+inline std::map<std::string, std::string> MakeUserFiles() {
     gametest::GameHarness game;
     game.Boot();
     AddHighScore("SWEEP", 12345);
@@ -105,31 +111,30 @@ struct Kind {
     bool user = false;
 };
 
-const Kind kKinds[] = {
-    {"scene", [] { return InstalledFiles("data/scenes", ".dat"); }},
-    {"layer settings", [] { return InstalledFiles("data/config", ".ini"); }},
-    {"side file", [] { return std::vector<std::string>{"gfx/photon.ini", "gfx/shield.ini", "gfx/lp.ini"}; }},
-    {"recorded sequence", [] { return InstalledFiles("video", ".dat"); }},
-    // Sprite images the game cannot do without stop the start-up: one case for them all.
-    {"sprite image PNG", [] { return InstalledFiles("gfx", ".png", false); }},
-    {"scenery PNG", [] { return InstalledFiles("gfx/scene", ".png"); }},
-    {"font letter PNG", [] { return InstalledFiles("gfx/font", ".png"); }},
-    {"menu, dashboard and help PNG",
-     [] {
-         return Joined({InstalledFiles("gfx/gui", ".png"), InstalledFiles("gfx/db", ".png"),
-                        InstalledFiles("gfx/help", ".png")});
-     }},
-    {"WAV", [] { return InstalledFiles("sfx", ".wav"); }},
-    {"Ogg", [] { return InstalledFiles("Music", ".ogg"); }},
-    {"font", [] { return InstalledFiles("fonts", ".ttf"); }},
-    {"video.ini", [] { return std::vector<std::string>{"video.ini"}; }},
-    {"player's video.ini", [] { return std::vector<std::string>{"video.ini"}; }, true},
-    {"high scores", [] { return std::vector<std::string>{"highscores"}; }, true},
-    {"level progress", [] { return std::vector<std::string>{"level.dat"}; }, true},
-    {"control files", [] { return std::vector<std::string>{"player 1.keyboard", "player 1.joystick.ini"}; }, true},
-};
+inline const Kind kScene{"scene", [] { return InstalledFiles("data/scenes", ".dat"); }};
+inline const Kind kLayerSettings{"layer settings", [] { return InstalledFiles("data/config", ".ini"); }};
+inline const Kind kSideFiles{"side file",
+                             [] { return std::vector<std::string>{"gfx/photon.ini", "gfx/shield.ini", "gfx/lp.ini"}; }};
+inline const Kind kRecordings{"recorded sequence", [] { return InstalledFiles("video", ".dat"); }};
+// Sprite images the game cannot do without stop the start-up: one case for them all.
+inline const Kind kSpritePng{"sprite image PNG", [] { return InstalledFiles("gfx", ".png", false); }};
+inline const Kind kSceneryPng{"scenery PNG", [] { return InstalledFiles("gfx/scene", ".png"); }};
+inline const Kind kFontPng{"font letter PNG", [] { return InstalledFiles("gfx/font", ".png"); }};
+inline const Kind kMenuPng{"menu, dashboard and help PNG", [] {
+                               return Joined({InstalledFiles("gfx/gui", ".png"), InstalledFiles("gfx/db", ".png"),
+                                              InstalledFiles("gfx/help", ".png")});
+                           }};
+inline const Kind kWav{"WAV", [] { return InstalledFiles("sfx", ".wav"); }};
+inline const Kind kOgg{"Ogg", [] { return InstalledFiles("Music", ".ogg"); }};
+inline const Kind kFont{"font", [] { return InstalledFiles("fonts", ".ttf"); }};
+inline const Kind kVideoIni{"video.ini", [] { return std::vector<std::string>{"video.ini"}; }};
+inline const Kind kPlayersVideoIni{"player's video.ini", [] { return std::vector<std::string>{"video.ini"}; }, true};
+inline const Kind kHighScores{"high scores", [] { return std::vector<std::string>{"highscores"}; }, true};
+inline const Kind kLevelProgress{"level progress", [] { return std::vector<std::string>{"level.dat"}; }, true};
+inline const Kind kControlFiles{
+    "control files", [] { return std::vector<std::string>{"player 1.keyboard", "player 1.joystick.ini"}; }, true};
 
-std::ostream& operator<<(std::ostream& out, const Kind& kind) { return out << kind.name; }
+inline std::ostream& operator<<(std::ostream& out, const Kind& kind) { return out << kind.name; }
 
 class BadFiles : public ::testing::TestWithParam<std::tuple<Kind, Spoil>> {
 protected:
@@ -140,7 +145,7 @@ protected:
     }
     static std::map<std::string, std::string>* userFiles_;
 };
-std::map<std::string, std::string>* BadFiles::userFiles_ = nullptr;
+inline std::map<std::string, std::string>* BadFiles::userFiles_ = nullptr;
 
 TEST_P(BadFiles, TheGameReachesPlayOrEndsWithAClearErrorAndKeepsThePlayersFiles) {
     const auto& [kind, how] = GetParam();
@@ -203,14 +208,16 @@ TEST_P(BadFiles, TheGameReachesPlayOrEndsWithAClearErrorAndKeepsThePlayersFiles)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, BadFiles,
-                         ::testing::Combine(::testing::ValuesIn(kKinds),
-                                            ::testing::Values(Spoil::Truncated, Spoil::Garbled)),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param).name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + (std::get<1>(info.param) == Spoil::Truncated ? "_truncated" : "_garbled");
-                         });
+// Every kind of the list, cut short and garbled.
+inline auto Cases(std::vector<Kind> kinds) {
+    return ::testing::Combine(::testing::ValuesIn(kinds), ::testing::Values(Spoil::Truncated, Spoil::Garbled));
+}
 
-}  // namespace
+inline std::string CaseName(const ::testing::TestParamInfo<std::tuple<Kind, Spoil>>& info) {
+    std::string name = std::get<0>(info.param).name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name + (std::get<1>(info.param) == Spoil::Truncated ? "_truncated" : "_garbled");
+}
+
+}  // namespace badfiles
