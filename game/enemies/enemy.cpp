@@ -3,7 +3,10 @@
 
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/enemies/ball.h"
 #include "game/enemies/bigboss.h"
+#include "game/enemies/bigsaucer.h"
+#include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
 #include "game/enemies/launcher.h"
 #include "game/enemies/miniboss1.h"
@@ -11,6 +14,7 @@
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
+#include "game/enemies/tank.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "platform/clock.h"
@@ -81,6 +85,10 @@ int RegisterEnemies() {
     RegisterRobo();
     RegisterRockets();
     RegisterLauncher();
+    RegisterTank();
+    RegisterBall();
+    RegisterBigSaucer();
+    RegisterCannon();
     RegisterCrusher();
     RegisterBigBoss();
     RegisterMiniBoss1();

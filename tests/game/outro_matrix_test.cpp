@@ -3,13 +3,17 @@
 // death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
 // its row.
 #include "framework/particles.h"
+#include "game/enemies/ball.h"
 #include "game/enemies/bigboss.h"
+#include "game/enemies/bigsaucer.h"
+#include "game/enemies/cannon.h"
 #include "game/enemies/launcher.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
+#include "game/enemies/tank.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -41,6 +45,10 @@ const OutroRow kRows[] = {
     {"Cube", kCube, 0.008f, 0, 0.008f, 1.0f},
     {"DeathStar", kDeathStar, 0.008f, 0, 0.008f, 1.0f},
     {"RocketLauncher", kRocketLauncher, 0.008f, 0, 0.008f, 1.0f},
+    {"Tank", kTank, 0.008f, 0, 0.008f, 1.0f},
+    {"Ball", kBall, 0.005f, 0, 0.004f, 1.2f},
+    {"BigSaucer", kBigSaucer, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"Cannon", kCannon, 0.008f, 0, 0.008f, 1.0f},
     {"BigBoss1", kBigBoss1, 0.011f, 0, 0.016f, 0.8f, 2},
     {"BigBoss1Cannon", kBigBoss1, 0.011f, 0, 0.016f, 1.0f, 1,
      [] {

@@ -1,7 +1,7 @@
 // Every kind of file the game reads, spoiled in turn: cut to half its length, or with everything
-// after its first bytes garbled. The game must reach its title (and from there an attract sequence
-// and the first level in play), or end its start-up with a clear error; it never crashes, and the
-// player's own files (settings, scores, progress, controls) are all still there afterwards.
+// after its first bytes garbled. The game must reach its title (and from there the attract sequence
+// or the first level in play, where those files are read), or end its start-up with a clear error;
+// it never crashes, and the player's own files (settings, scores, progress, controls) are all still there afterwards.
 //
 // Each test program instantiates BadFiles over its share of the kinds (the start-ups are slow
 // under the sanitizers):
@@ -104,18 +104,25 @@ inline std::map<std::string, std::string> MakeUserFiles() {
     return files;
 }
 
+// How far the game is taken: the files of most kinds are all read by the start-up, the recordings
+// by the attract sequence, the level's scene, layers, music and progress when play starts.
+enum class Reach { Title, Attract, Play };
+
 struct Kind {
     const char* name;
     // Files of the installation, or of the player's data folder (user = true).
     std::function<std::vector<std::string>()> files;
     bool user = false;
+    Reach reach = Reach::Title;
 };
 
-inline const Kind kScene{"scene", [] { return InstalledFiles("data/scenes", ".dat"); }};
-inline const Kind kLayerSettings{"layer settings", [] { return InstalledFiles("data/config", ".ini"); }};
+inline const Kind kScene{"scene", [] { return InstalledFiles("data/scenes", ".dat"); }, false, Reach::Play};
+inline const Kind kLayerSettings{"layer settings", [] { return InstalledFiles("data/config", ".ini"); }, false,
+                                 Reach::Play};
 inline const Kind kSideFiles{"side file",
                              [] { return std::vector<std::string>{"gfx/photon.ini", "gfx/shield.ini", "gfx/lp.ini"}; }};
-inline const Kind kRecordings{"recorded sequence", [] { return InstalledFiles("video", ".dat"); }};
+inline const Kind kRecordings{"recorded sequence", [] { return InstalledFiles("video", ".dat"); }, false,
+                              Reach::Attract};
 // Sprite images the game cannot do without stop the start-up: one case for them all.
 inline const Kind kSpritePng{"sprite image PNG", [] { return InstalledFiles("gfx", ".png", false); }};
 inline const Kind kSceneryPng{"scenery PNG", [] { return InstalledFiles("gfx/scene", ".png"); }};
@@ -125,14 +132,16 @@ inline const Kind kMenuPng{"menu, dashboard and help PNG", [] {
                                               InstalledFiles("gfx/help", ".png")});
                            }};
 inline const Kind kWav{"WAV", [] { return InstalledFiles("sfx", ".wav"); }};
-inline const Kind kOgg{"Ogg", [] { return InstalledFiles("Music", ".ogg"); }};
+inline const Kind kOgg{"Ogg", [] { return InstalledFiles("Music", ".ogg"); }, false, Reach::Play};
 inline const Kind kFont{"font", [] { return InstalledFiles("fonts", ".ttf"); }};
 inline const Kind kVideoIni{"video.ini", [] { return std::vector<std::string>{"video.ini"}; }};
 inline const Kind kPlayersVideoIni{"player's video.ini", [] { return std::vector<std::string>{"video.ini"}; }, true};
 inline const Kind kHighScores{"high scores", [] { return std::vector<std::string>{"highscores"}; }, true};
-inline const Kind kLevelProgress{"level progress", [] { return std::vector<std::string>{"level.dat"}; }, true};
+inline const Kind kLevelProgress{"level progress", [] { return std::vector<std::string>{"level.dat"}; }, true,
+                                 Reach::Play};
 inline const Kind kControlFiles{
-    "control files", [] { return std::vector<std::string>{"player 1.keyboard", "player 1.joystick.ini"}; }, true};
+    "control files", [] { return std::vector<std::string>{"player 1.keyboard", "player 1.joystick.ini"}; }, true,
+    Reach::Play};
 
 inline std::ostream& operator<<(std::ostream& out, const Kind& kind) { return out << kind.name; }
 
@@ -179,15 +188,23 @@ TEST_P(BadFiles, TheGameReachesPlayOrEndsWithAClearErrorAndKeepsThePlayersFiles)
     }
     if (error.empty()) {
         EXPECT_EQ(game.Mode(), 1) << "the title";
-        // The title's attract sequence comes after its idle time, when the recordings can be read.
-        const bool attract = game.StepUntil([&] { return game.Mode() == 301; }, 1000) >= 0;
-        game.Step(120);
-        game.Playfield().OnGameStart();
-        EXPECT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0) << "play on level 1";
-        game.Step(300);
-        EXPECT_EQ(game.Mode(), 0);
-        std::cout << kind.name << ": title, " << (attract ? "attract sequence, " : "no attract sequence, ")
-                  << "play" << std::endl;
+        std::string reached = "title";
+        if (kind.reach == Reach::Attract) {
+            // The title's attract sequence comes after its idle time, when the recordings can be read.
+            const bool attract = game.StepUntil([&] { return game.Mode() == 301; }, 1000) >= 0;
+            game.Step(120);
+            reached += attract ? ", attract sequence" : ", no attract sequence";
+        } else if (kind.reach == Reach::Play) {
+            game.Playfield().OnGameStart();
+            EXPECT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0) << "play on level 1";
+            game.Step(120);
+            EXPECT_EQ(game.Mode(), 0);
+            reached += ", play";
+        } else {
+            game.Step(60);
+            EXPECT_EQ(game.Mode(), 1);
+        }
+        std::cout << kind.name << ": " << reached << std::endl;
     } else {
         // Only the game's own installation may stop it, and then with a message saying why.
         EXPECT_FALSE(kind.user) << "the player's " << kind.name << " stopped the game: " << error;

@@ -5,6 +5,7 @@
 // test loads the ones it listens for with Audible, so every effect channel it sees is one of them.
 // Header-only: the support library does not link the game.
 #pragma once
+#include "game/enemies/bigsaucer.h"
 #include "game/enemies/enemy.h"
 #include "platform/audio.h"
 #include "platform/bank.h"
@@ -33,10 +34,13 @@ protected:
         } images[] = {{"aex", 64, 64, 8},  {"sta", 8, 8, 249},  {"bh", 8, 8, 1},    {"pho", 8, 8, 16},
                       {"spa", 8, 8, 1},    {"sau", 48, 24, 24}, {"saw", 40, 40, 24}, {"spk", 32, 32, 4},
                       {"rob", 96, 64, 17}, {"rov", 96, 64, 17}, {"spi", 96, 64, 16},
+                      {"tnk", 96, 48, 24}, {"top", 96, 48, 36}, {"las", 16, 8, 1},     {"bal", 48, 48, 16},
+                      {"pla", 32, 8, 1},   {"rla", 32, 8, 1},   {"rls", 64, 32, 1},
                       {"bb1", 96, 96, 30}, {"bgn", 8, 8, 360},  {"mb1", 224, 160, 32},
                       {"cnr", 64, 64, 8},  {"rck", 32, 16, 12}, {"cub", 48, 48, 24}, {"dts", 40, 40, 16},
-                      {"rl", 64, 48, 13},  {"rls", 48, 32, 1},  {"rad", 32, 32, 24}};
+                      {"rl", 64, 48, 13},  {"rad", 32, 32, 24}};
         for (const auto& image : images) SpriteImageNames[image.name] = SolidImage(image.w, image.h, image.frames);
+        BigSaucerImage = SolidImage(160, 64, 4);  // loaded as if a big saucer had come
         BuildStargateGrid(0, 182, 20, 2, 300, 10);
         ShuffleStargates();
         BuildGroundStargates(0, 20, 300, 10);
@@ -49,6 +53,8 @@ protected:
     void TearDown() override {
         StopSfxChannels();
         BounceSound.reset();
+        Warning2Sound.reset();
+        BigSaucerImage.reset();
         RingImage.reset();
         ParticleLimit = 100;
         WorldTest::TearDown();

@@ -1,0 +1,133 @@
+// The second wave of enemies in a level scene, as a player sees them: the real game rendered
+// headless through the game harness to build/screenshots/enemies-2.png, one of each kind placed
+// in view. Each enemy is checked in the picture: the frame differs from the same scene without it
+// around the place where it stands.
+#include "framework/graphics_utils.h"
+#include "game/enemies/crusher.h"
+#include "game/enemies/spark.h"
+#include "game/enemies/tracker.h"
+#include "game/world/leveltable.h"
+#include "game/world/stargates.h"
+#include "platform/pixmap.h"
+#include "platform/png.h"
+#include "tests/support/game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gametest::GameHarness;
+
+// The build folder: tests start there, and the game's start-up moves into the installation.
+const std::filesystem::path BuildFolder = std::filesystem::current_path();
+
+// Where an actor stands on the screen.
+struct ScreenPoint {
+    int x, y;
+};
+ScreenPoint OnScreen(const mTLayerSprite& s) {
+    const TGamePlayfield& p = *GamePlayfield;
+    return {TruncToInt(p.x + s.x - p.CameraX), TruncToInt(p.y + s.y - p.CameraY)};
+}
+
+// The share of pixels around the point that differ clearly between the two frames (every second
+// pixel of a box reaching r pixels each way).
+double ChangedShare(const platform::Pixmap& before, const platform::Pixmap& after, ScreenPoint at, int r) {
+    int changed = 0, all = 0;
+    for (int y = at.y - r; y <= at.y + r; y += 2)
+        for (int x = at.x - r; x <= at.x + r; x += 2) {
+            if (x < 0 || y < 0 || x >= after.Width || y >= after.Height) continue;
+            ++all;
+            const std::uint32_t a = before.Read(x, y), b = after.Read(x, y);
+            const int d = std::abs(int(platform::RedOf(a)) - int(platform::RedOf(b))) +
+                          std::abs(int(platform::GreenOf(a)) - int(platform::GreenOf(b))) +
+                          std::abs(int(platform::BlueOf(a)) - int(platform::BlueOf(b)));
+            if (d > 40) ++changed;
+        }
+    return all ? double(changed) / all : 0;
+}
+
+// An enemy placed in view: what it is, the actor to look for, and how far around it to look.
+struct Placed {
+    std::string name;
+    std::shared_ptr<mTLayerSprite> actor;
+    int reach;
+};
+
+TEST(Enemies2Screens, OneOfEachInALevelScene) {
+    GameHarness game;
+    game.Boot();
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    // Nothing more warps in; the level stays open while the placed enemies live.
+    ResetLevelSpawns();
+    CurrentEngine->SpriteCountdown += 1;
+    // The ship warps in, then holds still and takes no harm.
+    ASSERT_GE(game.StepUntil([&] { return game.Ship().Enabled == 1 && game.Ship().ArrivalSize == 0; }, 600), 0);
+    game.Ship().UpdateEnabled = 0;
+    game.Ship().Invincible = 1;
+    game.Pass(30);
+    const platform::Pixmap empty = GrabScreen();
+
+    std::vector<Placed> placed;
+    TGamePlayfield& p = game.Playfield();
+    const float left = p.CameraX, top = p.CameraY;
+
+    // The crusher rises from below the ground first (it takes about 40 updates to stand up).
+    auto crusher = TCrusher::Setup(4);
+    ASSERT_TRUE(crusher);
+    crusher->x = left + 860;
+    game.Step(42);
+    placed.push_back({"crusher", crusher->PartnerAt(3), 20});
+
+    // The tracker hunts a pod sucker up ahead; it has just left the ship.
+    auto prey = EnemySpawners[kPodSucker].Create();
+    ASSERT_TRUE(prey);
+    prey->AddLast(SceneLayer(11).get());
+    prey->SetCollisionName("Attacker");
+    prey->SetPosition(left + 1080, top + 60);
+    prey->ArrivalSize = 0;
+    prey->ScaleX = prey->ScaleY = 1;
+    prey->UpdateEnabled = 0;
+    auto tracker = TTracker::Setup(prey.get());
+    ASSERT_TRUE(tracker);
+    placed.push_back({"tracker", tracker, 10});
+
+    // A spark fading slowly on a still anchor.
+    auto anchor = New<TQuellarSprite>();
+    anchor->AddLast(SceneLayer(11).get());
+    anchor->SetPosition(left + 200, top + 300);
+    auto spark = TSpark::Setup(anchor.get(), 0, 0, 0, 0, 1.5f, nullptr, 255, 255, 255);
+    ASSERT_TRUE(spark);
+    spark->AlphaOffset = 0.01f;
+    placed.push_back({"spark", spark, 8});
+
+    game.Pass(12);
+    const platform::Pixmap shot = GrabScreen();
+    const auto folder = BuildFolder / "screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::SavePng(shot, (folder / "enemies-2.png").string()));
+
+    for (const Placed& e : placed) {
+        ASSERT_TRUE(e.actor) << e.name;
+        EXPECT_TRUE(SceneLayer(11)->Spritelist.Contains(e.actor) || SceneLayer(10)->Spritelist.Contains(e.actor))
+            << e.name << " is gone";
+        const ScreenPoint at = OnScreen(*e.actor);
+        EXPECT_GT(at.x, 0) << e.name;
+        EXPECT_LT(at.x, p.Width) << e.name;
+        EXPECT_GT(at.y, 0) << e.name;
+        EXPECT_LT(at.y, p.Height - 106) << e.name << " is behind the dashboard";
+        EXPECT_GT(ChangedShare(empty, shot, at, e.reach), 0.25) << e.name << " does not show at " << at.x << ","
+                                                                   << at.y;
+    }
+    // The tracker has left the ship toward its prey, nose first.
+    EXPECT_GT(tracker->x, game.Ship().x + 50);
+    EXPECT_NEAR(tracker->Rotation, ATan2Deg(prey->y - tracker->y, prey->x - tracker->x), 5);
+}
+
+}  // namespace
