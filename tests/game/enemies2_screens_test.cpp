@@ -3,6 +3,7 @@
 // in view. Each enemy is checked in the picture: the frame differs from the same scene without it
 // around the place where it stands.
 #include "framework/graphics_utils.h"
+#include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
 #include "game/enemies/spark.h"
 #include "game/enemies/tracker.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -60,6 +62,32 @@ struct Placed {
     int reach;
 };
 
+// One enemy of a kind made by its kind's maker and placed as its spawner places it, at (x, y) of
+// the actors' layer, without the gate and without the wait: it and the parts it brings grow in at
+// once. Null when the kind has no maker.
+TQuellarSpritePtr PlaceKind(TEnemyKind kind, float x, float y) {
+    const TEnemySpawner& spawner = EnemySpawners[std::size_t(kind)];
+    if (!spawner.Create) return nullptr;
+    std::vector<std::shared_ptr<mTLayerSprite>> before;
+    for (const auto& s : SceneLayer(11)->Spritelist) before.push_back(s);
+    auto enemy = spawner.Create();
+    enemy->AddLast();
+    enemy->SetCollisionName("Attacker");
+    enemy->SetPosition(float(x - CosDeg(enemy->Cosine) * enemy->CosineRadius),
+                       float(y - SinDeg(enemy->Sine) * enemy->SineRadius));
+    enemy->VisibleOnRadar = 1;
+    enemy->Points = 1;
+    enemy->ArrivalSize = 1.0f;
+    enemy->ScaleX = enemy->ScaleY = 0;
+    enemy->Countdown = 1;
+    CurrentEngine->SpriteCountdown += 1;
+    if (spawner.Arrived) spawner.Arrived(*enemy, TruncToInt(x), TruncToInt(y));
+    for (const auto& s : SceneLayer(11)->Spritelist)
+        if (s->Enabled > 1 && std::find(before.begin(), before.end(), s) == before.end()) s->Enabled = 1;
+    enemy->Enabled = 1;
+    return enemy;
+}
+
 TEST(Enemies2Screens, OneOfEachInALevelScene) {
     GameHarness game;
     game.Boot();
@@ -82,8 +110,26 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
     auto crusher = TCrusher::Setup(4);
     ASSERT_TRUE(crusher);
     crusher->x = left + 860;
-    game.Step(42);
+    game.Step(20);
     placed.push_back({"crusher", crusher->PartnerAt(3), 20});
+
+    // The ground and air kinds, where the player meets them (the ground ones at their spawn
+    // heights), out of the ship's reach so that none takes it or dies on it.
+    struct Kind {
+        const char* name;
+        TEnemyKind kind;
+        float x, y;  // on the screen
+        int reach;
+    };
+    const Kind kinds[] = {
+        {"tank", kTank, 330, 613, 16},         {"cannon", kCannon, 700, 632, 12},
+        {"big saucer", kBigSaucer, 250, 350, 30}, {"ball", kBall, 1010, 320, 16},
+    };
+    for (const Kind& k : kinds) {
+        auto enemy = PlaceKind(k.kind, left + k.x, top + k.y);
+        ASSERT_TRUE(enemy) << k.name << " has no maker";
+        placed.push_back({k.name, enemy, k.reach});
+    }
 
     // The tracker hunts a pod sucker up ahead; it has just left the ship.
     auto prey = EnemySpawners[kPodSucker].Create();
@@ -101,13 +147,13 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
     // A spark fading slowly on a still anchor.
     auto anchor = New<TQuellarSprite>();
     anchor->AddLast(SceneLayer(11).get());
-    anchor->SetPosition(left + 200, top + 300);
+    anchor->SetPosition(left + 480, top + 300);
     auto spark = TSpark::Setup(anchor.get(), 0, 0, 0, 0, 1.5f, nullptr, 255, 255, 255);
     ASSERT_TRUE(spark);
     spark->AlphaOffset = 0.01f;
     placed.push_back({"spark", spark, 8});
 
-    game.Pass(12);
+    game.Pass(25);
     const platform::Pixmap shot = GrabScreen();
     const auto folder = BuildFolder / "screenshots";
     std::filesystem::create_directories(folder);

@@ -1,0 +1,375 @@
+// A scripted pilot for the whole game under the game harness: before every engine update it reads
+// the world (the ship, the actors' layer with its enemies, pods, pod suckers and pick-ups, the
+// transporter, the scroll and the world's wrap) and holds the keys of player profile 0's controls
+// through the headless back-end, as a player at the keyboard would. It never moves an actor or
+// touches a counter of the game.
+//
+// What it does, in order of urgency:
+//   - a pod sucker that lifts a pod is hunted down first (a lost pod calls in balls);
+//   - a pod on board is flown into the transporter's beam;
+//   - any other pod sucker is hunted before it dives;
+//   - an enemy near the ship is fought; otherwise the nearest pod or pick-up is collected, and
+//     when nothing is left to collect the nearest enemy anywhere in the world is hunted.
+// It fights by lining up with the target at its height, facing it and holding GUNS, but never
+// while a pod that is still to be saved stands in the spread of its guns; LASER is held whenever
+// the laser has charge and an enemy is near. Outside play it lets go of every key, and it presses
+// GUNS where the game waits for it (after a lost life, at the end of the last level).
+//
+// KeepAlive (off by default) keeps the ship in the game from the test's side for long runs: before
+// each update in play it charges the ship's shield and puts it on, and gives the ship its full
+// stamina, through their public fields.
+//
+//   gametest::Pilot pilot(game);
+//   pilot.Step(1000);                    // 1000 updates flown by the pilot
+//   pilot.StepUntil([&] { ... }, 9000);  // as GameHarness::StepUntil
+//
+// Header-only, like the harness.
+#pragma once
+#include "framework/engine.h"
+#include "framework/layer.h"
+#include "framework/layersprite.h"
+#include "framework/playerprofile.h"
+#include "game/enemies/photon.h"
+#include "game/play/cargo.h"
+#include "game/play/gameplayfield.h"
+#include "game/play/playership.h"
+#include "game/play/pods.h"
+#include "game/startup/gamemain.h"
+#include "game/world/actor.h"
+#include "game/world/globals.h"
+#include "platform/headless.h"
+#include "tests/support/game_harness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gametest {
+
+struct PilotOptions {
+    bool KeepAlive = false;  // shield and stamina kept full from the test's side
+};
+
+class Pilot {
+public:
+    // What the pilot is after in this update.
+    enum class Goal { None, Enemy, Part, Sucker, LiftingSucker, Pod, Pickup, Transporter };
+
+    explicit Pilot(GameHarness& game, PilotOptions options = {}) : game_(game), options_(options) {}
+    ~Pilot() { ReleaseAll(); }
+    Pilot(const Pilot&) = delete;
+    Pilot& operator=(const Pilot&) = delete;
+
+    // Reads the world and holds the keys for the next update.
+    void Decide() {
+        if (options_.KeepAlive) KeepShipAlive();
+        const int mode = game_.Mode();
+        if (mode == 603 || mode == 704) {
+            // The game waits for a fresh press of GUNS: up one update, down the next.
+            waitPress_ = !waitPress_;
+            Hold(Keys().Fire, waitPress_);
+            HoldOnly({waitPress_ ? Keys().Fire : -1});
+            goal_ = Goal::None;
+            return;
+        }
+        TPlayerShip& ship = game_.Ship();
+        if (mode != 0 || ship.Enabled != 1 || ship.ControlsEnabled != 1 || ship.ArrivalSize != 0) {
+            HoldOnly({});
+            goal_ = Goal::None;
+            return;
+        }
+        Fly(ship);
+    }
+
+    // One update flown by the pilot.
+    void Step(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            Decide();
+            game_.Step();
+        }
+    }
+    // As GameHarness::StepUntil, with the pilot at the controls.
+    int StepUntil(const std::function<bool()>& done, int budget) {
+        for (int i = 0; i <= budget; ++i) {
+            if (done()) return i;
+            if (i < budget) Step();
+        }
+        return -1;
+    }
+
+    // Lets go of every key it may hold.
+    void ReleaseAll() { HoldOnly({}); }
+
+    Goal CurrentGoal() const { return goal_; }
+    const PilotOptions& Options() const { return options_; }
+    void SetKeepAlive(bool on) { options_.KeepAlive = on; }
+
+    // The horizontal distance from the ship to a world x on the actors' layer, the shorter way
+    // round the world: positive to the right.
+    static float WorldDx(float x, float shipX) {
+        const float wrap = WorldWidth();
+        float d = std::fmod(x - shipX, wrap);
+        if (d >= wrap / 2) d -= wrap;
+        if (d < -wrap / 2) d += wrap;
+        return d;
+    }
+    static float WorldWidth() {
+        const auto layer = SceneLayer(ActorsLayer);
+        const float mulu = layer && layer->Mulu > 0 ? layer->Mulu : 1.0f;
+        return 6000.0f * mulu;
+    }
+
+private:
+    struct KeySet {
+        int Up, Down, Left, Right, Fire, Laser;
+    };
+    struct Target {
+        std::shared_ptr<mTLayerSprite> Sprite;
+        Goal Kind = Goal::None;
+        float Dx = 0;  // from the ship, the shorter way round
+        float Y = 0;
+    };
+
+    KeySet Keys() {
+        mTPlayerProfile& p = game_.Profile();
+        return {p.ControlUp->Key, p.ControlDown->Key, p.ControlLeft->Key, p.ControlRight->Key, p.ControlA->Key,
+                p.ControlB->Key};
+    }
+
+    void KeepShipAlive() {
+        if (game_.Mode() != 0 || !PlayerShip || PlayerShip->Enabled != 1) return;
+        TPlayerShip& ship = *PlayerShip;
+        ship.Stamina = 400;
+        if (ship.Shield) {
+            ship.Shield->Stamina = 400;
+            ship.Shield->Enabled = 1;
+        }
+    }
+
+    // ---- Reading the world ------------------------------------------------------------------------
+
+    static bool IsAttacker(const mTLayerSprite& s) { return s.CollisionName == "Attacker"; }
+
+    // Everything on the actors' layer worth flying to, sorted out.
+    void Survey(TPlayerShip& ship) {
+        enemies_.clear();
+        parts_.clear();
+        suckers_.clear();
+        pods_.clear();
+        pickups_.clear();
+        shieldedPods_.clear();
+        const auto layer = SceneLayer(ActorsLayer);
+        if (!layer) return;
+        const float sx = ship.RealX();
+        for (const auto& sprite : layer->Spritelist) {
+            if (!sprite || sprite.get() == &ship || sprite->Enabled != 1) continue;
+            Target t{sprite, Goal::None, WorldDx(sprite->RealX(), sx), sprite->RealY()};
+            if (auto pod = std::dynamic_pointer_cast<TPod>(sprite)) {
+                if (pod->Lost()) {
+                    t.Kind = Goal::Enemy;
+                    enemies_.push_back(t);
+                    continue;
+                }
+                shieldedPods_.push_back(t);  // never to be shot, carried or not
+                if (!(pod->Flags & TPod::kCarried)) {
+                    t.Kind = Goal::Pod;
+                    pods_.push_back(t);
+                }
+                continue;
+            }
+            if (std::dynamic_pointer_cast<TCargoIcon>(sprite)) {
+                t.Kind = Goal::Pickup;
+                pickups_.push_back(t);
+                continue;
+            }
+            if (!IsAttacker(*sprite) || sprite->Invincible) continue;
+            if (std::dynamic_pointer_cast<TPhoton>(sprite)) continue;
+            if (auto sucker = std::dynamic_pointer_cast<TPodSucker>(sprite)) {
+                if (sucker->ArrivalSize != 0) continue;
+                const bool lifting = (sucker->Flags & TPodSucker::kLifting) && sucker->Pod;
+                t.Kind = lifting ? Goal::LiftingSucker : Goal::Sucker;
+                suckers_.push_back(t);
+                continue;
+            }
+            const auto actor = std::dynamic_pointer_cast<TQuellarSprite>(sprite);
+            if (sprite->Countdown != 0) {
+                t.Kind = Goal::Enemy;
+                enemies_.push_back(t);
+            } else if (actor && actor->Master) {
+                t.Kind = Goal::Part;  // holds up an invincible master: down with it first
+                parts_.push_back(t);
+            }
+        }
+    }
+
+    static const Target* Nearest(const std::vector<Target>& list, Goal only = Goal::None) {
+        const Target* best = nullptr;
+        for (const Target& t : list) {
+            if (only != Goal::None && t.Kind != only) continue;
+            if (!best || std::fabs(t.Dx) < std::fabs(best->Dx)) best = &t;
+        }
+        return best;
+    }
+
+    Target Choose(TPlayerShip& ship) {
+        if (const Target* t = Nearest(suckers_, Goal::LiftingSucker)) return *t;
+        if (PodIn == 1 && Transporter) {
+            Target t{Transporter, Goal::Transporter, WorldDx(Transporter->RealX(), ship.RealX()), 430};
+            return t;
+        }
+        if (const Target* t = Nearest(suckers_)) return *t;
+        const Target* enemy = Nearest(enemies_);
+        if (!enemy) enemy = Nearest(parts_);
+        if (enemy && std::fabs(enemy->Dx) < kNear) return *enemy;
+        const Target* pod = Nearest(pods_);
+        const Target* pickup = Nearest(pickups_);
+        const Target* collect = pod;
+        if (pickup && (!collect || std::fabs(pickup->Dx) < std::fabs(collect->Dx))) collect = pickup;
+        if (collect) return *collect;
+        if (enemy) return *enemy;
+        return {};
+    }
+
+    // ---- Flying -----------------------------------------------------------------------------------
+
+    void Fly(TPlayerShip& ship) {
+        Survey(ship);
+        const Target target = Choose(ship);
+        goal_ = target.Kind;
+        const KeySet k = Keys();
+        int horizontal = 0;  // -1 left, +1 right
+        float wantY = ship.y;
+        const float top = float(ShipTopY), bottom = float(game_.Playfield().Height - ShipBottomMargin);
+
+        switch (target.Kind) {
+            case Goal::Pod:
+            case Goal::Pickup:
+            case Goal::Transporter:
+                horizontal = Approach(target.Dx, ScrollSpeedX);
+                wantY = target.Kind == Goal::Pod ? bottom : target.Y;
+                break;
+            case Goal::Enemy:
+            case Goal::Part:
+            case Goal::Sucker:
+            case Goal::LiftingSucker: {
+                horizontal = Engage(target.Dx, ship.Nose);
+                // The guns fire from a little below the ship's middle; a pod sucker is hit high,
+                // away from the pod it may carry.
+                wantY = target.Y - (target.Kind == Goal::LiftingSucker ? 24.0f : 3.0f);
+                break;
+            }
+            case Goal::None: break;
+        }
+        wantY = std::clamp(wantY, top, bottom);
+        const int vertical = Climb(wantY - ship.y, ship.OffsetY);
+
+        const bool fire = ShouldFire(ship);
+        const bool laser = ship.Weapons4 > 0 && AnyEnemyWithin(600);
+        std::vector<int> held;
+        if (horizontal < 0) held.push_back(k.Left);
+        if (horizontal > 0) held.push_back(k.Right);
+        if (vertical < 0) held.push_back(k.Up);
+        if (vertical > 0) held.push_back(k.Down);
+        if (fire) held.push_back(k.Fire);
+        if (laser) held.push_back(k.Laser);
+        HoldOnly(held);
+    }
+
+    // Toward a point to stop over it: the wanted speed falls with the distance. Positive scroll
+    // speed carries the ship to the right over the world.
+    static int Approach(float dx, float speed) {
+        const float want = std::clamp(dx * 0.06f, -15.0f, 15.0f);
+        if (speed < want - 0.4f) return 1;
+        if (speed > want + 0.4f) return -1;
+        return 0;
+    }
+
+    // Toward an enemy to shoot it: close in while it is far, then face it and coast.
+    static int Engage(float dx, int nose) {
+        const int toward = dx >= 0 ? 1 : -1;
+        const float distance = std::fabs(dx);
+        if (distance > 320) return toward;
+        if (nose != toward) return toward;
+        return 0;
+    }
+
+    // Up or down toward a height: the wanted vertical speed falls with the distance.
+    static int Climb(float dy, float speed) {
+        const float want = std::clamp(dy * 0.12f, -9.0f, 9.0f);
+        if (speed < want - 0.3f) return 1;
+        if (speed > want + 0.3f) return -1;
+        return 0;
+    }
+
+    // The largest angle of the guns that fire with this ammunition, in degrees.
+    static float Spread(const TPlayerShip& ship) {
+        if (ship.Weapons3 > 125) return 10;
+        if (ship.Weapons3 > 0) return 6;
+        if (ship.Weapons2 > 150) return 4;
+        if (ship.Weapons2 > 0) return 2;
+        return 0;
+    }
+
+    // True when a shot fired now can reach the sprite: ahead within range, inside the spread.
+    static bool InLine(const TPlayerShip& ship, const Target& t, float spread, float margin, float range) {
+        const float ahead = t.Dx * float(ship.Nose);
+        if (ahead <= 0 || ahead > range) return false;
+        const float fan = ahead * float(std::tan(spread * 3.14159265 / 180.0));
+        const float half = float(t.Sprite->GetHeight()) * std::fabs(t.Sprite->ScaleY) / 2;
+        const float low = ship.y - 12 - fan - half - margin, high = ship.y + 18 + fan + half + margin;
+        return t.Y >= low && t.Y <= high;
+    }
+
+    bool ShouldFire(const TPlayerShip& ship) const {
+        if (ship.Nose == 0) return false;
+        const float spread = Spread(ship);
+        for (const Target& pod : shieldedPods_)
+            if (InLine(ship, pod, spread, 10, kRange + 100)) return false;
+        for (const auto* list : {&enemies_, &parts_, &suckers_})
+            for (const Target& t : *list)
+                if (InLine(ship, t, spread, 0, kRange)) return true;
+        return false;
+    }
+
+    bool AnyEnemyWithin(float range) const {
+        for (const auto* list : {&enemies_, &parts_, &suckers_})
+            for (const Target& t : *list)
+                if (std::fabs(t.Dx) < range) return true;
+        return false;
+    }
+
+    // ---- Keys -------------------------------------------------------------------------------------
+
+    void Hold(int key, bool down) {
+        if (key < 0) return;
+        platform::headless::SetKey(key, down);
+        if (down) {
+            if (std::find(held_.begin(), held_.end(), key) == held_.end()) held_.push_back(key);
+        } else {
+            held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end());
+        }
+    }
+
+    // Exactly these keys down; every other key the pilot held goes up.
+    void HoldOnly(const std::vector<int>& keys) {
+        const std::vector<int> before = held_;
+        for (int key : before)
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) Hold(key, false);
+        for (int key : keys) Hold(key, true);
+    }
+
+    static constexpr float kNear = 450;   // an enemy this close is fought before anything is collected
+    static constexpr float kRange = 540;  // how far the guns' shots carry
+
+    GameHarness& game_;
+    PilotOptions options_;
+    Goal goal_ = Goal::None;
+    bool waitPress_ = false;
+    std::vector<int> held_;
+    std::vector<Target> enemies_, parts_, suckers_, pods_, pickups_, shieldedPods_;
+};
+
+}  // namespace gametest
