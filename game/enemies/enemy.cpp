@@ -10,6 +10,7 @@
 #include "game/enemies/crusher.h"
 #include "game/enemies/launcher.h"
 #include "game/enemies/miniboss1.h"
+#include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
@@ -85,6 +86,7 @@ int RegisterEnemies() {
     RegisterRobo();
     RegisterRockets();
     RegisterLauncher();
+    RegisterMushrooms();
     RegisterTank();
     RegisterBall();
     RegisterBigSaucer();

@@ -8,7 +8,10 @@
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/launcher.h"
+#include "game/enemies/jellyfish.h"
+#include "game/enemies/laserwall.h"
 #include "game/enemies/miniboss1.h"
+#include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
@@ -32,6 +35,10 @@ struct OutroRow {
     int frameDelay = 1;  // of the explosion
     // A part that is not a kind of its own (made in place of the kind's maker).
     TQuellarSpritePtr (*make)() = nullptr;
+    // Enemies that no spawner makes and that place themselves (pieces of another's death, level
+    // objects): made at (x, y) by their own set-up, already arrived, active and counted.
+    std::shared_ptr<TEnemy> (*placeAt)(float x, float y) = nullptr;
+    int leaves = 0;  // counted sprites the death leaves behind (rockets, pieces)
 };
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -45,6 +52,41 @@ const OutroRow kRows[] = {
     {"Cube", kCube, 0.008f, 0, 0.008f, 1.0f},
     {"DeathStar", kDeathStar, 0.008f, 0, 0.008f, 1.0f},
     {"RocketLauncher", kRocketLauncher, 0.008f, 0, 0.008f, 1.0f},
+    {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
+    {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         return TFlyingMushroomRocket::Setup(PlayerShip.get(), int(x - PlayerShip->RealX()), 6);
+     }},
+    {"Hoops", kHoops, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
+    {"HoopsPiece", kEnemyKindCount, 0.008f, 0, 0.008f, 1.2f, 1, nullptr,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         auto piece = THoop::Setup(int(x), int(y));
+         piece->CosineRadius = piece->SineRadius = 0;  // at (x, y) itself
+         return piece;
+     }},
+    {"Jellyfish", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         auto jelly = TJellyfish::Setup(int(x), int(y), 0, 1.0f);
+         jelly->ScaleX = jelly->ScaleY = 1.0f;  // grown in
+         jelly->ArrivalSize = 0;
+         jelly->Enabled = 1;
+         jelly->CosineRadius = 0;
+         jelly->SetPosition(x, y);
+         return jelly;
+     }},
+    {"LaserwallEmitter", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
+     [](float x, float y) -> std::shared_ptr<TEnemy> {
+         // One emitter on its own: the wall's fall of both is the laser wall's test.
+         auto beam = TLaserwall::Setup(int(x), int(y), 1, 4, 8);
+         auto top = std::dynamic_pointer_cast<TLaserwallEmitter>(beam->Part(TLaserwall::kTop));
+         top->Partnerlist.Clear();
+         top->Twin.Reset();
+         beam->Remove();
+         top->SetPosition(x, y);
+         top->Countdown = 1;
+         CurrentEngine->SpriteCountdown += 1;
+         return top;
+     }},
     {"Tank", kTank, 0.008f, 0, 0.008f, 1.0f},
     {"Ball", kBall, 0.005f, 0, 0.004f, 1.2f},
     {"BigSaucer", kBigSaucer, 0.011f, 0, 0.016f, 0.8f, 2},
@@ -78,6 +120,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
     auto place = [&](float x, float y) {
+        if (row.placeAt) return row.placeAt(x, y);
         if (!row.make) return Place<TEnemy>(row.kind, x, y);
         auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
         part->AddLast(&Layer(11));
@@ -96,7 +139,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     // Shot down: the framework's exchange runs the outro, then removes the enemy.
     first->FakeCollision(ship.get(), first->Stamina);
     EXPECT_EQ(first->Enabled, 0);
-    EXPECT_EQ(engine->SpriteCountdown, counted - 1);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 1 + row.leaves);
 
     ASSERT_EQ(CountClass<TExplosion>(), 1);
     for (const auto& s : Layer(11).Spritelist)
@@ -138,7 +181,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     EXPECT_FLOAT_EQ(heard[1].Rate, row.rate);
     EXPECT_FLOAT_EQ(heard[1].Pan, -1.0f);
     EXPECT_NEAR(heard[1].Volume, 0.2f, 1e-6);
-    EXPECT_EQ(engine->SpriteCountdown, counted - 2);
+    EXPECT_EQ(engine->SpriteCountdown, counted - 2 + 2 * row.leaves);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnemiesByEffectsLevel, OutroMatrix,

@@ -1,0 +1,235 @@
+// The flying mushroom with its rockets, and the hoops with its pieces.
+#include "game/enemies/mushroom.h"
+
+#include "framework/engine.h"
+#include "framework/particles.h"
+#include "framework/settings.h"
+#include "game/enemies/jellyfish.h"
+#include "game/enemies/laserwall.h"
+#include "game/play/playership.h"
+#include "game/world/globals.h"
+#include "platform/clock.h"
+
+float KeepAngle(float degrees) {
+    if (degrees > 359) degrees -= 360;
+    if (degrees < 0) degrees += 360;
+    return degrees;
+}
+
+namespace {
+
+// The values every enemy made by another's death shares: counted toward the level from its
+// birth, shown on the radar, hit as an attacker, already at full size.
+void BornOfADeath(TQuellarSprite& sprite) {
+    sprite.AddLast();
+    sprite.SetCollisionName("Attacker");
+    sprite.Points = 1;
+    sprite.VisibleOnRadar = 1;
+    sprite.ArrivalSize = 0;
+    sprite.Countdown = 1;
+    if (CurrentEngine) CurrentEngine->SpriteCountdown += 1;
+}
+
+}  // namespace
+
+// ---- Flying mushroom -----------------------------------------------------------------------------
+
+int TFlyingMushroom::Update() {
+    Arrive();
+    Animation(0, 19, 1, 2);
+    Move();
+    Photon(PlayerShip.get(), 100, 500, 5);
+    Rotation += RotationOffset;
+    if (Rotation > kRockLimit || Rotation < -kRockLimit) RotationOffset = -RotationOffset;
+    OffsetX = Direction + float(4 * SinDeg(Rotation));
+    return 0;
+}
+
+int TFlyingMushroom::Outro() {
+    if (Dead()) return 0;
+    TFlyingMushroomRocket::Setup(this, 0, 6);
+    TFlyingMushroomRocket::Setup(this, -24, 14);
+    TFlyingMushroomRocket::Setup(this, 24, 10);
+    return TEnemy::Outro();
+}
+
+int TFlyingMushroom::Stargate() {
+    SpawnEnemy(kFlyingMushroom);
+    return 0;
+}
+
+// ---- Its rockets ---------------------------------------------------------------------------------
+
+std::shared_ptr<TFlyingMushroomRocket> TFlyingMushroomRocket::Setup(mTLayerSprite* owner, int offsetX, int speed) {
+    if (!owner) return nullptr;
+    auto rocket = New<TFlyingMushroomRocket>();
+    BornOfADeath(*rocket);
+    rocket->SetPosition(float(offsetX), 0, owner);
+    rocket->SpriteImage = GameSpriteImage("mro");
+    rocket->Stamina = 100;
+    rocket->OffsetAlpha = -0.02f;
+    rocket->Radius = RndInt(60, 90);
+    rocket->Speed = speed;
+    if (SpawnDirectionSign < 0) {
+        rocket->Rotation = -90;
+        rocket->Cosine = rocket->Sine = 180;
+    } else {
+        rocket->Rotation = 90;
+        rocket->Cosine = rocket->Sine = 0;
+    }
+    rocket->Direction = TakeSpawnDirectionSign();
+
+    rocket->SetPartner(1);
+    auto flame = New<TQuellarSprite>();
+    flame->AddLast();
+    flame->SpriteImage = ParticleImage;
+    flame->ScaleX = flame->ScaleY = 0.2f;
+    flame->Blend = 4;
+    flame->Red = flame->Green = 128;
+    flame->AllowDestructionByPartners = 1;
+    rocket->Partnerlist.AddLast(flame);
+    rocket->Partner[0] = flame;
+    return rocket;
+}
+
+int TFlyingMushroomRocket::Update() {
+    Animation(0, LastFrame(), 1, 2);
+    if (SineRadius < float(Radius)) {
+        CosineRadius += 1;
+        SineRadius += 1;
+    }
+    // Around its circle, nose along the path.
+    Cosine = KeepAngle(Cosine + float(Speed));
+    Sine = KeepAngle(Sine + float(Speed));
+    Rotation = KeepAngle(Rotation + float(Speed));
+    x += float(Speed * Direction) * 0.25f;
+    if (ShipWithin(640)) Smoke();
+    if (auto flame = Flame()) {
+        flame->SetPosition(float(-CosDeg(Rotation) * 10), float(-SinDeg(Rotation) * 10), this);
+        flame->Alpha += OffsetAlpha;
+        if (flame->Alpha >= kFlameHigh) {
+            flame->Alpha = kFlameHigh;
+            OffsetAlpha = -OffsetAlpha;
+        } else if (flame->Alpha <= kFlameLow) {
+            flame->Alpha = kFlameLow;
+            OffsetAlpha = -OffsetAlpha;
+        }
+    }
+    return 0;
+}
+
+int TFlyingMushroomRocket::Smoke() {
+    for (int i = 0; i < 6; ++i) {
+        if (!CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) continue;
+        auto puff = New<mTParticle>();
+        puff->AddLast();
+        if (puff->Layer.expired()) return 0;  // no layer to show it in: it would never run down
+        puff->SpriteImage = ParticleImage;
+        puff->Blend = 4;
+        puff->Red = puff->Green = puff->Blue = 128;
+        puff->ScaleX = puff->ScaleY = float(platform::Rnd(0.005, 0.025));
+        puff->SetPosition(0, 0, this);
+        puff->x -= float(CosDeg(Rotation) * 12);
+        puff->y -= float(SinDeg(Rotation) * 12);
+        puff->PreviousX = puff->x;
+        puff->PreviousY = puff->y;
+        ClipOffDashboard(*puff);
+        const double d = RndInt(0, 359);
+        puff->OffsetX = float(CosDeg(d) * 0.9) + OffsetX;
+        puff->OffsetY = float(SinDeg(d) * 0.9);
+        puff->MuluX = puff->MuluY = 0.9f;
+        puff->OffsetAlpha = -0.02f;
+        puff->ParticleCount = 1;
+        CurrentEngine->ParticleCounter += 1;
+    }
+    return 0;
+}
+
+// ---- Hoops ---------------------------------------------------------------------------------------
+
+int THoops::Update() {
+    Arrive();
+    Animation(0, LastFrame(), 1, 2);
+    Move();
+    Rotation = KeepAngle(Rotation + RotationOffset);
+    return 0;
+}
+
+int THoops::Outro() {
+    if (Dead()) return 0;
+    const int px = TruncToInt(RealX()), py = TruncToInt(RealY());
+    for (int i = 0; i < 3; ++i) THoop::Setup(px, py);
+    SpawnDirectionSign = -SpawnDirectionSign;  // the next hoops' pieces drift the other way
+    return TEnemy::Outro();
+}
+
+int THoops::Stargate() {
+    SpawnEnemy(kHoops);
+    return 0;
+}
+
+// ---- Its pieces ----------------------------------------------------------------------------------
+
+THoop::THoop() : FRate(RndInt(0, 2)) {}
+
+std::shared_ptr<THoop> THoop::Setup(int px, int py) {
+    auto piece = New<THoop>();
+    BornOfADeath(*piece);
+    piece->SetPosition(float(px), float(py));
+    piece->OffsetX = float(4 * SpawnDirectionSign);
+    piece->RotationOffset = float(SpawnDirectionSign);
+    piece->CosineRadius = float(platform::Rnd(40, 80));
+    piece->SineRadius = float(platform::Rnd(10, 60));
+    piece->OffsetCosine = float(platform::Rnd(1, 4));
+    piece->OffsetSine = float(platform::Rnd(1, 4));
+    piece->Cosine = float(platform::Rnd(0, 359));
+    piece->Sine = float(platform::Rnd(0, 359));
+    piece->SpriteImage = GameSpriteImage("hop");
+    piece->FramePointer = RndInt(0, piece->LastFrame());
+    piece->Stamina = 90;
+    return piece;
+}
+
+int THoop::Update() {
+    Animation(0, LastFrame(), RotationOffset > 0 ? 1 : -1, FRate);
+    Move();
+    Rotation = KeepAngle(Rotation + RotationOffset);
+    return 0;
+}
+
+// ---- Registration --------------------------------------------------------------------------------
+
+void RegisterMushrooms() {
+    RegisterEnemy(
+        kFlyingMushroom,
+        [] {
+            auto mushroom = New<TFlyingMushroom>();
+            mushroom->SpriteImage = GameSpriteImage("mus");
+            mushroom->Stamina = 50;
+            mushroom->FireDelay = RndInt(50, 150);
+            return TQuellarSpritePtr(mushroom);
+        },
+        [](TQuellarSprite& enemy, int, int) {
+            auto& mushroom = static_cast<TFlyingMushroom&>(enemy);
+            const int s = RndInt(1, 2);
+            mushroom.RotationOffset = float(platform::Rnd(0.05, 0.1)) * float(s);
+            mushroom.Direction = float(s * TakeSpawnDirectionSign());
+        });
+    RegisterEnemy(
+        kHoops,
+        [] {
+            auto hoops = New<THoops>();
+            hoops->SpriteImage = GameSpriteImage("hoo");
+            hoops->Stamina = 90;
+            hoops->FireDelay = RndInt(50, 150);
+            return TQuellarSpritePtr(hoops);
+        },
+        [](TQuellarSprite& enemy, int, int) {
+            auto& hoops = static_cast<THoops&>(enemy);
+            const int sign = TakeSpawnDirectionSign();
+            hoops.RotationOffset = float(sign);
+            hoops.OffsetX = float(4 * sign);
+        });
+    RegisterJellyfish();
+    RegisterLaserwall();
+}
