@@ -9,11 +9,13 @@
 #include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
 #include "game/enemies/endboss.h"
+#include "game/enemies/launcher.h"
 #include "game/enemies/miniboss1.h"
 #include "game/enemies/mines.h"
 #include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
+#include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
 #include "game/enemies/tank.h"
@@ -86,6 +88,8 @@ int RegisterEnemies() {
     RegisterSaucers();
     RegisterSpike();
     RegisterRobo();
+    RegisterRockets();
+    RegisterLauncher();
     RegisterMushrooms();
     RegisterTank();
     RegisterBall();

@@ -142,6 +142,7 @@ TSpawnPlace SpawnPlace(int kind) {
 TGateSize GateSize(int kind) {
     switch (kind) {
         case kMine: return TGateSize::TwiceImage;
+        case kRocketContainer: return TGateSize::CarrierImage;
         case kCannon:
         case kRocketLauncher: return TGateSize::Unit;
         default: return TGateSize::FromImage;
@@ -249,6 +250,7 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
     if (gate && enemy && size != TGateSize::Unit) {
         float scale = float(std::max(enemy->GetWidth(), enemy->GetHeight())) / 112.0f;
         if (size == TGateSize::TwiceImage) scale *= 2;
+        if (size == TGateSize::CarrierImage) scale *= 1.6f;
         gate->ScaleX = gate->ScaleY = scale;
     }
     return enemy;

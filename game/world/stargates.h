@@ -60,7 +60,9 @@ public:
 // How a kind's spawn takes its position and sizes its gate.
 // AirJittered: within 75 px of the gate on each axis; AirJitteredAbove: never below the gate.
 enum class TSpawnPlace { AirJittered, AirJitteredAbove, AirFixedY, AirY350, Ground };
-enum class TGateSize { FromImage, TwiceImage, Unit };
+// FromImage: the enemy's larger side / 112; TwiceImage (the mine) and CarrierImage (1.6 times: the
+// rocket container with its ring of riders) scale that up; Unit keeps the gate's own size.
+enum class TGateSize { FromImage, TwiceImage, CarrierImage, Unit };
 
 // One enemy kind's maker. Create returns a new enemy with its kind's own values (image, stamina,
 // sway, first FireDelay) and no collision name yet; the spawner then adds it to the current layer

@@ -8,6 +8,7 @@
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/endboss.h"
+#include "game/enemies/launcher.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
 #include "game/enemies/miniboss1.h"
@@ -15,6 +16,7 @@
 #include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
+#include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
 #include "game/enemies/tank.h"
@@ -59,6 +61,10 @@ const OutroRow kRows[] = {
     {"Sawcer", kSawcer, 0.005f, 0, 0.004f, 1.2f},
     {"Spike", kSpike, 0.005f, 0, 0.004f, 1.2f},
     {"Robo", kRobo, 0.011f, 15, 0.016f, 0.8f},
+    {"RocketContainer", kRocketContainer, 0.011f, 0, 0.016f, 0.8f, 2},
+    {"Cube", kCube, 0.008f, 0, 0.008f, 1.0f},
+    {"DeathStar", kDeathStar, 0.008f, 0, 0.008f, 1.0f},
+    {"RocketLauncher", kRocketLauncher, 0.008f, 0, 0.008f, 1.0f},
     {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
     {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
      [](float x, float y) -> std::shared_ptr<TEnemy> {
@@ -166,7 +172,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
             EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
             const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f * row.size;
             EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), size);
-            EXPECT_EQ(explosion->x, first->x);
+            EXPECT_EQ(explosion->x, first->RealX());  // a swaying kind explodes where it shows
         }
 
     const int ring = row.ringGrowth > 0 ? 1 : 0, debris = row.debrisScale > 0 ? 8 : 0;

@@ -39,7 +39,9 @@ protected:
                       {"tnk", 96, 48, 24}, {"top", 96, 48, 36}, {"las", 16, 8, 1},     {"bal", 48, 48, 16},
                       {"pla", 32, 8, 1},   {"rla", 32, 8, 1},   {"rls", 64, 32, 1},
                       {"bb1", 96, 96, 30}, {"bgn", 8, 8, 360},  {"mb1", 224, 160, 32},
-                      {"shl", 64, 64, 1},  {"min", 48, 48, 14}, {"prp", 64, 40, 16}, {"pyr", 64, 64, 16}};
+                      {"shl", 64, 64, 1},  {"min", 48, 48, 14}, {"prp", 64, 40, 16}, {"pyr", 64, 64, 16},
+                      {"cnr", 64, 64, 8},  {"rck", 32, 16, 12}, {"cub", 48, 48, 24}, {"dts", 40, 40, 16},
+                      {"rl", 64, 48, 13},  {"rad", 32, 32, 24}};
         for (const auto& image : images) SpriteImageNames[image.name] = SolidImage(image.w, image.h, image.frames);
         BigSaucerImage = SolidImage(160, 64, 4);  // loaded as if a big saucer had come
         BuildStargateGrid(0, 182, 20, 2, 300, 10);
