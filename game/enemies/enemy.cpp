@@ -78,6 +78,26 @@ bool TEnemy::ShipWithin(float range) {
     return ship > own - range && ship < own + range;
 }
 
+void TEnemy::DriftAndBob(int& targetY, int& targetTimer, int timerLow, int timerHigh) {
+    if (PlayerShip) {
+        const float ship = PlayerShip->RealX(), own = RealX();
+        if (ship > own && OffsetX < 3) OffsetX += 0.1f;
+        if (ship < own && OffsetX > -3) OffsetX -= 0.1f;
+    }
+    if (targetTimer > 0) {
+        targetTimer -= 1;
+    } else {
+        targetTimer = RndInt(timerLow, timerHigh);
+        targetY = targetY == 0 ? 768 : 0;
+    }
+    // Up toward the goal while below the band's top, braking above it; down likewise.
+    const float height = RealY();
+    if (height > 288 && height > float(targetY) && OffsetY > -3) OffsetY -= 0.05f;
+    if (height <= 288) OffsetY *= 0.98f;
+    if (height < 384 && height < float(targetY) && OffsetY < 3) OffsetY += 0.05f;
+    if (height >= 384) OffsetY *= 0.98f;
+}
+
 void RegisterEnemy(TEnemyKind kind, std::function<TQuellarSpritePtr()> create,
                    std::function<void(TQuellarSprite&, int, int)> arrived) {
     if (kind < 0 || kind >= kEnemyKindCount) return;

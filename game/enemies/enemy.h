@@ -62,6 +62,10 @@ protected:
     void PlayAt(const SoundPtr& sound, float rate, float loudest);
     // True when the ship is strictly within range pixels horizontally; false without a ship.
     bool ShipWithin(float range);
+    // Drifts toward the ship's side (up to 3 px an update) and bobs between the heights 288 and
+    // 384 toward its vertical goal (0 or 768), which flips when its timer runs out; the timer then
+    // restarts at RndInt(timerLow, timerHigh). Sets OffsetX and OffsetY; the caller moves.
+    void DriftAndBob(int& targetY, int& targetTimer, int timerLow, int timerHigh);
 
 private:
     bool outroDone_ = false;

@@ -19,23 +19,7 @@ int TMiniBoss1::Update() {
     Arrive();
     AnimationLoop(0);
     if (ArrivalSize == 0) {
-        if (PlayerShip) {
-            const float ship = PlayerShip->RealX(), own = RealX();
-            if (ship > own && OffsetX < 3) OffsetX += 0.1f;
-            if (ship < own && OffsetX > -3) OffsetX -= 0.1f;
-        }
-        if (TargetTimer > 0) {
-            TargetTimer -= 1;
-        } else {
-            TargetTimer = RndInt(20, 80);
-            TargetY = TargetY == 0 ? 768 : 0;
-        }
-        // Up toward the goal while below the band's top, braking above it; down likewise.
-        const float height = RealY();
-        if (height > 288 && height > float(TargetY) && OffsetY > -3) OffsetY -= 0.05f;
-        if (height <= 288) OffsetY *= 0.98f;
-        if (height < 384 && height < float(TargetY) && OffsetY < 3) OffsetY += 0.05f;
-        if (height >= 384) OffsetY *= 0.98f;
+        DriftAndBob(TargetY, TargetTimer, 20, 80);
         Move();
     }
     TurnRing(kRadius);

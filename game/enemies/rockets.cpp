@@ -6,6 +6,7 @@
 #include "framework/playfield.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
+#include "game/enemies/tracker.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
@@ -42,15 +43,7 @@ const TEnemyOutro& THomingRocket::Death() const { return kRocketOutro; }
 void THomingRocket::MakeFlame() {
     if (FxLevel < 2) return;
     SetPartner(1);
-    auto flame = New<TQuellarSprite>();
-    flame->AddLast();
-    flame->SpriteImage = ParticleImage;
-    flame->ScaleX = flame->ScaleY = 0.1f;
-    flame->Blend = 4;
-    flame->Red = 0;
-    flame->Green = 160;
-    flame->Blue = 255;
-    flame->AllowDestructionByPartners = 1;
+    auto flame = TTracker::NewFlame();
     flame->Enabled = 0;
     Partnerlist.AddLast(flame);
     Partner[0] = flame;
@@ -214,24 +207,7 @@ int TRocketContainer::Update() {
     Arrive();
     AnimationLoop(2);
     if (ArrivalSize > 0) return 0;
-    // Drift toward the ship.
-    if (PlayerShip) {
-        const float ship = PlayerShip->RealX(), own = RealX();
-        if (ship > own && OffsetX < 3) OffsetX += 0.1f;
-        if (ship < own && OffsetX > -3) OffsetX -= 0.1f;
-    }
-    if (TargetTimer > 0) {
-        TargetTimer -= 1;
-    } else {
-        TargetTimer = RndInt(80, 160);
-        TargetY = TargetY == 0 ? 768 : 0;
-    }
-    // Bobbing between the heights 288 and 384.
-    const float height = RealY();
-    if (height > 288 && height > float(TargetY) && OffsetY > -3) OffsetY -= 0.05f;
-    if (height <= 288) OffsetY *= 0.98f;
-    if (height < 384 && height < float(TargetY) && OffsetY < 3) OffsetY += 0.05f;
-    if (height >= 384) OffsetY *= 0.98f;
+    DriftAndBob(TargetY, TargetTimer, 80, 160);
     Move();
     UpdateRocketPositions();
     RocketsFireLogic();

@@ -32,6 +32,19 @@ float TTracker::Heading(const mTLayerSprite& target) {
     return float(ATan2Deg(target.y - y, dx));
 }
 
+TQuellarSpritePtr TTracker::NewFlame() {
+    auto flame = New<TQuellarSprite>();
+    flame->AddLast();
+    flame->SpriteImage = ParticleImage;
+    flame->ScaleX = flame->ScaleY = 0.1f;
+    flame->Blend = 4;
+    flame->Red = 0;
+    flame->Green = 160;
+    flame->Blue = 255;
+    flame->AllowDestructionByPartners = 1;
+    return flame;
+}
+
 std::shared_ptr<TTracker> TTracker::Setup(TQuellarSprite* target) {
     if (!target) return nullptr;
     auto tracker = New<TTracker>();
@@ -50,15 +63,7 @@ std::shared_ptr<TTracker> TTracker::Setup(TQuellarSprite* target) {
     tracker->Rotation = tracker->Heading(*target);
 
     if (FxLevel >= 2) {
-        auto flame = New<TQuellarSprite>();
-        flame->AddLast();
-        flame->SpriteImage = ParticleImage;
-        flame->ScaleX = flame->ScaleY = 0.1f;
-        flame->Blend = 4;
-        flame->Red = 0;
-        flame->Green = 160;
-        flame->Blue = 255;
-        flame->AllowDestructionByPartners = 1;
+        auto flame = NewFlame();
         flame->SetPosition(tracker->x, tracker->y);
         tracker->SetPartner(1);
         tracker->Partner[0] = flame;

@@ -31,6 +31,9 @@ public:
     virtual float FakeX();
     // Launches a tracker from the ship (8 px below it) at the target; null without a target.
     static std::shared_ptr<TTracker> Setup(TQuellarSprite* target);
+    // The blue flame behind a missile's nozzle (the tracker's and the enemy rockets'): a light dot
+    // on the current layer, taken down with the missile that lists it as its partner.
+    static TQuellarSpritePtr NewFlame();
 
 private:
     // The heading toward the target: FakeX taken the short way round the world, so a tracker that
