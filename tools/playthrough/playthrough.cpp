@@ -11,10 +11,10 @@
 //
 // Built with the tests, not run by CTest. tools/playthrough/run.sh builds and runs it:
 //   tools/playthrough/run.sh                  # the playthrough
-//   tools/playthrough/run.sh --soak 30        # 30 minutes of soak
+//   tools/playthrough/run.sh --soak 30        # 30 minutes of soak (--draw N: a frame every N updates)
 // Settings through the environment: PLAYTHROUGH_FAIR=1 flies without keeping the ship alive;
 // PLAYTHROUGH_FIRST / PLAYTHROUGH_LAST bound the levels; PLAYTHROUGH_BUDGET is the updates per
-// level; PLAYTHROUGH_SOAK_MINUTES turns the soak on.
+// level; PLAYTHROUGH_SOAK_MINUTES turns the soak on, PLAYTHROUGH_SOAK_DRAW sets its drawing.
 #include "framework/engine.h"
 #include "framework/resourcemanager.h"
 #include "framework/sound.h"
@@ -35,10 +35,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -136,8 +138,9 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
 // The title until its attract sequence has played, then a bot game of two levels left with Esc,
 // over and over for PLAYTHROUGH_SOAK_MINUTES. It runs as the run loop does: the game's clock moves
 // one update's time per update (sounds queued for later come due), EngineUpdate with its channel
-// clean-up, and a drawn frame every PLAYTHROUGH_SOAK_DRAW updates (default 1: every update; 0
-// draws nothing). Once a minute it prints the resident memory, the heap in use and what the game
+// clean-up, and a drawn frame every PLAYTHROUGH_SOAK_DRAW updates (default 60, a frame for each
+// second of play: the headless drawing is slow, so drawing every update would play few games;
+// 0 draws nothing). Once a minute it prints the resident memory, the heap in use and what the game
 // holds as it stood at the last return to the title; at the end the growth of both over the
 // second half of the run.
 
@@ -185,7 +188,7 @@ class Soak {
 public:
     Soak(gametest::GameHarness& game, gametest::Pilot& pilot, int minutes)
         : game_(game), pilot_(pilot), started_(Clock::now()), end_(started_ + std::chrono::minutes(minutes)),
-          drawEvery_(EnvInt("PLAYTHROUGH_SOAK_DRAW", 1)) {}
+          drawEvery_(EnvInt("PLAYTHROUGH_SOAK_DRAW", 60)) {}
 
     bool Over() const { return Clock::now() >= end_; }
 
