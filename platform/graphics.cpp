@@ -98,7 +98,8 @@ SDL_BlendMode RendererBlend(int blend) {
     }
 }
 
-// The vertex colour of the render state, or nothing to draw (mask blend below alpha one half).
+// The vertex colour of the render state, or nothing to draw: the mask blend below alpha one half,
+// the alpha and light blends at alpha 0 and the light blend in black change no pixel.
 bool StateColour(SDL_Color& colour) {
     const float alpha = state.Alpha >= 0.0f ? std::min(state.Alpha, 1.0f) : 0.0f;  // NaN counts as 0
     colour.r = Uint8(Clamp255(state.R));
@@ -109,6 +110,8 @@ bool StateColour(SDL_Color& colour) {
         colour.a = 255;
     } else {
         colour.a = Uint8(std::lround(alpha * 255.0f));
+        if ((state.Blend == AlphaBlend || state.Blend == LightBlend) && colour.a == 0) return false;
+        if (state.Blend == LightBlend && colour.r == 0 && colour.g == 0 && colour.b == 0) return false;
     }
     return true;
 }
@@ -172,10 +175,20 @@ struct Transform {
 // that cannot be meant; it is left out rather than handed to the rasteriser.
 constexpr float MaxCoordinate = 1e7f;
 
+// A shape is drawable when its coordinates are sane and its bounding box reaches into the clip
+// rectangle: one wholly outside it would only cost the renderer its set-up.
 bool Drawable(const SDL_FPoint* points, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
+    float left = MaxCoordinate, right = -MaxCoordinate, top = MaxCoordinate, bottom = -MaxCoordinate;
+    for (std::size_t i = 0; i < count; ++i) {
         if (!(std::fabs(points[i].x) <= MaxCoordinate) || !(std::fabs(points[i].y) <= MaxCoordinate)) return false;
-    return true;
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    if (!clipApplied) return true;
+    return right > float(appliedClip.x) && left < float(appliedClip.x + appliedClip.w) && bottom > float(appliedClip.y) &&
+           top < float(appliedClip.y + appliedClip.h);
 }
 
 void QueueQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
@@ -199,10 +212,10 @@ void FillLocalRect(const Transform& t, float x0, float y0, float x1, float y1) {
 
 // A triangle fan in window pixels.
 void FillFan(const std::vector<SDL_FPoint>& points) {
-    if (points.size() < 3 || !Drawable(points.data(), points.size())) return;
+    if (points.size() < 3) return;
     SDL_Color colour;
     if (!StateColour(colour)) return;
-    if (!Prepare(WhiteTexel(), ShapeBlend(), points.size())) return;
+    if (!Prepare(WhiteTexel(), ShapeBlend(), points.size()) || !Drawable(points.data(), points.size())) return;
     const int base = int(queue.Vertices.size());
     for (const auto& p : points) queue.Vertices.push_back(SDL_Vertex{p, colour, SDL_FPoint{0.5f, 0.5f}});
     for (int i = 1; i + 1 < int(points.size()); ++i) {
@@ -467,14 +480,16 @@ FontPtr GetImageFont() { return state.Font; }
 
 // ---- Primitives ------------------------------------------------------------------------------
 
+// A plain fill of whole pixels: the renderer's own rectangle fill, which a software renderer does as a
+// memory fill rather than as a stretched texture.
 void Cls() {
     if (!canvas.Renderer || !ApplyClip()) return;
     const SDL_Rect r = ViewportInWindow();
-    if (!Prepare(WhiteTexel(), SDL_BLENDMODE_NONE, 4)) return;
-    const SDL_Color colour{Uint8(Clamp255(state.ClsR)), Uint8(Clamp255(state.ClsG)), Uint8(Clamp255(state.ClsB)), 255};
-    const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.w), y1 = float(r.y + r.h);
-    const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    QueueQuad(p, colour, 0, 0, 1, 1);
+    detail::FlushDrawing();
+    SDL_SetRenderDrawBlendMode(canvas.Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(canvas.Renderer, Uint8(Clamp255(state.ClsR)), Uint8(Clamp255(state.ClsG)),
+                           Uint8(Clamp255(state.ClsB)), 255);
+    SDL_RenderFillRect(canvas.Renderer, &r);
 }
 
 void DrawRect(float x, float y, float w, float h) {

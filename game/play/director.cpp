@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -288,7 +289,7 @@ int TGamePlayfield::Update() {
     // The level is over once its counted enemies are down and nothing else is pending.
     if (ReadyForNextPhase(0) && Player()) {
         int& level = Player()->Level;
-        if (level == LastLevel) {
+        if (level >= LastLevel) {
             GameRound += 1;
             level = 0;
             Mode = 701;
@@ -326,6 +327,10 @@ int TGamePlayfield::OnGameStart() {
     DescentChannel = DescentSound ? CueSound(DescentSound) : platform::AllocChannel();
     SetChannelVolume(DescentChannel, SfxVolume);
     ResumeChannel(DescentChannel);
+
+    // The levels are 0 to 50; a start level beyond them (a hand-made command line, a damaged
+    // progress file) would play empty levels that never reach the end of the game.
+    StartLevel = std::clamp(StartLevel, FirstLevel, LastLevel);
 
     Timer = 0;
     OffsetGuiAlphaFade = -0.025f;

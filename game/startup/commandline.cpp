@@ -2,7 +2,9 @@
 
 #include "framework/inifile.h"
 #include "framework/settings.h"
+#include "game/world/leveltable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +20,7 @@ int ReadCommandLine(const std::vector<std::string>& args) {
     if (args.size() != 3) return 0;
     MusicVolume = VolumeFromText(args[0]);
     SfxVolume = VolumeFromText(args[1]);
-    StartLevel = TextToInt(args[2]);
+    // The levels are 0 to 50: a number beyond them starts at the nearer end.
+    StartLevel = std::clamp(TextToInt(args[2]), FirstLevel, LastLevel);
     return 1;
 }

@@ -7,7 +7,10 @@
 #include "interface/menu/highscore_rules.h"
 #include "interface/menu/menu_playfield.h"
 #include "interface/menu/menu_style.h"
+#include "interface/widgets/look.h"
 #include "platform/input.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,32 @@ std::shared_ptr<mTGuiText> BoardText(mTInterface_Playfield& menu, const std::str
     item->Green = color.Green;
     item->Blue = color.Blue;
     return item;
+}
+
+// Where the columns of the board stand. The place labels stand 32 pixels in from the left and the
+// scores end 32 pixels before the right, and the names start where the window title starts. A menu
+// font wider than the board was made for would run them into one another: the margins then shrink
+// (to 8 at least) until the widest label, the longest name in wide letters and a score fit with a
+// blank between them, and the names start a blank after the widest label.
+struct BoardColumns {
+    float Margin = 32;
+    float Label = 32;
+    float Name = 0;
+};
+
+BoardColumns Columns(const mTInterface_Playfield& menu) {
+    auto width = [](const std::string& text) { return TextWidthIn(MenuTextFont, text); };
+    int widestLabel = 0;
+    for (int place = 1; place <= 10; ++place) widestLabel = std::max(widestLabel, width(PlaceLabel(place)));
+    int longestName = 0;
+    for (const char letter : {'W', 'M'}) longestName = std::max(longestName, width(std::string(BoardNameLength, letter)));
+    const int blank = width(" ");
+    const int needed = widestLabel + blank + longestName + blank + width(ScoreText(0));
+    BoardColumns columns;
+    columns.Margin = float(std::clamp((menu.Separator1->GetWidth() - needed) / 2, 8, 32));
+    columns.Label = columns.Margin;
+    columns.Name = std::max(menu.WindowTitle->x - menu.HighscoresBox->x, columns.Label + float(widestLabel + blank));
+    return columns;
 }
 
 }  // namespace
@@ -53,8 +82,9 @@ int mTInterface_Playfield::ScoreBoard(int score) {
 }
 
 int mTInterface_Playfield::AddTopTen(int score) {
-    const float nameX = WindowTitle->x - HighscoresBox->x;
-    const float labelX = 32;
+    const BoardColumns columns = Columns(*this);
+    const float labelX = columns.Label;
+    const float nameX = columns.Name;
     float scoreX = 0;
     bool scoreXKnown = false;
     float y = 0;
@@ -81,7 +111,7 @@ int mTInterface_Playfield::AddTopTen(int score) {
         }
         auto scoreText = BoardText(*this, ScoreText(rowScore), 0, y, color);
         if (!scoreXKnown) {
-            scoreX = float(Separator1->GetWidth() - scoreText->GetWidth() - 32);
+            scoreX = float(Separator1->GetWidth() - scoreText->GetWidth()) - columns.Margin;
             scoreXKnown = true;
         }
         scoreText->x = scoreX;

@@ -7,6 +7,7 @@
 #include "framework/settings.h"
 #include "framework/stack.h"
 #include "framework/utils.h"
+#include "interface/widgets/look.h"
 #include "interface/widgets/simple.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,51 @@ bool IsNumber(const std::string& text) {
 }
 
 mTScreenModeSelector_Slider* Slider(const mTScreenModeSelector_SliderPtr& s) { return s.get(); }
+
+// The rows as the look puts them: titles from x 36, the sliders of both sizes ending at x 321, the
+// values some 31 pixels after the sliders. A font whose titles or values are wider than the window
+// was drawn for would run a title under its knob or a value out of the window: the values then move
+// left as far as they must to end inside the window's frame, and the sliders with them (keeping a
+// gap), but never over the widest title. A font too wide for all of that keeps titles, sliders and
+// values apart and lets the longest values reach the window's edge.
+constexpr int RowMargin = 36;  // the titles' left edge, and the values' right limit from the right
+constexpr int RowGap = 16;     // the least room between a title, a slider and a value
+
+int WidestValue(const mTGuiHorizontalSlider& s) {
+    int widest = 0;
+    auto measure = [&](const std::string& text) { widest = std::max(widest, TextWidthIn(s.Font, text)); };
+    if (s.Names.empty()) {
+        measure(SliderValueText(s.Text, s.Names, 0));
+        measure(SliderValueText(s.Text, s.Names, float(s.Maximum)));
+    } else {
+        for (const std::string& name : s.Names) measure(s.Text + name);
+    }
+    return widest;
+}
+
+void LayOutRows(const std::vector<mTGuiHorizontalSlider*>& rows, int windowWidth) {
+    if (rows.empty()) return;
+    int widestTitle = 0, widestValue = 0, widestSlider = 0, sliderEnd = 0, valueX = 0;
+    for (const auto* s : rows) {
+        widestTitle = std::max(widestTitle, TextWidthIn(s->Font, s->Title));
+        widestValue = std::max(widestValue, WidestValue(*s));
+        widestSlider = std::max(widestSlider, s->Width);
+        sliderEnd = std::max(sliderEnd, TruncToInt(s->x) + s->Width);
+        valueX = std::max(valueX, s->TextX);
+    }
+    const int titleEnd = RowMargin + widestTitle + RowGap;
+    valueX = std::min(valueX, windowWidth - RowMargin - widestValue);
+    sliderEnd = std::min(sliderEnd, valueX - RowGap);
+    if (sliderEnd - widestSlider < titleEnd) {
+        sliderEnd = titleEnd + widestSlider;
+        valueX = std::max(valueX, sliderEnd + RowGap);
+    }
+    for (auto* s : rows) {
+        s->x = float(sliderEnd - s->Width);
+        s->TitleX = RowMargin;
+        s->TextX = valueX;
+    }
+}
 
 }  // namespace
 
@@ -383,6 +430,10 @@ void mTScreenModeSelector::Build(byte showScreenMode, byte showDriver, byte show
     p.ParticleSlider->Maximum = ParticleMaximum;
 
     p.AddScreenModes();
+    std::vector<mTGuiHorizontalSlider*> shown;
+    for (const auto& row : rows)
+        if (row.shown) shown.push_back(row.slider.get());
+    LayOutRows(shown, p.Width);
 }
 
 mTScreenmodePtr mTScreenModeSelector::Run(byte showScreenMode, byte showDriver, byte showDelta, byte showResolution,

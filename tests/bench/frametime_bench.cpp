@@ -6,10 +6,16 @@
 // against the 16.7 ms of a 60 Hz frame.
 //
 // Scenes: the title's attract sequence; level 45 in play with every kind of its table spawned at
-// once and every effect on; the end boss's black hole, when the end boss is part of the game.
+// once, every effect on and the particles kept at their limit (explosions on the enemies between
+// frames, outside the timing); the end boss's black hole, pulling the ship and the scroll, with
+// only the frames of that phase timed (between two openings the machine is stepped on untimed).
 #include "framework/engine.h"
+#include "framework/layer.h"
 #include "framework/particles.h"
+#include "framework/scenefiles.h"
 #include "framework/settings.h"
+#include "game/enemies/endboss.h"
+#include "game/world/actor.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
 #include "platform/backend.h"
@@ -45,10 +51,12 @@ double Percentile(std::vector<double> values, double p) {
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The run loop's frame, timed: one update, then the drawing and the flip.
-Times RunFrames(int frames) {
+// The run loop's frame, timed: one update, then the drawing and the flip. Before each frame,
+// untimed, the scene is kept as it is meant to be measured.
+Times RunFrames(int frames, const std::function<void()>& keepScene = {}) {
     Times times;
     for (int i = 0; i < frames; ++i) {
+        if (keepScene) keepScene();
         const auto t0 = std::chrono::steady_clock::now();
         CurrentEngine->Update();
         const auto t1 = std::chrono::steady_clock::now();
@@ -107,6 +115,24 @@ void SpawnWholeTable() {
     Game->Step(150);
 }
 
+// Explosions on the enemies until the engine's particles are at their limit, in the enemies' own
+// layer and clipped off the dashboard as the game's own explosions are.
+void FillParticles() {
+    if (!CurrentEngine) return;
+    const auto previous = CurrentEngine->LayerPointer;
+    const auto actors = SceneLayer(11);
+    if (!actors) return;
+    std::vector<mTLayerSpritePtr> enemies;
+    for (const auto& sprite : actors->Spritelist)
+        if (sprite && sprite->Enabled == 1 && sprite->Visible && sprite->Countdown) enemies.push_back(sprite);
+    if (enemies.empty()) return;
+    actors->Set();
+    static std::size_t next = 0;
+    for (int guard = 0; CurrentEngine->ParticleCounter < ParticleLimit && guard < 64; ++guard)
+        SpawnExplosion(enemies[next++ % enemies.size()].get(), 0, 8, 0, 0, 0, DashboardClip);
+    CurrentEngine->LayerPointer = previous;
+}
+
 // Into play on the level, the way START GAME does it.
 bool PlayLevel(int level) {
     StartLevel = level;
@@ -136,11 +162,80 @@ void Level45(benchmark::State& state) {
         SpawnWholeTable();
         const int enemies = EnemiesOnScreen();
         state.counters["enemies"] = enemies;
-        Report(state, "level 45", RunFrames(Frames),
-               std::to_string(enemies) + " enemies, " + std::to_string(CurrentEngine->ParticleCounter) + " particles at the end");
+        int fewestParticles = ParticleLimit;
+        const Times times = RunFrames(Frames, [&] {
+            FillParticles();
+            fewestParticles = std::min(fewestParticles, CurrentEngine->ParticleCounter);
+        });
+        Report(state, "level 45", times,
+               std::to_string(enemies) + " enemies at the start, " + std::to_string(EnemiesOnScreen()) +
+                   " at the end; at least " + std::to_string(fewestParticles) + " of " +
+                   std::to_string(ParticleLimit) + " particles before each frame");
     }
 }
 BENCHMARK(Level45)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::shared_ptr<TEndBoss> FindEndBoss() {
+    const auto actors = SceneLayer(9);
+    if (!actors) return nullptr;
+    for (const auto& sprite : actors->Spritelist)
+        if (auto boss = std::dynamic_pointer_cast<TEndBoss>(sprite); boss && !boss->Gone()) return boss;
+    return nullptr;
+}
+
+// Steps, untimed, until the machine is in its black-hole phase (opening it at once when closed);
+// false when it does not get there.
+bool IntoBlackHole(TEndBoss& boss) {
+    for (int guard = 0; guard < 2000; ++guard) {
+        if (boss.Flags == TEndBoss::kBlackHole) return true;
+        if (boss.Flags == 0) boss.OpenUpTimer = 0;
+        Game->Step();
+    }
+    return false;
+}
+
+void EndBossBlackHole(benchmark::State& state) {
+    for (auto _ : state) {
+        BootGame();
+        if (!PlayLevel(50)) {
+            state.SkipWithError("level 50 did not start");
+            return;
+        }
+        // Only the end boss still to come.
+        ResetLevelSpawns();
+        LevelParameters->EndBossMax = 1;
+        LevelParameters->EndBossDelayCounter = 0;
+        CurrentEngine->SpriteCountdown = 1;
+        PodsOut = PodIn = 0;
+        std::shared_ptr<TEndBoss> boss;
+        if (Game->StepUntil([&] { return (boss = FindEndBoss()) != nullptr; }, 50) < 0) {
+            state.SkipWithError("no end boss came");
+            return;
+        }
+        // Before the ship, which is kept from harm while the hole drags it.
+        Game->Ship().Invincible = 1;
+        boss->x = boss->PreviousX = 3450;
+        boss->y = boss->PreviousY = 300;
+        if (!IntoBlackHole(*boss)) {
+            state.SkipWithError("the end boss never opened its black hole");
+            return;
+        }
+        const float scrollBefore = ScrollSpeedX;
+        bool lost = false;
+        const Times times = RunFrames(Frames, [&] {
+            if (!lost && !IntoBlackHole(*boss)) lost = true;
+        });
+        if (lost) {
+            state.SkipWithError("the end boss left its black hole for good");
+            return;
+        }
+        Report(state, "black hole", times,
+               "scroll speed " + std::to_string(scrollBefore) + " -> " + std::to_string(ScrollSpeedX) + ", " +
+                   std::to_string(CurrentEngine->ParticleCounter) + " particles at the end");
+        Game->Ship().Invincible = 0;
+    }
+}
+BENCHMARK(EndBossBlackHole)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -229,6 +229,28 @@ TEST_F(Director, TheLastLevelEndsTheRoundAndFliesIntoLevelOneOfTheNext) {
     EXPECT_FALSE(TitleLayersShown());
 }
 
+// The levels are 0 to 50. A start level beyond them (the LEVEL START entry steps up to whatever a
+// progress file says) starts at the nearer end, and a level beyond the last that is being played
+// all the same ends the game: no run of empty levels that never ends.
+TEST_F(Director, AStartLevelBeyondTheLevelsStartsAtTheNearerEndAndTheGameStillEnds) {
+    struct Case {
+        int Start, Played;
+    };
+    for (const Case c : {Case{77, 50}, Case{51, 50}, Case{-4, 0}, Case{0, 0}, Case{50, 50}}) {
+        SCOPED_TRACE(c.Start);
+        game.BackToTitle();
+        StartLevel = c.Start;
+        game.ClickStartGame();
+        EXPECT_EQ(game.Mode(), 2);
+        EXPECT_EQ(game.Level(), c.Played);
+        EXPECT_EQ(StartLevel, c.Played) << "the menu shows the level that is played";
+    }
+    game.BackToTitle();
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    EXPECT_EQ(ClearLevel(51), 702) << "a level beyond the last ends the game";
+    EXPECT_EQ(game.Level(), 0);
+}
+
 TEST_F(Director, TheFlightLoadsTheNextLevelWhenTheTransporterPassesUnderTheShip) {
     ASSERT_GE(game.StartGameAndPlay(), 0);
     game.Profile().Level = 3;

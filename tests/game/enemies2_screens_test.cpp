@@ -1,10 +1,11 @@
 // The second wave of enemies in a level scene, as a player sees them: the real game rendered
 // headless through the game harness to build/screenshots/enemies-2.png, one of each kind placed
 // in view. Each enemy is checked in the picture: the frame differs from the same scene without it
-// around the place where it stands.
+// around the place where it shows.
 #include "framework/graphics_utils.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
+#include "game/enemies/mines.h"
 #include "game/enemies/spark.h"
 #include "game/enemies/tracker.h"
 #include "game/world/leveltable.h"
@@ -29,13 +30,13 @@ using gametest::GameHarness;
 // The build folder: tests start there, and the game's start-up moves into the installation.
 const std::filesystem::path BuildFolder = std::filesystem::current_path();
 
-// Where an actor stands on the screen.
+// Where an actor shows on the screen (a swaying one away from the centre of its sway).
 struct ScreenPoint {
     int x, y;
 };
-ScreenPoint OnScreen(const mTLayerSprite& s) {
+ScreenPoint OnScreen(mTLayerSprite& s) {
     const TGamePlayfield& p = *GamePlayfield;
-    return {TruncToInt(p.x + s.x - p.CameraX), TruncToInt(p.y + s.y - p.CameraY)};
+    return {TruncToInt(p.x + s.RealX() - p.CameraX), TruncToInt(p.y + s.RealY() - p.CameraY)};
 }
 
 // The share of pixels around the point that differ clearly between the two frames (every second
@@ -124,6 +125,11 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
     const Kind kinds[] = {
         {"tank", kTank, 330, 613, 16},         {"cannon", kCannon, 700, 632, 12},
         {"big saucer", kBigSaucer, 250, 350, 30}, {"ball", kBall, 1010, 320, 16},
+        // Out of the ship's arming range: it hangs blinking.
+        {"mine", kMine, 130, 190, 14},
+        // It drops its first bomb a cycle after it has grown in, later than this picture.
+        {"pooper", kPooper, 720, 250, 16},
+        {"pyramid", kPyramid, 130, 470, 16},
     };
     for (const Kind& k : kinds) {
         auto enemy = PlaceKind(k.kind, left + k.x, top + k.y);
@@ -171,6 +177,12 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
         EXPECT_GT(ChangedShare(empty, shot, at, e.reach), 0.25) << e.name << " does not show at " << at.x << ","
                                                                    << at.y;
     }
+    // The mine hangs out of the ship's reach on its waiting blink, not counting down.
+    for (const Placed& e : placed)
+        if (auto* mine = dynamic_cast<TMine*>(e.actor.get())) {
+            EXPECT_EQ(mine->Activated, 0);
+            EXPECT_GE(mine->FramePointer, 12);
+        }
     // The tracker has left the ship toward its prey, nose first.
     EXPECT_GT(tracker->x, game.Ship().x + 50);
     EXPECT_NEAR(tracker->Rotation, ATan2Deg(prey->y - tracker->y, prey->x - tracker->x), 5);

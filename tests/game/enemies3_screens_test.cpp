@@ -2,18 +2,25 @@
 // in play in the first level, with one of each placed on the actors' layer around the ship and drawn
 // through the game's own rendering into build/screenshots/enemies-3.png. The picture is checked for
 // what it must show: each enemy changes the scene where it stands, the laser wall's beam shines
-// between its emitters, and the ship still shows.
+// between its emitters, the rocket container's riders sit on its ring, the launcher's rocket hangs
+// over its open dome, the wall segments (whose pictures the game never loads) show nothing, and
+// the ship still shows.
 #include "framework/engine.h"
 #include "framework/graphics_utils.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
+#include "game/enemies/launcher.h"
 #include "game/enemies/mushroom.h"
+#include "game/enemies/rockets.h"
+#include "game/enemies/walls.h"
+#include "game/startup/gameengine.h"
 #include "platform/pixmap.h"
 #include "platform/png.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -123,7 +130,11 @@ TEST(EnemyScreens, TheThirdWaveInALevelScene) {
 
     // The laser wall stands left of the ship moving right, so its beam opens.
     std::shared_ptr<TLaserwall> wall;
-    // Four columns clear of the ship's, three rows: the sky, the hills, above the ground.
+    std::shared_ptr<TRocketContainer> container;
+    std::shared_ptr<TRocketLauncher> launcher;
+    // Four columns clear of the ship's, three rows: the sky, the middle, the hills; the launcher on
+    // the ground, where its spawner puts it.
+    const int groundY = camera.ScreenY(611);
     const std::vector<Cell> cells = {
         {"flying mushroom", 130, 100, 30, [](float x, float y) { return Kind(kFlyingMushroom, x, y); }},
         {"mushroom rocket", 400, 100, 12,
@@ -153,6 +164,31 @@ TEST(EnemyScreens, TheThirdWaveInALevelScene) {
              for (int i = 0; i < 8; ++i) wall->Update();
              return TQuellarSpritePtr(wall);
          }},
+        {"rocket container", 760, 330, 20,
+         [&container](float x, float y) {
+             container = std::dynamic_pointer_cast<TRocketContainer>(Kind(kRocketContainer, x, y));
+             // Its eight riders take their places on the ring once it stands.
+             if (container) container->UpdateRocketPositions();
+             return TQuellarSpritePtr(container);
+         }},
+        {"cube", 1030, 330, 20, [](float x, float y) { return Kind(kCube, x, y); }},
+        {"death star", 760, 530, 16, [](float x, float y) { return Kind(kDeathStar, x, y); }},
+        {"rocket launcher", 1030, groundY, 16,
+         [&launcher](float x, float y) {
+             launcher = std::dynamic_pointer_cast<TRocketLauncher>(Kind(kRocketLauncher, x, y));
+             if (!launcher) return TQuellarSpritePtr();
+             // Its foot and radar dish have grown in with it.
+             for (auto part : {launcher->Standard.Get(), launcher->PartnerAt(0)}) {
+                 if (!part) continue;
+                 part->ArrivalSize = 0;
+                 part->ScaleX = part->ScaleY = 1;
+                 part->Enabled = 1;
+             }
+             // At once it opens its dome and lifts a rocket out, which then hangs over it.
+             launcher->FireDelay = 0;
+             for (int i = 0; i < 400 && launcher->Flags != TRocketLauncher::kWaiting; ++i) launcher->Update();
+             return TQuellarSpritePtr(launcher);
+         }},
     };
 
     EngineRender();
@@ -165,6 +201,15 @@ TEST(EnemyScreens, TheThirdWaveInALevelScene) {
         ASSERT_TRUE(enemy);
         placed.push_back(enemy);
     }
+    // A wall of blocks on sockets, standing on the ground between the first two columns. Its two
+    // pictures are never loaded, so the game draws nothing of it.
+    const int wallX = 265;
+    const TQuellarLayerExtension* scroll = LayerScroll(SceneLayer(kActors).get());
+    ASSERT_TRUE(scroll);
+    const int groundSprites = SceneLayer(10)->Spritelist.Count();
+    TWall::Setup1(int(camera.LayerX(wallX) - scroll->SpriteRealOffsetX), int(611 - scroll->SpriteRealOffsetY));
+    EXPECT_EQ(SceneLayer(10)->Spritelist.Count(), groundSprites + 5) << "the wall's blocks";
+
     EngineRender();
     const Picture shot;
     shot.Save("enemies-3.png");
@@ -188,6 +233,52 @@ TEST(EnemyScreens, TheThirdWaveInALevelScene) {
     EXPECT_LT(empty.Lit(wx - 1, topY + 15, wx + 2, bottomY - 15), 0.1);
     EXPECT_GT(shot.Changed(empty, wx - 12, topY - 8, wx + 12, topY + 8), 0.2) << "no top emitter";
     EXPECT_GT(shot.Changed(empty, wx - 12, bottomY - 8, wx + 12, bottomY + 8), 0.2) << "no bottom emitter";
+
+    // The container's eight rockets ride its ring, each showing where it rides.
+    ASSERT_TRUE(container);
+    const auto riders = container->Riders();
+    EXPECT_EQ(riders.size(), std::size_t(TRocketContainer::kRockets));
+    for (const auto& rider : riders) {
+        const int rx = camera.ScreenX(rider->RealX()), ry = camera.ScreenY(rider->RealY());
+        EXPECT_NEAR(std::hypot(rider->RealX() - container->RealX(), rider->RealY() - container->RealY()),
+                    TRocketContainer::kRingRadius, 0.5);
+        EXPECT_EQ(rider->Enabled, 1);
+        EXPECT_GT(shot.Changed(empty, rx - 4, ry - 4, rx + 4, ry + 4), 0.3) << "a rider at " << rx << "," << ry;
+    }
+
+    // The launcher's dome stands open with its rocket hanging over it, nose up.
+    ASSERT_TRUE(launcher);
+    EXPECT_EQ(launcher->Flags, TRocketLauncher::kWaiting);
+    EXPECT_EQ(launcher->FramePointer, TRocketLauncher::kOpenFrame);
+    const auto rocket = launcher->HeldRocket();
+    ASSERT_TRUE(rocket);
+    EXPECT_LT(rocket->y, launcher->y + 22 - 20) << "not lifted";
+    EXPECT_FLOAT_EQ(rocket->Rotation, 270);
+    {
+        // Drawn behind the dome and the dish, it still shows between them: the same scene without
+        // it differs there.
+        const int rx = camera.ScreenX(rocket->RealX()), ry = camera.ScreenY(rocket->RealY());
+        rocket->Visible = 0;
+        EngineRender();
+        const Picture withoutRocket;
+        rocket->Visible = 1;
+        EXPECT_GT(shot.Changed(withoutRocket, rx - 4, ry - 17, rx + 4, ry + 17), 0.15) << "the rocket is hidden";
+        const auto foot = launcher->Standard.Get();
+        ASSERT_TRUE(foot);
+        const int fy = camera.ScreenY(foot->RealY());
+        EXPECT_GT(shot.Changed(empty, rx - 10, fy - 6, rx + 10, fy + 6), 0.3) << "no foot";
+    }
+
+    // The wall stands in the ground layer, yet the picture is the bare scene where it stands.
+    EXPECT_FALSE(WallBlockImage);
+    EXPECT_FALSE(WallSocketImage);
+    const double groundMulu = SceneLayer(10)->Mulu;
+    for (const auto& s : SceneLayer(10)->Spritelist)
+        if (dynamic_cast<TWall*>(s.get())) {
+            EXPECT_NEAR(GamePlayfield->ScreenX(s->x, groundMulu), wallX, 2);
+            EXPECT_GT(GamePlayfield->ScreenY(s->y, groundMulu), 0);
+        }
+    EXPECT_LT(shot.Changed(empty, wallX - 32, 60, wallX + 32, groundY), 0.01) << "a wall showing";
 
     // The ship still shows among them.
     EXPECT_GT(shot.Lit(shipX - 30, shipY - 15, shipX + 30, shipY + 15), 0.1) << "no ship";

@@ -1,7 +1,7 @@
-// Every enemy's death at every effects level: the explosion sprite always, the ring from NORMAL on,
-// the debris at ALL only (every second death, as the explosion spawners are throttled), and the
-// death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
-// its row.
+// Every enemy's death at every effects level: the explosion sprite always (a few small pieces flash
+// in a burst instead), the ring from NORMAL on, the debris at ALL only (every second death, as the
+// explosion spawners are throttled), and the death sound at the kind's rate, placed by side and
+// distance. A new enemy kind joins by adding its row.
 #include "framework/particles.h"
 #include "game/enemies/ball.h"
 #include "game/enemies/bigboss.h"
@@ -15,11 +15,14 @@
 #include "game/enemies/mines.h"
 #include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
+#include "game/enemies/photon.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
 #include "game/enemies/tank.h"
+#include "game/enemies/tracker.h"
+#include "game/play/pods.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -39,10 +42,11 @@ struct OutroRow {
     // A part that is not a kind of its own (made in place of the kind's maker).
     TQuellarSpritePtr (*make)() = nullptr;
     // Enemies that no spawner makes and that place themselves (pieces of another's death, level
-    // objects): made at (x, y) by their own set-up, already arrived, active and counted.
-    std::shared_ptr<TEnemy> (*placeAt)(float x, float y) = nullptr;
+    // objects, shots): made at (x, y) by their own set-up, already arrived, active and counted.
+    TQuellarSpritePtr (*placeAt)(float x, float y) = nullptr;
     int leaves = 0;     // counted sprites the death leaves behind (rockets, pieces)
     float size = 1.0f;  // of the explosion, on top of the image's larger side / 64
+    int burst = 0;      // particles of a small burst at every level, in place of the explosion sprite
 };
 
 // Boss parts with stand-ins of their images' sizes.
@@ -52,6 +56,40 @@ TQuellarSpritePtr Part() {
     part->SpriteImage = enemytest::SolidImage(W, H, Frames);
     part->Stamina = Stamina;
     return part;
+}
+
+// A sprite that only the enemies' own set-ups count (shots, shrapnel) counted like the rest, so
+// every row's level count moves the same way.
+TQuellarSpritePtr Counted(const TQuellarSpritePtr& sprite) {
+    if (sprite->Countdown == 0) {
+        sprite->Countdown = 1;
+        CurrentEngine->SpriteCountdown += 1;
+    }
+    return sprite;
+}
+
+// A still sprite off every list at (x, y): what fires a shot or drops a bomb.
+std::shared_ptr<TQuellarSprite> Source(float x, float y) {
+    auto source = New<TQuellarSprite>();
+    source->SetPosition(x, y);
+    return source;
+}
+
+// The small pyramid of a size (0 the largest .. 3) at (x, y), held still; the other three are
+// gone again (each counted down), so the level counts only this one.
+TQuellarSpritePtr MiniPyramid(int size, float x, float y) {
+    TMiniPyramid::Setup(Source(x, y).get());
+    std::vector<std::shared_ptr<TMiniPyramid>> minis;
+    for (const auto& s : CurrentEngine->LayerPointer->Spritelist)
+        if (auto mini = std::dynamic_pointer_cast<TMiniPyramid>(s)) minis.push_back(mini);
+    if (minis.size() < TMiniPyramid::kCount) return nullptr;
+    minis.erase(minis.begin(), minis.end() - TMiniPyramid::kCount);  // this pyramid's, in creation order
+    for (int k = 0; k < TMiniPyramid::kCount; ++k)
+        if (k != size) minis[std::size_t(k)]->Remove();
+    auto mini = minis[std::size_t(size)];
+    mini->CosineRadius = mini->SineRadius = 0;
+    mini->SetPosition(x, y);
+    return mini;
 }
 
 std::ostream& operator<<(std::ostream& out, const OutroRow& row) { return out << row.name; }
@@ -67,18 +105,18 @@ const OutroRow kRows[] = {
     {"RocketLauncher", kRocketLauncher, 0.008f, 0, 0.008f, 1.0f},
     {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
     {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
-     [](float x, float y) -> std::shared_ptr<TEnemy> {
+     [](float x, float y) -> TQuellarSpritePtr {
          return TFlyingMushroomRocket::Setup(PlayerShip.get(), int(x - PlayerShip->RealX()), 6);
      }},
     {"Hoops", kHoops, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
     {"HoopsPiece", kEnemyKindCount, 0.008f, 0, 0.008f, 1.2f, 1, nullptr,
-     [](float x, float y) -> std::shared_ptr<TEnemy> {
+     [](float x, float y) -> TQuellarSpritePtr {
          auto piece = THoop::Setup(int(x), int(y));
          piece->CosineRadius = piece->SineRadius = 0;  // at (x, y) itself
          return piece;
      }},
     {"Jellyfish", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
-     [](float x, float y) -> std::shared_ptr<TEnemy> {
+     [](float x, float y) -> TQuellarSpritePtr {
          auto jelly = TJellyfish::Setup(int(x), int(y), 0, 1.0f);
          jelly->ScaleX = jelly->ScaleY = 1.0f;  // grown in
          jelly->ArrivalSize = 0;
@@ -88,7 +126,7 @@ const OutroRow kRows[] = {
          return jelly;
      }},
     {"LaserwallEmitter", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
-     [](float x, float y) -> std::shared_ptr<TEnemy> {
+     [](float x, float y) -> TQuellarSpritePtr {
          // One emitter on its own: the wall's fall of both is the laser wall's test.
          auto beam = TLaserwall::Setup(int(x), int(y), 1, 4, 8);
          auto top = std::dynamic_pointer_cast<TLaserwallEmitter>(beam->Part(TLaserwall::kTop));
@@ -123,6 +161,68 @@ const OutroRow kRows[] = {
     {"EndBossHeatPipe", kEndBoss, 0.005f, 0, 0.004f, 1.2f, 1, &Part<TEndBossHeatPipe, 56, 72, 6, 50>},
     {"EndBossTopDish", kEndBoss, 0.011f, 0, 0, 0.8f, 2, &Part<TEndBossTopDish, 232, 96, 8, 300>},
     {"EndBossBottomDish", kEndBoss, 0.011f, 0, 0, 0.8f, 2, &Part<TEndBossBottomDish, 232, 96, 8, 300>},
+    {"LaserwallBottomEmitter", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
+     [](float x, float y) -> TQuellarSpritePtr {
+         auto beam = TLaserwall::Setup(int(x), int(y), 1, 4, 8);
+         auto bottom = std::dynamic_pointer_cast<TLaserwallEmitter>(beam->Part(TLaserwall::kBottom));
+         bottom->Partnerlist.Clear();
+         bottom->Twin.Reset();
+         beam->Remove();
+         bottom->SetPosition(x, y);
+         return Counted(bottom);
+     }},
+    {"MineShrapnel", kEnemyKindCount, 0.005f, 0, 0.004f, 1.2f, 1, nullptr,
+     [](float x, float y) { return Counted(TMineExplosionShrapnel::Setup(0, x, y, 0)); }},
+    {"PooperBomb", kEnemyKindCount, 0, 0, 0, 0.8f, 1, nullptr,
+     [](float x, float y) { return Counted(TPoop::Setup(Source(x, y - 56).get())); }},
+    // Each of the four small pyramids, the smallest with a quarter of the largest's stamina.
+    {"MiniPyramid0", kEnemyKindCount, 0.005f, 0, 0.004f, 1.2f, 1, nullptr,
+     [](float x, float y) { return MiniPyramid(0, x, y); }, 0, 0.5f},
+    {"MiniPyramid3", kEnemyKindCount, 0.005f, 0, 0.004f, 1.2f, 1, nullptr,
+     [](float x, float y) { return MiniPyramid(3, x, y); }, 0, 0.5f},
+    {"ContainerRocket", kEnemyKindCount, 0.005f, 0, 0.004f, 1.2f, 1, nullptr,
+     [](float x, float y) -> TQuellarSpritePtr {
+         // A rider: Setup leaves it waiting for its container to arrive.
+         auto rocket = TContainerRocket::Setup(0, 4, 4, PlayerShip, 10, "Attacker");
+         rocket->SetPosition(x, y);
+         rocket->Enabled = 1;
+         return rocket;
+     }},
+    {"LauncherRocket", kEnemyKindCount, 0.005f, 0, 0.004f, 1.2f, 1, nullptr,
+     [](float x, float y) -> TQuellarSpritePtr {
+         return TRocket::Setup(int(x), int(y), 6, 6, PlayerShip, 10, "Attacker");
+     }},
+    {"Photon", kEnemyKindCount, 0.005f, 0, 0.004f, 1.2f, 1, nullptr,
+     [](float x, float y) { return Counted(TPhoton::Setup(Source(x, y).get(), PlayerShip.get(), 0, 0, 0)); }},
+    {"TankBullet", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
+     [](float x, float y) { return Counted(TTankBullit::Setup(0, x, y, 0)); }},
+    {"BigBoss1Bullet", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
+     [](float x, float y) -> TQuellarSpritePtr {
+         auto cannon = New<TBigBoss1Cannon>();
+         cannon->SetPosition(x, y);
+         auto bullet = TBigBoss1Bullit::Setup(cannon.get());
+         bullet->CosineRadius = bullet->SineRadius = 0;
+         return Counted(bullet);
+     },
+     0, 0.5f},
+    // A piece of a burst boss bullet flashes in a small burst of hot colours instead of exploding.
+    {"BigBoss1Shrapnel", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
+     [](float x, float y) { return Counted(TBigBoss1ExplosionShrapnel::Setup(0, x, y, 0)); }, 0, 1.0f, 14},
+    // Nothing shoots a tracker down: it dies on its target or alone once the target is gone, with
+    // this outro either way.
+    {"Tracker", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
+     [](float x, float y) -> TQuellarSpritePtr {
+         auto tracker = TTracker::Setup(Source(x, y).get());
+         tracker->SetPosition(x, y);
+         return tracker;
+     }},
+    {"PodSucker", kPodSucker, 0.011f, 15, 0.016f, 0.8f, 1, [] {
+         auto sucker = New<TPodSucker>();
+         sucker->SpriteImage = enemytest::SolidImage(48, 48, 8);
+         sucker->Stamina = 96;
+         sucker->SetPartner(1);
+         return TQuellarSpritePtr(sucker);
+     }},
 };
 
 class OutroMatrix : public enemytest::EnemyTest, public ::testing::WithParamInterface<std::tuple<OutroRow, int>> {
@@ -131,6 +231,13 @@ protected:
         return CountOf(11, [&](mTLayerSprite& s) {
             auto* p = dynamic_cast<mTParticle*>(&s);
             return p && p->ParticleCount == 1 && p->ScaleX == row.debrisScale;
+        });
+    }
+    // The small burst's particles: light dots not counted toward the particle limit.
+    int Bursts() {
+        return CountOf(11, [](mTLayerSprite& s) {
+            auto* p = dynamic_cast<mTParticle*>(&s);
+            return p && p->ParticleCount == 0 && p->SpriteImage == ParticleImage;
         });
     }
     int Rings() {
@@ -142,7 +249,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const auto& [row, level] = GetParam();
     ChooseFxLevel(level);
     Audible(Explosion1Sound);
-    auto place = [&](float x, float y) {
+    auto place = [&](float x, float y) -> TQuellarSpritePtr {
         if (row.placeAt) return row.placeAt(x, y);
         if (!row.make) return Place<TEnemy>(row.kind, x, y);
         auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
@@ -166,7 +273,9 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     EXPECT_EQ(first->Enabled, 0);
     EXPECT_EQ(engine->SpriteCountdown, counted - 1 + row.leaves);
 
-    ASSERT_EQ(CountClass<TExplosion>(), 1);
+    const int explosions = row.burst > 0 ? 0 : 1;
+    ASSERT_EQ(CountClass<TExplosion>(), explosions);
+    EXPECT_EQ(Bursts(), row.burst);
     for (const auto& s : Layer(11).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
             EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
@@ -193,7 +302,8 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
 
     // A second death: 500 px left, quieter; the debris comes from exactly one of the two.
     second->FakeCollision(ship.get(), second->Stamina);
-    EXPECT_EQ(CountClass<TExplosion>(), 2);
+    EXPECT_EQ(CountClass<TExplosion>(), 2 * explosions);
+    EXPECT_EQ(Bursts(), 2 * row.burst);
     EXPECT_EQ(Rings(), level >= 1 ? 2 * ring : 0);
     EXPECT_EQ(Debris(row), level >= 2 ? debris : 0);
     for (const auto& s : Layer(11).Spritelist)

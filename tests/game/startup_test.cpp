@@ -22,8 +22,10 @@ TEST(CommandLine, OnlyExactlyThreeArgumentsAreTakenOver) {
         {{"0.5", "0.25"}, 0, 1.0f, 1.0f, 1},
         {{"0.5", "0.25", "7", "9"}, 0, 1.0f, 1.0f, 1},
         {{"loud", "0.3x", "level"}, 1, 0.0f, 0.3f, 0},     // text that is no number reads as 0
-        {{"1", "1", "77"}, 1, 1.0f, 1.0f, 77},             // a level beyond the table is kept as it is
-        {{"-1", "2.5", "-3"}, 1, -1.0f, 2.5f, -3},
+        {{"1", "1", "77"}, 1, 1.0f, 1.0f, 50},             // a level beyond the table: the last one
+        {{"1", "1", "50"}, 1, 1.0f, 1.0f, 50},
+        {{"1", "1", "0"}, 1, 1.0f, 1.0f, 0},                // level 0 is played only when named here
+        {{"-1", "2.5", "-3"}, 1, -1.0f, 2.5f, 0},
         {{"nan", "inf", "12"}, 1, 0.0f, 0.0f, 12},         // a volume must stay a number
     };
     for (const Case& c : cases) {

@@ -6,6 +6,9 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/pictures.h"
 
+#include "interface/widgets/look.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace menutest {
@@ -149,14 +152,71 @@ TEST_F(BoardTest, CancelDropsTheScore) {
     EXPECT_FALSE(std::filesystem::exists(DataFolder + "/highscores"));
 }
 
+// Every row reads place, name, score from left to right with room between them, whatever the name:
+// the longest name the board takes, in wide letters, typed or from the table, ends before the score.
+TEST_F(BoardTest, PlacesNamesAndScoresNeverOverlap) {
+    HighScores.First()->Name = std::string(16, 'W');
+    auto second = HighScores.First();
+    for (const auto& entry : HighScores)
+        if (entry && entry != HighScores.First()) {
+            second = entry;
+            break;
+        }
+    second->Name = std::string(16, 'M');
+    ASSERT_EQ(menu->NewHighScore(5500), 1);
+    Type(std::string(20, 'w'));
+    ASSERT_EQ(menu->NameInput->Text, std::string(16, 'W'));
+
+    std::vector<std::shared_ptr<mTGui>> items;
+    for (const auto& item : *menu->HighscoresBox->Guilist[0]) items.push_back(item);
+    ASSERT_EQ(items.size(), 30u);
+    auto textOf = [](const std::shared_ptr<mTGui>& item) {
+        if (auto t = std::dynamic_pointer_cast<mTGuiText>(item)) return t->Text;
+        if (auto input = std::dynamic_pointer_cast<mTGuiInput>(item)) return input->Text;
+        return std::string();
+    };
+    auto right = [&](const std::shared_ptr<mTGui>& item) {
+        return item->x + float(TextWidthIn(MenuTextFont, textOf(item)));
+    };
+    for (std::size_t row = 0; row < 10; ++row) {
+        const auto& label = items[3 * row];
+        const auto& name = items[3 * row + 1];
+        const auto& score = items[3 * row + 2];
+        SCOPED_TRACE(textOf(label) + " " + textOf(name));
+        EXPECT_LT(right(label), name->x);
+        EXPECT_LT(right(name), score->x);
+        EXPECT_LE(right(score), float(menu->HighscoresBox->Width));
+        EXPECT_FLOAT_EQ(name->x, items[1]->x) << "the names stand in one column";
+        EXPECT_FLOAT_EQ(score->x, items[2]->x) << "the scores stand in one column";
+    }
+}
+
 TEST_F(BoardTest, ShowModePicture) {
     menu->ScoreBoard(0);
     const auto shot = Screenshot("highscores");
     auto& box = *menu->HighscoresBox;
-    int lit = 0;
-    for (int y = int(box.y); y < int(box.y) + box.Height; ++y)
-        for (int x = int(box.x); x < int(box.x) + 200; ++x) lit += (shot.Read(x, y) & 0xff) > 100 ? 1 : 0;
-    EXPECT_GT(lit, 200) << "the place labels are drawn";
+    auto lit = [&](int left, int right) {
+        int count = 0;
+        for (int y = int(box.y); y < int(box.y) + box.Height; ++y)
+            for (int x = int(box.x) + left; x < int(box.x) + right; ++x)
+                count += (shot.Read(x, y) & 0xff) > 100 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(lit(0, 200), 200) << "the place labels are drawn";
+    // Between the widest label and the name column the rows are dark: nothing is drawn over another.
+    std::vector<std::shared_ptr<mTGui>> items;
+    for (const auto& item : *box.Guilist[0]) items.push_back(item);
+    ASSERT_EQ(items.size(), 30u);
+    int labelsEnd = 0;
+    for (std::size_t row = 0; row < 10; ++row) {
+        const auto label = std::dynamic_pointer_cast<mTGuiText>(items[3 * row]);
+        ASSERT_TRUE(label);
+        labelsEnd = std::max(labelsEnd, int(label->x) + label->GetWidth());
+    }
+    const int namesStart = int(items[1]->x);
+    ASSERT_LT(labelsEnd + 2, namesStart);
+    EXPECT_EQ(lit(labelsEnd + 1, namesStart - 1), 0) << "a label runs into a name";
+    EXPECT_GT(lit(namesStart, namesStart + 40), 50) << "the names are drawn";
 }
 
 // ---- Credits -----------------------------------------------------------------------------------

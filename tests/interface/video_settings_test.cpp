@@ -7,9 +7,11 @@
 #include "framework/graphics_utils.h"
 #include "framework/guipage.h"
 #include "framework/inifile.h"
+#include "framework/fonts.h"
 #include "framework/settings.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "interface/widgets/look.h"
 #include "platform/input.h"
 
 #include "tests/support/framework_state.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -77,6 +80,7 @@ class VideoSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::ResetFrameworkState();
+        RegisterStreamFontLoader();  // as the game's start-up does before it shows the window
         buildDir = std::filesystem::current_path();
         const char* dist = std::getenv("QUELLAR_DIST_DIR");
         ASSERT_NE(dist, nullptr);
@@ -385,6 +389,31 @@ TEST_F(VideoSettingsTest, TheWindowShowsEverySliderAndEndsOnAStartClick) {
                           p.DetailSlider, p.FxSlider})
         EXPECT_GT(knob(s), level(0, 0, 40, 40)) << s->Title << " shows no knob";
     EXPECT_LT(knob(p.ResolutionSlider), knob(p.ParticleSlider));
+}
+
+// Each row reads title, slider, value from left to right, apart, and the value ends inside the
+// window's frame: with the game's font and the longest resolution text the game can offer.
+TEST_F(VideoSettingsTest, TitlesSlidersAndValuesStandApartInsideTheWindow) {
+    SetList({{640, 480, 32, 60}, {1024, 768, 32, 60}, {1440, 900, 32, 120}});
+    RunToStart();
+    auto& p = Page();
+    const int frame = 24;  // the rows' panels in the background picture end this far from the sides
+    const float sliderEnd = p.FxSlider->x + float(p.FxSlider->Width);
+    for (const auto& s : {p.ScreenModeSlider, p.DeltaSlider, p.AutoSlider, p.ResolutionSlider, p.ParticleSlider,
+                          p.DetailSlider, p.FxSlider}) {
+        SCOPED_TRACE(s->Title);
+        std::vector<std::string> values = s->Names;
+        if (values.empty()) values = {"0", std::to_string(s->Maximum)};
+        int widest = 0;
+        for (const auto& v : values) widest = std::max(widest, TextWidthIn(s->Font, v));
+        EXPECT_GE(s->TitleX, frame);
+        EXPECT_LT(float(s->TitleX + TextWidthIn(s->Font, s->Title)), s->x) << "the title runs under the slider";
+        EXPECT_LT(s->x + float(s->Width), float(s->TextX)) << "the value runs over the slider";
+        EXPECT_LE(s->TextX + widest, p.Width - frame) << "the value runs out of the window";
+        EXPECT_FLOAT_EQ(s->x + float(s->Width), sliderEnd) << "the sliders end in one column";
+        EXPECT_EQ(s->TextX, p.FxSlider->TextX) << "the values stand in one column";
+    }
+    EXPECT_EQ(p.ResolutionSlider->Names.back(), "1440 x 900, 32 Bit, 120Hz");
 }
 
 TEST_F(VideoSettingsTest, AHoveredSliderPulsesOnlyWhileTheWindowFlickers) {

@@ -120,6 +120,63 @@ TEST_F(Drawing, BlendModesCombineAsDocumented) {
     }
 }
 
+// Draws that cannot change a pixel are left out; these are the nearest ones that still do.
+TEST_F(Drawing, FaintDrawsStillShow) {
+    struct Case {
+        int Blend;
+        float Alpha;
+        int R, G, B;
+        std::uint32_t Expected;
+    };
+    const Case cases[] = {
+        {LightBlend, 0.02f, 255, 255, 255, Opaque(5, 5, 5)},  // alpha 5/255 of white added
+        {LightBlend, 1.0f, 0, 0, 1, Opaque(0, 0, 1)},         // one step of blue added
+        {AlphaBlend, 0.02f, 255, 255, 255, Opaque(5, 5, 5)},
+    };
+    auto image = SolidImage(4, 4, Opaque(255, 255, 255));
+    for (const auto& c : cases) {
+        for (bool textured : {false, true}) {
+            Cls();
+            SetBlend(c.Blend);
+            SetAlpha(c.Alpha);
+            SetColor(c.R, c.G, c.B);
+            if (textured)
+                DrawImage(image, 10, 10);
+            else
+                DrawRect(10, 10, 4, 4);
+            SCOPED_TRACE(testing::Message() << "blend " << c.Blend << " alpha " << c.Alpha
+                                            << (textured ? " image" : " rect"));
+            ExpectPixel(11, 11, c.Expected, 0);
+        }
+    }
+}
+
+// Shapes wholly outside the viewport are left out; one that reaches in by a pixel is drawn there.
+TEST_F(Drawing, ShapesReachingIntoTheViewportByOnePixelAreDrawn) {
+    auto image = SolidImage(10, 1, Opaque(255, 255, 255));
+    SetBlend(SolidBlend);
+    SetColor(255, 255, 255);
+    SetViewport(10, 10, 20, 20);
+    DrawRect(0, 12, 11, 1);   // ends on x 10, the viewport's first column
+    DrawRect(29, 14, 10, 1);  // starts on its last column
+    DrawRect(0, 16, 10, 1);   // ends just before it: nothing
+    DrawImage(image, 1, 18);  // its last texel on x 10
+    DrawImage(image, 0, 20);  // just before
+    SetRotation(90);
+    DrawImage(image, 20, 1);  // pointing down from above: its last texel on y 10
+    SetRotation(0);
+    SetViewport(0, 0, 64, 64);
+    ExpectPixel(10, 12, Opaque(255, 255, 255), 0);
+    ExpectPixel(9, 12, Opaque(0, 0, 0), 0);
+    ExpectPixel(29, 14, Opaque(255, 255, 255), 0);
+    ExpectPixel(30, 14, Opaque(0, 0, 0), 0);
+    ExpectPixel(9, 16, Opaque(0, 0, 0), 0);
+    ExpectPixel(10, 18, Opaque(255, 255, 255), 0);
+    ExpectPixel(10, 20, Opaque(0, 0, 0), 0);
+    ExpectPixel(19, 10, Opaque(255, 255, 255), 0);
+    ExpectPixel(19, 9, Opaque(0, 0, 0), 0);
+}
+
 TEST_F(Drawing, MaskBlendThresholdsTexelAlphaAndShadeSparesTransparentTexels) {
     Pixmap pix(2, 1);
     pix.Write(0, 0, Argb(100, 255, 255, 255));  // below one half: left out

@@ -44,6 +44,8 @@ protected:
                       {"rl", 64, 48, 13},  {"rad", 32, 32, 24}};
         for (const auto& image : images) SpriteImageNames[image.name] = SolidImage(image.w, image.h, image.frames);
         BigSaucerImage = SolidImage(160, 64, 4);  // loaded as if a big saucer had come
+        BulletImage = SolidImage(16, 8);           // the pooper's bomb, the big boss's bullet
+        PickupRocketImage = SolidImage(32, 16, 4);  // the tracker
         BuildStargateGrid(0, 182, 20, 2, 300, 10);
         ShuffleStargates();
         BuildGroundStargates(0, 20, 300, 10);
@@ -58,6 +60,8 @@ protected:
         BounceSound.reset();
         Warning2Sound.reset();
         BigSaucerImage.reset();
+        BulletImage.reset();
+        PickupRocketImage.reset();
         RingImage.reset();
         ParticleLimit = 100;
         WorldTest::TearDown();

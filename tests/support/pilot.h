@@ -9,11 +9,18 @@
 //   - a pod on board is flown into the transporter's beam;
 //   - any other pod sucker is hunted before it dives;
 //   - an enemy near the ship is fought; otherwise the nearest pod or pick-up is collected, and
-//     when nothing is left to collect the nearest enemy anywhere in the world is hunted.
+//     when nothing is left to collect the nearest enemy anywhere in the world is hunted;
+//   - what cannot be shot down itself is fought through what takes it down: the parts that hold
+//     up an invincible master, and the actors whose fall takes a counted, invincible sprite with
+//     them (a laser wall's emitters). A laser wall is followed from behind while it moves away
+//     from the ship, its beam shut and both emitters at its middle.
 // It fights by lining up with the target at its height, facing it and holding GUNS, but never
 // while a pod that is still to be saved stands in the spread of its guns; LASER is held whenever
-// the laser has charge and an enemy is near. Outside play it lets go of every key, and it presses
-// GUNS where the game waits for it (after a lost life, at the end of the last level).
+// the laser has charge and an enemy is near. Over all of that it keeps out of the band a laser
+// beam will sweep when it comes by (the beam at its widest); when it cannot leave the band in
+// time it flies away with the wall or, with a full turbo, faces the wall and goes through it on
+// the turbo, which takes no hits. Outside play it lets go of every key, and it presses GUNS where
+// the game waits for it (after a lost life, at the end of the last level).
 //
 // KeepAlive (off by default) keeps the ship in the game from the test's side for long runs: before
 // each update in play it charges the ship's shield and puts it on, and gives the ship its full
@@ -28,11 +35,14 @@
 #include "framework/engine.h"
 #include "framework/layer.h"
 #include "framework/layersprite.h"
+#include "framework/numbers.h"
 #include "framework/playerprofile.h"
+#include "game/enemies/laserwall.h"
 #include "game/enemies/photon.h"
 #include "game/play/cargo.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
+#include "game/play/weapons.h"
 #include "game/play/pods.h"
 #include "game/startup/gamemain.h"
 #include "game/world/actor.h"
@@ -124,19 +134,27 @@ public:
 
 private:
     struct KeySet {
-        int Up, Down, Left, Right, Fire, Laser;
+        int Up, Down, Left, Right, Fire, Laser, Turbo;
     };
     struct Target {
         std::shared_ptr<mTLayerSprite> Sprite;
         Goal Kind = Goal::None;
         float Dx = 0;  // from the ship, the shorter way round
         float Y = 0;
+        std::shared_ptr<TLaserwall> Wall;  // the laser wall whose emitter this is, if it is one
+    };
+    // A vertical band the ship must leave: a laser wall's beam at its widest, soon to sweep by.
+    struct Band {
+        float Top = 0, Bottom = 0;
+        float Dx = 0;           // of the beam from the ship
+        float Closing = 0;      // pixels per update by which the beam comes nearer (may be negative)
+        int Way = 0;            // the wall's direction of travel
     };
 
     KeySet Keys() {
         mTPlayerProfile& p = game_.Profile();
         return {p.ControlUp->Key, p.ControlDown->Key, p.ControlLeft->Key, p.ControlRight->Key, p.ControlA->Key,
-                p.ControlB->Key};
+                p.ControlB->Key, p.ControlC->Key};
     }
 
     void KeepShipAlive() {
@@ -161,12 +179,13 @@ private:
         pods_.clear();
         pickups_.clear();
         shieldedPods_.clear();
+        walls_.clear();
         const auto layer = SceneLayer(ActorsLayer);
         if (!layer) return;
         const float sx = ship.RealX();
         for (const auto& sprite : layer->Spritelist) {
             if (!sprite || sprite.get() == &ship || sprite->Enabled != 1) continue;
-            Target t{sprite, Goal::None, WorldDx(sprite->RealX(), sx), sprite->RealY()};
+            Target t{sprite, Goal::None, WorldDx(sprite->RealX(), sx), sprite->RealY(), nullptr};
             if (auto pod = std::dynamic_pointer_cast<TPod>(sprite)) {
                 if (pod->Lost()) {
                     t.Kind = Goal::Enemy;
@@ -185,6 +204,10 @@ private:
                 pickups_.push_back(t);
                 continue;
             }
+            if (auto wall = std::dynamic_pointer_cast<TLaserwall>(sprite)) {
+                walls_.push_back(wall);
+                continue;
+            }
             if (!IsAttacker(*sprite) || sprite->Invincible) continue;
             if (std::dynamic_pointer_cast<TPhoton>(sprite)) continue;
             if (auto sucker = std::dynamic_pointer_cast<TPodSucker>(sprite)) {
@@ -198,18 +221,38 @@ private:
             if (sprite->Countdown != 0) {
                 t.Kind = Goal::Enemy;
                 enemies_.push_back(t);
-            } else if (actor && actor->Master) {
-                t.Kind = Goal::Part;  // holds up an invincible master: down with it first
+            } else if (actor && (actor->Master || TakesDownCounted(*actor))) {
+                // Holds up an invincible master, or takes a counted sprite that cannot be shot
+                // down with it when it falls: down with it first.
+                t.Kind = Goal::Part;
+                for (const auto& wall : walls_)
+                    if (wall->Part(TLaserwall::kTop) == actor || wall->Part(TLaserwall::kBottom) == actor) t.Wall = wall;
                 parts_.push_back(t);
             }
         }
+        // A wall's emitters may come before the beam on the layer.
+        for (Target& t : parts_)
+            if (!t.Wall)
+                for (const auto& wall : walls_)
+                    if (wall->Part(TLaserwall::kTop) == t.Sprite || wall->Part(TLaserwall::kBottom) == t.Sprite)
+                        t.Wall = wall;
     }
 
-    static const Target* Nearest(const std::vector<Target>& list, Goal only = Goal::None) {
+    // True when the actor's fall takes down a counted sprite that no shot can destroy (a laser
+    // wall's beam goes with either of its emitters).
+    static bool TakesDownCounted(const TQuellarSprite& actor) {
+        for (const auto& partner : actor.Partnerlist)
+            if (partner && partner->Countdown != 0 && partner->Invincible && !partner->Gone()) return true;
+        return false;
+    }
+
+    static const Target* Nearest(const std::vector<Target>& list, Goal only = Goal::None, float shipY = 0) {
         const Target* best = nullptr;
         for (const Target& t : list) {
             if (only != Goal::None && t.Kind != only) continue;
-            if (!best || std::fabs(t.Dx) < std::fabs(best->Dx)) best = &t;
+            if (!best || std::fabs(t.Dx) < std::fabs(best->Dx) - 1 ||
+                (std::fabs(t.Dx) <= std::fabs(best->Dx) + 1 && std::fabs(t.Y - shipY) < std::fabs(best->Y - shipY)))
+                best = &t;
         }
         return best;
     }
@@ -217,12 +260,12 @@ private:
     Target Choose(TPlayerShip& ship) {
         if (const Target* t = Nearest(suckers_, Goal::LiftingSucker)) return *t;
         if (PodIn == 1 && Transporter) {
-            Target t{Transporter, Goal::Transporter, WorldDx(Transporter->RealX(), ship.RealX()), 430};
+            Target t{Transporter, Goal::Transporter, WorldDx(Transporter->RealX(), ship.RealX()), 430, nullptr};
             return t;
         }
         if (const Target* t = Nearest(suckers_)) return *t;
         const Target* enemy = Nearest(enemies_);
-        if (!enemy) enemy = Nearest(parts_);
+        if (!enemy) enemy = Nearest(parts_, Goal::None, ship.y);
         if (enemy && std::fabs(enemy->Dx) < kNear) return *enemy;
         const Target* pod = Nearest(pods_);
         const Target* pickup = Nearest(pickups_);
@@ -255,7 +298,7 @@ private:
             case Goal::Part:
             case Goal::Sucker:
             case Goal::LiftingSucker: {
-                horizontal = Engage(target.Dx, ship.Nose);
+                horizontal = target.Wall ? AtWall(ship, target) : Engage(target.Dx, ship.Nose);
                 // The guns fire from a little below the ship's middle; a pod sucker is hit high,
                 // away from the pod it may carry.
                 wantY = target.Y - (target.Kind == Goal::LiftingSucker ? 24.0f : 3.0f);
@@ -264,6 +307,7 @@ private:
             case Goal::None: break;
         }
         wantY = std::clamp(wantY, top, bottom);
+        const bool turbo = Evade(ship, top, bottom, wantY, horizontal);
         const int vertical = Climb(wantY - ship.y, ship.OffsetY);
 
         const bool fire = ShouldFire(ship);
@@ -275,15 +319,125 @@ private:
         if (vertical > 0) held.push_back(k.Down);
         if (fire) held.push_back(k.Fire);
         if (laser) held.push_back(k.Laser);
+        if (turbo) held.push_back(k.Turbo);
         HoldOnly(held);
     }
 
+    // At a laser wall's emitter. While the wall moves away from the ship its beam is shut and both
+    // emitters sit at its middle: the ship follows it, facing it, a little way behind, and shoots.
+    // While the wall comes toward the ship (its beam open) the ship meets it facing it; Evade keeps
+    // it out of the beam's band.
+    static int AtWall(const TPlayerShip& ship, const Target& t) {
+        TLaserwall& wall = *t.Wall;
+        const int way = wall.Offset > 0 ? 1 : -1;
+        const float speed = std::fabs(float(wall.Offset));
+        const float ahead = t.Dx * float(way);  // > 0: the wall is ahead of the ship along its way
+        if (wall.Close() == 0 && ahead > 0) {
+            if (ship.Nose != way) return way;
+            if (ahead < kTrailMin) return -way;  // too close behind it: brake
+            const float want = speed + std::clamp((ahead - kTrail) * 0.06f, -speed, 10.0f);
+            return ScrollSpeedX * float(way) < want - 0.4f ? way : 0;
+        }
+        const int toward = t.Dx >= 0 ? 1 : -1;
+        if (ship.Nose != toward) return toward;
+        return Match(float(toward) * 4.0f);
+    }
+
+    // The bands of the laser walls' beams that may sweep over the ship soon: each beam at its
+    // widest (as it will be when it arrives), widened by the ship's half height and a margin.
+    std::vector<Band> Bands(TPlayerShip& ship) const {
+        std::vector<Band> bands;
+        const float shipHalf = float(ship.GetHeight()) * std::fabs(ship.ScaleY) / 2 + kBandMargin;
+        for (const auto& wall : walls_) {
+            const auto upper = wall->Part(TLaserwall::kTop), lower = wall->Part(TLaserwall::kBottom);
+            if (!upper && !lower) continue;
+            Band band;
+            band.Dx = WorldDx(wall->RealX(), ship.RealX());
+            band.Way = wall->Offset > 0 ? 1 : -1;
+            const float side = band.Dx >= 0 ? 1.0f : -1.0f;  // from the ship to the wall
+            band.Closing = -side * (float(wall->Offset) - ScrollSpeedX);
+            const float reach = float(wall->GetWidth()) * std::fabs(wall->ScaleX) / 2 + 20 +
+                                float(ship.GetWidth()) * std::fabs(ship.ScaleX) / 2;
+            const float distance = std::fabs(band.Dx) - reach;
+            if (!(distance < 0 || (band.Closing > 0 && distance < kWallWatch))) continue;
+            // Steps still to open: none while it closes.
+            const float steps = wall->Close() == 1 ? float(std::max(0, wall->HeightMax - wall->HeightCounter)) : 0;
+            const float grow = steps * float(wall->Speed);
+            const float beamHalf =
+                float(wall->GetHeight()) * (std::fabs(wall->ScaleY) + TLaserwall::kOpenStep * grow) / 2;
+            band.Top = wall->RealY() - beamHalf;
+            band.Bottom = wall->RealY() + beamHalf;
+            if (upper) band.Top = std::min(band.Top, upper->RealY() - grow - float(upper->GetHeight()) / 2);
+            if (lower) band.Bottom = std::max(band.Bottom, lower->RealY() + grow + float(lower->GetHeight()) / 2);
+            band.Top -= shipHalf;
+            band.Bottom += shipHalf;
+            bands.push_back(band);
+        }
+        return bands;
+    }
+
+    // Keeps the ship out of the bands of laser beams about to sweep over it: the wanted height
+    // moves to the nearest free height; when the ship cannot get there in time it flies away with
+    // the wall, or, with a full turbo, faces the wall and goes through it (turbo takes no hits).
+    // True when the turbo is to be fired.
+    bool Evade(TPlayerShip& ship, float top, float bottom, float& wantY, int& horizontal) {
+        const std::vector<Band> bands = Bands(ship);
+        if (bands.empty()) return false;
+        auto blocked = [&](float y) {
+            for (const Band& b : bands)
+                if (y > b.Top && y < b.Bottom) return true;
+            return false;
+        };
+        if (blocked(wantY)) {
+            std::vector<float> heights{top, bottom};
+            for (const Band& b : bands) {
+                heights.push_back(b.Top - 1);
+                heights.push_back(b.Bottom + 1);
+            }
+            float best = wantY, bestCost = 1e9f;
+            for (float y : heights) {
+                if (y < top || y > bottom || blocked(y)) continue;
+                const float cost = std::fabs(y - ship.y) + 0.25f * std::fabs(y - wantY);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = y;
+                }
+            }
+            wantY = best;
+        }
+        // In a band now: is there time to leave it before the beam is here?
+        for (const Band& b : bands) {
+            if (!(ship.y > b.Top && ship.y < b.Bottom) || b.Closing <= 0) continue;
+            const float reach = 40;
+            const float updates = (std::fabs(b.Dx) - reach) / b.Closing;
+            const float leave = blocked(wantY) ? 1e9f : std::fabs(wantY - ship.y) / 7 + 8;
+            if (updates > leave + 6) continue;
+            const int toward = b.Dx >= 0 ? 1 : -1;
+            if (TruncToInt(ship.Turbo) >= TruncToInt(TurboFull) && ship.Dead == 0) {
+                if (ship.Nose != toward) {
+                    horizontal = toward;
+                    return false;
+                }
+                horizontal = 0;
+                return !IsHeld(Keys().Turbo);  // the turbo wants a fresh press
+            }
+            horizontal = b.Way;  // away with it
+        }
+        return false;
+    }
     // Toward a point to stop over it: the wanted speed falls with the distance. Positive scroll
     // speed carries the ship to the right over the world.
     static int Approach(float dx, float speed) {
         const float want = std::clamp(dx * 0.06f, -15.0f, 15.0f);
         if (speed < want - 0.4f) return 1;
         if (speed > want + 0.4f) return -1;
+        return 0;
+    }
+
+    // Toward a speed over the world (positive: to the right).
+    static int Match(float want) {
+        if (ScrollSpeedX < want - 0.4f) return 1;
+        if (ScrollSpeedX > want + 0.4f) return -1;
         return 0;
     }
 
@@ -353,6 +507,8 @@ private:
         }
     }
 
+    bool IsHeld(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+
     // Exactly these keys down; every other key the pilot held goes up.
     void HoldOnly(const std::vector<int>& keys) {
         const std::vector<int> before = held_;
@@ -363,6 +519,10 @@ private:
 
     static constexpr float kNear = 450;   // an enemy this close is fought before anything is collected
     static constexpr float kRange = 540;  // how far the guns' shots carry
+    static constexpr float kTrail = 220;     // how far behind a departing laser wall the ship follows
+    static constexpr float kTrailMin = 110;  // closer than this behind it the ship brakes
+    static constexpr float kWallWatch = 900;  // a beam coming nearer is evaded from this far
+    static constexpr float kBandMargin = 12;  // kept between the ship and a beam's band
 
     GameHarness& game_;
     PilotOptions options_;
@@ -370,6 +530,7 @@ private:
     bool waitPress_ = false;
     std::vector<int> held_;
     std::vector<Target> enemies_, parts_, suckers_, pods_, pickups_, shieldedPods_;
+    std::vector<std::shared_ptr<TLaserwall>> walls_;
 };
 
 }  // namespace gametest

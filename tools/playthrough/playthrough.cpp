@@ -7,24 +7,26 @@
 // the title with START GAME.
 //
 // The soak mode alternates the title's attract sequence and a bot game for a number of minutes and
-// prints the process's resident memory once a minute.
+// prints the process's resident memory, the heap in use and what the game holds once a minute.
 //
 // Built with the tests, not run by CTest. tools/playthrough/run.sh builds and runs it:
 //   tools/playthrough/run.sh                  # the playthrough
 //   tools/playthrough/run.sh --soak 30        # 30 minutes of soak (--draw N: a frame every N updates)
 // Settings through the environment: PLAYTHROUGH_FAIR=1 flies without keeping the ship alive;
 // PLAYTHROUGH_FIRST / PLAYTHROUGH_LAST bound the levels; PLAYTHROUGH_BUDGET is the updates per
-// level; PLAYTHROUGH_SOAK_MINUTES turns the soak on, PLAYTHROUGH_SOAK_DRAW sets its drawing.
+// level; PLAYTHROUGH_EACH=1 starts every level as a new game from the title (three lives, the
+// first weapons), as the bot tests do; PLAYTHROUGH_SOAK_MINUTES turns the soak on,
+// PLAYTHROUGH_SOAK_DRAW sets its drawing.
 #include "framework/engine.h"
 #include "framework/resourcemanager.h"
+#include "framework/settings.h"
 #include "framework/sound.h"
 #include "framework/spriteimage.h"
 #include "game/play/pods.h"
 #include "game/world/stargates.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/headless.h"
-#include "framework/settings.h"
-#include "platform/clock.h"
 #include "tests/support/bot_run.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/pilot.h"
@@ -69,6 +71,7 @@ void PrintRun(const gametest::LevelRun& run, gametest::GameHarness& game) {
     std::printf("%-6d %-9s %8d %8d %9d %6d %5d %6d %5d %8d %5d/%-5d %10.2f  %s\n", run.Level, result,
                 run.UpdatesToClear, run.Updates, run.Score, game.Profile().Lives, run.LivesLost, run.PodsSaved,
                 run.LeftAtEnd, run.PodsLost, run.PeakSprites, run.PeakParticles, run.SlowestUpdateMs, notes.c_str());
+    for (const auto& death : run.Deaths) std::printf("       life lost %s\n", death.c_str());
     if (!run.NextStarted) std::printf("       now: %s\n", gametest::WorldState(game).c_str());
     std::fflush(stdout);
 }
@@ -78,6 +81,7 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     const int first = EnvInt("PLAYTHROUGH_FIRST", 0), last = EnvInt("PLAYTHROUGH_LAST", LastLevel);
     const int budget = EnvInt("PLAYTHROUGH_BUDGET", 60000);
     const bool keepAlive = EnvInt("PLAYTHROUGH_FAIR", 0) == 0;
+    const bool each = EnvInt("PLAYTHROUGH_EACH", 0) != 0;
 
     gametest::GameOptions options;
     options.Args = {"1", "1", std::to_string(first)};  // music, effects, start level
@@ -85,8 +89,8 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     game.Boot();
     FxLevel = 2;
     gametest::Pilot pilot(game, {keepAlive});
-    std::printf("playthrough of levels %d to %d, ship %s, budget %d updates a level\n", first, last,
-                keepAlive ? "kept alive" : "flown fair", budget);
+    std::printf("playthrough of levels %d to %d, ship %s, budget %d updates a level%s\n", first, last,
+                keepAlive ? "kept alive" : "flown fair", budget, each ? ", each level a new game" : "");
     PrintHeader();
 
     const auto started = std::chrono::steady_clock::now();
@@ -105,11 +109,12 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
                 continue;
             }
         }
-        if (!inPlay || game.Level() != shown || game.Mode() != 0) {
+        if (!inPlay || game.Level() != shown || game.Mode() != 0 || (each && level <= last)) {
             if (level > last) {  // the next round is reached only from a played last level
                 std::printf("%-6s %-9s level %d was not finished\n", "next", "unreached", last);
                 break;
             }
+            if (each) platform::ResetRandomForTests();
             if (!gametest::StartAtLevel(game, shown)) {
                 std::printf("%-6d %-9s play did not begin: %s\n", shown, "nostart", gametest::WorldState(game).c_str());
                 ++failed;
