@@ -243,7 +243,8 @@ TEST_F(GeneratedFiles, ScenesStandOnTheGroundAndUseDrawnPictures) {
 // While the ship goes down into a level (and flies to the next) the play sky (layer 1) and the
 // title backdrop (layer 2) show together. No planet or moon of the one may stand over one of the
 // other in the first view of the level, nor come within the 60-odd pixels the way down moves the
-// two layers against each other: two discs over one another look like one planet drawn twice.
+// two layers against each other: two discs over one another look like one planet drawn twice. Nor
+// may the two show the same planet (the ice levels' moon excepted: the title has its moon too).
 TEST_F(GeneratedFiles, TheSkysPlanetStandsClearOfTheTitlesPlanetsInTheFirstView) {
     const double viewStart = 3000 - 1152 / 2, margin = 64;
     const std::set<std::string> discs = {"earth.png", "prplplanet.png", "greenplanet.png", "moon.png"};
@@ -274,9 +275,13 @@ TEST_F(GeneratedFiles, TheSkysPlanetStandsClearOfTheTitlesPlanetsInTheFirstView)
         EXPECT_FALSE(title.empty()) << "the title's planet is not in the first view";
         skyPlanets += int(sky.size());
         for (const Disc& a : sky)
-            for (const Disc& b : title)
+            for (const Disc& b : title) {
+                if (a.Name != "moon.png") {
+                    EXPECT_NE(a.Name, b.Name) << "the same planet twice in one sky";
+                }
                 EXPECT_GE(std::hypot(a.X - b.X, a.Y - b.Y), a.R + b.R + margin)
                     << a.Name << " at " << a.X << "," << a.Y << " and " << b.Name << " at " << b.X << "," << b.Y;
+            }
     }
     EXPECT_EQ(skyPlanets, 51) << "every level's play sky shows its planet";
 }

@@ -262,13 +262,17 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
         }
         layers[1].push_back(planet);  // in front of the nebulae
     }
-    // 2: the title's near backdrop: the theme's planet high in the sky, a moon, more planets above
-    // and below for the way down.
+    // 2: the title's near backdrop: a planet high in the sky, a moon, more planets above and below
+    // for the way down. Its planet is never the sky's own: both show on the way down, and the same
+    // planet twice in one sky reads as a fault.
     {
         const Tint white{255, 255, 255};
         const double cameraShift = LayerSettings[2].Mulu * (3000 - 1152 / 2);
-        SceneRecord planet = Piece(theme.Planet, cameraShift + rnd.Range(250, 900), rnd.Range(150, 260), white);
-        double s = std::string(theme.Planet) == "moon.png" ? 1.8 : rnd.Range(0.8, 1.1);
+        const char* nearPlanets[] = {"earth.png", "prplplanet.png", "greenplanet.png"};
+        const char* nearPlanet = nearPlanets[level % 3];
+        if (std::string(nearPlanet) == theme.Planet) nearPlanet = nearPlanets[(level + 1) % 3];
+        SceneRecord planet = Piece(nearPlanet, cameraShift + rnd.Range(250, 900), rnd.Range(150, 260), white);
+        double s = rnd.Range(0.8, 1.1);
         planet.ScaleX = planet.ScaleY = float(s);
         layers[2].push_back(planet);
         SceneRecord moon = Piece("moon.png", planet.X + float(rnd.Range(-420, -260)), rnd.Range(90, 140), white);
