@@ -243,7 +243,11 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
         enemy->Enabled = 125;
         enemy->Countdown = 1;
         if (spawner.Arrived) spawner.Arrived(*enemy, x, y);
-        Spawned[std::size_t(kind)].push_back(enemy);
+        // A link to a gone enemy still holds the memory it was made in (one block with its count):
+        // drop those before adding, so the list stays as long as the enemies alive.
+        auto& spawned = Spawned[std::size_t(kind)];
+        std::erase_if(spawned, [](const TActorLink& link) { return !link; });
+        spawned.push_back(enemy);
     }
     *counters.DelayCounter = TruncToInt(platform::Rnd(*counters.MinimumDelay, *counters.MaximumDelay));
     const TGateSize size = GateSize(kind);

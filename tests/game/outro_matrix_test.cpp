@@ -1,7 +1,7 @@
-// Every enemy's death at every effects level: the explosion sprite always, the ring from NORMAL on,
-// the debris at ALL only (every second death, as the explosion spawners are throttled), and the
-// death sound at the kind's rate, placed by side and distance. A new enemy kind joins by adding
-// its row.
+// Every enemy's death at every effects level: the explosion sprite always (a few small pieces flash
+// in a burst instead), the ring from NORMAL on, the debris at ALL only (every second death, as the
+// explosion spawners are throttled), and the death sound at the kind's rate, placed by side and
+// distance. A new enemy kind joins by adding its row.
 #include "framework/particles.h"
 #include "game/enemies/ball.h"
 #include "game/enemies/bigboss.h"
@@ -46,6 +46,7 @@ struct OutroRow {
     TQuellarSpritePtr (*placeAt)(float x, float y) = nullptr;
     int leaves = 0;     // counted sprites the death leaves behind (rockets, pieces)
     float size = 1.0f;  // of the explosion, on top of the image's larger side / 64
+    int burst = 0;      // particles of a small burst at every level, in place of the explosion sprite
 };
 
 // Boss parts with stand-ins of their images' sizes.
@@ -204,6 +205,9 @@ const OutroRow kRows[] = {
          return Counted(bullet);
      },
      0, 0.5f},
+    // A piece of a burst boss bullet flashes in a small burst of hot colours instead of exploding.
+    {"BigBoss1Shrapnel", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
+     [](float x, float y) { return Counted(TBigBoss1ExplosionShrapnel::Setup(0, x, y, 0)); }, 0, 1.0f, 14},
     // Nothing shoots a tracker down: it dies on its target or alone once the target is gone, with
     // this outro either way.
     {"Tracker", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
@@ -227,6 +231,13 @@ protected:
         return CountOf(11, [&](mTLayerSprite& s) {
             auto* p = dynamic_cast<mTParticle*>(&s);
             return p && p->ParticleCount == 1 && p->ScaleX == row.debrisScale;
+        });
+    }
+    // The small burst's particles: light dots not counted toward the particle limit.
+    int Bursts() {
+        return CountOf(11, [](mTLayerSprite& s) {
+            auto* p = dynamic_cast<mTParticle*>(&s);
+            return p && p->ParticleCount == 0 && p->SpriteImage == ParticleImage;
         });
     }
     int Rings() {
@@ -262,7 +273,9 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     EXPECT_EQ(first->Enabled, 0);
     EXPECT_EQ(engine->SpriteCountdown, counted - 1 + row.leaves);
 
-    ASSERT_EQ(CountClass<TExplosion>(), 1);
+    const int explosions = row.burst > 0 ? 0 : 1;
+    ASSERT_EQ(CountClass<TExplosion>(), explosions);
+    EXPECT_EQ(Bursts(), row.burst);
     for (const auto& s : Layer(11).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
             EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
@@ -289,7 +302,8 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
 
     // A second death: 500 px left, quieter; the debris comes from exactly one of the two.
     second->FakeCollision(ship.get(), second->Stamina);
-    EXPECT_EQ(CountClass<TExplosion>(), 2);
+    EXPECT_EQ(CountClass<TExplosion>(), 2 * explosions);
+    EXPECT_EQ(Bursts(), 2 * row.burst);
     EXPECT_EQ(Rings(), level >= 1 ? 2 * ring : 0);
     EXPECT_EQ(Debris(row), level >= 2 ? debris : 0);
     for (const auto& s : Layer(11).Spritelist)

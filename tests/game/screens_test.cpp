@@ -3,6 +3,12 @@
 // with enemies and the dashboard, and the game-over banner. Each picture is also checked for what
 // it must show.
 #include "framework/graphics_utils.h"
+#include "framework/layer.h"
+#include "framework/layersprite.h"
+#include "framework/scenefiles.h"
+#include "framework/spriteimage.h"
+#include "game/startup/gamemain.h"
+#include "platform/image.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
 #include "platform/pixmap.h"
@@ -11,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +51,31 @@ struct Shot {
     }
 };
 
+// The planets and moons the screen shows, as discs in screen pixels: the image's half width,
+// scaled, around the sprite's place less its layer's share of the camera.
+struct Disc {
+    int Layer;
+    std::string Name;
+    double X, Y, R;
+};
+std::vector<Disc> DiscsOnScreen(const TGamePlayfield& p) {
+    std::vector<Disc> discs;
+    for (int n = 0; n < GameSceneLayerCount; ++n) {
+        const auto layer = SceneLayer(n);
+        if (!layer || !layer->Enabled) continue;
+        for (const auto& s : layer->Spritelist) {
+            if (!s || !s->Visible || !s->SpriteImage || !s->SpriteImage->ImagePointer) continue;
+            if (s->Name != "earth.png" && s->Name != "prplplanet.png" && s->Name != "greenplanet.png" &&
+                s->Name != "moon.png")
+                continue;
+            const Disc d{n, s->Name, s->x - layer->Mulu * p.CameraX, s->y - layer->Mulu * p.CameraY,
+                         platform::ImageWidth(s->SpriteImage->ImagePointer) * std::abs(s->ScaleX) / 2.0};
+            if (d.X + d.R > 0 && d.X - d.R < p.Width && d.Y + d.R > 0 && d.Y - d.R < p.Height) discs.push_back(d);
+        }
+    }
+    return discs;
+}
+
 int EnemiesOnScreen() {
     int alive = 0;
     for (int kind = 0; kind < kEnemyKindCount; ++kind) alive += EnemiesAlive(kind);
@@ -64,6 +97,15 @@ TEST(GameScreens, DescentPlayAndGameOver) {
         Shot descent("descent.png");
         EXPECT_GT(descent.LitShare(100, 150, 1050, 300), 0.02) << "no get-ready banner";
         EXPECT_GT(descent.LitShare(0, 0, 1152, 768), 0.05) << "no scenery";
+        // The title's backdrop and the level's sky show together here: no planet stands over another.
+        const auto discs = DiscsOnScreen(game.Playfield());
+        EXPECT_FALSE(discs.empty()) << "no planet in view";
+        for (std::size_t i = 0; i < discs.size(); ++i)
+            for (std::size_t j = i + 1; j < discs.size(); ++j) {
+                const Disc &a = discs[i], &b = discs[j];
+                EXPECT_GE(std::hypot(a.X - b.X, a.Y - b.Y), a.R + b.R)
+                    << a.Name << " of layer " << a.Layer << " over " << b.Name << " of layer " << b.Layer;
+            }
     }
 
     // Play: enemies warp in; the dashboard and radar are shown.

@@ -6,8 +6,9 @@
 // The game is booted once per program; each level starts from the title with START GAME at that
 // level, and the scripted pilot flies it to the start of the next level within the budget of
 // updates; when the pilot loses every life there, the level is flown again with the ship kept
-// alive (and says so), so that the level's own end is still checked. A level whose record needs a
-// kind nobody has built is skipped, naming the kinds.
+// alive (and says so), so that the level's own end is still checked. A laser wall must fall to the
+// pilot's shots, not to the ship rammed into an emitter. A level whose record needs a kind nobody
+// has built is skipped, naming the kinds.
 #pragma once
 #include "framework/settings.h"
 #include "platform/clock.h"
@@ -82,6 +83,8 @@ TEST_P(BotLevel, FliesFromItsStartToTheNextLevel) {
     EXPECT_FALSE(run.GameOver) << story;
     EXPECT_TRUE(run.NextStarted) << story;
     EXPECT_GE(run.Score, 0) << story;
+    // A laser wall falls to the guns, never to the ship (or its shield) flying into an emitter.
+    EXPECT_EQ(run.WallsRammed, 0) << story;
     ::testing::Test::RecordProperty("updates", run.Updates);
     std::cout << "[ bot      ] " << run.Describe() << "\n";
 }

@@ -1,6 +1,8 @@
 // Levels played by the scripted pilot (tests/support/pilot.h) through the game harness: which
 // actor kinds a level's record needs that the game has not registered (such a level cannot end),
-// and one level flown from its start to the start of the next, watched every update.
+// and one level flown from its start to the start of the next, watched every update: the
+// counters, each lost life with what was nearest the ship, and how every laser wall fell (shot
+// down from a distance, or rammed).
 //
 //   const auto missing = gametest::MissingKinds(7);     // e.g. {"Pyramid", "Cannon"}
 //   gametest::LevelRun run = gametest::PlayLevel(game, pilot, 7, 30000);
@@ -10,13 +12,17 @@
 #include "framework/engine.h"
 #include "framework/layer.h"
 #include "framework/particles.h"
+#include "game/enemies/laserwall.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/pilot.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -119,6 +125,9 @@ struct LevelRun {
     int PeakParticles = 0;
     double SlowestUpdateMs = 0;
     int NextLevel = -1;         // the level being played at the end
+    std::vector<std::string> Deaths;  // each lost life: the update and what was nearest the ship
+    int WallsShot = 0;    // laser walls that fell with the ship well away from the emitter that fell
+    int WallsRammed = 0;  // laser walls whose emitter fell with the ship on it
 
     std::string Describe() const {
         std::ostringstream out;
@@ -126,8 +135,12 @@ struct LevelRun {
             << (NextStarted ? "started" : "not started") << " (level " << NextLevel << ") after " << Updates
             << ", score " << Score << ", lives lost " << LivesLost << ", pods saved " << PodsSaved << ", lost "
             << PodsLost << ", left at end " << LeftAtEnd << ", countdown at end " << CountdownAtEnd
+            << (WallsShot || WallsRammed ? ", laser walls shot " + std::to_string(WallsShot) + ", rammed " +
+                                               std::to_string(WallsRammed)
+                                         : std::string())
             << (GameOver ? ", GAME OVER" : "");
         for (const auto& fault : Faults) out << "\n  " << fault;
+        for (const auto& death : Deaths) out << "\n  life lost " << death;
         return out.str();
     }
 };
@@ -155,6 +168,97 @@ inline std::string WorldState(GameHarness& game) {
     return out.str();
 }
 
+// The attackers nearest the ship (at most three, within 300 pixels), by class name and place
+// from the ship: what a lost life is blamed on.
+class NearShip {
+public:
+    void Look(TPlayerShip& ship) {
+        count_ = 0;
+        const auto layer = SceneLayer(ActorsLayer);
+        if (!layer || ship.Enabled != 1) return;
+        const float sx = ship.RealX(), sy = ship.RealY();
+        for (const auto& sprite : layer->Spritelist) {
+            if (!sprite || sprite.get() == &ship || sprite->Enabled != 1 || sprite->CollisionName != "Attacker") continue;
+            const float dx = Pilot::WorldDx(sprite->RealX(), sx), dy = sprite->RealY() - sy;
+            const float d = std::fabs(dx) + std::fabs(dy);
+            if (d > 300) continue;
+            std::size_t at = count_;
+            while (at > 0 && d < seen_[at - 1].Distance) --at;
+            if (at >= seen_.size()) continue;
+            for (std::size_t i = std::min(count_, seen_.size() - 1); i > at; --i) seen_[i] = seen_[i - 1];
+            seen_[at] = {typeid(*sprite).name(), dx, dy, d};
+            count_ = std::min(count_ + 1, seen_.size());
+        }
+    }
+    std::string Describe() const {
+        std::ostringstream out;
+        if (count_ == 0) out << "nothing near";
+        for (std::size_t i = 0; i < count_; ++i)
+            out << (i ? ", " : "near ") << seen_[i].Name << " (" << int(seen_[i].Dx) << "," << int(seen_[i].Dy) << ")";
+        return out.str();
+    }
+
+private:
+    struct Seen {
+        const char* Name = "";
+        float Dx = 0, Dy = 0, Distance = 0;
+    };
+    std::array<Seen, 3> seen_{};
+    std::size_t count_ = 0;
+};
+
+// The laser walls' emitters in play and how far each was from the ship before the last update:
+// an emitter that falls with the ship right on it was rammed, one that falls with the ship away
+// from it was shot down (its twin goes with it either way, and counts no second time).
+class WallWatch {
+public:
+    static constexpr float kRammed = 90;  // nearer than this (on both axes' sum) counts as a ram
+
+    void Look(TPlayerShip& ship) {
+        const auto layer = SceneLayer(ActorsLayer);
+        if (!layer) return;
+        for (const auto& sprite : layer->Spritelist) {
+            auto emitter = std::dynamic_pointer_cast<TLaserwallEmitter>(sprite);
+            if (!emitter || emitter->Gone()) continue;
+            auto seen = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.Self == emitter.get(); });
+            if (seen == seen_.end()) seen = seen_.insert(seen_.end(), Seen{emitter, emitter.get(), emitter->Twin.Raw().get()});
+            seen->Distance =
+                std::fabs(Pilot::WorldDx(emitter->RealX(), ship.RealX())) + std::fabs(emitter->RealY() - ship.RealY());
+        }
+    }
+    // After an update: the walls that fell in it. Walls cleared away outside play (after a lost
+    // life the level is set up again) are not counted.
+    void Count(LevelRun& run, bool inPlay) {
+        std::vector<Seen> standing, fallen;
+        for (const Seen& s : seen_) {
+            const auto emitter = s.Emitter.lock();
+            (emitter && !emitter->Gone() ? standing : fallen).push_back(s);
+        }
+        seen_ = std::move(standing);
+        if (!inPlay) return;
+        // Both emitters of a wall go in the same update: the nearer one tells how.
+        for (std::size_t i = 0; i < fallen.size(); ++i) {
+            if (!fallen[i].Self) continue;
+            float distance = fallen[i].Distance;
+            for (std::size_t j = i + 1; j < fallen.size(); ++j)
+                if (fallen[j].Self && fallen[j].Self == fallen[i].Twin) {
+                    distance = std::min(distance, fallen[j].Distance);
+                    fallen[j].Self = nullptr;
+                }
+            ++(distance < kRammed ? run.WallsRammed : run.WallsShot);
+        }
+    }
+
+private:
+    struct Seen {
+        std::weak_ptr<TLaserwallEmitter> Emitter;
+        const void* Self = nullptr;  // for telling twins apart once they are gone
+        const void* Twin = nullptr;
+        float Distance = 0;          // from the ship on both axes, before the last update
+    };
+    std::vector<Seen> seen_;
+};
+
 // Flies the level the game is playing now (mode 0) until the next level's play has begun, at most
 // budget updates, checking the counters every update.
 inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
@@ -165,12 +269,17 @@ inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
     int podsOutBefore = PodsOut;
     const int expectedNext = run.Level >= LastLevel ? 1 : run.Level + 1;
     bool reportedScore = false, reportedCountdown = false, reportedPods = false;
+    NearShip near;
+    WallWatch walls;
     for (int update = 1; update <= budget; ++update) {
         pilot.Decide();
+        near.Look(game.Ship());
+        walls.Look(game.Ship());
         const auto started = std::chrono::steady_clock::now();
         game.Step();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         run.SlowestUpdateMs = std::max(run.SlowestUpdateMs, ms);
+        walls.Count(run, game.Mode() == 0 || game.Mode() == 601);  // 601: the ship fell in this update
         run.Updates = update;
         run.PeakSprites = std::max(run.PeakSprites, SpritesInScene());
         if (CurrentEngine) run.PeakParticles = std::max(run.PeakParticles, CurrentEngine->ParticleCounter);
@@ -196,7 +305,10 @@ inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
             if (PodsOut < podsOutBefore && PodIn == 0) run.PodsLost += podsOutBefore - PodsOut;
             podsOutBefore = PodsOut;
         }
-        if (game.Profile().Lives < lives) run.LivesLost += lives - game.Profile().Lives;
+        if (game.Profile().Lives < lives) {
+            run.LivesLost += lives - game.Profile().Lives;
+            run.Deaths.push_back("in update " + std::to_string(update) + ", " + near.Describe());
+        }
         lives = game.Profile().Lives;
         if (mode >= 501 && mode <= 503) run.GameOver = true;
 

@@ -9,11 +9,21 @@
 //   - a pod on board is flown into the transporter's beam;
 //   - any other pod sucker is hunted before it dives;
 //   - an enemy near the ship is fought; otherwise the nearest pod or pick-up is collected, and
-//     when nothing is left to collect the nearest enemy anywhere in the world is hunted.
+//     when nothing is left to collect the nearest enemy anywhere in the world is hunted;
+//   - what cannot be shot down itself is fought through what takes it down: the parts that hold
+//     up an invincible master, and the actors whose fall takes a counted, invincible sprite with
+//     them (a laser wall's emitters). A laser wall is followed from behind while it moves away
+//     from the ship, its beam shut and both emitters at its middle.
 // It fights by lining up with the target at its height, facing it and holding GUNS, but never
 // while a pod that is still to be saved stands in the spread of its guns; LASER is held whenever
-// the laser has charge and an enemy is near. Outside play it lets go of every key, and it presses
-// GUNS where the game waits for it (after a lost life, at the end of the last level).
+// the laser has charge and an enemy is near. Over all of that it keeps out of the band a laser
+// beam will sweep when it comes by (the beam at its widest); when it cannot leave the band in
+// time it flies away with the wall or, with a full turbo, faces the wall and goes through it on
+// the turbo, which takes no hits. It also keeps out of the way of every other attacker near it
+// that would run into it within a few updates, going on as it moved in the last one (a mine whose
+// countdown runs counts as wide as its burst): it picks the nearest height that meets nothing,
+// and backs away when contact is close at every height. What it fights it goes for all the same. Outside play it lets go of every key, and it presses GUNS where
+// the game waits for it (after a lost life, at the end of the last level).
 //
 // KeepAlive (off by default) keeps the ship in the game from the test's side for long runs: before
 // each update in play it charges the ship's shield and puts it on, and gives the ship its full
@@ -28,11 +38,15 @@
 #include "framework/engine.h"
 #include "framework/layer.h"
 #include "framework/layersprite.h"
+#include "framework/numbers.h"
 #include "framework/playerprofile.h"
+#include "game/enemies/laserwall.h"
+#include "game/enemies/mines.h"
 #include "game/enemies/photon.h"
 #include "game/play/cargo.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
+#include "game/play/weapons.h"
 #include "game/play/pods.h"
 #include "game/startup/gamemain.h"
 #include "game/world/actor.h"
@@ -45,6 +59,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace gametest {
@@ -124,19 +139,34 @@ public:
 
 private:
     struct KeySet {
-        int Up, Down, Left, Right, Fire, Laser;
+        int Up, Down, Left, Right, Fire, Laser, Turbo;
     };
     struct Target {
         std::shared_ptr<mTLayerSprite> Sprite;
         Goal Kind = Goal::None;
         float Dx = 0;  // from the ship, the shorter way round
         float Y = 0;
+        std::shared_ptr<TLaserwall> Wall;  // the laser wall whose emitter this is, if it is one
+    };
+    // Something that hurts on contact near the ship: where it is and how it moved since the last
+    // update, both from the ship, and its half size widened by the ship's and a margin.
+    struct Threat {
+        float Dx = 0, Dy = 0, Vx = 0, Vy = 0;
+        float HalfW = 0, HalfH = 0;
+        const void* Sprite = nullptr;
+    };
+    // A vertical band the ship must leave: a laser wall's beam at its widest, soon to sweep by.
+    struct Band {
+        float Top = 0, Bottom = 0;
+        float Dx = 0;           // of the beam from the ship
+        float Closing = 0;      // pixels per update by which the beam comes nearer (may be negative)
+        int Way = 0;            // the wall's direction of travel
     };
 
     KeySet Keys() {
         mTPlayerProfile& p = game_.Profile();
         return {p.ControlUp->Key, p.ControlDown->Key, p.ControlLeft->Key, p.ControlRight->Key, p.ControlA->Key,
-                p.ControlB->Key};
+                p.ControlB->Key, p.ControlC->Key};
     }
 
     void KeepShipAlive() {
@@ -161,12 +191,22 @@ private:
         pods_.clear();
         pickups_.clear();
         shieldedPods_.clear();
+        walls_.clear();
+        threats_.clear();
+        seenBefore_.swap(seenNow_);
+        seenNow_.clear();
+        ++tick_;
         const auto layer = SceneLayer(ActorsLayer);
         if (!layer) return;
         const float sx = ship.RealX();
+        const float shipHalfW = float(ship.GetWidth()) * std::fabs(ship.ScaleX) / 2;
+        const float shipHalfH = float(ship.GetHeight()) * std::fabs(ship.ScaleY) / 2;
         for (const auto& sprite : layer->Spritelist) {
             if (!sprite || sprite.get() == &ship || sprite->Enabled != 1) continue;
-            Target t{sprite, Goal::None, WorldDx(sprite->RealX(), sx), sprite->RealY()};
+            Target t{sprite, Goal::None, WorldDx(sprite->RealX(), sx), sprite->RealY(), nullptr};
+            if (IsAttacker(*sprite) && sprite->CollisionEnabled && std::fabs(t.Dx) < kThreatRange &&
+                !std::dynamic_pointer_cast<TLaserwall>(sprite))
+                Watch(*sprite, t.Dx, t.Y, ship.y, shipHalfW, shipHalfH);
             if (auto pod = std::dynamic_pointer_cast<TPod>(sprite)) {
                 if (pod->Lost()) {
                     t.Kind = Goal::Enemy;
@@ -185,6 +225,10 @@ private:
                 pickups_.push_back(t);
                 continue;
             }
+            if (auto wall = std::dynamic_pointer_cast<TLaserwall>(sprite)) {
+                walls_.push_back(wall);
+                continue;
+            }
             if (!IsAttacker(*sprite) || sprite->Invincible) continue;
             if (std::dynamic_pointer_cast<TPhoton>(sprite)) continue;
             if (auto sucker = std::dynamic_pointer_cast<TPodSucker>(sprite)) {
@@ -198,18 +242,63 @@ private:
             if (sprite->Countdown != 0) {
                 t.Kind = Goal::Enemy;
                 enemies_.push_back(t);
-            } else if (actor && actor->Master) {
-                t.Kind = Goal::Part;  // holds up an invincible master: down with it first
+            } else if (actor && (actor->Master || TakesDownCounted(*actor))) {
+                // Holds up an invincible master, or takes a counted sprite that cannot be shot
+                // down with it when it falls: down with it first.
+                t.Kind = Goal::Part;
+                for (const auto& wall : walls_)
+                    if (wall->Part(TLaserwall::kTop) == actor || wall->Part(TLaserwall::kBottom) == actor) t.Wall = wall;
                 parts_.push_back(t);
             }
         }
+        // A wall's emitters may come before the beam on the layer.
+        for (Target& t : parts_)
+            if (!t.Wall)
+                for (const auto& wall : walls_)
+                    if (wall->Part(TLaserwall::kTop) == t.Sprite || wall->Part(TLaserwall::kBottom) == t.Sprite)
+                        t.Wall = wall;
     }
 
-    static const Target* Nearest(const std::vector<Target>& list, Goal only = Goal::None) {
+    // Notes an attacker near the ship as a threat, with its motion since the last update: across
+    // as seen from the ship (the ship keeps its speed), up and down on the screen (the ship's own
+    // climb is planned by Dodge).
+    void Watch(mTLayerSprite& sprite, float dx, float y, float shipY, float shipHalfW, float shipHalfH) {
+        Threat threat;
+        threat.Sprite = &sprite;
+        threat.Dx = dx;
+        threat.Dy = y - shipY;
+        const auto before = seenBefore_.find(&sprite);
+        if (before != seenBefore_.end() && before->second.Tick + 1 == tick_) {
+            threat.Vx = dx - before->second.Dx;
+            threat.Vy = y - before->second.Y;
+        }
+        seenNow_[&sprite] = {dx, y, tick_};
+        threat.HalfW = float(sprite.GetWidth()) * std::fabs(sprite.ScaleX) / 2 + shipHalfW + kThreatMargin;
+        threat.HalfH = float(sprite.GetHeight()) * std::fabs(sprite.ScaleY) / 2 + shipHalfH + kThreatMargin;
+        if (const auto* mine = dynamic_cast<const TMine*>(&sprite); mine && mine->Activated) {
+            // About to burst: its shrapnel flies out all round.
+            threat.HalfW = std::max(threat.HalfW, kMineClearance);
+            threat.HalfH = std::max(threat.HalfH, kMineClearance);
+        }
+        if (std::fabs(threat.Vx) > 60 || std::fabs(threat.Vy) > 60) threat.Vx = threat.Vy = 0;  // the world wrapped
+        threats_.push_back(threat);
+    }
+
+    // True when the actor's fall takes down a counted sprite that no shot can destroy (a laser
+    // wall's beam goes with either of its emitters).
+    static bool TakesDownCounted(const TQuellarSprite& actor) {
+        for (const auto& partner : actor.Partnerlist)
+            if (partner && partner->Countdown != 0 && partner->Invincible && !partner->Gone()) return true;
+        return false;
+    }
+
+    static const Target* Nearest(const std::vector<Target>& list, Goal only = Goal::None, float shipY = 0) {
         const Target* best = nullptr;
         for (const Target& t : list) {
             if (only != Goal::None && t.Kind != only) continue;
-            if (!best || std::fabs(t.Dx) < std::fabs(best->Dx)) best = &t;
+            if (!best || std::fabs(t.Dx) < std::fabs(best->Dx) - 1 ||
+                (std::fabs(t.Dx) <= std::fabs(best->Dx) + 1 && std::fabs(t.Y - shipY) < std::fabs(best->Y - shipY)))
+                best = &t;
         }
         return best;
     }
@@ -217,12 +306,12 @@ private:
     Target Choose(TPlayerShip& ship) {
         if (const Target* t = Nearest(suckers_, Goal::LiftingSucker)) return *t;
         if (PodIn == 1 && Transporter) {
-            Target t{Transporter, Goal::Transporter, WorldDx(Transporter->RealX(), ship.RealX()), 430};
+            Target t{Transporter, Goal::Transporter, WorldDx(Transporter->RealX(), ship.RealX()), 430, nullptr};
             return t;
         }
         if (const Target* t = Nearest(suckers_)) return *t;
         const Target* enemy = Nearest(enemies_);
-        if (!enemy) enemy = Nearest(parts_);
+        if (!enemy) enemy = Nearest(parts_, Goal::None, ship.y);
         if (enemy && std::fabs(enemy->Dx) < kNear) return *enemy;
         const Target* pod = Nearest(pods_);
         const Target* pickup = Nearest(pickups_);
@@ -255,7 +344,7 @@ private:
             case Goal::Part:
             case Goal::Sucker:
             case Goal::LiftingSucker: {
-                horizontal = Engage(target.Dx, ship.Nose);
+                horizontal = target.Wall ? AtWall(ship, target) : Engage(target.Dx, ship.Nose);
                 // The guns fire from a little below the ship's middle; a pod sucker is hit high,
                 // away from the pod it may carry.
                 wantY = target.Y - (target.Kind == Goal::LiftingSucker ? 24.0f : 3.0f);
@@ -264,6 +353,9 @@ private:
             case Goal::None: break;
         }
         wantY = std::clamp(wantY, top, bottom);
+        const bool turbo = Evade(ship, top, bottom, wantY, horizontal);
+        // What it is fighting it goes for; everything else it keeps out of the way of.
+        if (!turbo) Dodge(ship, top, bottom, wantY, horizontal, target.Sprite.get());
         const int vertical = Climb(wantY - ship.y, ship.OffsetY);
 
         const bool fire = ShouldFire(ship);
@@ -275,15 +367,187 @@ private:
         if (vertical > 0) held.push_back(k.Down);
         if (fire) held.push_back(k.Fire);
         if (laser) held.push_back(k.Laser);
+        if (turbo) held.push_back(k.Turbo);
         HoldOnly(held);
     }
 
+    // At a laser wall's emitter. While the wall moves away from the ship its beam is shut and both
+    // emitters sit at its middle: the ship follows it, facing it, a little way behind, and shoots.
+    // While the wall comes toward the ship (its beam open) the ship meets it facing it; Evade keeps
+    // it out of the beam's band.
+    static int AtWall(const TPlayerShip& ship, const Target& t) {
+        TLaserwall& wall = *t.Wall;
+        const int way = wall.Offset > 0 ? 1 : -1;
+        const float speed = std::fabs(float(wall.Offset));
+        const float ahead = t.Dx * float(way);  // > 0: the wall is ahead of the ship along its way
+        if (wall.Close() == 0 && ahead > 0) {
+            if (ship.Nose != way) return way;
+            if (ahead < kTrailMin) return -way;  // too close behind it: brake
+            const float want = speed + std::clamp((ahead - kTrail) * 0.06f, -speed, 10.0f);
+            return ScrollSpeedX * float(way) < want - 0.4f ? way : 0;
+        }
+        const int toward = t.Dx >= 0 ? 1 : -1;
+        if (ship.Nose != toward) return toward;
+        return Match(float(toward) * 4.0f);
+    }
+
+    // The bands of the laser walls' beams that may sweep over the ship soon: each beam at its
+    // widest (as it will be when it arrives), widened by the ship's half height and a margin.
+    std::vector<Band> Bands(TPlayerShip& ship) const {
+        std::vector<Band> bands;
+        const float shipHalf = float(ship.GetHeight()) * std::fabs(ship.ScaleY) / 2 + kBandMargin;
+        for (const auto& wall : walls_) {
+            const auto upper = wall->Part(TLaserwall::kTop), lower = wall->Part(TLaserwall::kBottom);
+            if (!upper && !lower) continue;
+            Band band;
+            band.Dx = WorldDx(wall->RealX(), ship.RealX());
+            band.Way = wall->Offset > 0 ? 1 : -1;
+            const float side = band.Dx >= 0 ? 1.0f : -1.0f;  // from the ship to the wall
+            band.Closing = -side * (float(wall->Offset) - ScrollSpeedX);
+            const float reach = float(wall->GetWidth()) * std::fabs(wall->ScaleX) / 2 + 20 +
+                                float(ship.GetWidth()) * std::fabs(ship.ScaleX) / 2;
+            const float distance = std::fabs(band.Dx) - reach;
+            if (!(distance < 0 || (band.Closing > 0 && distance < kWallWatch))) continue;
+            // Steps still to open: none while it closes.
+            const float steps = wall->Close() == 1 ? float(std::max(0, wall->HeightMax - wall->HeightCounter)) : 0;
+            const float grow = steps * float(wall->Speed);
+            const float beamHalf =
+                float(wall->GetHeight()) * (std::fabs(wall->ScaleY) + TLaserwall::kOpenStep * grow) / 2;
+            band.Top = wall->RealY() - beamHalf;
+            band.Bottom = wall->RealY() + beamHalf;
+            if (upper) band.Top = std::min(band.Top, upper->RealY() - grow - float(upper->GetHeight()) / 2);
+            if (lower) band.Bottom = std::max(band.Bottom, lower->RealY() + grow + float(lower->GetHeight()) / 2);
+            band.Top -= shipHalf;
+            band.Bottom += shipHalf;
+            bands.push_back(band);
+        }
+        return bands;
+    }
+
+    // Keeps the ship out of the bands of laser beams about to sweep over it: the wanted height
+    // moves to the nearest free height; when the ship cannot get there in time it flies away with
+    // the wall, or, with a full turbo, faces the wall and goes through it (turbo takes no hits).
+    // True when the turbo is to be fired.
+    bool Evade(TPlayerShip& ship, float top, float bottom, float& wantY, int& horizontal) {
+        const std::vector<Band> bands = Bands(ship);
+        if (bands.empty()) return false;
+        auto blocked = [&](float y) {
+            for (const Band& b : bands)
+                if (y > b.Top && y < b.Bottom) return true;
+            return false;
+        };
+        if (blocked(wantY)) {
+            std::vector<float> heights{top, bottom};
+            for (const Band& b : bands) {
+                heights.push_back(b.Top - 1);
+                heights.push_back(b.Bottom + 1);
+            }
+            float best = wantY, bestCost = 1e9f;
+            for (float y : heights) {
+                if (y < top || y > bottom || blocked(y)) continue;
+                const float cost = std::fabs(y - ship.y) + 0.25f * std::fabs(y - wantY);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = y;
+                }
+            }
+            wantY = best;
+        }
+        // In a band now: is there time to leave it before the beam is here?
+        for (const Band& b : bands) {
+            if (!(ship.y > b.Top && ship.y < b.Bottom) || b.Closing <= 0) continue;
+            const float reach = 40;
+            const float updates = (std::fabs(b.Dx) - reach) / b.Closing;
+            const float leave = blocked(wantY) ? 1e9f : std::fabs(wantY - ship.y) / 7 + 8;
+            if (updates > leave + 6) continue;
+            const int toward = b.Dx >= 0 ? 1 : -1;
+            if (TruncToInt(ship.Turbo) >= TruncToInt(TurboFull) && ship.Dead == 0) {
+                if (ship.Nose != toward) {
+                    horizontal = toward;
+                    return false;
+                }
+                horizontal = 0;
+                return !IsHeld(Keys().Turbo);  // the turbo wants a fresh press
+            }
+            horizontal = b.Way;  // away with it
+        }
+        return false;
+    }
     // Toward a point to stop over it: the wanted speed falls with the distance. Positive scroll
     // speed carries the ship to the right over the world.
     static int Approach(float dx, float speed) {
         const float want = std::clamp(dx * 0.06f, -15.0f, 15.0f);
         if (speed < want - 0.4f) return 1;
         if (speed > want + 0.4f) return -1;
+        return 0;
+    }
+
+    // The first update (0 = now) in which the threat touches the ship if both go on as they move
+    // and the ship heads for the height y at its top climbing speed; -1 when it does not within
+    // the look-ahead.
+    static int Contact(const Threat& t, float shipY, float y) {
+        for (int step = 0; step <= kLookAhead; ++step) {
+            const float travel = std::min(std::fabs(y - shipY), kClimbSpeed * float(step));
+            const float ship = y >= shipY ? travel : -travel;
+            const float px = t.Dx + t.Vx * float(step), py = t.Dy + t.Vy * float(step) - ship;
+            if (std::fabs(px) < t.HalfW && std::fabs(py) < t.HalfH) return step;
+        }
+        return -1;
+    }
+
+    // Keeps the ship out of the way of what would run into it soon: of a few heights (the wanted
+    // one first, then ever farther up and down) it takes the one that meets nothing in the
+    // look-ahead, or meets it latest; when contact is close whatever it does, it also backs away.
+    void Dodge(TPlayerShip& ship, float top, float bottom, float& wantY, int& horizontal, const void* target) {
+        threats_.erase(std::remove_if(threats_.begin(), threats_.end(),
+                                      [&](const Threat& t) { return target && t.Sprite == target; }),
+                       threats_.end());
+        if (threats_.empty()) return;
+        auto firstContact = [&](float y) {
+            int first = -1;
+            for (const Threat& t : threats_) {
+                const int at = Contact(t, ship.y, y);
+                if (at >= 0 && (first < 0 || at < first)) first = at;
+            }
+            return first;
+        };
+        if (firstContact(wantY) < 0) return;
+        const std::vector<Band> bands = Bands(ship);
+        auto banned = [&](float y) {
+            for (const Band& b : bands)
+                if (y > b.Top && y < b.Bottom) return true;
+            return false;
+        };
+        float best = wantY;
+        int bestContact = firstContact(wantY);
+        for (float step : {40.0f, 80.0f, 120.0f, 170.0f, 230.0f, 300.0f}) {
+            for (float sign : {-1.0f, 1.0f}) {
+                const float y = std::clamp(ship.y + sign * step, top, bottom);
+                if (banned(y)) continue;
+                const int at = firstContact(y);
+                if (at < 0) {
+                    if (bestContact >= 0 || std::fabs(y - wantY) < std::fabs(best - wantY)) best = y;
+                    bestContact = -1;
+                } else if (bestContact >= 0 && at > bestContact) {
+                    best = y;
+                    bestContact = at;
+                }
+            }
+            if (bestContact < 0) break;  // the nearest free height
+        }
+        wantY = best;
+        if (bestContact < 0 || bestContact > kBackAway) return;
+        // Contact is close whatever the height: away from the nearest threat, along x.
+        const Threat* nearest = nullptr;
+        for (const Threat& t : threats_)
+            if (Contact(t, ship.y, best) >= 0 && (!nearest || std::fabs(t.Dx) < std::fabs(nearest->Dx))) nearest = &t;
+        if (nearest) horizontal = nearest->Dx >= 0 ? -1 : 1;
+    }
+
+    // Toward a speed over the world (positive: to the right).
+    static int Match(float want) {
+        if (ScrollSpeedX < want - 0.4f) return 1;
+        if (ScrollSpeedX > want + 0.4f) return -1;
         return 0;
     }
 
@@ -353,6 +617,8 @@ private:
         }
     }
 
+    bool IsHeld(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+
     // Exactly these keys down; every other key the pilot held goes up.
     void HoldOnly(const std::vector<int>& keys) {
         const std::vector<int> before = held_;
@@ -363,6 +629,16 @@ private:
 
     static constexpr float kNear = 450;   // an enemy this close is fought before anything is collected
     static constexpr float kRange = 540;  // how far the guns' shots carry
+    static constexpr float kTrail = 220;     // how far behind a departing laser wall the ship follows
+    static constexpr float kTrailMin = 110;  // closer than this behind it the ship brakes
+    static constexpr float kWallWatch = 900;  // a beam coming nearer is evaded from this far
+    static constexpr float kBandMargin = 12;  // kept between the ship and a beam's band
+    static constexpr float kThreatRange = 700;   // attackers this near across are watched
+    static constexpr float kThreatMargin = 8;    // kept between the ship and an attacker
+    static constexpr float kMineClearance = 110; // kept from a mine whose countdown runs
+    static constexpr int kLookAhead = 12;        // updates looked ahead for contact
+    static constexpr float kClimbSpeed = 7;      // pixels per update the ship climbs or dives, roughly
+    static constexpr int kBackAway = 8;          // contact this soon at any height: back away too
 
     GameHarness& game_;
     PilotOptions options_;
@@ -370,6 +646,14 @@ private:
     bool waitPress_ = false;
     std::vector<int> held_;
     std::vector<Target> enemies_, parts_, suckers_, pods_, pickups_, shieldedPods_;
+    std::vector<std::shared_ptr<TLaserwall>> walls_;
+    std::vector<Threat> threats_;
+    struct Seen {
+        float Dx = 0, Y = 0;
+        long Tick = 0;
+    };
+    std::unordered_map<const void*, Seen> seenBefore_, seenNow_;  // attackers near the ship, by address
+    long tick_ = 0;
 };
 
 }  // namespace gametest

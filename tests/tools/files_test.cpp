@@ -240,6 +240,52 @@ TEST_F(GeneratedFiles, ScenesStandOnTheGroundAndUseDrawnPictures) {
     EXPECT_GE(looks.size(), 20u) << "the levels should not all look the same";
 }
 
+// While the ship goes down into a level (and flies to the next) the play sky (layer 1) and the
+// title backdrop (layer 2) show together. No planet or moon of the one may stand over one of the
+// other in the first view of the level, nor come within the 60-odd pixels the way down moves the
+// two layers against each other: two discs over one another look like one planet drawn twice. Nor
+// may the two show the same planet (the ice levels' moon excepted: the title has its moon too).
+TEST_F(GeneratedFiles, TheSkysPlanetStandsClearOfTheTitlesPlanetsInTheFirstView) {
+    const double viewStart = 3000 - 1152 / 2, margin = 64;
+    const std::set<std::string> discs = {"earth.png", "prplplanet.png", "greenplanet.png", "moon.png"};
+    struct Disc {
+        std::string Name;
+        double X, Y, R;
+    };
+    auto inView = [&](int level, int layer) {
+        std::vector<Disc> out;
+        const auto records = gentest::ParseScene(
+            Read("data/scenes/" + std::to_string(level) + "/" + std::to_string(layer) + ".dat"));
+        EXPECT_TRUE(records.has_value());
+        if (!records) return out;
+        for (const auto& r : *records) {
+            if (!discs.count(r.Name)) continue;
+            const ManifestEntry* image = Find("gfx/scene/" + r.Name);
+            if (!image) continue;
+            const Disc d{r.Name, r.X - assetgen::LayerSettings[layer].Mulu * viewStart, r.Y,
+                         image->Width * std::abs(r.ScaleX) / 2.0};
+            if (d.X + d.R > 0 && d.X - d.R < 1152 && d.Y + d.R > 0 && d.Y - d.R < 768) out.push_back(d);
+        }
+        return out;
+    };
+    int skyPlanets = 0;
+    for (int level = 0; level <= 50; ++level) {
+        SCOPED_TRACE(level);
+        const auto sky = inView(level, 1), title = inView(level, 2);
+        EXPECT_FALSE(title.empty()) << "the title's planet is not in the first view";
+        skyPlanets += int(sky.size());
+        for (const Disc& a : sky)
+            for (const Disc& b : title) {
+                if (a.Name != "moon.png") {
+                    EXPECT_NE(a.Name, b.Name) << "the same planet twice in one sky";
+                }
+                EXPECT_GE(std::hypot(a.X - b.X, a.Y - b.Y), a.R + b.R + margin)
+                    << a.Name << " at " << a.X << "," << a.Y << " and " << b.Name << " at " << b.X << "," << b.Y;
+            }
+    }
+    EXPECT_EQ(skyPlanets, 51) << "every level's play sky shows its planet";
+}
+
 TEST_F(GeneratedFiles, RecordingsFollowTheRecorderFormat) {
     std::map<std::string, int> frames;
     for (const auto& s : assetgen::ShortNames) {

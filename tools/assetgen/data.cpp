@@ -160,6 +160,46 @@ void Props(std::vector<SceneRecord>& out, int layer, const char* name, int count
 
 Tint Dim(Tint t, double k) { return {float(t.R * k), float(t.G * k), float(t.B * k)}; }
 
+// Where the first view of a level shows its pieces: the camera starts with the ship, at world x
+// 3000, in the middle of a view 1152 wide.
+constexpr double ViewWidth = 1152;
+constexpr double ViewStartX = 3000 - ViewWidth / 2;
+
+double ViewX(const SceneRecord& r, int layer) { return r.X - LayerSettings[layer].Mulu * ViewStartX; }
+double DiscRadius(const SceneRecord& r) { return Image(r.Name.c_str()).Width * std::abs(r.ScaleX) / 2; }
+
+// The play sky's planet (layer 1) and the title backdrop's planet and moon (layer 2) are on screen
+// together while the ship goes down into the level and while it flies to the next one: the title
+// layers stay until play begins. Two such discs over one another read as one planet drawn twice.
+// Their parallax differs little (the way down moves them some 60 pixels against each other), so
+// discs that start apart stay apart: the sky's planet takes the place nearest its own, in the first
+// view, whose disc clears the title's planet, and the moon too where there is room, by DiscGap.
+constexpr double DiscGap = 64;
+
+void KeepSkyPlanetApart(SceneRecord& planet, const std::vector<const SceneRecord*>& titlePieces) {
+    const double r = DiscRadius(planet);
+    const double shift = LayerSettings[1].Mulu * ViewStartX;  // world x = view x + shift
+    auto clears = [&](double x, const SceneRecord& other) {
+        const double dx = x - shift - ViewX(other, 2), dy = planet.Y - other.Y;
+        return std::hypot(dx, dy) >= r + DiscRadius(other) + DiscGap;
+    };
+    // Whole world positions from the one that shows half the disc at the left to the right's.
+    const double first = std::ceil(shift + r / 2), last = std::floor(shift + ViewWidth - r / 2);
+    for (const std::size_t considered : {titlePieces.size(), std::size_t(1)}) {
+        double best = 0;
+        bool found = false;
+        for (double x = first; x <= last; x += 1) {
+            bool ok = true;
+            for (std::size_t i = 0; i < considered && ok; ++i) ok = clears(x, *titlePieces[i]);
+            if (ok && (!found || std::abs(x - planet.X) < std::abs(best - planet.X))) best = x, found = true;
+        }
+        if (found) {
+            planet.X = float(best);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeScene(const std::vector<SceneRecord>& records) {
@@ -222,13 +262,17 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
         }
         layers[1].push_back(planet);  // in front of the nebulae
     }
-    // 2: the title's near backdrop: the theme's planet high in the sky, a moon, more planets above
-    // and below for the way down.
+    // 2: the title's near backdrop: a planet high in the sky, a moon, more planets above and below
+    // for the way down. Its planet is never the sky's own: both show on the way down, and the same
+    // planet twice in one sky reads as a fault.
     {
         const Tint white{255, 255, 255};
         const double cameraShift = LayerSettings[2].Mulu * (3000 - 1152 / 2);
-        SceneRecord planet = Piece(theme.Planet, cameraShift + rnd.Range(250, 900), rnd.Range(150, 260), white);
-        double s = std::string(theme.Planet) == "moon.png" ? 1.8 : rnd.Range(0.8, 1.1);
+        const char* nearPlanets[] = {"earth.png", "prplplanet.png", "greenplanet.png"};
+        const char* nearPlanet = nearPlanets[level % 3];
+        if (std::string(nearPlanet) == theme.Planet) nearPlanet = nearPlanets[(level + 1) % 3];
+        SceneRecord planet = Piece(nearPlanet, cameraShift + rnd.Range(250, 900), rnd.Range(150, 260), white);
+        double s = rnd.Range(0.8, 1.1);
         planet.ScaleX = planet.ScaleY = float(s);
         layers[2].push_back(planet);
         SceneRecord moon = Piece("moon.png", planet.X + float(rnd.Range(-420, -260)), rnd.Range(90, 140), white);
@@ -237,6 +281,7 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
         const char* far[] = {"earth.png", "prplplanet.png", "greenplanet.png", "moon.png"};
         Filler(layers[2], 2, far[level % 4], 2, white, 3, 1.0, 0.3, 0.5, rnd, 0);
         Filler(layers[2], 2, far[(level + 1) % 4], 2, white, 3, 1.0, 0.25, 0.4, rnd, 0);
+        KeepSkyPlanetApart(layers[1].back(), {&layers[2][0], &layers[2][1]});
     }
     // 3, 4: mountain ranges whose feet go behind the ground.
     Strip(layers[3], 3, "mountainsfar.png", 700, theme.Far, rnd, 0.15);

@@ -7,17 +7,27 @@
 // the title with START GAME.
 //
 // The soak mode alternates the title's attract sequence and a bot game for a number of minutes and
-// prints the process's resident memory once a minute.
+// prints the process's resident memory, the heap in use and what the game holds once a minute.
 //
 // Built with the tests, not run by CTest. tools/playthrough/run.sh builds and runs it:
 //   tools/playthrough/run.sh                  # the playthrough
-//   tools/playthrough/run.sh --soak 30        # 30 minutes of soak
+//   tools/playthrough/run.sh --soak 30        # 30 minutes of soak (--draw N: a frame every N updates)
 // Settings through the environment: PLAYTHROUGH_FAIR=1 flies without keeping the ship alive;
 // PLAYTHROUGH_FIRST / PLAYTHROUGH_LAST bound the levels; PLAYTHROUGH_BUDGET is the updates per
-// level; PLAYTHROUGH_SOAK_MINUTES turns the soak on.
+// level; PLAYTHROUGH_EACH=1 starts every level as a new game from the title (three lives, the
+// first weapons), as the bot tests do, the random numbers started from PLAYTHROUGH_SEED (the
+// tests' seed by default); PLAYTHROUGH_SOAK_MINUTES turns the soak on, PLAYTHROUGH_SOAK_DRAW sets
+// its drawing.
 #include "framework/engine.h"
+#include "framework/resourcemanager.h"
 #include "framework/settings.h"
+#include "framework/sound.h"
+#include "framework/spriteimage.h"
+#include "game/play/pods.h"
+#include "game/world/stargates.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/headless.h"
 #include "tests/support/bot_run.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/pilot.h"
@@ -30,6 +40,10 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -58,6 +72,7 @@ void PrintRun(const gametest::LevelRun& run, gametest::GameHarness& game) {
     std::printf("%-6d %-9s %8d %8d %9d %6d %5d %6d %5d %8d %5d/%-5d %10.2f  %s\n", run.Level, result,
                 run.UpdatesToClear, run.Updates, run.Score, game.Profile().Lives, run.LivesLost, run.PodsSaved,
                 run.LeftAtEnd, run.PodsLost, run.PeakSprites, run.PeakParticles, run.SlowestUpdateMs, notes.c_str());
+    for (const auto& death : run.Deaths) std::printf("       life lost %s\n", death.c_str());
     if (!run.NextStarted) std::printf("       now: %s\n", gametest::WorldState(game).c_str());
     std::fflush(stdout);
 }
@@ -67,6 +82,8 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     const int first = EnvInt("PLAYTHROUGH_FIRST", 0), last = EnvInt("PLAYTHROUGH_LAST", LastLevel);
     const int budget = EnvInt("PLAYTHROUGH_BUDGET", 60000);
     const bool keepAlive = EnvInt("PLAYTHROUGH_FAIR", 0) == 0;
+    const bool each = EnvInt("PLAYTHROUGH_EACH", 0) != 0;
+    const auto seed = std::uint32_t(EnvInt("PLAYTHROUGH_SEED", 4660));
 
     gametest::GameOptions options;
     options.Args = {"1", "1", std::to_string(first)};  // music, effects, start level
@@ -74,13 +91,14 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     game.Boot();
     FxLevel = 2;
     gametest::Pilot pilot(game, {keepAlive});
-    std::printf("playthrough of levels %d to %d, ship %s, budget %d updates a level\n", first, last,
-                keepAlive ? "kept alive" : "flown fair", budget);
+    std::printf("playthrough of levels %d to %d, ship %s, budget %d updates a level%s\n", first, last,
+                keepAlive ? "kept alive" : "flown fair", budget, each ? ", each level a new game" : "");
     PrintHeader();
 
     const auto started = std::chrono::steady_clock::now();
     bool inPlay = false;
-    int played = 0, skipped = 0, failed = 0;
+    int played = 0, skipped = 0, failed = 0, won = 0, livesLost = 0;
+    std::string wonLevels;
     // After the last level the game goes on with level 1 of the next round: that one is flown too.
     for (int level = first; level <= last + 1; ++level) {
         const int shown = level > LastLevel ? 1 : level;
@@ -94,11 +112,12 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
                 continue;
             }
         }
-        if (!inPlay || game.Level() != shown || game.Mode() != 0) {
+        if (!inPlay || game.Level() != shown || game.Mode() != 0 || (each && level <= last)) {
             if (level > last) {  // the next round is reached only from a played last level
                 std::printf("%-6s %-9s level %d was not finished\n", "next", "unreached", last);
                 break;
             }
+            if (each) platform::ResetRandomForTests(seed);
             if (!gametest::StartAtLevel(game, shown)) {
                 std::printf("%-6d %-9s play did not begin: %s\n", shown, "nostart", gametest::WorldState(game).c_str());
                 ++failed;
@@ -115,16 +134,186 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
         const gametest::LevelRun run = gametest::PlayLevel(game, pilot, budget);
         PrintRun(run, game);
         ++played;
+        livesLost += run.LivesLost;
+        if (run.NextStarted && !run.GameOver) {
+            ++won;
+            wonLevels += (wonLevels.empty() ? "" : " ") + std::to_string(level);
+        }
         if (!run.NextStarted || run.LeftAtEnd != 0 || !run.Faults.empty()) ++failed;
         inPlay = run.NextStarted;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("played %d, skipped %d, failed %d, %.0f s\n", played, skipped, failed, seconds);
+    if (!keepAlive)
+        std::printf("won %d of %d levels, %d lives lost: %s\n", won, played, livesLost, wonLevels.c_str());
     EXPECT_EQ(failed, 0);
 }
 
-// The title with its attract sequence, then a bot game of a few levels left with Esc, over and
-// over; the resident memory once a minute.
+// ---- Soak ---------------------------------------------------------------------------------------
+// The title until its attract sequence has played, then a bot game of two levels left with Esc,
+// over and over for PLAYTHROUGH_SOAK_MINUTES. It runs as the run loop does: the game's clock moves
+// one update's time per update (sounds queued for later come due), EngineUpdate with its channel
+// clean-up, and a drawn frame every PLAYTHROUGH_SOAK_DRAW updates (default 60, a frame for each
+// second of play: the headless drawing is slow, so drawing every update would play few games;
+// 0 draws nothing). Once a minute it prints the resident memory, the heap in use and what the game
+// holds as it stood at the last return to the title; at the end the growth of both over the
+// second half of the run.
+
+// Bytes the allocator has handed out and not had back (0 where the C library does not say).
+double HeapInUseMiB() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
+}
+
+// What the game holds; taken at the title, where a finished game has left nothing of its own.
+struct Holdings {
+    int Sprites = 0, Particles = 0, Channels = 0, Queued = 0, Images = 0, Resources = 0, Layers = 0, Pods = 0,
+        Alive = 0;
+
+    static Holdings Now() {
+        Holdings h;
+        h.Sprites = gametest::SpritesInScene();
+        if (CurrentEngine) {
+            h.Particles = CurrentEngine->ParticleCounter;
+            h.Images = CurrentEngine->SpriteImagelist.Count();
+            h.Layers = CurrentEngine->Layerlist.Count();
+        }
+        h.Channels = SfxChannels.Count();
+        h.Queued = SfxQueue.Count();
+        h.Resources = ResourceManager ? int(ResourceManager->Resourcelist.size()) : 0;
+        h.Pods = PodList.Count();
+        for (int kind = 0; kind < kEnemyKindCount; ++kind) h.Alive += EnemiesAlive(kind);
+        return h;
+    }
+    std::string Text() const {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "sprites %d, particles %d, channels %d, queued sounds %d, images %d, resources %d, "
+                      "layers %d, pods %d, enemies %d",
+                      Sprites, Particles, Channels, Queued, Images, Resources, Layers, Pods, Alive);
+        return text;
+    }
+};
+
+class Soak {
+public:
+    Soak(gametest::GameHarness& game, gametest::Pilot& pilot, int minutes)
+        : game_(game), pilot_(pilot), started_(Clock::now()), end_(started_ + std::chrono::minutes(minutes)),
+          drawEvery_(EnvInt("PLAYTHROUGH_SOAK_DRAW", 60)) {}
+
+    bool Over() const { return Clock::now() >= end_; }
+
+    // One pass of the run loop, on the game's clock.
+    void Tick() {
+        if (CurrentEngine) platform::headless::AdvanceTime(CurrentEngine->UpdateTime);
+        EngineUpdate();
+        if (drawEvery_ > 0 && ++updates_ % drawEvery_ == 0) {
+            EngineRender();
+            EngineFlip();
+        }
+        if (Clock::now() >= nextSample_) Sample();
+    }
+
+    // The title until an attract sequence has played and the title is back; false when it did not.
+    bool Attract() {
+        bool seen = false;
+        for (int i = 0; i < 30000 && !Over(); ++i) {
+            Tick();
+            if (game_.Mode() == 301) seen = true;
+            if (seen && game_.Mode() == 1) break;
+        }
+        if (seen) ++attracts_;
+        title_ = Holdings::Now();
+        return seen;
+    }
+
+    // START GAME at the level, as the start-level menu offers it; true once play has begun.
+    bool StartGame(int level) {
+        StartLevel = level;
+        LevelProgress = std::max(LevelProgress, level);
+        if (game_.StartGameAndPlay(5000) < 0 || game_.Level() != level) return false;
+        ++games_;
+        return true;
+    }
+
+    // The level flown by the pilot; true once the next level's play has begun.
+    bool FlyLevel(int budget) {
+        const int level = game_.Level();
+        bool cleared = false, next = false;
+        for (int i = 0; i < budget && !Over(); ++i) {
+            pilot_.Decide();
+            Tick();
+            const int mode = game_.Mode();
+            if ((mode >= 101 && mode <= 112) || (mode >= 701 && mode <= 704)) cleared = true;
+            if (cleared && mode == 0 && game_.Level() != level) {
+                next = true;
+                break;
+            }
+            if (mode == 1) break;  // the game is over and the title is back
+        }
+        pilot_.ReleaseAll();
+        if (next) ++levels_;
+        return next;
+    }
+
+    // Esc, as a player leaves a game; the title is back in the same update.
+    void Leave() {
+        platform::headless::SetKey(gametest::GameHarness::KeyEscape, true);
+        Tick();
+        platform::headless::SetKey(gametest::GameHarness::KeyEscape, false);
+        Tick();
+        // The headless back-end keeps a record of every message box for the tests: not the game's.
+        platform::headless::ClearDialogs();
+    }
+
+    int Mode() { return game_.Mode(); }
+
+    void Sample() {
+        const double rss = ResidentMiB(), heap = HeapInUseMiB();
+        rss_.push_back(rss);
+        heap_.push_back(heap);
+        std::printf("minute %3d: resident %6.1f MiB (%+5.1f), heap in use %6.1f MiB (%+5.1f), games %d, attract "
+                    "sequences %d, levels cleared %d; at the title: %s\n",
+                    int(rss_.size()) - 1, rss, rss - rss_.front(), heap, heap - heap_.front(), games_, attracts_,
+                    levels_, title_.Text().c_str());
+        std::fflush(stdout);
+        nextSample_ = started_ + std::chrono::minutes(rss_.size());
+    }
+
+    // The sample of the last minute, unless the loop has just taken it.
+    void LastSample(int minutes) {
+        if (int(rss_.size()) <= minutes) Sample();
+    }
+
+    // The growth over the second half of the run (from its middle sample to its last), in MiB.
+    void Summary(double& rssGrowth, double& heapGrowth) const {
+        const std::size_t middle = rss_.size() / 2, last = rss_.size() - 1;
+        rssGrowth = rss_[last] - rss_[middle];
+        heapGrowth = heap_[last] - heap_[middle];
+        const double minutes = double(last - middle);
+        std::printf("second half (minute %zu to %zu): resident %+.1f MiB (%+.2f MiB/min), heap in use %+.1f MiB "
+                    "(%+.2f MiB/min); games %d, attract sequences %d, levels cleared %d\n",
+                    middle, last, rssGrowth, minutes > 0 ? rssGrowth / minutes : 0.0, heapGrowth,
+                    minutes > 0 ? heapGrowth / minutes : 0.0, games_, attracts_, levels_);
+        std::fflush(stdout);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    gametest::GameHarness& game_;
+    gametest::Pilot& pilot_;
+    Clock::time_point started_, end_, nextSample_;
+    int drawEvery_;
+    long updates_ = 0;
+    int games_ = 0, attracts_ = 0, levels_ = 0;
+    Holdings title_;
+    std::vector<double> rss_, heap_;
+};
+
 TEST(Playthrough, Soak) {
     const int minutes = EnvInt("PLAYTHROUGH_SOAK_MINUTES", 0);
     if (minutes <= 0) GTEST_SKIP() << "set PLAYTHROUGH_SOAK_MINUTES";
@@ -132,57 +321,26 @@ TEST(Playthrough, Soak) {
     game.Boot();
     FxLevel = 2;
     gametest::Pilot pilot(game, {true});
-    using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
-    auto nextSample = started;
-    int minute = 0, games = 0, attracts = 0, levelsCleared = 0;
-    double firstMiB = 0;
-    auto sample = [&] {
-        if (Clock::now() < nextSample) return;
-        const double mib = ResidentMiB();
-        if (minute == 0) firstMiB = mib;
-        std::printf("minute %3d: resident %.1f MiB (%+.1f), games %d, attract sequences %d, levels cleared %d\n", minute,
-                    mib, mib - firstMiB, games, attracts, levelsCleared);
-        std::fflush(stdout);
-        ++minute;
-        nextSample = started + std::chrono::minutes(minute);
-    };
-    auto over = [&] { return Clock::now() >= started + std::chrono::minutes(minutes); };
-
     std::vector<int> levels;
     for (int level = 1; level <= LastLevel; ++level)
         if (gametest::MissingKinds(level).empty()) levels.push_back(level);
     ASSERT_FALSE(levels.empty());
+
+    Soak soak(game, pilot, minutes);
+    soak.Sample();
     std::size_t nextLevel = 0;
-    sample();
-    while (!over()) {
-        // The title until an attract sequence has played and the title is back.
-        game.BackToTitle();
-        bool attractSeen = false;
-        for (int i = 0; i < 20000 && !over(); ++i) {
-            game.Step();
-            if (game.Mode() == 301) attractSeen = true;
-            if (attractSeen && game.Mode() == 1) break;
-            if (i % 600 == 0) sample();
+    while (!soak.Over()) {
+        if (soak.Mode() != 1) game.BackToTitle();  // a game that did not find its way back
+        soak.Attract();
+        if (soak.Over()) break;
+        if (!soak.StartGame(levels[nextLevel++ % levels.size()])) continue;
+        for (int n = 0; n < 2 && soak.FlyLevel(40000); ++n) {
         }
-        if (attractSeen) ++attracts;
-        if (over()) break;
-        // A game: two levels in a row from a level that can be finished, then Esc.
-        const int level = levels[nextLevel++ % levels.size()];
-        if (!gametest::StartAtLevel(game, level)) continue;
-        ++games;
-        for (int n = 0; n < 2 && !over(); ++n) {
-            const gametest::LevelRun run = gametest::PlayLevel(game, pilot, 40000);
-            sample();
-            if (!run.NextStarted) break;
-            ++levelsCleared;
-            if (gametest::MissingKinds(game.Level()).size()) break;
-        }
-        game.Press(gametest::GameHarness::KeyEscape);
-        sample();
+        soak.Leave();
     }
-    nextSample = Clock::now();
-    sample();
+    soak.LastSample(minutes);
+    double rssGrowth = 0, heapGrowth = 0;
+    soak.Summary(rssGrowth, heapGrowth);
 }
 
 }  // namespace
