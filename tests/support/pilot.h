@@ -19,7 +19,10 @@
 // the laser has charge and an enemy is near. Over all of that it keeps out of the band a laser
 // beam will sweep when it comes by (the beam at its widest); when it cannot leave the band in
 // time it flies away with the wall or, with a full turbo, faces the wall and goes through it on
-// the turbo, which takes no hits. Outside play it lets go of every key, and it presses GUNS where
+// the turbo, which takes no hits. It also keeps out of the way of every other attacker near it
+// that would run into it within a few updates, going on as it moved in the last one (a mine whose
+// countdown runs counts as wide as its burst): it picks the nearest height that meets nothing,
+// and backs away when contact is close at every height. What it fights it goes for all the same. Outside play it lets go of every key, and it presses GUNS where
 // the game waits for it (after a lost life, at the end of the last level).
 //
 // KeepAlive (off by default) keeps the ship in the game from the test's side for long runs: before
@@ -38,6 +41,7 @@
 #include "framework/numbers.h"
 #include "framework/playerprofile.h"
 #include "game/enemies/laserwall.h"
+#include "game/enemies/mines.h"
 #include "game/enemies/photon.h"
 #include "game/play/cargo.h"
 #include "game/play/gameplayfield.h"
@@ -55,6 +59,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace gametest {
@@ -143,6 +148,13 @@ private:
         float Y = 0;
         std::shared_ptr<TLaserwall> Wall;  // the laser wall whose emitter this is, if it is one
     };
+    // Something that hurts on contact near the ship: where it is and how it moved since the last
+    // update, both from the ship, and its half size widened by the ship's and a margin.
+    struct Threat {
+        float Dx = 0, Dy = 0, Vx = 0, Vy = 0;
+        float HalfW = 0, HalfH = 0;
+        const void* Sprite = nullptr;
+    };
     // A vertical band the ship must leave: a laser wall's beam at its widest, soon to sweep by.
     struct Band {
         float Top = 0, Bottom = 0;
@@ -180,12 +192,21 @@ private:
         pickups_.clear();
         shieldedPods_.clear();
         walls_.clear();
+        threats_.clear();
+        seenBefore_.swap(seenNow_);
+        seenNow_.clear();
+        ++tick_;
         const auto layer = SceneLayer(ActorsLayer);
         if (!layer) return;
         const float sx = ship.RealX();
+        const float shipHalfW = float(ship.GetWidth()) * std::fabs(ship.ScaleX) / 2;
+        const float shipHalfH = float(ship.GetHeight()) * std::fabs(ship.ScaleY) / 2;
         for (const auto& sprite : layer->Spritelist) {
             if (!sprite || sprite.get() == &ship || sprite->Enabled != 1) continue;
             Target t{sprite, Goal::None, WorldDx(sprite->RealX(), sx), sprite->RealY(), nullptr};
+            if (IsAttacker(*sprite) && sprite->CollisionEnabled && std::fabs(t.Dx) < kThreatRange &&
+                !std::dynamic_pointer_cast<TLaserwall>(sprite))
+                Watch(*sprite, t.Dx, t.Y, ship.y, shipHalfW, shipHalfH);
             if (auto pod = std::dynamic_pointer_cast<TPod>(sprite)) {
                 if (pod->Lost()) {
                     t.Kind = Goal::Enemy;
@@ -236,6 +257,31 @@ private:
                 for (const auto& wall : walls_)
                     if (wall->Part(TLaserwall::kTop) == t.Sprite || wall->Part(TLaserwall::kBottom) == t.Sprite)
                         t.Wall = wall;
+    }
+
+    // Notes an attacker near the ship as a threat, with its motion since the last update: across
+    // as seen from the ship (the ship keeps its speed), up and down on the screen (the ship's own
+    // climb is planned by Dodge).
+    void Watch(mTLayerSprite& sprite, float dx, float y, float shipY, float shipHalfW, float shipHalfH) {
+        Threat threat;
+        threat.Sprite = &sprite;
+        threat.Dx = dx;
+        threat.Dy = y - shipY;
+        const auto before = seenBefore_.find(&sprite);
+        if (before != seenBefore_.end() && before->second.Tick + 1 == tick_) {
+            threat.Vx = dx - before->second.Dx;
+            threat.Vy = y - before->second.Y;
+        }
+        seenNow_[&sprite] = {dx, y, tick_};
+        threat.HalfW = float(sprite.GetWidth()) * std::fabs(sprite.ScaleX) / 2 + shipHalfW + kThreatMargin;
+        threat.HalfH = float(sprite.GetHeight()) * std::fabs(sprite.ScaleY) / 2 + shipHalfH + kThreatMargin;
+        if (const auto* mine = dynamic_cast<const TMine*>(&sprite); mine && mine->Activated) {
+            // About to burst: its shrapnel flies out all round.
+            threat.HalfW = std::max(threat.HalfW, kMineClearance);
+            threat.HalfH = std::max(threat.HalfH, kMineClearance);
+        }
+        if (std::fabs(threat.Vx) > 60 || std::fabs(threat.Vy) > 60) threat.Vx = threat.Vy = 0;  // the world wrapped
+        threats_.push_back(threat);
     }
 
     // True when the actor's fall takes down a counted sprite that no shot can destroy (a laser
@@ -308,6 +354,8 @@ private:
         }
         wantY = std::clamp(wantY, top, bottom);
         const bool turbo = Evade(ship, top, bottom, wantY, horizontal);
+        // What it is fighting it goes for; everything else it keeps out of the way of.
+        if (!turbo) Dodge(ship, top, bottom, wantY, horizontal, target.Sprite.get());
         const int vertical = Climb(wantY - ship.y, ship.OffsetY);
 
         const bool fire = ShouldFire(ship);
@@ -434,6 +482,68 @@ private:
         return 0;
     }
 
+    // The first update (0 = now) in which the threat touches the ship if both go on as they move
+    // and the ship heads for the height y at its top climbing speed; -1 when it does not within
+    // the look-ahead.
+    static int Contact(const Threat& t, float shipY, float y) {
+        for (int step = 0; step <= kLookAhead; ++step) {
+            const float travel = std::min(std::fabs(y - shipY), kClimbSpeed * float(step));
+            const float ship = y >= shipY ? travel : -travel;
+            const float px = t.Dx + t.Vx * float(step), py = t.Dy + t.Vy * float(step) - ship;
+            if (std::fabs(px) < t.HalfW && std::fabs(py) < t.HalfH) return step;
+        }
+        return -1;
+    }
+
+    // Keeps the ship out of the way of what would run into it soon: of a few heights (the wanted
+    // one first, then ever farther up and down) it takes the one that meets nothing in the
+    // look-ahead, or meets it latest; when contact is close whatever it does, it also backs away.
+    void Dodge(TPlayerShip& ship, float top, float bottom, float& wantY, int& horizontal, const void* target) {
+        threats_.erase(std::remove_if(threats_.begin(), threats_.end(),
+                                      [&](const Threat& t) { return target && t.Sprite == target; }),
+                       threats_.end());
+        if (threats_.empty()) return;
+        auto firstContact = [&](float y) {
+            int first = -1;
+            for (const Threat& t : threats_) {
+                const int at = Contact(t, ship.y, y);
+                if (at >= 0 && (first < 0 || at < first)) first = at;
+            }
+            return first;
+        };
+        if (firstContact(wantY) < 0) return;
+        const std::vector<Band> bands = Bands(ship);
+        auto banned = [&](float y) {
+            for (const Band& b : bands)
+                if (y > b.Top && y < b.Bottom) return true;
+            return false;
+        };
+        float best = wantY;
+        int bestContact = firstContact(wantY);
+        for (float step : {40.0f, 80.0f, 120.0f, 170.0f, 230.0f, 300.0f}) {
+            for (float sign : {-1.0f, 1.0f}) {
+                const float y = std::clamp(ship.y + sign * step, top, bottom);
+                if (banned(y)) continue;
+                const int at = firstContact(y);
+                if (at < 0) {
+                    if (bestContact >= 0 || std::fabs(y - wantY) < std::fabs(best - wantY)) best = y;
+                    bestContact = -1;
+                } else if (bestContact >= 0 && at > bestContact) {
+                    best = y;
+                    bestContact = at;
+                }
+            }
+            if (bestContact < 0) break;  // the nearest free height
+        }
+        wantY = best;
+        if (bestContact < 0 || bestContact > kBackAway) return;
+        // Contact is close whatever the height: away from the nearest threat, along x.
+        const Threat* nearest = nullptr;
+        for (const Threat& t : threats_)
+            if (Contact(t, ship.y, best) >= 0 && (!nearest || std::fabs(t.Dx) < std::fabs(nearest->Dx))) nearest = &t;
+        if (nearest) horizontal = nearest->Dx >= 0 ? -1 : 1;
+    }
+
     // Toward a speed over the world (positive: to the right).
     static int Match(float want) {
         if (ScrollSpeedX < want - 0.4f) return 1;
@@ -523,6 +633,12 @@ private:
     static constexpr float kTrailMin = 110;  // closer than this behind it the ship brakes
     static constexpr float kWallWatch = 900;  // a beam coming nearer is evaded from this far
     static constexpr float kBandMargin = 12;  // kept between the ship and a beam's band
+    static constexpr float kThreatRange = 700;   // attackers this near across are watched
+    static constexpr float kThreatMargin = 8;    // kept between the ship and an attacker
+    static constexpr float kMineClearance = 110; // kept from a mine whose countdown runs
+    static constexpr int kLookAhead = 12;        // updates looked ahead for contact
+    static constexpr float kClimbSpeed = 7;      // pixels per update the ship climbs or dives, roughly
+    static constexpr int kBackAway = 8;          // contact this soon at any height: back away too
 
     GameHarness& game_;
     PilotOptions options_;
@@ -531,6 +647,13 @@ private:
     std::vector<int> held_;
     std::vector<Target> enemies_, parts_, suckers_, pods_, pickups_, shieldedPods_;
     std::vector<std::shared_ptr<TLaserwall>> walls_;
+    std::vector<Threat> threats_;
+    struct Seen {
+        float Dx = 0, Y = 0;
+        long Tick = 0;
+    };
+    std::unordered_map<const void*, Seen> seenBefore_, seenNow_;  // attackers near the ship, by address
+    long tick_ = 0;
 };
 
 }  // namespace gametest

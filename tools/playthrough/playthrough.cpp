@@ -15,8 +15,9 @@
 // Settings through the environment: PLAYTHROUGH_FAIR=1 flies without keeping the ship alive;
 // PLAYTHROUGH_FIRST / PLAYTHROUGH_LAST bound the levels; PLAYTHROUGH_BUDGET is the updates per
 // level; PLAYTHROUGH_EACH=1 starts every level as a new game from the title (three lives, the
-// first weapons), as the bot tests do; PLAYTHROUGH_SOAK_MINUTES turns the soak on,
-// PLAYTHROUGH_SOAK_DRAW sets its drawing.
+// first weapons), as the bot tests do, the random numbers started from PLAYTHROUGH_SEED (the
+// tests' seed by default); PLAYTHROUGH_SOAK_MINUTES turns the soak on, PLAYTHROUGH_SOAK_DRAW sets
+// its drawing.
 #include "framework/engine.h"
 #include "framework/resourcemanager.h"
 #include "framework/settings.h"
@@ -83,6 +84,7 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     const int budget = EnvInt("PLAYTHROUGH_BUDGET", 60000);
     const bool keepAlive = EnvInt("PLAYTHROUGH_FAIR", 0) == 0;
     const bool each = EnvInt("PLAYTHROUGH_EACH", 0) != 0;
+    const auto seed = std::uint32_t(EnvInt("PLAYTHROUGH_SEED", 4660));
 
     gametest::GameOptions options;
     options.Args = {"1", "1", std::to_string(first)};  // music, effects, start level
@@ -96,7 +98,8 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
 
     const auto started = std::chrono::steady_clock::now();
     bool inPlay = false;
-    int played = 0, skipped = 0, failed = 0;
+    int played = 0, skipped = 0, failed = 0, won = 0, livesLost = 0;
+    std::string wonLevels;
     // After the last level the game goes on with level 1 of the next round: that one is flown too.
     for (int level = first; level <= last + 1; ++level) {
         const int shown = level > LastLevel ? 1 : level;
@@ -115,7 +118,7 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
                 std::printf("%-6s %-9s level %d was not finished\n", "next", "unreached", last);
                 break;
             }
-            if (each) platform::ResetRandomForTests();
+            if (each) platform::ResetRandomForTests(seed);
             if (!gametest::StartAtLevel(game, shown)) {
                 std::printf("%-6d %-9s play did not begin: %s\n", shown, "nostart", gametest::WorldState(game).c_str());
                 ++failed;
@@ -132,11 +135,18 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
         const gametest::LevelRun run = gametest::PlayLevel(game, pilot, budget);
         PrintRun(run, game);
         ++played;
+        livesLost += run.LivesLost;
+        if (run.NextStarted && !run.GameOver) {
+            ++won;
+            wonLevels += (wonLevels.empty() ? "" : " ") + std::to_string(level);
+        }
         if (!run.NextStarted || run.LeftAtEnd != 0 || !run.Faults.empty()) ++failed;
         inPlay = run.NextStarted;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("played %d, skipped %d, failed %d, %.0f s\n", played, skipped, failed, seconds);
+    if (!keepAlive)
+        std::printf("won %d of %d levels, %d lives lost: %s\n", won, played, livesLost, wonLevels.c_str());
     EXPECT_EQ(failed, 0);
 }
 
