@@ -83,4 +83,6 @@ void SetGraphicsModes(const std::vector<DisplayMode>& modes) { detail::headless:
 
 int FlipCount() { return detail::headless::flipCount; }
 
+std::size_t PreparedFrames() { return detail::TransformedFramesKept(); }
+
 }  // namespace platform::headless

@@ -239,7 +239,20 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
     const float u1 = std::clamp(sx + sw, 0.0f, float(image->Width)), v1 = std::clamp(sy + sh, 0.0f, float(image->Height));
     const float pw = float(pageW), ph = float(pageH);
     const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)};
-    QueueQuad(p, colour, (float(fx) + u0) / pw, (float(fy) + v0) / ph, (float(fx) + u1) / pw, (float(fy) + v1) / ph);
+    const float tu0 = (float(fx) + u0) / pw, tv0 = (float(fy) + v0) / ph, tu1 = (float(fx) + u1) / pw,
+                tv1 = (float(fy) + v1) / ph;
+    if (!Drawable(p, 4)) return;
+    const SDL_FPoint uv[4] = {{tu0, tv0}, {tu1, tv0}, {tu1, tv1}, {tu0, tv1}};
+    detail::PreparedFrame prepared;
+    if (detail::TransformedFrame(*image, frame, state.Blend == MaskBlend, texture, pageW, pageH, p, uv, prepared)) {
+        if (!Prepare(prepared.Texture, RendererBlend(state.Blend), 4)) return;
+        const float px0 = float(prepared.X), py0 = float(prepared.Y);
+        const float px1 = px0 + float(prepared.W), py1 = py0 + float(prepared.H);
+        const SDL_FPoint q[4] = {{px0, py0}, {px1, py0}, {px1, py1}, {px0, py1}};
+        QueueQuad(q, colour, 0, 0, 1, 1);
+        return;
+    }
+    QueueQuad(p, colour, tu0, tv0, tu1, tv1);
 }
 
 }  // namespace
@@ -263,6 +276,8 @@ void FlushDrawing() {
     queue.Vertices.clear();
     queue.Indices.clear();
 }
+
+void ClipLost() { clipApplied = false; }
 
 void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int hertz) {
     canvas.Renderer = renderer;
@@ -377,6 +392,7 @@ void HideMouse() {
 
 void Flip(int sync) {
     detail::FlushDrawing();
+    detail::TransformedFramePresented();
     if (IsHeadless())
         detail::headless::Present(sync);
     else

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/graphics.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -37,5 +38,7 @@ void RequestClose();                // the window's close button
 
 std::optional<int> RecordedEnd();   // the code passed to End, if it was called
 int FlipCount();                    // presents since Reset
+// Frames drawn scaled or turned that the software renderer keeps ready as textures.
+std::size_t PreparedFrames();
 
 }  // namespace platform::headless

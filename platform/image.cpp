@@ -80,6 +80,7 @@ void Image::FrameOrigin(int frame, int& page, int& x, int& y) const {
 }
 
 void Image::DropTextures() {
+    detail::ForgetTransformed(this);
     const auto& canvas = detail::CurrentCanvas();
     for (auto& page : Pages) {
         if ((page.Normal || page.Mask) && page.Generation == canvas.Generation && canvas.Renderer) {
@@ -126,6 +127,7 @@ void Image::Refresh(int frame) {
     Page& page = Pages[std::size_t(pageIndex)];
     if (page.Generation != canvas.Generation || !canvas.Renderer) return;  // made afresh on the next draw
     detail::FlushDrawing();  // quads already queued keep the old pixels
+    detail::ForgetTransformed(this);
     Pixmap cell = Cell(Frames[std::size_t(frame)]);
     const SDL_Rect r{x - 1, y - 1, cell.Width, cell.Height};
     if (page.Normal) SDL_UpdateTexture(page.Normal, &r, cell.Pixels.data(), cell.Width * 4);

@@ -66,6 +66,26 @@ void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int 
 void CanvasClosing();
 void ResetRenderState();
 
+// The renderer's clip rectangle may have changed behind the drawing code's back (drawing into a
+// texture): it is set again before the next shape.
+void ClipLost();
+
+// Software renderers: a frame drawn scaled or turned, ready as a texture to copy one to one at
+// (X, Y) with the draw's colour, alpha and blend (platform/transformed.cpp).
+struct PreparedFrame {
+    SDL_Texture* Texture = nullptr;
+    int X = 0, Y = 0, W = 0, H = 0;
+};
+// The quad p (window pixels, corners in drawing order) with the texture coordinates uv on the page
+// texture holding the frame; false when it is best drawn directly.
+bool TransformedFrame(const Image& image, int frame, bool mask, SDL_Texture* page, int pageW, int pageH,
+                      const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], PreparedFrame& out);
+// The image's pixels changed or it goes away: its prepared frames are dropped.
+void ForgetTransformed(const Image* image);
+// Called on every present: frames not drawn for a while are dropped.
+void TransformedFramePresented();
+std::size_t TransformedFramesKept();
+
 // Back-end operations (display_sdl.cpp and display_headless.cpp).
 namespace sdl {
 bool Open(int width, int height, int depth, int hertz);

@@ -379,6 +379,126 @@ TEST_F(Drawing, UpdateImageRefreshesTheTextureEvenMidBatch) {
     ExpectPixel(10, 0, Opaque(0, 0, 255));
 }
 
+// Big frames drawn scaled or turned in frame after frame are drawn once into a texture of their own
+// and copied from there: the copies must look as the direct draws did.
+class PreparedDrawing : public Drawing {
+protected:
+    // A frame with soft alpha and a colour ramp, so scaling, filtering and blending all show.
+    static ImagePtr RampImage(int flags) {
+        Pixmap pix(32, 24);
+        for (int y = 0; y < pix.Height; ++y)
+            for (int x = 0; x < pix.Width; ++x)
+                pix.Write(x, y, Argb(std::min(255, 40 + 9 * (x + y)), 8 * x, 255 - 10 * y, 4 * (x + y)));
+        return CreateImage(pix, flags);
+    }
+    static void Backdrop() {
+        SetBlend(SolidBlend);
+        SetAlpha(1);
+        SetRotation(0);
+        SetScale(1, 1);
+        for (int y = 0; y < 64; y += 8) {
+            SetColor(30 + 3 * y, 60, 120 - y);
+            DrawRect(0, float(y), 64, 8);
+        }
+    }
+    static int Difference(std::uint32_t a, std::uint32_t b) {
+        return std::max({std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)),
+                         std::abs(BlueOf(a) - BlueOf(b))});
+    }
+    // The largest difference of any channel between two grabs of the canvas; with slack 1, each pixel
+    // of a is compared with the closest of b's pixels at most one pixel away.
+    static int Difference(const Pixmap& a, const Pixmap& b, int slack = 0) {
+        int most = 0;
+        for (int y = 0; y < a.Height; ++y)
+            for (int x = 0; x < a.Width; ++x) {
+                int closest = 255;
+                for (int dy = -slack; dy <= slack; ++dy)
+                    for (int dx = -slack; dx <= slack; ++dx)
+                        if (x + dx >= 0 && x + dx < b.Width && y + dy >= 0 && y + dy < b.Height)
+                            closest = std::min(closest, Difference(a.Read(x, y), b.Read(x + dx, y + dy)));
+                most = std::max(most, closest);
+            }
+        return most;
+    }
+};
+
+TEST_F(PreparedDrawing, ScaledAndTurnedFramesLookAsDrawnDirectly) {
+    // Upright frames come out as drawn directly, to rounding; turned ones to within a pixel of place
+    // (the renderer places a turned frame partly off the canvas a pixel apart, and then a texel of
+    // the ramp apart: up to 10 in a channel).
+    struct Case {
+        const char* What;
+        int Flags, Blend;
+        float Alpha, ScaleX, ScaleY, Rotation, X, Y;
+        int Tolerance, Slack;
+    };
+    const Case cases[] = {
+        {"filtered, light, over the right edge", FilteredImage, LightBlend, 0.7f, 2.5f, 3.0f, 0, 20.3f, 3.6f, 0, 0},
+        {"unfiltered, alpha, over the top edge", 0, AlphaBlend, 0.5f, 2.0f, 3.0f, 0, 1.5f, -7.2f, 1, 0},
+        {"filtered, mask, shrunk", FilteredImage, MaskBlend, 1.0f, 0.75f, 8.0f, 0, 3.0f, -40.0f, 0, 0},
+        {"turned, light", FilteredImage, LightBlend, 0.8f, 2.0f, 2.0f, 30, 30.4f, 8.7f, 2, 1},
+        {"turned, shade, over the left edge", 0, ShadeBlend, 1.0f, 1.5f, 2.5f, -75, -6.0f, 20.0f, 12, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        headless::Reset();
+        ASSERT_TRUE(OpenGraphics(64, 64));
+        auto image = RampImage(c.Flags);
+        std::vector<Pixmap> grabs;
+        for (int frame = 0; frame < 3; ++frame) {  // direct, then made ready, then reused
+            Backdrop();
+            SetBlend(c.Blend);
+            SetAlpha(c.Alpha);
+            SetColor(255, 200, 150);
+            SetScale(c.ScaleX, c.ScaleY);
+            SetRotation(c.Rotation);
+            DrawImage(image, c.X, c.Y);
+            grabs.push_back(GrabPixmap(0, 0, 64, 64));
+            Flip(0);
+        }
+        EXPECT_EQ(headless::PreparedFrames(), 1u);
+        EXPECT_LE(Difference(grabs[0], grabs[1], c.Slack), c.Tolerance);
+        EXPECT_LE(Difference(grabs[1], grabs[0], c.Slack), c.Tolerance);
+        EXPECT_EQ(Difference(grabs[1], grabs[2]), 0);
+        EXPECT_GT(Difference(grabs[0], [] {
+            Backdrop();
+            return GrabPixmap(0, 0, 64, 64);
+        }()), 20) << "the frame was not drawn at all";
+        CloseGraphics();
+    }
+}
+
+TEST_F(PreparedDrawing, ChangedPixelsShowAndUnusedOrPassingScalesAreNotKept) {
+    auto image = CreateImage(Pixmap(32, 32, Opaque(255, 0, 0)), DynamicImage);
+    SetBlend(SolidBlend);
+    SetScale(2, 2);
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawImage(image, 0, 0);
+        Flip(0);
+    }
+    ASSERT_EQ(headless::PreparedFrames(), 1u);
+    UpdateImage(image, 0, Pixmap(32, 32, Opaque(0, 0, 255)));
+    EXPECT_EQ(headless::PreparedFrames(), 0u);
+    DrawImage(image, 0, 0);
+    ExpectPixel(40, 40, Opaque(0, 0, 255), 0);
+
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawImage(image, 0, 0);
+        Flip(0);
+    }
+    ASSERT_EQ(headless::PreparedFrames(), 1u);
+    for (int frame = 0; frame < 100; ++frame) Flip(0);
+    EXPECT_EQ(headless::PreparedFrames(), 0u) << "kept though not drawn for 100 frames";
+
+    for (int frame = 0; frame < 30; ++frame) {  // growing, as a particle does
+        SetScale(2 + 0.1f * float(frame), 2);
+        DrawImage(image, 0, 0);
+        Flip(0);
+    }
+    EXPECT_EQ(headless::PreparedFrames(), 0u);
+    image.reset();
+}
+
 // Frames share texture pages; every frame of a long sequence must still draw its own pixels, and a
 // stretched, filtered frame must not pick up colour from its neighbours on the page.
 TEST_F(Drawing, LongSequencesDrawEveryFrameWithoutBleeding) {

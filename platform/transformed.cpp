@@ -1,0 +1,233 @@
+// Frames drawn scaled or turned, kept ready for software renderers.
+//
+// A software renderer scales a frame afresh on every draw (with filtering: into a temporary surface
+// of the drawn size, then blended from there), and draws a turned frame as two triangles, each
+// rasterised into a temporary surface of the whole quad's bounding box and blended from there. The
+// scenery draws the same big frames at the same scale and angle frame after frame, only moved, so
+// the renderer itself draws each such frame once, untinted and unblended, into a texture of its
+// drawn size, and later draws copy that texture one to one with the colour, alpha and blend of the
+// moment. An upright frame comes out exactly as drawn directly; a turned one to within a pixel of
+// its position, since the turned picture is reused at whole-pixel positions.
+//
+// Only what is drawn in two frames running (or twice in one) is kept, so frames whose scale or angle
+// changes on every draw (particles) never fill the store; what is not drawn for a while is dropped,
+// and the store stays under a texel budget, the least recently drawn going first.
+#include "platform/render_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+namespace platform::detail {
+
+namespace {
+
+constexpr long long TexelBudget = 24LL << 20;  // 96 MB of textures at most
+constexpr long long LargestTexels = 4LL << 20;
+constexpr long long SmallestTexels = 64 * 64;  // below this a direct draw costs about as little
+constexpr int LargestSide = 4096;
+constexpr unsigned long long KeptFrames = 60;  // presents without a draw before a texture goes
+
+struct Key {
+    const Image* Source;
+    int Frame;
+    bool Mask;
+    float U0, V0, U1, V1;
+    bool Upright;
+    int A, B, C, D;  // upright: the drawn size; turned: the two edges from vertex 0 in 1/16 pixels
+
+    bool operator<(const Key& o) const {
+        return std::tie(Source, Frame, Mask, U0, V0, U1, V1, Upright, A, B, C, D) <
+               std::tie(o.Source, o.Frame, o.Mask, o.U0, o.V0, o.U1, o.V1, o.Upright, o.A, o.B, o.C, o.D);
+    }
+};
+
+struct Entry {
+    SDL_Texture* Texture = nullptr;
+    int W = 0, H = 0;
+    unsigned long long LastDrawn = 0;
+};
+
+struct Store {
+    unsigned Generation = 0;
+    bool Usable = false;  // a software renderer that can draw into textures
+    std::map<Key, Entry> Entries;
+    std::map<Key, unsigned long long> Seen;  // asked for once, with the present count then
+    long long Texels = 0;
+    unsigned long long Presents = 0;
+};
+
+// Never destroyed: images held by other static objects may forget their entries while the program exits.
+Store& store = *new Store;
+
+void Destroy(Entry& entry) {
+    const Canvas& canvas = CurrentCanvas();
+    if (entry.Texture && store.Generation == canvas.Generation && canvas.Renderer) SDL_DestroyTexture(entry.Texture);
+    store.Texels -= (long long)entry.W * entry.H;
+    entry.Texture = nullptr;
+}
+
+// The store belongs to one renderer: a new one starts it empty (the old renderer took its textures).
+void Follow() {
+    const Canvas& canvas = CurrentCanvas();
+    if (store.Generation == canvas.Generation) return;
+    store.Entries.clear();
+    store.Seen.clear();
+    store.Texels = 0;
+    store.Generation = canvas.Generation;
+    store.Usable = false;
+    SDL_RendererInfo info{};
+    if (canvas.Renderer && SDL_GetRendererInfo(canvas.Renderer, &info) == 0)
+        store.Usable = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_RenderTargetSupported(canvas.Renderer);
+}
+
+void MakeRoom(long long texels) {
+    while (store.Texels + texels > TexelBudget && !store.Entries.empty()) {
+        auto oldest = std::min_element(store.Entries.begin(), store.Entries.end(),
+                                       [](const auto& a, const auto& b) { return a.second.LastDrawn < b.second.LastDrawn; });
+        Destroy(oldest->second);
+        store.Entries.erase(oldest);
+    }
+}
+
+// Draws the quad, untinted and unblended, into a new texture of w x h with its vertices moved by
+// -offset; null when the renderer refuses.
+SDL_Texture* Render(SDL_Texture* page, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], float offsetX,
+                    float offsetY, int w, int h) {
+    SDL_Renderer* renderer = CurrentCanvas().Renderer;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!texture) return nullptr;
+    FlushDrawing();  // what is queued goes to the screen first
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_NONE);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{p[i].x - offsetX, p[i].y - offsetY}, white, uv[i]};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, page, vertices, 4, indices, 6);
+    SDL_SetRenderTarget(renderer, previous);
+    ClipLost();
+    return texture;
+}
+
+}  // namespace
+
+bool TransformedFrame(const Image& image, int frame, bool mask, SDL_Texture* page, int pageW, int pageH,
+                      const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], PreparedFrame& out) {
+    Follow();
+    if (!store.Usable || !page) return false;
+    const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+    Key key{&image, frame, mask, uv[0].x, uv[0].y, uv[2].x, uv[2].y, upright, 0, 0, 0, 0};
+    float offsetX = 0, offsetY = 0;
+    int w = 0, h = 0;
+    if (upright) {
+        // As the renderer takes a quad: whole texels from its top-left corner, whole pixels for its
+        // place and size, every part cut toward zero.
+        const int vertexA = p[0].x <= p[1].x ? (p[0].y <= p[3].y ? 0 : 3) : (p[0].y <= p[3].y ? 1 : 2);
+        const int vertexB = (vertexA + 2) % 4;
+        const float dx = p[vertexA].x, dy = p[vertexA].y;
+        const float dw = p[vertexB].x - dx, dh = p[vertexB].y - dy;
+        w = int(dw);
+        h = int(dh);
+        const int sx = int(uv[vertexA].x * float(pageW)), sy = int(uv[vertexA].y * float(pageH));
+        const int sw = int(uv[vertexB].x * float(pageW) - float(sx)), sh = int(uv[vertexB].y * float(pageH) - float(sy));
+        if (sw == w && sh == h) return false;  // a plain copy: nothing to gain
+        if (sw <= 0 || sh <= 0) return false;  // mirrored: left to the renderer
+        out.X = int(dx);
+        out.Y = int(dy);
+        offsetX = float(out.X);
+        offsetY = float(out.Y);
+        key.A = w;
+        key.B = h;
+    } else {
+        float left = p[0].x, right = p[0].x, top = p[0].y, bottom = p[0].y;
+        for (const auto& q : p) {
+            left = std::min(left, q.x);
+            right = std::max(right, q.x);
+            top = std::min(top, q.y);
+            bottom = std::max(bottom, q.y);
+        }
+        out.X = int(std::floor(left));
+        out.Y = int(std::floor(top));
+        offsetX = float(out.X);
+        offsetY = float(out.Y);
+        w = int(std::ceil(right)) - out.X;
+        h = int(std::ceil(bottom)) - out.Y;
+        key.A = int(std::lround((p[1].x - p[0].x) * 16));
+        key.B = int(std::lround((p[1].y - p[0].y) * 16));
+        key.C = int(std::lround((p[3].x - p[0].x) * 16));
+        key.D = int(std::lround((p[3].y - p[0].y) * 16));
+    }
+    const long long texels = (long long)w * h;
+    if (w <= 0 || h <= 0 || w > LargestSide || h > LargestSide || texels < SmallestTexels || texels > LargestTexels)
+        return false;
+
+    auto found = store.Entries.find(key);
+    if (found == store.Entries.end()) {
+        auto seen = store.Seen.find(key);
+        if (seen == store.Seen.end()) {
+            store.Seen.emplace(key, store.Presents);
+            return false;
+        }
+        if (seen->second + 1 < store.Presents) {  // not drawn in the last frame: a passing scale or angle
+            seen->second = store.Presents;
+            return false;
+        }
+        store.Seen.erase(seen);
+        MakeRoom(texels);
+        SDL_Texture* texture = Render(page, p, uv, offsetX, offsetY, w, h);
+        if (!texture) return false;
+        found = store.Entries.emplace(key, Entry{texture, w, h, store.Presents}).first;
+        store.Texels += texels;
+    }
+    Entry& entry = found->second;
+    entry.LastDrawn = store.Presents;
+    out.Texture = entry.Texture;
+    out.W = entry.W;
+    out.H = entry.H;
+    return true;
+}
+
+void ForgetTransformed(const Image* image) {
+    for (auto it = store.Entries.begin(); it != store.Entries.end();) {
+        if (it->first.Source == image) {
+            FlushDrawing();  // a queued quad may still use it
+            Destroy(it->second);
+            it = store.Entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = store.Seen.begin(); it != store.Seen.end();)
+        it = it->first.Source == image ? store.Seen.erase(it) : std::next(it);
+}
+
+void TransformedFramePresented() {
+    ++store.Presents;
+    for (auto it = store.Entries.begin(); it != store.Entries.end();) {
+        if (it->second.LastDrawn + KeptFrames < store.Presents) {
+            Destroy(it->second);
+            it = store.Entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = store.Seen.begin(); it != store.Seen.end();)
+        it = it->second + 1 < store.Presents ? store.Seen.erase(it) : std::next(it);
+}
+
+std::size_t TransformedFramesKept() {
+    Follow();
+    return store.Entries.size();
+}
+
+}  // namespace platform::detail
