@@ -25,6 +25,7 @@
 #include "framework/spriteimage.h"
 #include "game/play/pods.h"
 #include "game/world/stargates.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/headless.h"
@@ -153,11 +154,13 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
 // The title until its attract sequence has played, then a bot game of two levels left with Esc,
 // over and over for PLAYTHROUGH_SOAK_MINUTES. It runs as the run loop does: the game's clock moves
 // one update's time per update (sounds queued for later come due), EngineUpdate with its channel
-// clean-up, and a drawn frame every PLAYTHROUGH_SOAK_DRAW updates (default 60, a frame for each
-// second of play: the headless drawing is slow, so drawing every update would play few games;
-// 0 draws nothing). Once a minute it prints the resident memory, the heap in use and what the game
-// holds as it stood at the last return to the title; at the end the growth of both over the
-// second half of the run.
+// clean-up, sounds end on their own (the headless back-end mixes them on the game's clock as the
+// sound device would), and a frame is drawn every PLAYTHROUGH_SOAK_DRAW updates (default 60, one
+// for each second of play: the headless drawing is slow, so drawing every update would play few
+// games; 0 draws nothing). Once a minute it prints the resident memory, the heap in use and what
+// the game held at the last return to the title, the heap in use then included; at the end the
+// growth over the second half of the run of the resident memory and of the heap in use at the
+// title.
 
 // Bytes the allocator has handed out and not had back (0 where the C library does not say).
 double HeapInUseMiB() {
@@ -173,6 +176,7 @@ double HeapInUseMiB() {
 struct Holdings {
     int Sprites = 0, Particles = 0, Channels = 0, Queued = 0, Images = 0, Resources = 0, Layers = 0, Pods = 0,
         Alive = 0;
+    double HeapMiB = 0;
 
     static Holdings Now() {
         Holdings h;
@@ -187,14 +191,15 @@ struct Holdings {
         h.Resources = ResourceManager ? int(ResourceManager->Resourcelist.size()) : 0;
         h.Pods = PodList.Count();
         for (int kind = 0; kind < kEnemyKindCount; ++kind) h.Alive += EnemiesAlive(kind);
+        h.HeapMiB = HeapInUseMiB();
         return h;
     }
     std::string Text() const {
-        char text[200];
+        char text[240];
         std::snprintf(text, sizeof text,
-                      "sprites %d, particles %d, channels %d, queued sounds %d, images %d, resources %d, "
-                      "layers %d, pods %d, enemies %d",
-                      Sprites, Particles, Channels, Queued, Images, Resources, Layers, Pods, Alive);
+                      "heap in use %.1f MiB, sprites %d, particles %d, channels %d, queued sounds %d, images %d, "
+                      "resources %d, layers %d, pods %d, enemies %d",
+                      HeapMiB, Sprites, Particles, Channels, Queued, Images, Resources, Layers, Pods, Alive);
         return text;
     }
 };
@@ -203,7 +208,13 @@ class Soak {
 public:
     Soak(gametest::GameHarness& game, gametest::Pilot& pilot, int minutes)
         : game_(game), pilot_(pilot), started_(Clock::now()), end_(started_ + std::chrono::minutes(minutes)),
-          drawEvery_(EnvInt("PLAYTHROUGH_SOAK_DRAW", 60)) {}
+          drawEvery_(EnvInt("PLAYTHROUGH_SOAK_DRAW", 60)) {
+        platform::AdvanceAudioWithClock(true);
+        title_ = Holdings::Now();  // the game starts at the title
+    }
+    ~Soak() { platform::AdvanceAudioWithClock(false); }
+    Soak(const Soak&) = delete;
+    Soak& operator=(const Soak&) = delete;
 
     bool Over() const { return Clock::now() >= end_; }
 
@@ -275,11 +286,11 @@ public:
     void Sample() {
         const double rss = ResidentMiB(), heap = HeapInUseMiB();
         rss_.push_back(rss);
-        heap_.push_back(heap);
-        std::printf("minute %3d: resident %6.1f MiB (%+5.1f), heap in use %6.1f MiB (%+5.1f), games %d, attract "
-                    "sequences %d, levels cleared %d; at the title: %s\n",
-                    int(rss_.size()) - 1, rss, rss - rss_.front(), heap, heap - heap_.front(), games_, attracts_,
-                    levels_, title_.Text().c_str());
+        heap_.push_back(title_.HeapMiB);
+        std::printf("minute %3d: resident %6.1f MiB (%+5.1f), heap in use %6.1f MiB, games %d, attract sequences %d, "
+                    "levels cleared %d; at the last title: %s\n",
+                    int(rss_.size()) - 1, rss, rss - rss_.front(), heap, games_, attracts_, levels_,
+                    title_.Text().c_str());
         std::fflush(stdout);
         nextSample_ = started_ + std::chrono::minutes(rss_.size());
     }
@@ -289,14 +300,15 @@ public:
         if (int(rss_.size()) <= minutes) Sample();
     }
 
-    // The growth over the second half of the run (from its middle sample to its last), in MiB.
+    // The growth over the second half of the run (from its middle sample to its last), in MiB: of
+    // the resident memory and of the heap in use at the title.
     void Summary(double& rssGrowth, double& heapGrowth) const {
         const std::size_t middle = rss_.size() / 2, last = rss_.size() - 1;
         rssGrowth = rss_[last] - rss_[middle];
         heapGrowth = heap_[last] - heap_[middle];
         const double minutes = double(last - middle);
-        std::printf("second half (minute %zu to %zu): resident %+.1f MiB (%+.2f MiB/min), heap in use %+.1f MiB "
-                    "(%+.2f MiB/min); games %d, attract sequences %d, levels cleared %d\n",
+        std::printf("second half (minute %zu to %zu): resident %+.1f MiB (%+.2f MiB/min), heap in use at the title "
+                    "%+.1f MiB (%+.2f MiB/min); games %d, attract sequences %d, levels cleared %d\n",
                     middle, last, rssGrowth, minutes > 0 ? rssGrowth / minutes : 0.0, heapGrowth,
                     minutes > 0 ? heapGrowth / minutes : 0.0, games_, attracts_, levels_);
         std::fflush(stdout);
