@@ -6,6 +6,7 @@
 //
 // What it does, in order of urgency:
 //   - a pod sucker that lifts a pod is hunted down first (a lost pod calls in balls);
+//   - a worn-down ship fetches a pick-up that mends or shields it;
 //   - a pod on board is flown into the transporter's beam;
 //   - any other pod sucker is hunted before it dives;
 //   - an enemy near the ship is fought; otherwise the nearest pod or pick-up is collected, and
@@ -305,6 +306,17 @@ private:
 
     Target Choose(TPlayerShip& ship) {
         if (const Target* t = Nearest(suckers_, Goal::LiftingSucker)) return *t;
+        // Worn down: a pick-up that mends the ship or shields it first.
+        if (ship.Stamina < kWornDown) {
+            const Target* mend = nullptr;
+            for (const Target& t : pickups_) {
+                const auto icon = std::dynamic_pointer_cast<TCargoIcon>(t.Sprite);
+                if (icon && (icon->Weapon == kMendKind || icon->Weapon == kShieldKind) &&
+                    (!mend || std::fabs(t.Dx) < std::fabs(mend->Dx)))
+                    mend = &t;
+            }
+            if (mend) return *mend;
+        }
         if (PodIn == 1 && Transporter) {
             Target t{Transporter, Goal::Transporter, WorldDx(Transporter->RealX(), ship.RealX()), 430, nullptr};
             return t;
@@ -633,6 +645,9 @@ private:
 
     static constexpr float kNear = 450;   // an enemy this close is fought before anything is collected
     static constexpr float kRange = 540;  // how far the guns' shots carry
+    static constexpr int kWornDown = 200;   // below this stamina a mending pick-up comes first
+    static constexpr int kShieldKind = 7;   // pick-up kinds: the shield, and full stamina
+    static constexpr int kMendKind = 9;
     static constexpr float kTrail = 220;     // how far behind a departing laser wall the ship follows
     static constexpr float kTrailMin = 110;  // closer than this behind it the ship brakes
     static constexpr float kWallWatch = 900;  // a beam coming nearer is evaded from this far
