@@ -315,7 +315,15 @@ private:
                     (!mend || std::fabs(t.Dx) < std::fabs(mend->Dx)))
                     mend = &t;
             }
-            if (mend) return *mend;
+            // One it cannot get to (something keeps driving it off) is given up after a while.
+            if (mend && mend->Sprite.get() != mendGivenUp_) {
+                if (mend->Sprite.get() != mendSought_) {
+                    mendSought_ = mend->Sprite.get();
+                    mendSince_ = tick_;
+                }
+                if (tick_ - mendSince_ < kMendPatience) return *mend;
+                mendGivenUp_ = mendSought_;
+            }
         }
         if (PodIn == 1 && Transporter) {
             Target t{Transporter, Goal::Transporter, WorldDx(Transporter->RealX(), ship.RealX()), 430, nullptr};
@@ -369,7 +377,17 @@ private:
         const bool turbo = escape == Escape::Turbo;
         // What it is fighting it goes for (a laser wall's emitter only from behind, at a distance);
         // everything else it keeps out of the way of.
-        if (escape == Escape::None) Dodge(ship, top, bottom, wantY, horizontal, target.Wall ? nullptr : target.Sprite.get());
+        // Kept off its goal by dodging for long (something that stands still beside it), it goes
+        // for the goal regardless for a while.
+        if (escape == Escape::None && tick_ >= boldUntil_) {
+            const float before = wantY;
+            Dodge(ship, top, bottom, wantY, horizontal, target.Wall ? nullptr : target.Sprite.get());
+            dodging_ = wantY != before ? dodging_ + 1 : 0;
+            if (dodging_ > kDodgePatience) {
+                boldUntil_ = tick_ + kBoldSpell;
+                dodging_ = 0;
+            }
+        }
         const int vertical = Climb(wantY - ship.y, ship.OffsetY);
 
         const bool fire = ShouldFire(ship);
@@ -648,6 +666,7 @@ private:
     static constexpr int kWornDown = 200;   // below this stamina a mending pick-up comes first
     static constexpr int kShieldKind = 7;   // pick-up kinds: the shield, and full stamina
     static constexpr int kMendKind = 9;
+    static constexpr long kMendPatience = 600;  // updates it goes on after one such pick-up
     static constexpr float kTrail = 220;     // how far behind a departing laser wall the ship follows
     static constexpr float kTrailMin = 110;  // closer than this behind it the ship brakes
     static constexpr float kWallWatch = 900;  // a beam coming nearer is evaded from this far
@@ -658,6 +677,8 @@ private:
     static constexpr float kMineClearance = 110; // kept from a mine whose countdown runs
     static constexpr int kLookAhead = 12;        // updates looked ahead for contact
     static constexpr float kClimbSpeed = 7;      // pixels per update the ship climbs or dives, roughly
+    static constexpr int kDodgePatience = 400;  // updates in a row kept off its goal by dodging
+    static constexpr long kBoldSpell = 300;     // and then updates it goes for the goal regardless
     static constexpr int kBackAway = 8;          // contact this soon at any height: back away too
 
     GameHarness& game_;
@@ -674,6 +695,11 @@ private:
     };
     std::unordered_map<const void*, Seen> seenBefore_, seenNow_;  // attackers near the ship, by address
     long tick_ = 0;
+    int dodging_ = 0;     // updates in a row in which dodging moved it off its goal
+    long boldUntil_ = 0;  // no dodging before this tick
+    const void* mendSought_ = nullptr;   // the mending pick-up it is after, by address
+    const void* mendGivenUp_ = nullptr;  // and the one it gave up on
+    long mendSince_ = 0;
 };
 
 }  // namespace gametest
