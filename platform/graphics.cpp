@@ -244,7 +244,8 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
     if (!Drawable(p, 4)) return;
     const SDL_FPoint uv[4] = {{tu0, tv0}, {tu1, tv0}, {tu1, tv1}, {tu0, tv1}};
     detail::PreparedFrame prepared;
-    if (detail::TransformedFrame(*image, frame, state.Blend == MaskBlend, texture, pageW, pageH, p, uv, prepared)) {
+    if (detail::TransformedFrame(*image, frame, state.Blend == MaskBlend, state.Blend == SolidBlend, texture,
+                                                     pageW, pageH, p, uv, prepared)) {
         if (!Prepare(prepared.Texture, RendererBlend(state.Blend), 4)) return;
         const float px0 = float(prepared.X), py0 = float(prepared.Y);
         const float px1 = px0 + float(prepared.W), py1 = py0 + float(prepared.H);

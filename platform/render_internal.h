@@ -78,7 +78,8 @@ struct PreparedFrame {
 };
 // The quad p (window pixels, corners in drawing order) with the texture coordinates uv on the page
 // texture holding the frame; false when it is best drawn directly.
-bool TransformedFrame(const Image& image, int frame, bool mask, SDL_Texture* page, int pageW, int pageH,
+// Drawn with the solid blend, transparent texels replace what lies below, so none are cut away.
+bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_Texture* page, int pageW, int pageH,
                       const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], PreparedFrame& out);
 // The image's pixels changed or it goes away: its prepared frames are dropped.
 void ForgetTransformed(const Image* image);

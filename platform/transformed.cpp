@@ -9,6 +9,10 @@
 // moment. An upright frame comes out exactly as drawn directly; a turned one to within a pixel of
 // its position, since the turned picture is reused at whole-pixel positions.
 //
+// The texture keeps only the rectangle around the texels that show (a turned frame's corners, a soft
+// glow's edges are transparent), unless it is drawn with the solid blend, where transparent texels
+// replace what lies below.
+//
 // Only what is drawn in two frames running (or twice in one) is kept, so frames whose scale or angle
 // changes on every draw (particles) never fill the store; what is not drawn for a while is dropped,
 // and the store stays under a texel budget, the least recently drawn going first.
@@ -19,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace platform::detail {
 
@@ -34,19 +39,20 @@ struct Key {
     const Image* Source;
     int Frame;
     bool Mask;
+    bool Solid;
     float U0, V0, U1, V1;
     bool Upright;
     int A, B, C, D;  // upright: the drawn size; turned: the two edges from vertex 0 in 1/16 pixels
 
     bool operator<(const Key& o) const {
-        return std::tie(Source, Frame, Mask, U0, V0, U1, V1, Upright, A, B, C, D) <
-               std::tie(o.Source, o.Frame, o.Mask, o.U0, o.V0, o.U1, o.V1, o.Upright, o.A, o.B, o.C, o.D);
+        return std::tie(Source, Frame, Mask, Solid, U0, V0, U1, V1, Upright, A, B, C, D) <
+               std::tie(o.Source, o.Frame, o.Mask, o.Solid, o.U0, o.V0, o.U1, o.V1, o.Upright, o.A, o.B, o.C, o.D);
     }
 };
 
 struct Entry {
     SDL_Texture* Texture = nullptr;
-    int W = 0, H = 0;
+    int X = 0, Y = 0, W = 0, H = 0;  // the part kept, within the drawn size
     unsigned long long LastDrawn = 0;
 };
 
@@ -119,14 +125,48 @@ SDL_Texture* Render(SDL_Texture* page, const SDL_FPoint (&p)[4], const SDL_FPoin
     return texture;
 }
 
+// Cuts the texture down to the rectangle around its texels with alpha (all of it when there are
+// none); the texture to keep, with that rectangle in entry.
+SDL_Texture* Trim(SDL_Texture* texture, Entry& entry) {
+    SDL_Renderer* renderer = CurrentCanvas().Renderer;
+    std::vector<std::uint32_t> pixels(std::size_t(entry.W) * std::size_t(entry.H));
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    const bool read = SDL_SetRenderTarget(renderer, texture) == 0 &&
+                      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), entry.W * 4) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    ClipLost();
+    if (!read) return texture;
+    int left = entry.W, right = -1, top = entry.H, bottom = -1;
+    for (int y = 0; y < entry.H; ++y)
+        for (int x = 0; x < entry.W; ++x)
+            if (pixels[std::size_t(y) * std::size_t(entry.W) + std::size_t(x)] >> 24) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) left = top = 0, right = bottom = 0;  // nothing shows: one transparent texel
+    const int w = right - left + 1, h = bottom - top + 1;
+    if ((long long)w * h * 10 > (long long)entry.W * entry.H * 9) return texture;  // not worth a copy
+    SDL_Texture* trimmed = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!trimmed) return texture;
+    SDL_UpdateTexture(trimmed, nullptr, &pixels[std::size_t(top) * std::size_t(entry.W) + std::size_t(left)], entry.W * 4);
+    SDL_DestroyTexture(texture);
+    entry.X = left;
+    entry.Y = top;
+    entry.W = w;
+    entry.H = h;
+    return trimmed;
+}
+
 }  // namespace
 
-bool TransformedFrame(const Image& image, int frame, bool mask, SDL_Texture* page, int pageW, int pageH,
+bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_Texture* page, int pageW, int pageH,
                       const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], PreparedFrame& out) {
     Follow();
     if (!store.Usable || !page) return false;
     const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
-    Key key{&image, frame, mask, uv[0].x, uv[0].y, uv[2].x, uv[2].y, upright, 0, 0, 0, 0};
+    Key key{&image, frame, mask, solid, uv[0].x, uv[0].y, uv[2].x, uv[2].y, upright, 0, 0, 0, 0};
     float offsetX = 0, offsetY = 0;
     int w = 0, h = 0;
     if (upright) {
@@ -186,12 +226,16 @@ bool TransformedFrame(const Image& image, int frame, bool mask, SDL_Texture* pag
         MakeRoom(texels);
         SDL_Texture* texture = Render(page, p, uv, offsetX, offsetY, w, h);
         if (!texture) return false;
-        found = store.Entries.emplace(key, Entry{texture, w, h, store.Presents}).first;
-        store.Texels += texels;
+        Entry made{texture, 0, 0, w, h, store.Presents};
+        if (!solid) made.Texture = Trim(texture, made);
+        found = store.Entries.emplace(key, made).first;
+        store.Texels += (long long)made.W * made.H;
     }
     Entry& entry = found->second;
     entry.LastDrawn = store.Presents;
     out.Texture = entry.Texture;
+    out.X += entry.X;
+    out.Y += entry.Y;
     out.W = entry.W;
     out.H = entry.H;
     return true;

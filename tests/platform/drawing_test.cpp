@@ -383,12 +383,15 @@ TEST_F(Drawing, UpdateImageRefreshesTheTextureEvenMidBatch) {
 // and copied from there: the copies must look as the direct draws did.
 class PreparedDrawing : public Drawing {
 protected:
-    // A frame with soft alpha and a colour ramp, so scaling, filtering and blending all show.
-    static ImagePtr RampImage(int flags) {
+    // A frame with soft alpha and a colour ramp, so scaling, filtering and blending all show; with a
+    // margin, that many texels around it are wholly transparent.
+    static ImagePtr RampImage(int flags, int margin = 0) {
         Pixmap pix(32, 24);
         for (int y = 0; y < pix.Height; ++y)
-            for (int x = 0; x < pix.Width; ++x)
-                pix.Write(x, y, Argb(std::min(255, 40 + 9 * (x + y)), 8 * x, 255 - 10 * y, 4 * (x + y)));
+            for (int x = 0; x < pix.Width; ++x) {
+                const bool inside = x >= margin && y >= margin && x < pix.Width - margin && y < pix.Height - margin;
+                pix.Write(x, y, inside ? Argb(std::min(255, 40 + 9 * (x + y)), 8 * x, 255 - 10 * y, 4 * (x + y)) : 0u);
+            }
         return CreateImage(pix, flags);
     }
     static void Backdrop() {
@@ -431,6 +434,7 @@ TEST_F(PreparedDrawing, ScaledAndTurnedFramesLookAsDrawnDirectly) {
         int Flags, Blend;
         float Alpha, ScaleX, ScaleY, Rotation, X, Y;
         int Tolerance, Slack;
+        int Margin = 0;
     };
     const Case cases[] = {
         {"filtered, light, over the right edge", FilteredImage, LightBlend, 0.7f, 2.5f, 3.0f, 0, 20.3f, 3.6f, 0, 0},
@@ -438,12 +442,15 @@ TEST_F(PreparedDrawing, ScaledAndTurnedFramesLookAsDrawnDirectly) {
         {"filtered, mask, shrunk", FilteredImage, MaskBlend, 1.0f, 0.75f, 8.0f, 0, 3.0f, -40.0f, 0, 0},
         {"turned, light", FilteredImage, LightBlend, 0.8f, 2.0f, 2.0f, 30, 30.4f, 8.7f, 2, 1},
         {"turned, shade, over the left edge", 0, ShadeBlend, 1.0f, 1.5f, 2.5f, -75, -6.0f, 20.0f, 12, 1},
+        {"transparent margin, light", FilteredImage, LightBlend, 1.0f, 2.0f, 3.0f, 0, 2.0f, 3.0f, 0, 0, 6},
+        {"transparent margin, solid", FilteredImage, SolidBlend, 1.0f, 2.0f, 3.0f, 0, 2.0f, 3.0f, 0, 0, 6},
+        {"transparent margin, turned", FilteredImage, AlphaBlend, 1.0f, 2.0f, 2.5f, 20, 30.0f, 5.0f, 2, 1, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         headless::Reset();
         ASSERT_TRUE(OpenGraphics(64, 64));
-        auto image = RampImage(c.Flags);
+        auto image = RampImage(c.Flags, c.Margin);
         std::vector<Pixmap> grabs;
         for (int frame = 0; frame < 3; ++frame) {  // direct, then made ready, then reused
             Backdrop();
