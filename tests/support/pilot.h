@@ -353,9 +353,11 @@ private:
             case Goal::None: break;
         }
         wantY = std::clamp(wantY, top, bottom);
-        const bool turbo = Evade(ship, top, bottom, wantY, horizontal);
-        // What it is fighting it goes for; everything else it keeps out of the way of.
-        if (!turbo) Dodge(ship, top, bottom, wantY, horizontal, target.Sprite.get());
+        const Escape escape = Evade(ship, top, bottom, wantY, horizontal);
+        const bool turbo = escape == Escape::Turbo;
+        // What it is fighting it goes for (a laser wall's emitter only from behind, at a distance);
+        // everything else it keeps out of the way of.
+        if (escape == Escape::None) Dodge(ship, top, bottom, wantY, horizontal, target.Wall ? nullptr : target.Sprite.get());
         const int vertical = Climb(wantY - ship.y, ship.OffsetY);
 
         const bool fire = ShouldFire(ship);
@@ -407,7 +409,11 @@ private:
             const float reach = float(wall->GetWidth()) * std::fabs(wall->ScaleX) / 2 + 20 +
                                 float(ship.GetWidth()) * std::fabs(ship.ScaleX) / 2;
             const float distance = std::fabs(band.Dx) - reach;
-            if (!(distance < 0 || (band.Closing > 0 && distance < kWallWatch))) continue;
+            // A wall coming toward the ship matters however fast the ship flies for the moment; one
+            // going away from it only when the ship is about to catch up with it.
+            if (!(distance < 0 || (wall->Close() == 1 && distance < kWallWatch) ||
+                  (band.Closing > 0 && distance < band.Closing * kCatchUp)))
+                continue;
             // Steps still to open: none while it closes.
             const float steps = wall->Close() == 1 ? float(std::max(0, wall->HeightMax - wall->HeightCounter)) : 0;
             const float grow = steps * float(wall->Speed);
@@ -427,10 +433,10 @@ private:
     // Keeps the ship out of the bands of laser beams about to sweep over it: the wanted height
     // moves to the nearest free height; when the ship cannot get there in time it flies away with
     // the wall, or, with a full turbo, faces the wall and goes through it (turbo takes no hits).
-    // True when the turbo is to be fired.
-    bool Evade(TPlayerShip& ship, float top, float bottom, float& wantY, int& horizontal) {
+    enum class Escape { None, Away, Turbo };  // Away: the horizontal keys are the escape's
+    Escape Evade(TPlayerShip& ship, float top, float bottom, float& wantY, int& horizontal) {
         const std::vector<Band> bands = Bands(ship);
-        if (bands.empty()) return false;
+        if (bands.empty()) return Escape::None;
         auto blocked = [&](float y) {
             for (const Band& b : bands)
                 if (y > b.Top && y < b.Bottom) return true;
@@ -462,16 +468,14 @@ private:
             if (updates > leave + 6) continue;
             const int toward = b.Dx >= 0 ? 1 : -1;
             if (TruncToInt(ship.Turbo) >= TruncToInt(TurboFull) && ship.Dead == 0) {
-                if (ship.Nose != toward) {
-                    horizontal = toward;
-                    return false;
-                }
-                horizontal = 0;
-                return !IsHeld(Keys().Turbo);  // the turbo wants a fresh press
+                horizontal = ship.Nose != toward ? toward : 0;
+                // The turbo wants a fresh press.
+                return ship.Nose == toward && !IsHeld(Keys().Turbo) ? Escape::Turbo : Escape::Away;
             }
             horizontal = b.Way;  // away with it
+            return Escape::Away;
         }
-        return false;
+        return Escape::None;
     }
     // Toward a point to stop over it: the wanted speed falls with the distance. Positive scroll
     // speed carries the ship to the right over the world.
@@ -632,7 +636,8 @@ private:
     static constexpr float kTrail = 220;     // how far behind a departing laser wall the ship follows
     static constexpr float kTrailMin = 110;  // closer than this behind it the ship brakes
     static constexpr float kWallWatch = 900;  // a beam coming nearer is evaded from this far
-    static constexpr float kBandMargin = 12;  // kept between the ship and a beam's band
+    static constexpr float kCatchUp = 30;       // updates ahead a departing wall is looked out for
+    static constexpr float kBandMargin = 20;  // kept between the ship and a beam's band
     static constexpr float kThreatRange = 700;   // attackers this near across are watched
     static constexpr float kThreatMargin = 8;    // kept between the ship and an attacker
     static constexpr float kMineClearance = 110; // kept from a mine whose countdown runs
