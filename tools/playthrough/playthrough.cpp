@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -158,9 +159,9 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
 // sound device would), and a frame is drawn every PLAYTHROUGH_SOAK_DRAW updates (default 60, one
 // for each second of play: the headless drawing is slow, so drawing every update would play few
 // games; 0 draws nothing). Once a minute it prints the resident memory, the heap in use and what
-// the game held at the last return to the title, the heap in use then included; at the end the
-// growth over the second half of the run of the resident memory and of the heap in use at the
-// title.
+// the game held at the last return to the title, the heap in use then included; at the end how
+// the medians of the resident memory and of the heap in use at the title moved from the first
+// half of the run to the second.
 
 // Bytes the allocator has handed out and not had back (0 where the C library does not say).
 double HeapInUseMiB() {
@@ -300,17 +301,29 @@ public:
         if (int(rss_.size()) <= minutes) Sample();
     }
 
-    // The growth over the second half of the run (from its middle sample to its last), in MiB: of
-    // the resident memory and of the heap in use at the title.
+    // The growth from the first half of the run to the second (minute 1 on: minute 0 is the boot),
+    // in MiB: of the median resident memory and of the median heap in use at the title. A median
+    // is not moved by the minute that happened to fall into a level holding large images.
     void Summary(double& rssGrowth, double& heapGrowth) const {
-        const std::size_t middle = rss_.size() / 2, last = rss_.size() - 1;
-        rssGrowth = rss_[last] - rss_[middle];
-        heapGrowth = heap_[last] - heap_[middle];
-        const double minutes = double(last - middle);
-        std::printf("second half (minute %zu to %zu): resident %+.1f MiB (%+.2f MiB/min), heap in use at the title "
-                    "%+.1f MiB (%+.2f MiB/min); games %d, attract sequences %d, levels cleared %d\n",
-                    middle, last, rssGrowth, minutes > 0 ? rssGrowth / minutes : 0.0, heapGrowth,
-                    minutes > 0 ? heapGrowth / minutes : 0.0, games_, attracts_, levels_);
+        if (rss_.size() < 3) return;
+        const std::size_t middle = (rss_.size() + 1) / 2;
+        auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        auto halves = [&](const std::vector<double>& series, double& first, double& second) {
+            first = median({series.begin() + 1, series.begin() + std::ptrdiff_t(middle)});
+            second = median({series.begin() + std::ptrdiff_t(middle), series.end()});
+        };
+        double rssFirst = 0, rssSecond = 0, heapFirst = 0, heapSecond = 0;
+        halves(rss_, rssFirst, rssSecond);
+        halves(heap_, heapFirst, heapSecond);
+        rssGrowth = rssSecond - rssFirst;
+        heapGrowth = heapSecond - heapFirst;
+        std::printf("medians of minutes 1-%zu and %zu-%zu: resident %.1f and %.1f MiB (%+.1f), heap in use at the "
+                    "title %.1f and %.1f MiB (%+.1f); games %d, attract sequences %d, levels cleared %d\n",
+                    middle - 1, middle, rss_.size() - 1, rssFirst, rssSecond, rssGrowth, heapFirst, heapSecond,
+                    heapGrowth, games_, attracts_, levels_);
         std::fflush(stdout);
     }
 
