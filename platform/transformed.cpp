@@ -34,6 +34,9 @@ constexpr long long LargestTexels = 4LL << 20;
 constexpr long long SmallestTexels = 64 * 64;  // below this a direct draw costs about as little
 constexpr int LargestSide = 4096;
 constexpr unsigned long long KeptFrames = 60;  // presents without a draw before a texture goes
+// Texels made ready per frame at most: a scene that appears whole is prepared over a few frames,
+// drawn directly meanwhile, rather than in one long frame.
+constexpr long long TexelsPerFrame = 2LL << 20;
 
 struct Key {
     const Image* Source;
@@ -62,6 +65,7 @@ struct Store {
     std::map<Key, Entry> Entries;
     std::map<Key, unsigned long long> Seen;  // asked for once, with the present count then
     long long Texels = 0;
+    long long MadeThisFrame = 0;
     unsigned long long Presents = 0;
 };
 
@@ -222,7 +226,12 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
             seen->second = store.Presents;
             return false;
         }
+        if (store.MadeThisFrame > 0 && store.MadeThisFrame + texels > TexelsPerFrame) {
+            seen->second = store.Presents;  // next frame, then
+            return false;
+        }
         store.Seen.erase(seen);
+        store.MadeThisFrame += texels;
         MakeRoom(texels);
         SDL_Texture* texture = Render(page, p, uv, offsetX, offsetY, w, h);
         if (!texture) return false;
@@ -257,6 +266,7 @@ void ForgetTransformed(const Image* image) {
 
 void TransformedFramePresented() {
     ++store.Presents;
+    store.MadeThisFrame = 0;
     for (auto it = store.Entries.begin(); it != store.Entries.end();) {
         if (it->second.LastDrawn + KeptFrames < store.Presents) {
             Destroy(it->second);

@@ -506,6 +506,23 @@ TEST_F(PreparedDrawing, ChangedPixelsShowAndUnusedOrPassingScalesAreNotKept) {
     image.reset();
 }
 
+// A scene whose big frames all appear at once is prepared over several frames, not in one long one.
+TEST_F(PreparedDrawing, BigFramesAppearingTogetherArePreparedOverSeveralFrames) {
+    auto first = CreateImage(Pixmap(32, 32, Opaque(255, 0, 0)), 0);
+    auto second = CreateImage(Pixmap(32, 32, Opaque(0, 0, 255)), 0);
+    SetBlend(AlphaBlend);
+    SetScale(36, 36);  // 1152 x 1152 each: more than half of a frame's share
+    std::vector<std::size_t> kept;
+    for (int frame = 0; frame < 4; ++frame) {
+        DrawImage(first, 0, 0);
+        DrawImage(second, -1000, -1000);
+        kept.push_back(headless::PreparedFrames());
+        Flip(0);
+    }
+    EXPECT_EQ(kept, (std::vector<std::size_t>{0, 1, 2, 2}));
+    ExpectPixel(10, 10, Opaque(0, 0, 255), 0);
+}
+
 // Frames share texture pages; every frame of a long sequence must still draw its own pixels, and a
 // stretched, filtered frame must not pick up colour from its neighbours on the page.
 TEST_F(Drawing, LongSequencesDrawEveryFrameWithoutBleeding) {
