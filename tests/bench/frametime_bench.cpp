@@ -201,12 +201,7 @@ void EndBossBlackHole(benchmark::State& state) {
             state.SkipWithError("level 50 did not start");
             return;
         }
-        // Only the end boss still to come.
-        ResetLevelSpawns();
-        LevelParameters->EndBossMax = 1;
-        LevelParameters->EndBossDelayCounter = 0;
-        CurrentEngine->SpriteCountdown = 1;
-        PodsOut = PodIn = 0;
+        Game->LeaveOnlyEndBoss();
         std::shared_ptr<TEndBoss> boss;
         if (Game->StepUntil([&] { return (boss = FindEndBoss()) != nullptr; }, 50) < 0) {
             state.SkipWithError("no end boss came");

@@ -623,11 +623,7 @@ std::shared_ptr<TEndBoss> EndBossComes(GameHarness& game) {
     StartLevel = 50;
     EXPECT_GE(game.StartGameAndPlay(), 0);
     EXPECT_EQ(game.Level(), 50);
-    ResetLevelSpawns();
-    LevelParameters->EndBossMax = 1;
-    LevelParameters->EndBossDelayCounter = 0;
-    CurrentEngine->SpriteCountdown = 1;
-    PodsOut = PodIn = 0;
+    game.LeaveOnlyEndBoss();
     std::shared_ptr<TEndBoss> boss;
     EXPECT_GE(game.StepUntil([&] { return (boss = FindBoss()) != nullptr; }, 10), 0);
     return boss;

@@ -269,6 +269,14 @@ public:
         PodsOut = PodIn = 0;
     }
 
+    // The level cleared but for its end boss, which comes at the next spawn tick.
+    void LeaveOnlyEndBoss() {
+        ClearLevel();
+        LevelParameters->EndBossMax = 1;
+        LevelParameters->EndBossDelayCounter = 0;
+        CurrentEngine->SpriteCountdown = 1;
+    }
+
 private:
     // A game without its own transporter gets a plain one at its place, which the descent and the
     // flight look for: on the actors' layer, kept through the clearing of a level, back at its place
