@@ -9,6 +9,7 @@
 #include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -642,43 +643,10 @@ void OnlyTheBossIsLeft(gametest::GameHarness& game) {
     game.Ship().CollisionEnabled = 0;
 }
 
-// Sprites of the class on every layer of the game.
-template <class T>
-int EngineSpritesOf() {
-    int n = 0;
-    for (const auto& layer : CurrentEngine->Layerlist)
-        if (layer)
-            for (const auto& s : layer->Spritelist)
-                if (dynamic_cast<T*>(s.get())) ++n;
-    return n;
-}
-
-// Where the sprite is in the screen's picture.
-struct OnScreen {
-    int X, Y;
-};
-OnScreen ScreenPlace(mTLayerSprite& sprite) {
-    const auto layer = sprite.Layer.lock();
-    const float mulu = layer ? layer->Mulu : 1.0f;
-    return {TruncToInt(sprite.RealX() - GamePlayfield->CameraX * mulu + GamePlayfield->x),
-            TruncToInt(sprite.RealY() - GamePlayfield->CameraY * mulu + GamePlayfield->y)};
-}
-
-// The share of the box's pixels (every other one) that differ clearly between two pictures.
-double ChangedShare(const platform::Pixmap& a, const platform::Pixmap& b, OnScreen centre, int half) {
-    int changed = 0, all = 0;
-    for (int y = centre.Y - half; y <= centre.Y + half; y += 2)
-        for (int x = centre.X - half; x <= centre.X + half; x += 2) {
-            if (x < 0 || y < 0 || x >= a.Width || y >= a.Height) continue;
-            ++all;
-            const std::uint32_t p = a.Read(x, y), q = b.Read(x, y);
-            const int d = std::abs(int(platform::RedOf(p)) - int(platform::RedOf(q))) +
-                          std::abs(int(platform::GreenOf(p)) - int(platform::GreenOf(q))) +
-                          std::abs(int(platform::BlueOf(p)) - int(platform::BlueOf(q)));
-            if (d > 48) ++changed;
-        }
-    return all ? double(changed) / all : 0;
-}
+using gametest::ChangedShare;
+using gametest::EngineSpritesOf;
+using gametest::OnScreen;
+using gametest::ScreenPlace;
 
 TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     gametest::GameHarness game;
