@@ -9,12 +9,12 @@
 #include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
 #include "game/enemies/endboss.h"
-#include "game/enemies/launcher.h"
-#include "game/enemies/miniboss1.h"
 #include "game/enemies/mines.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
+#include "game/enemies/rocket_launcher.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
@@ -109,7 +109,7 @@ int RegisterEnemies() {
     RegisterSpike();
     RegisterRobo();
     RegisterRockets();
-    RegisterLauncher();
+    RegisterRocketLauncher();
     RegisterMushrooms();
     RegisterTank();
     RegisterBall();

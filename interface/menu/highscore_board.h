@@ -7,7 +7,7 @@
 #pragma once
 #include "interface/menu/boxes.h"
 #include "interface/menu/entries.h"
-#include "interface/widgets/input.h"
+#include "interface/widgets/input_field.h"
 
 // The name field: SAVE is a ghost while the name is not valid; the focus follows.
 class mTInterface_ScoreInput : public mTGuiInput {

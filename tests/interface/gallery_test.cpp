@@ -9,7 +9,7 @@
 #include "interface/widgets/checkbox.h"
 #include "interface/widgets/combo.h"
 #include "interface/widgets/creditbox.h"
-#include "interface/widgets/input.h"
+#include "interface/widgets/input_field.h"
 #include "interface/widgets/links.h"
 #include "interface/widgets/look.h"
 #include "interface/widgets/scrollbox.h"

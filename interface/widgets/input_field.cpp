@@ -1,4 +1,4 @@
-#include "interface/widgets/input.h"
+#include "interface/widgets/input_field.h"
 
 #include "interface/widgets/look.h"
 #include "platform/graphics.h"

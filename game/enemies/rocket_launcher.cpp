@@ -1,5 +1,5 @@
 // The rocket launcher and its rocket.
-#include "game/enemies/launcher.h"
+#include "game/enemies/rocket_launcher.h"
 
 #include "framework/engine.h"
 #include "framework/sound.h"
@@ -172,7 +172,7 @@ int TRocketLauncher::Stargate() {
 
 // ---- Registration --------------------------------------------------------------------------------
 
-void RegisterLauncher() {
+void RegisterRocketLauncher() {
     RegisterEnemy(
         kRocketLauncher,
         [] {

@@ -2,7 +2,7 @@
 // cycle (idle, opening, lifting, braking, waiting, closing), the rocket's firing, straight climb,
 // smoke and lifetime, and what happens when the launcher or its held rocket is shot.
 #include "framework/particles.h"
-#include "game/enemies/launcher.h"
+#include "game/enemies/rocket_launcher.h"
 #include "game/startup/resources.h"
 #include "tests/support/enemy_fixture.h"
 
