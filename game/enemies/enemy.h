@@ -9,9 +9,9 @@
 // Depends on: the actor base, the spawners, the game's sounds and settings.
 #pragma once
 #include "framework/sound.h"
-#include "game/startup/resources.h"
 #include "game/world/actor.h"
 #include "game/world/leveltable.h"
+#include "game/world/resources.h"
 #include "game/world/stargates.h"
 
 #include <functional>

@@ -5,9 +5,9 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/shield.h"
-#include "game/enemies/spark.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/spark.h"
 #include "platform/clock.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include "game/enemies/robo.h"
 
 #include "framework/settings.h"
-#include "game/enemies/photon.h"
-#include "game/enemies/spark.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/photon.h"
+#include "game/world/spark.h"
 #include "platform/clock.h"
 
 // Each phase hands over to the next in the same update: the blocks run in order, each testing

@@ -2,8 +2,8 @@
 #include "game/enemies/shield.h"
 
 #include "framework/engine.h"
-#include "game/startup/resources.h"
 #include "game/world/globals.h"
+#include "game/world/resources.h"
 
 int TAttackerShield::Setup(TQuellarSprite* attacker, float scale) {
     if (!attacker) return 0;

@@ -5,7 +5,7 @@
 #include "framework/image_loaders.h"
 #include "framework/particles.h"
 #include "framework/sound_loaders.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"

@@ -1,4 +1,4 @@
-// The resource loader: loads every sound, piece of music and picture of game/startup/resources.h
+// The resource loader: loads every sound, piece of music and picture of game/world/resources.h
 // in a fixed order, in a 640 x 480 window of its own (no caption, kept above other windows) that
 // shows the loader picture and a progress bar. It runs once, between the video settings window and
 // the game's screen, and needs the built-in sounds and MusicSequencers made first.

@@ -9,9 +9,9 @@
 #include "game/play/playership.h"
 #include "game/startup/gameengine.h"
 #include "game/startup/gamemain.h"
-#include "game/startup/resources.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/resources.h"
 #include "interface/widgets/simple.h"
 
 int TQuellarEngine::Start() {

@@ -11,11 +11,11 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "framework/spriteimage.h"
-#include "game/enemies/photon.h"
-#include "game/enemies/spark.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/photon.h"
+#include "game/world/spark.h"
 #include "platform/clock.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "framework/object.h"
 #include "framework/sound.h"
 #include "framework/spriteimage.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 
 #include <array>
 #include <map>
@@ -45,4 +45,4 @@ inline byte AttackerShieldDelay = 0;
 inline int GameRound = 1;
 inline int LastScore = 0;
 
-// ---- Music, sounds and sprite images: game/startup/resources.h -------------------------------
+// ---- Music, sounds and sprite images: game/world/resources.h -------------------------------

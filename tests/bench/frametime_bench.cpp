@@ -14,7 +14,7 @@
 #include "framework/particles.h"
 #include "framework/scenefiles.h"
 #include "framework/settings.h"
-#include "game/enemies/endboss.h"
+#include "game/bosses/endboss.h"
 #include "game/world/actor.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"

@@ -5,7 +5,7 @@
 #include "game/enemies/ball.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/pods.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>

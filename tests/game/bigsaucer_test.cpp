@@ -4,7 +4,7 @@
 #include "framework/image_loaders.h"
 #include "framework/layerline.h"
 #include "game/enemies/bigsaucer.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/files.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_data.h"

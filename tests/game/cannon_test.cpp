@@ -2,7 +2,7 @@
 // when it fires the tank's bullet with the muzzle flash, and the foot that stays when it is gone.
 #include "game/enemies/cannon.h"
 #include "game/enemies/tank.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>

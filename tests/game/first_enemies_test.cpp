@@ -2,12 +2,12 @@
 // how each moves and shoots, and the common enemy life (one death, whatever ends it; links to a
 // dead enemy or a missing ship never dangle).
 #include "framework/particles.h"
-#include "game/enemies/photon.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
-#include "game/enemies/spark.h"
 #include "game/enemies/spike.h"
-#include "game/startup/resources.h"
+#include "game/world/photon.h"
+#include "game/world/resources.h"
+#include "game/world/spark.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>

@@ -2,14 +2,15 @@
 // the title is reached with its layers, music and the playfield placed for the chosen screen.
 #include "framework/guipage.h"
 #include "framework/layer.h"
-#include "game/play/recording.h"
-#include "interface/menu/entries.h"
+#include "framework/runtime_error.h"
 #include "framework/scenefiles.h"
 #include "game/play/gameplayfield.h"
+#include "game/play/recording.h"
 #include "game/startup/gameengine.h"
 #include "game/startup/gamemain.h"
-#include "game/startup/resources.h"
 #include "game/world/globals.h"
+#include "game/world/resources.h"
+#include "interface/menu/entries.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -17,7 +18,6 @@
 #include "tests/support/framework_state.h"
 #include "tests/support/game_data.h"
 #include "tests/support/game_harness.h"
-#include "framework/runtime_error.h"
 
 #include <gtest/gtest.h>
 

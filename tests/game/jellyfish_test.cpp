@@ -2,8 +2,8 @@
 // the world scroll) until their delay runs out, swinging and hunting the ship, counted toward the
 // level so that it ends only once they are gone, and dying bigger or smaller by their size.
 #include "game/enemies/jellyfish.h"
-#include "game/enemies/photon.h"
 #include "game/play/gameplayfield.h"
+#include "game/world/photon.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>

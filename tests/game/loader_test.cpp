@@ -6,7 +6,7 @@
 #include "framework/particles.h"
 #include "framework/runtime_error.h"
 #include "game/startup/loader.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"

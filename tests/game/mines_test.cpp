@@ -5,8 +5,8 @@
 #include "framework/particles.h"
 #include "game/enemies/mines.h"
 #include "game/enemies/shield.h"
-#include "game/enemies/spark.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
+#include "game/world/spark.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>

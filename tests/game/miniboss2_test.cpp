@@ -3,7 +3,7 @@
 // bodies sharing the music and the images, and the spawner that never waits for a count the level
 // cannot reach again.
 #include "framework/graphics_utils.h"
-#include "game/enemies/miniboss2.h"
+#include "game/bosses/miniboss2.h"
 #include "platform/pixmap.h"
 #include "platform/png.h"
 #include "tests/support/enemy_fixture.h"

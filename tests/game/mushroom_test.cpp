@@ -3,7 +3,7 @@
 // toward the level and each drifting the way the direction sign gave it.
 #include "framework/particles.h"
 #include "game/enemies/mushroom.h"
-#include "game/enemies/photon.h"
+#include "game/world/photon.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>

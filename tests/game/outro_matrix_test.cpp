@@ -3,18 +3,17 @@
 // explosion spawners are throttled), and the death sound at the kind's rate, placed by side and
 // distance. A new enemy kind joins by adding its row.
 #include "framework/particles.h"
+#include "game/bosses/bigboss.h"
+#include "game/bosses/endboss.h"
+#include "game/bosses/miniboss1.h"
+#include "game/bosses/miniboss2.h"
 #include "game/enemies/ball.h"
-#include "game/enemies/bigboss.h"
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
-#include "game/enemies/endboss.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
 #include "game/enemies/mines.h"
-#include "game/enemies/miniboss1.h"
-#include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
-#include "game/enemies/photon.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/rocket_launcher.h"
 #include "game/enemies/rockets.h"
@@ -23,6 +22,7 @@
 #include "game/enemies/tank.h"
 #include "game/enemies/tracker.h"
 #include "game/play/pods.h"
+#include "game/world/photon.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>

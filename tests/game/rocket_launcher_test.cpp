@@ -3,7 +3,7 @@
 // smoke and lifetime, and what happens when the launcher or its held rocket is shot.
 #include "framework/particles.h"
 #include "game/enemies/rocket_launcher.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>

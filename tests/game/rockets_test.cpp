@@ -5,7 +5,7 @@
 #include "framework/particles.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // the attacker's protective bubble (its rationing over the level's counters, its size and stamina,
 // how it shields its enemy, and that it goes when its enemy has gone).
 #include "framework/particles.h"
-#include "game/enemies/photon.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/shield.h"
-#include "game/startup/resources.h"
+#include "game/world/photon.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // flash, and the pair that goes down together and counts once.
 #include "framework/particles.h"
 #include "game/enemies/tank.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>

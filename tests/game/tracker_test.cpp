@@ -2,8 +2,8 @@
 // budget, never falling behind), its lone explosion when its target goes some other way, its
 // death at every effects level; the spark's ride on its owner's sway and its fade.
 #include "framework/particles.h"
-#include "game/enemies/spark.h"
 #include "game/enemies/tracker.h"
+#include "game/world/spark.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
-#include "game/enemies/photon.h"
 #include "game/world/globals.h"
+#include "game/world/photon.h"
 #include "platform/input.h"
 #include "tests/support/ship_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "framework/particles.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/headless.h"
 #include "tests/support/world_fixture.h"
 

@@ -1,10 +1,10 @@
-// The first mini boss: a small big boss (game/enemies/bigboss.h) that warps in through a gate once
+// The first mini boss: a small big boss (game/bosses/bigboss.h) that warps in through a gate once
 // every other invader of its level is down, with one to five cannons of the big boss's kind around
 // it. It drifts toward the ship, bobs up and down between the heights 288 and 384, and turns its
 // ring so that a cannon faces the ship; the body takes no hits while a cannon lives.
-// Depends on: the big boss's ring (game/enemies/bigboss.h), the spawners, player profile 0.
+// Depends on: the big boss's ring (game/bosses/bigboss.h), the spawners, player profile 0.
 #pragma once
-#include "game/enemies/bigboss.h"
+#include "game/bosses/bigboss.h"
 
 inline constexpr const char* kMiniBoss1BodyImage = "mb1";  // gfx/mbss1body.png
 

@@ -1,6 +1,6 @@
 // The end boss: the centre and its phases, the dishes, guns, plates, heat pipes, lights and the
 // suction particles, and its spawner.
-#include "game/enemies/endboss.h"
+#include "game/bosses/endboss.h"
 
 #include "framework/engine.h"
 #include "framework/image_loaders.h"
@@ -8,7 +8,7 @@
 #include "framework/particles.h"
 #include "framework/scenefiles.h"
 #include "framework/settings.h"
-#include "game/enemies/miniboss2.h"
+#include "game/bosses/miniboss2.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "platform/clock.h"

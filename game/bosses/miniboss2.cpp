@@ -1,5 +1,5 @@
 // The second mini boss, its cannons, bullets and muzzle sparks.
-#include "game/enemies/miniboss2.h"
+#include "game/bosses/miniboss2.h"
 
 #include "framework/engine.h"
 #include "framework/image_loaders.h"

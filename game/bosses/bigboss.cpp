@@ -1,5 +1,5 @@
 // The big boss, its ring of cannons, their bullets, muzzle flashes and shrapnel.
-#include "game/enemies/bigboss.h"
+#include "game/bosses/bigboss.h"
 
 #include "framework/engine.h"
 #include "framework/image_loaders.h"

@@ -1,5 +1,5 @@
 // The first mini boss.
-#include "game/enemies/miniboss1.h"
+#include "game/bosses/miniboss1.h"
 
 #include "framework/playerprofile.h"
 #include "game/play/playership.h"

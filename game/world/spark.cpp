@@ -1,5 +1,5 @@
 // The flash that sticks to its owner.
-#include "game/enemies/spark.h"
+#include "game/world/spark.h"
 
 #include "game/world/globals.h"
 

@@ -5,7 +5,7 @@
 // surviving cannon faces the ship.
 //
 // The ring (cannons, lock-on, the bookkeeping of fallen cannons) is shared with the first mini
-// boss (game/enemies/miniboss1.h) through TRingBoss. The boss images are not loaded at start-up:
+// boss (game/bosses/miniboss1.h) through TRingBoss. The boss images are not loaded at start-up:
 // a boss loads them when it comes and releases them when it goes; the boss music plays meanwhile.
 // Depends on: the common enemy life (game/enemies/enemy.h), the level table, the music sequencers.
 #pragma once
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-// Short names of the boss images while they are loaded (game/startup/resources.h, SpriteImageNames).
+// Short names of the boss images while they are loaded (game/world/resources.h, SpriteImageNames).
 inline constexpr const char* kBigBoss1BodyImage = "bb1";  // gfx/bbss1body.png
 inline constexpr const char* kBossGunImage = "bgn";       // gfx/bossgun.png: one frame per degree
 

@@ -1,5 +1,5 @@
 // The common enemy shot.
-#include "game/enemies/photon.h"
+#include "game/world/photon.h"
 
 #include "framework/engine.h"
 #include "framework/particles.h"
