@@ -5,8 +5,8 @@
 #include "framework/image_loaders.h"
 #include "framework/particles.h"
 #include "framework/sound.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <vector>
@@ -35,9 +35,9 @@ void StopBossMusic() {
 }
 
 int AngleToShip(mTLayerSprite& sprite) {
-    if (!PlayerShip) return 0;
-    int a = TruncToInt(ATan2Deg(double(PlayerShip->RealY()) - double(sprite.RealY()),
-                                double(PlayerShip->RealX()) - double(sprite.RealX())));
+    if (!ShipView) return 0;
+    int a = TruncToInt(ATan2Deg(double(ShipView->RealY()) - double(sprite.RealY()),
+                                double(ShipView->RealX()) - double(sprite.RealX())));
     if (a < 0) a += 360;
     return a;
 }
@@ -47,7 +47,7 @@ int AngleToShip(mTLayerSprite& sprite) {
 int TBigBoss1Cannon::Update() {
     Arrive();
     if (ArrivalSize > 0) return 0;
-    if (!PlayerShip || PlayerShip->Enabled == 0 || !ShipWithin(kRange)) return 0;
+    if (!ShipView || ShipView->Enabled == 0 || !ShipWithin(kRange)) return 0;
     if (FireDelay > 0) {
         FireDelay -= 1;
         return 0;
@@ -207,8 +207,8 @@ int TBigBoss1::Update() {
     if (ArrivalSize == 0) {
         Animation(0, 29, 1, 1);
         const float own = RealX();
-        if (PlayerShip && PlayerShip->Enabled != 0) {
-            const float ship = PlayerShip->RealX();
+        if (ShipView && ShipView->Enabled != 0) {
+            const float ship = ShipView->RealX();
             if (ship > own && OffsetX < 3) OffsetX += 0.1f;
             if (ship < own && OffsetX > -3) OffsetX -= 0.1f;
         } else if (OffsetX < 3) {

@@ -9,8 +9,8 @@
 #include "framework/scenefiles.h"
 #include "framework/settings.h"
 #include "game/bosses/miniboss2.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -172,7 +172,7 @@ byte TEndBossGun::Anim(int skip, int step, int last) { return AnimStep(*this, sk
 
 int TEndBossGun::Update() {
     Arrive();
-    const float shipX = PlayerShip ? PlayerShip->x : x;
+    const float shipX = ShipView ? ShipView->x : x;
 
     // A burst toward one side: one chance to fire per FireDelay, whether or not the ship is there.
     const auto burst = [&](int side, int done, int next) {
@@ -181,7 +181,7 @@ int TEndBossGun::Update() {
             return;
         }
         FireDelay = RndInt(8, 32);
-        if (PlayerShip && (side < 0 ? shipX < x : shipX > x)) {
+        if (ShipView && (side < 0 ? shipX < x : shipX > x)) {
             TMiniBoss2Bullit::Setup(this, side * 88, MuzzleY, side < 0 ? 180 : 0);
             TMiniBoss2Spark::Setup(this, side * 52, MuzzleY);
             PlayAt(LaserblastSound, 1.0f, 1.0f);
@@ -386,11 +386,11 @@ void TEndBoss::BlackHole() {
     EndBossSuctionParticle(this, 0, 0, 0, 0);
 
     // The pull acts through the world's scroll and the ship's own vertical speed.
-    if (PlayerShip && PlayerShip->Enabled != 0 && x > 1500 && x < 4500) {
+    if (ShipView && ShipView->Enabled != 0 && x > 1500 && x < 4500) {
         if (x < 2992) ScrollSpeedX -= 0.5f;
         if (x > 3008) ScrollSpeedX += 0.5f;
-        if (PlayerShip->y < y - 8) PlayerShip->OffsetY += 0.5f;
-        if (PlayerShip->y > y + 8) PlayerShip->OffsetY -= 0.5f;
+        if (ShipView->y < y - 8) ShipView->OffsetY += 0.5f;
+        if (ShipView->y > y + 8) ShipView->OffsetY -= 0.5f;
     }
 }
 
@@ -410,7 +410,7 @@ int TEndBoss::Update() {
 
     // Closed, it drifts toward the ship's side; open, it slows to a stand.
     if (Flags == 0) {
-        const float shipX = PlayerShip ? PlayerShip->x : x;
+        const float shipX = ShipView ? ShipView->x : x;
         if (shipX > x && OffsetX < 3) OffsetX += 0.1f;
         if (shipX < x && OffsetX > -3) OffsetX -= 0.1f;
     } else {

@@ -2,8 +2,8 @@
 #include "game/bosses/miniboss1.h"
 
 #include "framework/playerprofile.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 int TMiniBoss1::Cannons(int level) {
     switch (level) {

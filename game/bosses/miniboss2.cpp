@@ -3,8 +3,8 @@
 
 #include "framework/engine.h"
 #include "framework/image_loaders.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 namespace {
@@ -20,7 +20,7 @@ void LoadMiniBoss2Images() {
     MiniBoss2BottomGunImage = LoadSpriteImageSequence("gfx/mb2bottomgun.png", 1, 3, 1);
 }
 
-float ShipRealX(float otherwise) { return PlayerShip ? PlayerShip->RealX() : otherwise; }
+float ShipRealX(float otherwise) { return ShipView ? ShipView->RealX() : otherwise; }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ int TMiniBoss2::Update() {
     if (ArrivalSize > 0) return 0;
 
     if (Flags == 0) {
-        const double shipX = PlayerShip ? double(PlayerShip->x) : double(x);
+        const double shipX = ShipView ? double(ShipView->x) : double(x);
         TargetX = TruncToInt(shipX + platform::Rnd(-800, 800));
         TargetY = TruncToInt(platform::Rnd(150, 480));
         ChillTimer = TruncToInt(platform::Rnd(150, 300));
@@ -115,7 +115,7 @@ int TMiniBoss2Cannon::Update() {
 
     // It fires the way it faces, wherever the ship has gone since.
     const bool facing = FramePointer == kFacingLeft || FramePointer == kFacingRight;
-    if (!facing || !PlayerShip || !(shipX > ownX - kFireRange && shipX < ownX + kFireRange)) return 0;
+    if (!facing || !ShipView || !(shipX > ownX - kFireRange && shipX < ownX + kFireRange)) return 0;
     if (FireDelay > 0) {
         FireDelay -= 1;
         return 0;

@@ -3,8 +3,8 @@
 
 #include "framework/image_loaders.h"
 #include "framework/particles.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <cmath>
@@ -57,7 +57,7 @@ void TBigSaucer::DropTractorBeam() {
 int TBigSaucer::Remove() {
     auto self = SelfActor();  // the layer's entry may be the last owner
     BigSaucerImage.reset();
-    if (PlayerShip) PlayerShip->Dead = 0;
+    if (ShipView) ShipView->Dead = 0;
     DropTractorBeam();
     return TEnemy::Remove();
 }
@@ -67,8 +67,8 @@ int TBigSaucer::Update() {
     Animation(0, LastFrame(), 1, 0);
     Move();
     x += float(Direction);
-    if (!PlayerShip) return 0;
-    TPlayerShip& ship = *PlayerShip;
+    if (!ShipView) return 0;
+    TShipView& ship = *ShipView;
     if (ship.Dead == 0) {
         for (mTLayerSprite* part : {static_cast<mTLayerSprite*>(LaserBeam.get()), Flash.get(), TargetFlash.get()})
             if (part) part->Enabled = 0;
@@ -83,7 +83,7 @@ int TBigSaucer::Update() {
 }
 
 void TBigSaucer::Catch() {
-    TPlayerShip& ship = *PlayerShip;
+    TShipView& ship = *ShipView;
     for (mTLayerSprite* part : {static_cast<mTLayerSprite*>(LaserBeam.get()), Flash.get(), TargetFlash.get()})
         if (part) part->Enabled = 1;
     ScrollSpeedX = float(Direction);
@@ -94,7 +94,7 @@ void TBigSaucer::Catch() {
 }
 
 void TBigSaucer::Hold() {
-    TPlayerShip& ship = *PlayerShip;
+    TShipView& ship = *ShipView;
     // The world, and the held ship with it, moves with the saucer.
     ScrollSpeedX = float(Direction);
     for (mTLayerSprite* part : {static_cast<mTLayerSprite*>(LaserBeam.get()), Flash.get(), TargetFlash.get()})

@@ -2,8 +2,8 @@
 #include "game/enemies/cannon.h"
 
 #include "game/enemies/tank.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 const TEnemyOutro& TCannon::Death() const {
     static constexpr TEnemyOutro kDeath{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
@@ -13,8 +13,8 @@ const TEnemyOutro& TCannon::Death() const {
 int TCannon::Update() {
     Arrive();
     if (auto foot = Foot()) foot->SetPosition(x, y + kFootDrop * ScaleX);
-    if (!PlayerShip) return 0;
-    TPlayerShip& ship = *PlayerShip;
+    if (!ShipView) return 0;
+    TShipView& ship = *ShipView;
     const int a = GunAimAngle(x, y, ship.x, ship.y);
     if (const std::optional<int> frame = GunAimFrame(a)) FramePointer = *frame;
     if (ArrivalSize > 0 || !ShipWithin(kFireRange) || !(ship.RealY() < kFireBelow)) return 0;

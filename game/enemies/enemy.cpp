@@ -1,26 +1,10 @@
-// The common enemy life: death effects, self-destruction and the registration of every kind.
+// The common enemy life: death effects, self-destruction and the maker tables each kind fills.
 #include "game/enemies/enemy.h"
 
 #include "framework/particles.h"
 #include "framework/settings.h"
-#include "game/bosses/bigboss.h"
-#include "game/bosses/endboss.h"
-#include "game/bosses/miniboss1.h"
-#include "game/bosses/miniboss2.h"
-#include "game/enemies/ball.h"
-#include "game/enemies/bigsaucer.h"
-#include "game/enemies/cannon.h"
-#include "game/enemies/crusher.h"
-#include "game/enemies/mines.h"
-#include "game/enemies/mushroom.h"
-#include "game/enemies/robo.h"
-#include "game/enemies/rocket_launcher.h"
-#include "game/enemies/rockets.h"
-#include "game/enemies/saucers.h"
-#include "game/enemies/spike.h"
-#include "game/enemies/tank.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 int RndInt(double a, double b) { return TruncToInt(platform::Rnd(a, b)); }
@@ -73,14 +57,14 @@ void TEnemy::PlayAt(const SoundPtr& sound, float rate, float loudest) {
 }
 
 bool TEnemy::ShipWithin(float range) {
-    if (!PlayerShip) return false;
-    const float ship = PlayerShip->RealX(), own = RealX();
+    if (!ShipView) return false;
+    const float ship = ShipView->RealX(), own = RealX();
     return ship > own - range && ship < own + range;
 }
 
 void TEnemy::DriftAndBob(int& targetY, int& targetTimer, int timerLow, int timerHigh) {
-    if (PlayerShip) {
-        const float ship = PlayerShip->RealX(), own = RealX();
+    if (ShipView) {
+        const float ship = ShipView->RealX(), own = RealX();
         if (ship > own && OffsetX < 3) OffsetX += 0.1f;
         if (ship < own && OffsetX > -3) OffsetX -= 0.1f;
     }
@@ -102,24 +86,4 @@ void RegisterEnemy(TEnemyKind kind, std::function<TQuellarSpritePtr()> create,
                    std::function<void(TQuellarSprite&, int, int)> arrived) {
     if (kind < 0 || kind >= kEnemyKindCount) return;
     EnemySpawners[std::size_t(kind)] = TEnemySpawner{std::move(create), std::move(arrived)};
-}
-
-int RegisterEnemies() {
-    RegisterSaucers();
-    RegisterSpike();
-    RegisterRobo();
-    RegisterRockets();
-    RegisterRocketLauncher();
-    RegisterMushrooms();
-    RegisterTank();
-    RegisterBall();
-    RegisterBigSaucer();
-    RegisterCannon();
-    RegisterCrusher();
-    RegisterBigBoss();
-    RegisterMiniBoss1();
-    RegisterMines();
-    RegisterMiniBoss2();
-    RegisterEndBoss();
-    return 0;
 }

@@ -4,7 +4,8 @@
 // a rate that follows its size; Remove then counts it down toward the level's end.
 //
 // A kind says how it dies with a TEnemyOutro and how it is made with the Create/Arrived pair it
-// registers in RegisterEnemies(). An enemy that ends itself calls Kill() and returns at once: its
+// registers through RegisterEnemy (the start-up calls every family's registration: see
+// game/startup/actor_families.h). An enemy that ends itself calls Kill() and returns at once: its
 // death effects run once per life, however many paths lead to them in one update.
 // Depends on: the actor base, the spawners, the game's sounds and settings.
 #pragma once
@@ -78,5 +79,3 @@ int RndInt(double a, double b);
 // delay); Arrived gives it its extras once it stands at the gate (direction, parts).
 void RegisterEnemy(TEnemyKind kind, std::function<TQuellarSpritePtr()> create,
                    std::function<void(TQuellarSprite&, int, int)> arrived = {});
-// Fills EnemySpawners for every enemy kind built so far; called once by the start-up.
-int RegisterEnemies();

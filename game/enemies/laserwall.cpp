@@ -4,8 +4,8 @@
 #include "framework/engine.h"
 #include "framework/particles.h"
 #include "game/enemies/mushroom.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 const TEnemyOutro& TLaserwallEmitter::Death() const { return MediumEnemyOutro; }
 
@@ -120,9 +120,9 @@ std::shared_ptr<TLaserwall> TLaserwall::Setup(int x, int y, int delay, int heigh
 }
 
 int TLaserwall::Close() {
-    if (!PlayerShip) return 0;
-    if (Offset > 0) return x < PlayerShip->x ? 1 : 0;
-    return x > PlayerShip->x ? 1 : 0;
+    if (!ShipView) return 0;
+    if (Offset > 0) return x < ShipView->x ? 1 : 0;
+    return x > ShipView->x ? 1 : 0;
 }
 
 int TLaserwall::Always() {

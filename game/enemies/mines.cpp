@@ -5,9 +5,9 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/shield.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "game/world/spark.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 namespace {
@@ -50,8 +50,8 @@ void PulseGlow(TQuellarSprite& owner, float top, bool arriving) {
 // The pyramids drift after the ship: across up to the top speed, up and down by a pixel per
 // update while they keep their sway off the ceiling and the ground.
 void FollowShip(TQuellarSprite& pyramid, float topSpeed) {
-    if (!PlayerShip) return;
-    const float shipX = PlayerShip->RealX(), ownX = pyramid.RealX();
+    if (!ShipView) return;
+    const float shipX = ShipView->RealX(), ownX = pyramid.RealX();
     if (shipX > ownX) {
         if (pyramid.OffsetX < topSpeed) pyramid.OffsetX += 0.1f;
     } else if (shipX < ownX) {
@@ -60,9 +60,9 @@ void FollowShip(TQuellarSprite& pyramid, float topSpeed) {
 }
 
 void FollowShipVertically(TQuellarSprite& pyramid) {
-    if (!PlayerShip) return;
-    if (pyramid.RealY() < 557 - pyramid.SineRadius && PlayerShip->RealY() > pyramid.RealY()) pyramid.y += 1;
-    if (pyramid.RealY() > 107 + pyramid.SineRadius && PlayerShip->RealY() < pyramid.RealY()) pyramid.y -= 1;
+    if (!ShipView) return;
+    if (pyramid.RealY() < 557 - pyramid.SineRadius && ShipView->RealY() > pyramid.RealY()) pyramid.y += 1;
+    if (pyramid.RealY() > 107 + pyramid.SineRadius && ShipView->RealY() < pyramid.RealY()) pyramid.y -= 1;
 }
 
 constexpr TEnemyOutro PooperOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f};
@@ -79,8 +79,8 @@ int TMine::Update() {
     Arrive();
     if (Activated == 0) {
         Animation(12, 13, 1, 20);  // a slow blink
-        if (PlayerShip && PlayerShip->x > x - kArmingRange && PlayerShip->x < x + kArmingRange &&
-            PlayerShip->y > y - kArmingRange && PlayerShip->y < y + kArmingRange) {
+        if (ShipView && ShipView->x > x - kArmingRange && ShipView->x < x + kArmingRange &&
+            ShipView->y > y - kArmingRange && ShipView->y < y + kArmingRange) {
             Activated = 1;
             PlayAt(MineSound, 1.0f, 1.0f);
         }

@@ -6,8 +6,8 @@
 #include "framework/settings.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 float KeepAngle(float degrees) {
@@ -38,7 +38,7 @@ int TFlyingMushroom::Update() {
     Arrive();
     Animation(0, 19, 1, 2);
     Move();
-    Photon(PlayerShip.get(), 100, 500, 5);
+    Photon(ShipView.get(), 100, 500, 5);
     Rotation += RotationOffset;
     if (Rotation > kRockLimit || Rotation < -kRockLimit) RotationOffset = -RotationOffset;
     OffsetX = Direction + float(4 * SinDeg(Rotation));

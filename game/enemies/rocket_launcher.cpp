@@ -3,8 +3,8 @@
 
 #include "framework/engine.h"
 #include "framework/sound.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void TRocketLauncher::Idle() {
         FireDelay -= 1;
         return;
     }
-    auto rocket = TRocket::Setup(TruncToInt(x - 2), TruncToInt(y + 22), 6, 6, PlayerShip, 10, "Attacker");
+    auto rocket = TRocket::Setup(TruncToInt(x - 2), TruncToInt(y + 22), 6, 6, ShipView, 10, "Attacker");
     Partnerlist.AddLast(rocket);
     if (Partner.size() < 2) SetPartner(2);
     Partner[1] = TQuellarSpritePtr(rocket);

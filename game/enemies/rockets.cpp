@@ -7,9 +7,8 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "game/enemies/tracker.h"
-#include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <cmath>
@@ -22,7 +21,7 @@ constexpr TEnemyOutro kCubeOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explo
 
 // The playfield the actors play on.
 mTPlayfield* View() {
-    if (GamePlayfield) return GamePlayfield.get();
+    if (PlayfieldView) return PlayfieldView.get();
     return CurrentEngine ? CurrentEngine->PlayfieldPointer.get() : nullptr;
 }
 
@@ -135,14 +134,14 @@ int THomingRocket::Update() {
 }
 
 int THomingRocket::OnCollision(mTLayerSprite* other) {
-    if (!other || !PlayerShip) return 0;
-    const auto& shield = PlayerShip->Shield;
+    if (!other || !ShipView) return 0;
+    const auto& shield = ShipView->Shield;
     const bool shieldOn = shield && shield->Enabled != 0;
     if (shieldOn && other == shield.get()) {
         shield->Stamina = 0;
         Stamina = 0;
-    } else if (!shieldOn && PlayerShip->Enabled != 0 && other == PlayerShip.get()) {
-        PlayerShip->Stamina = 0;
+    } else if (!shieldOn && ShipView->Enabled != 0 && other == ShipView.get()) {
+        ShipView->Stamina = 0;
         Stamina = 0;
     }
     return 0;
@@ -346,7 +345,7 @@ void RegisterRockets() {
                 const int speed = RndInt(4, 8);
                 const int turnSpeed = RndInt(4, 8);
                 container.Rockets.emplace_back(
-                    TContainerRocket::Setup(i, speed, turnSpeed, PlayerShip, 10, "Attacker"));
+                    TContainerRocket::Setup(i, speed, turnSpeed, ShipView, 10, "Attacker"));
             }
             container.UpdateRocketPositions();
         });

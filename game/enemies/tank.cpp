@@ -4,8 +4,8 @@
 #include "framework/engine.h"
 #include "framework/particles.h"
 #include "framework/settings.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -172,8 +172,8 @@ int TTank::Update() {
     auto gun = Gun();
     Arrive();
     if (gun) gun->Arrive();
-    if (!PlayerShip) return 0;
-    TPlayerShip& ship = *PlayerShip;
+    if (!ShipView) return 0;
+    TShipView& ship = *ShipView;
 
     // Toward the ship, give or take its own inaccuracy; the wheels turn the way it drives.
     if (x < ship.x + float(Inaccuracy)) {

@@ -5,9 +5,8 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
-#include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ std::shared_ptr<TTracker> TTracker::Setup(TQuellarSprite* target) {
     auto tracker = New<TTracker>();
     tracker->AddLast();
     if (CurrentEngine) CurrentEngine->Collisionlist.AddLast(tracker);
-    tracker->SetPosition(0, 8, PlayerShip.get());
+    tracker->SetPosition(0, 8, ShipView.get());
     tracker->SpriteImage = PickupRocketImage;
     tracker->OffsetAlpha = -0.05f;  // the flame's alpha step
     tracker->VisibleOnRadar = 1;
@@ -97,7 +96,7 @@ int TTracker::Update() {
     }
 
     // Smoke from behind it while it is in view.
-    const float half = GamePlayfield ? float(GamePlayfield->Width) / 2 : 576.0f;
+    const float half = PlayfieldView ? float(PlayfieldView->Width) / 2 : 576.0f;
     if (FxLevel >= 2 && x > 3000 - half && x < 3000 + half && Speed > 2) {
         for (int behind : {10, 14})
             SpawnSparks(this, 4, 0.9f, TruncToInt(CosDeg(Rotation + 180) * behind),

@@ -4,7 +4,7 @@
 #include "framework/engine.h"
 #include "framework/layer.h"
 #include "framework/scenefiles.h"
-#include "game/startup/gameengine.h"
+#include "game/world/scrolling.h"
 
 #include <initializer_list>
 

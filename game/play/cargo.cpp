@@ -8,9 +8,9 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "game/play/playership.h"
-#include "game/startup/gameengine.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/scrolling.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
 

@@ -10,7 +10,6 @@
 #include "framework/image_loaders.h"
 #include "framework/resourcemanager.h"
 #include "game/play/gameplayfield.h"
-#include "game/startup/gamemain.h"
 #include "interface/menu/boxes.h"
 #include "interface/menu/entries.h"
 #include "interface/menu/menu_style.h"

@@ -13,7 +13,6 @@
 #include "framework/sound.h"
 #include "framework/spriteimage.h"
 #include "game/play/gameplayfield.h"
-#include "game/startup/gamemain.h"
 #include "game/world/globals.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"

@@ -10,9 +10,9 @@
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
-#include "game/startup/gameengine.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/scrolling.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
 

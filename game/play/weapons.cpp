@@ -1,5 +1,6 @@
 // The ship's weapons: the three guns and the turbo control, the shots, the laser beam with its
-// target search, the default and the ammunition (the tracker missile is game/enemies/tracker.h).
+// target search, the nuke, the default and the ammunition (the tracker missile is
+// game/enemies/tracker.h).
 #include "game/play/weapons.h"
 
 #include "framework/engine.h"
@@ -7,6 +8,7 @@
 #include "framework/layer.h"
 #include "framework/particles.h"
 #include "framework/playerprofile.h"
+#include "framework/scenefiles.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "game/play/gameplayfield.h"
@@ -288,5 +290,45 @@ int TPlayerShipBouncingBullet::Update() {
 
 int TPlayerShipBouncingBullet::OnCollision(mTLayerSprite* other) {
     Impact(*this, other);
+    return 0;
+}
+
+// ---- The nuke ------------------------------------------------------------------------------------
+
+int NukeCheck() {
+    if (!PlayerShip || !GamePlayfield || !CurrentEngine) return 0;
+    if (PlayerShip->ControlsEnabled == 0 || PlayerShip->Weapons6 == 0 || GamePlayfield->Mode != 0) return 0;
+    const auto& profile = PlayerProfiles[0];
+    if (!profile || !profile->ControlD) return 0;
+    if (!InputHit(profile->ControlD->Key, profile->ControlD->JoystickButton, profile->JoyPort)) return 0;
+    PlayerShip->Weapons6 = 0;
+    SpawnPause = 300;
+    const auto cargo = GameSpriteImage("crg");
+    for (const auto& layer : CurrentEngine->Layerlist) {
+        if (!layer) continue;
+        for (const auto& sprite : layer->Spritelist) {
+            if (!sprite || sprite->CollisionName != "Attacker" || sprite->Enabled == 0 || sprite->Invincible != 0)
+                continue;
+            if (cargo && sprite->SpriteImage == cargo) continue;
+            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()))
+                actor->Nuked();
+            else
+                sprite->Remove();
+        }
+    }
+    // Every warp gate goes; a machine standing on the gates' layer stays whole. (A missing gate
+    // layer must not turn into "every layer".)
+    if (auto gates = SceneLayer(9)) {
+        for (const auto& entry : gates->Spritelist) {
+            if (!entry) continue;
+            auto sprite = entry;
+            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()); actor && actor->SparedByNukeClear) continue;
+            const int enabled = sprite->Enabled;
+            sprite->Remove();
+            if (sprite->Tattoo) sprite->Enabled = enabled;  // tattooed sprites stay as they were
+        }
+    }
+    PlaySfx(Explosion1Sound, 0.2f, 0, 0, 0.5f);
+    GamePlayfield->NukeAlpha = 1.0f;
     return 0;
 }

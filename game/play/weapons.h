@@ -5,6 +5,8 @@
 // A gun's ammunition chooses its stage: more ammunition, a stronger pattern; firing spends it,
 // so a gun falls back to its weaker stage and at last to nothing (the red gun to an endless slow
 // single shot). GunStages lists every stage.
+//
+// The nuke (NukeCheck) clears the screen of the invaders and their warp gates.
 #pragma once
 #include "game/enemies/tracker.h"  // the tracker weapon's missile
 #include "game/world/actor.h"
@@ -69,3 +71,7 @@ public:
 };
 
 class TPlayerShipBulletFlash : public TQuellarSprite {};
+
+// Fires the nuke when its control is hit in play while the ship holds one: every enabled, vincible
+// invader but the cargo ship goes (Nuked), every warp gate goes, spawning pauses, the screen flashes.
+int NukeCheck();

@@ -20,15 +20,12 @@
 #include "framework/sound_loaders.h"
 #include "framework/spriteimage.h"
 #include "framework/stack.h"
-#include "game/enemies/enemy.h"
-#include "game/play/cargo.h"
+#include "game/play/gameengine.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
-#include "game/play/pods.h"
 #include "game/play/recording.h"
-#include "game/play/weapons.h"
+#include "game/startup/actor_families.h"
 #include "game/startup/commandline.h"
-#include "game/startup/gameengine.h"
 #include "game/startup/loader.h"
 #include "game/startup/screen.h"
 #include "game/world/globals.h"
@@ -114,15 +111,6 @@ void SetMenuStyle() {
     MenuSeparatorImage = ResourceManager->Image("gfx/gui/separatorb.png", 1);
     MenuSeparatorAlpha = 1.0f;
     PlayerCount = 1;
-}
-
-// Each family of actors fills the tables it owns (spawners, spawn timings, level objects) through
-// its own registration function, once, here: with the ship made and the actors' layer current, so
-// a family that places a long-lived actor (the transporter) puts it there.
-void RegisterActorFamilies() {
-    RegisterEnemies();
-    RegisterPods();     // pods, pod suckers, and the transporter on layer 11
-    RegisterCargo();
 }
 
 void PlaceGamePlayfield() {

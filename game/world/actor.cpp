@@ -1,5 +1,5 @@
-// The actor base, the explosion animation, positional sound, clipped particles, the nuke and the
-// phase test.
+// The actor base, the explosion animation, positional sound, clipped particles and the phase
+// test.
 #include "game/world/actor.h"
 
 #include "framework/engine.h"
@@ -11,11 +11,10 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "framework/spriteimage.h"
-#include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "game/world/photon.h"
 #include "game/world/spark.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -155,8 +154,8 @@ int TExplosion::Update() {
 // ---- Positional sound ----------------------------------------------------------------------------
 
 float SoundVolumeByDistance(mTLayerSprite* sprite, float maximum, int step) {
-    if (!sprite || !PlayerShip) return maximum;
-    const double d = double(sprite->RealX()) - double(PlayerShip->RealX());
+    if (!sprite || !ShipView) return maximum;
+    const double d = double(sprite->RealX()) - double(ShipView->RealX());
     const int n = TruncToInt(d / double(step));  // a step of 0 truncates to the clamp: silent
     const float volume = maximum - 0.1f * float(std::abs(double(n)));
     if (!(volume > 0)) return 0;
@@ -164,8 +163,8 @@ float SoundVolumeByDistance(mTLayerSprite* sprite, float maximum, int step) {
 }
 
 float SoundPanBySide(mTLayerSprite* sprite) {
-    if (!sprite || !PlayerShip) return 1.0f;
-    return sprite->RealX() >= PlayerShip->RealX() ? 1.0f : -1.0f;
+    if (!sprite || !ShipView) return 1.0f;
+    return sprite->RealX() >= ShipView->RealX() ? 1.0f : -1.0f;
 }
 
 // ---- Clipped particles ---------------------------------------------------------------------------
@@ -206,50 +205,12 @@ int SpawnRing4Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing4(sprite)
 int SpawnRing8Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing8(sprite)); }
 int SpawnRing16Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing16(sprite)); }
 
-// ---- The nuke and the phase test -----------------------------------------------------------------
-
-int NukeCheck() {
-    if (!PlayerShip || !GamePlayfield || !CurrentEngine) return 0;
-    if (PlayerShip->ControlsEnabled == 0 || PlayerShip->Weapons6 == 0 || GamePlayfield->Mode != 0) return 0;
-    const auto& profile = PlayerProfiles[0];
-    if (!profile || !profile->ControlD) return 0;
-    if (!InputHit(profile->ControlD->Key, profile->ControlD->JoystickButton, profile->JoyPort)) return 0;
-    PlayerShip->Weapons6 = 0;
-    SpawnPause = 300;
-    const auto cargo = GameSpriteImage("crg");
-    for (const auto& layer : CurrentEngine->Layerlist) {
-        if (!layer) continue;
-        for (const auto& sprite : layer->Spritelist) {
-            if (!sprite || sprite->CollisionName != "Attacker" || sprite->Enabled == 0 || sprite->Invincible != 0)
-                continue;
-            if (cargo && sprite->SpriteImage == cargo) continue;
-            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()))
-                actor->Nuked();
-            else
-                sprite->Remove();
-        }
-    }
-    // Every warp gate goes; a machine standing on the gates' layer stays whole. (A missing gate
-    // layer must not turn into "every layer".)
-    if (auto gates = SceneLayer(9)) {
-        for (const auto& entry : gates->Spritelist) {
-            if (!entry) continue;
-            auto sprite = entry;
-            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()); actor && actor->SparedByNukeClear) continue;
-            const int enabled = sprite->Enabled;
-            sprite->Remove();
-            if (sprite->Tattoo) sprite->Enabled = enabled;  // tattooed sprites stay as they were
-        }
-    }
-    PlaySfx(Explosion1Sound, 0.2f, 0, 0, 0.5f);
-    GamePlayfield->NukeAlpha = 1.0f;
-    return 0;
-}
+// ---- The phase test -----------------------------------------------------------------
 
 byte ReadyForNextPhase(int count) {
-    if (!GamePlayfield || !PlayerShip || !CurrentEngine) return 0;
-    return GamePlayfield->Mode == 0 && GamePlayfield->NukeAlpha == 0 && CurrentEngine->SpriteCountdown == count &&
-                   PodsOut == 0 && PodIn == 0 && PlayerShip->Enabled != 0 && PlayerShip->TurboEnabled == 0
+    if (!PlayfieldView || !ShipView || !CurrentEngine) return 0;
+    return PlayfieldView->Mode == 0 && PlayfieldView->NukeAlpha == 0 && CurrentEngine->SpriteCountdown == count &&
+                   PodsOut == 0 && PodIn == 0 && ShipView->Enabled != 0 && ShipView->TurboEnabled == 0
                ? 1
                : 0;
 }

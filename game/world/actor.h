@@ -2,7 +2,7 @@
 // ship, shots, pick-ups, warp gates). On top of the framework's layer sprite it adds the warp-in
 // growth (Arrive), aimed fire (Photon), links to partners and a master, and a Remove that keeps
 // the level-clear count right. Also here: the explosion animation TExplosion, the positional
-// sound helpers, the clipped particle wrappers, the nuke and the phase test of the director.
+// sound helpers, the clipped particle wrappers and the phase test of the director.
 //
 // Links between actors are TActorLink handles: they never keep an actor alive and read as empty
 // once the actor is removed, so nothing ever acts on an actor that has left the game.
@@ -114,8 +114,6 @@ int SpawnRing4Clipped(mTLayerSprite* sprite);
 int SpawnRing8Clipped(mTLayerSprite* sprite);
 int SpawnRing16Clipped(mTLayerSprite* sprite);
 
-// Fires the nuke when its control is hit in play while the ship holds one.
-int NukeCheck();
 // 1 when the level's counted enemies are down to count and nothing else is pending.
 byte ReadyForNextPhase(int count);
 

@@ -1,6 +1,7 @@
-// The game's shared state: the one engine, playfield and ship, the level's running counters, the
-// world scroll speed, the music sequencers, and the sounds and sprite images that the resource
-// loader fills. Every part of the game reads these; each names its owner below.
+// The game's shared state: the level's transporter, the scene layers the game addresses by number,
+// the world scroll speed, the level's running counters, and (through game/world/resources.h) the
+// music sequencers and the sounds and sprite images that the resource loader fills. Every part of
+// the game reads these; each names its owner below.
 //
 // Plain images and sounds may be null (a missing file leaves them empty): every user copes.
 // Level-indexed tables live with their owners (game/world/leveltable.h) and guard their bounds.
@@ -15,18 +16,20 @@
 #include <memory>
 #include <string>
 
-class TQuellarEngine;
-class TGamePlayfield;
-class TPlayerShip;
 class TQuellarSprite;
 
-// ---- The long-lived objects (made by the game's start-up) ---------------------------------------
-inline std::shared_ptr<TQuellarEngine> GameEngine;
-inline std::shared_ptr<TGamePlayfield> GamePlayfield;
-inline std::shared_ptr<TPlayerShip> PlayerShip;
+// ---- The long-lived objects ---------------------------------------------------------------------
+// The ship and the playfield as the world sees them: game/world/views.h; the engine:
+// game/play/gameengine.h.
 // The level's transporter (made by the pods' code); the director reads its position, which moves
 // with the scenery. Null until a level has one.
 inline std::shared_ptr<TQuellarSprite> Transporter;
+
+// ---- Scene layers (data/config holds them; the start-up arranges them) --------------------------
+// The scene layers the game addresses by number: layer 11 holds the actors, 12 the laser beam.
+inline constexpr int GameSceneLayerCount = 14;
+inline constexpr int ActorsLayer = 11;
+inline constexpr int BeamLayer = 12;
 
 // ---- World scrolling (the ship sets the speed, the engine applies it) ---------------------------
 inline float ScrollSpeedX = 0;  // world units per update at Mulu 1; positive moves the contents left

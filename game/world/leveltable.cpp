@@ -4,8 +4,8 @@
 #include "framework/engine.h"
 #include "framework/layersprite.h"
 #include "framework/playerprofile.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <vector>
@@ -209,9 +209,9 @@ void ScheduleCargo(int kind, int count) {
 }
 
 bool ShipLacksWeapon(int cargoKind) {
-    if (!PlayerShip) return true;
-    if (cargoKind == 5) return PlayerShip->Weapons5 == 0;
-    if (cargoKind == 6) return PlayerShip->Weapons6 == 0;
+    if (!ShipView) return true;
+    if (cargoKind == 5) return ShipView->Weapons5 == 0;
+    if (cargoKind == 6) return ShipView->Weapons6 == 0;
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include "framework/playfield.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
-#include "game/play/gameplayfield.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 std::shared_ptr<TPhoton> TPhoton::Setup(mTLayerSprite* source, mTLayerSprite* target, int dx, int dy, int speed) {
     if (!source || !target) return nullptr;
@@ -64,7 +64,7 @@ int TPhoton::Update() {
         Remove();
         return 0;
     }
-    mTPlayfield* view = GamePlayfield ? GamePlayfield.get() : (CurrentEngine ? CurrentEngine->PlayfieldPointer.get() : nullptr);
+    mTPlayfield* view = PlayfieldView ? PlayfieldView.get() : (CurrentEngine ? CurrentEngine->PlayfieldPointer.get() : nullptr);
     if (view && y >= float(view->Height - 107)) {
         Outro();
         Remove();

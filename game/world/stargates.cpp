@@ -4,8 +4,8 @@
 #include "framework/engine.h"
 #include "framework/layer.h"
 #include "framework/scenefiles.h"
-#include "game/startup/gameengine.h"
 #include "game/world/globals.h"
+#include "game/world/scrolling.h"
 #include "platform/clock.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // loader's decoding, the screen, the engine and the title scene, as the player waits for them.
 // One iteration: the start-up runs once per process.
 #include "framework/engine.h"
-#include "game/startup/gameengine.h"
+#include "game/play/gameengine.h"
 #include "game/startup/gamemain.h"
 #include "game/world/globals.h"
 #include "platform/backend.h"

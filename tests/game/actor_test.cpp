@@ -1,6 +1,7 @@
 // The actor base: removal and its bookkeeping, links that see a removed actor as gone, the
 // warp-in growth, aimed fire, the explosion, positional sound, the nuke and the phase test; with
 // the enemy shot and the spark that aimed fire makes.
+#include "game/play/weapons.h"
 #include "game/world/actor.h"
 #include "game/world/photon.h"
 #include "game/world/spark.h"

@@ -6,6 +6,7 @@
 #include "framework/particles.h"
 #include "game/bosses/endboss.h"
 #include "game/bosses/miniboss2.h"
+#include "game/play/weapons.h"
 #include "platform/headless.h"
 #include "platform/pixmap.h"
 #include "platform/png.h"

@@ -13,7 +13,7 @@
 #include "game/enemies/rocket_launcher.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/walls.h"
-#include "game/startup/gameengine.h"
+#include "game/play/gameengine.h"
 #include "platform/pixmap.h"
 #include "platform/png.h"
 #include "tests/support/game_harness.h"

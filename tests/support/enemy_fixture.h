@@ -7,6 +7,7 @@
 #pragma once
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/enemy.h"
+#include "game/startup/actor_families.h"
 #include "platform/audio.h"
 #include "platform/bank.h"
 #include "tests/support/world_fixture.h"
