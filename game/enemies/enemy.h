@@ -38,6 +38,8 @@ struct TEnemyOutro {
 // The death of the small flying enemies, and of the bigger ones with a deeper bang and a wider ring.
 inline constexpr TEnemyOutro SmallEnemyOutro{};
 inline constexpr TEnemyOutro LargeEnemyOutro{TDebris::Explosion, 15, 8, TRing::Ring16, &Explosion1Sound, 0.8f};
+// The death of the middle-sized enemies: the second debris, the eight-ring, the plain bang.
+inline constexpr TEnemyOutro MediumEnemyOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
 
 class TEnemy : public TQuellarSprite {
 public:

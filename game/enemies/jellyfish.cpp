@@ -2,7 +2,6 @@
 #include "game/enemies/jellyfish.h"
 
 #include "framework/engine.h"
-#include "game/enemies/mushroom.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"

@@ -3,7 +3,6 @@
 
 #include "framework/engine.h"
 #include "framework/particles.h"
-#include "game/enemies/mushroom.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 

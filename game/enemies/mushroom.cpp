@@ -4,8 +4,6 @@
 #include "framework/engine.h"
 #include "framework/particles.h"
 #include "framework/settings.h"
-#include "game/enemies/jellyfish.h"
-#include "game/enemies/laserwall.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
@@ -230,6 +228,4 @@ void RegisterMushrooms() {
             hoops.RotationOffset = float(sign);
             hoops.OffsetX = float(4 * sign);
         });
-    RegisterJellyfish();
-    RegisterLaserwall();
 }

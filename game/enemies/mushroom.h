@@ -12,8 +12,6 @@
 #pragma once
 #include "game/enemies/enemy.h"
 
-// The death of the middle-sized enemies: the second debris, the eight-ring, the plain bang.
-inline constexpr TEnemyOutro MediumEnemyOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
 // The death of a hoops' piece: as the middle-sized, at a higher pitch.
 inline constexpr TEnemyOutro HoopPieceOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.2f};
 
@@ -79,6 +77,5 @@ public:
 // An angle brought back into 0..360 after a step (above 359 it loses 360, below 0 it gains 360).
 float KeepAngle(float degrees);
 
-// Registers the flying mushroom and the hoops with the spawners, and the level's jellyfish and
-// laser walls with the level table.
+// Registers the flying mushroom and the hoops with the spawners.
 void RegisterMushrooms();

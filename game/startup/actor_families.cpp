@@ -9,6 +9,8 @@
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
+#include "game/enemies/jellyfish.h"
+#include "game/enemies/laserwall.h"
 #include "game/enemies/mines.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"
@@ -26,7 +28,9 @@ int RegisterEnemies() {
     RegisterRobo();
     RegisterRockets();
     RegisterRocketLauncher();
-    RegisterMushrooms();  // with the jellyfish and the laser walls
+    RegisterMushrooms();
+    RegisterJellyfish();
+    RegisterLaserwall();
     RegisterTank();
     RegisterBall();
     RegisterBigSaucer();

@@ -1,5 +1,4 @@
-// The actor base, the explosion animation, positional sound, clipped particles and the phase
-// test.
+// The actor base, the explosion animation and the clipped particles.
 #include "game/world/actor.h"
 
 #include "framework/engine.h"
@@ -12,9 +11,6 @@
 #include "framework/sound.h"
 #include "framework/spriteimage.h"
 #include "game/world/globals.h"
-#include "game/world/photon.h"
-#include "game/world/spark.h"
-#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -26,7 +22,7 @@ void ClipOffDashboard(mTLayerSprite& sprite) {
     sprite.ClipBottomOffset = DashboardClip;
 }
 
-// ---- TQuellarSprite ----------------------------------------------------------------------------
+// ---- TQuellarSprite -----------------------------------------------------------------------------
 
 std::shared_ptr<TQuellarSprite> TQuellarSprite::SelfActor() {
     return std::static_pointer_cast<TQuellarSprite>(weak_from_this().lock());
@@ -97,21 +93,6 @@ int TQuellarSprite::Arrive() {
     return 0;
 }
 
-int TQuellarSprite::Photon(mTLayerSprite* target, int minimumDelay, int maximumDelay, int speed) {
-    if (!target) return 0;
-    const float tx = target->RealX(), sx = RealX();
-    if (!(tx > sx - 640 && tx < sx + 640)) return 0;
-    if (FireDelay != 0) {
-        FireDelay -= 1;
-        return 0;
-    }
-    FireDelay = TruncToInt(platform::Rnd(minimumDelay, maximumDelay));
-    PlaySfx(ShootSound, 0.5f, SoundPanBySide(this), 0, SoundVolumeByDistance(this, 0.4f, 200));
-    TPhoton::Setup(this, target, 0, 0, speed);
-    if (FxLevel >= 2) TSpark::Setup(this, 0, 0, 0, 0, 0.5f, nullptr, 255, 255, 255);
-    return 0;
-}
-
 int TQuellarSprite::Nuked() { return Remove(); }
 
 int TQuellarSprite::SetPartner(int count) {
@@ -151,23 +132,7 @@ int TExplosion::Update() {
     return 0;
 }
 
-// ---- Positional sound ----------------------------------------------------------------------------
-
-float SoundVolumeByDistance(mTLayerSprite* sprite, float maximum, int step) {
-    if (!sprite || !ShipView) return maximum;
-    const double d = double(sprite->RealX()) - double(ShipView->RealX());
-    const int n = TruncToInt(d / double(step));  // a step of 0 truncates to the clamp: silent
-    const float volume = maximum - 0.1f * float(std::abs(double(n)));
-    if (!(volume > 0)) return 0;
-    return std::min(volume, maximum);
-}
-
-float SoundPanBySide(mTLayerSprite* sprite) {
-    if (!sprite || !ShipView) return 1.0f;
-    return sprite->RealX() >= ShipView->RealX() ? 1.0f : -1.0f;
-}
-
-// ---- Clipped particles ---------------------------------------------------------------------------
+// ---- Clipped particles --------------------------------------------------------------------------
 
 namespace {
 
@@ -204,13 +169,3 @@ int SpawnExplosion3Throttled(mTLayerSprite* sprite, int delay, int count) {
 int SpawnRing4Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing4(sprite)); }
 int SpawnRing8Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing8(sprite)); }
 int SpawnRing16Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing16(sprite)); }
-
-// ---- The phase test -----------------------------------------------------------------
-
-byte ReadyForNextPhase(int count) {
-    if (!PlayfieldView || !ShipView || !CurrentEngine) return 0;
-    return PlayfieldView->Mode == 0 && PlayfieldView->NukeAlpha == 0 && CurrentEngine->SpriteCountdown == count &&
-                   PodsOut == 0 && PodIn == 0 && ShipView->Enabled != 0 && ShipView->TurboEnabled == 0
-               ? 1
-               : 0;
-}

@@ -1,4 +1,4 @@
-// The common enemy shot.
+// The common enemy shot, and the aimed fire of every actor that sends it (TQuellarSprite::Photon).
 #include "game/world/photon.h"
 
 #include "framework/engine.h"
@@ -7,7 +7,28 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "game/world/globals.h"
+#include "game/world/spark.h"
 #include "game/world/views.h"
+#include "platform/clock.h"
+
+// ---- The aimed fire -----------------------------------------------------------------------------
+
+int TQuellarSprite::Photon(mTLayerSprite* target, int minimumDelay, int maximumDelay, int speed) {
+    if (!target) return 0;
+    const float tx = target->RealX(), sx = RealX();
+    if (!(tx > sx - 640 && tx < sx + 640)) return 0;
+    if (FireDelay != 0) {
+        FireDelay -= 1;
+        return 0;
+    }
+    FireDelay = TruncToInt(platform::Rnd(minimumDelay, maximumDelay));
+    PlaySfx(ShootSound, 0.5f, SoundPanBySide(this), 0, SoundVolumeByDistance(this, 0.4f, 200));
+    TPhoton::Setup(this, target, 0, 0, speed);
+    if (FxLevel >= 2) TSpark::Setup(this, 0, 0, 0, 0, 0.5f, nullptr, 255, 255, 255);
+    return 0;
+}
+
+// ---- The shot -----------------------------------------------------------------------------------
 
 std::shared_ptr<TPhoton> TPhoton::Setup(mTLayerSprite* source, mTLayerSprite* target, int dx, int dy, int speed) {
     if (!source || !target) return nullptr;

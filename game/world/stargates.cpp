@@ -6,6 +6,7 @@
 #include "framework/scenefiles.h"
 #include "game/world/globals.h"
 #include "game/world/scrolling.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <algorithm>

@@ -2,7 +2,8 @@
 // playfield. The rooms below play/ (the world, the enemies, the bosses) know them only as far as
 // these say: the ship's place and state and its shield; the director's mode and the nuke's flash.
 // TPlayerShip and TGamePlayfield (game/play/) are built on them, and play/ reads the same objects
-// whole through PlayerShip and GamePlayfield: one pointer each, held here.
+// whole through PlayerShip and GamePlayfield: one pointer each, held here. Also here: what the
+// world asks of them, the positional sound and the director's phase test.
 #pragma once
 #include "framework/object.h"
 #include "game/world/actor.h"
@@ -39,6 +40,14 @@ protected:
 // run without them.
 inline std::shared_ptr<TShipView> ShipView;
 inline std::shared_ptr<TPlayfieldView> PlayfieldView;
+
+// The volume of the sprite's sound as heard at the ship: maximum within one step, 0.1 less per
+// further step, never below 0. Maximum when there is no ship.
+float SoundVolumeByDistance(mTLayerSprite* sprite, float maximum, int step);
+// +1 when the sprite is at or right of the ship, else -1.
+float SoundPanBySide(mTLayerSprite* sprite);
+// 1 when the level's counted enemies are down to count and nothing else is pending.
+byte ReadyForNextPhase(int count);
 
 // The whole object behind a view, for the room that made it: reads, sets and resets the view's one
 // pointer as a pointer to Whole. Only a Whole is ever stored there (the views cannot be made on
