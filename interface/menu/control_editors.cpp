@@ -322,6 +322,31 @@ ControlRowList& Rows(std::array<ControlRowList, 2>& lists, int player) { return 
 
 }  // namespace
 
+// ---- Control files ------------------------------------------------------------------------------
+
+ControlList mTInterface_Playfield::ControlsOf(const ControlRowList& rows) const {
+    ControlList controls;
+    for (const auto& row : rows)
+        if (row && row->PlayerControlSet) controls.push_back(row->PlayerControlSet);
+    return controls;
+}
+
+int mTInterface_Playfield::SaveKeyboardSettings(byte player) {
+    return SaveKeyboardControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
+}
+
+int mTInterface_Playfield::SaveJoystickSettings(byte player) {
+    return SaveJoystickControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
+}
+
+int mTInterface_Playfield::LoadKeyboardSettings(byte player) {
+    return LoadKeyboardControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
+}
+
+int mTInterface_Playfield::LoadJoystickSettings(byte player) {
+    return LoadJoystickControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
+}
+
 int mTInterface_Playfield::ShowKeyboardSettings() {
     InputMode = 0;
     return ShowList(*this, Rows(PlayersControlsList, PlayerPointer), "CURRENT KEYBOARD SETTINGS",
@@ -363,7 +388,7 @@ int mTInterface_Playfield::UpdateButtonsList() {
     return 0;
 }
 
-// ---- Entries -------------------------------------------------------------------------------------
+// ---- Entries ------------------------------------------------------------------------------------
 
 mTInterface_ShowKeyboardSettingsEDIT::mTInterface_ShowKeyboardSettingsEDIT() { Text = "EDIT"; }
 

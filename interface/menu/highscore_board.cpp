@@ -4,6 +4,7 @@
 #include "framework/container.h"
 #include "framework/guipage.h"
 #include "framework/highscore.h"
+#include "interface/menu/entries.h"
 #include "interface/menu/highscore_rules.h"
 #include "interface/menu/menu_playfield.h"
 #include "interface/menu/menu_style.h"

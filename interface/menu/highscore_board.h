@@ -6,7 +6,7 @@
 // board's title says that the scores could not be saved.
 #pragma once
 #include "interface/menu/boxes.h"
-#include "interface/menu/entries.h"
+#include "interface/menu/menu_look.h"
 #include "interface/widgets/input_field.h"
 
 // The name field: SAVE is a ghost while the name is not valid; the focus follows.

@@ -1,4 +1,5 @@
-// The menu playfield: its objects, the layout of its pages and its hooks (see menu_playfield.h).
+// The menu playfield's pages: every entry, box, slider and picture made, the pages built and laid
+// out, the joystick ports, and the way back to the main menu and to OPTIONS (see menu_playfield.h).
 #include "interface/menu/menu_playfield.h"
 
 #include "framework/fileutils.h"
@@ -39,9 +40,6 @@ void Join(mTInterface_Playfield& menu, const std::shared_ptr<mTGui>& widget, boo
 }
 
 }  // namespace
-
-mTInterface_Playfield::mTInterface_Playfield() = default;
-mTInterface_Playfield::~mTInterface_Playfield() = default;
 
 void mTInterface_Playfield::OnCreated() {
     mTPlayfield::OnCreated();
@@ -87,44 +85,7 @@ void mTInterface_Playfield::OnCreated() {
     WindowTitle = Make<mTInterface_TyperLink>(*this);
 }
 
-// ---- Hooks ------------------------------------------------------------------------------------------
-
-int mTInterface_Playfield::OnAbout() { return 0; }
-int mTInterface_Playfield::OnGameStart() { return 0; }
-int mTInterface_Playfield::OnHelp() { return 0; }
-int mTInterface_Playfield::OnQuit() { return 0; }
-int mTInterface_Playfield::SkinJob() { return 0; }
-int mTInterface_Playfield::MyGui() { return 0; }
-
-int mTInterface_Playfield::OnCreditStop() {
-    BackToMainMenu();
-    return 0;
-}
-
-// ---- Control files and ports --------------------------------------------------------------------------
-
-ControlList mTInterface_Playfield::ControlsOf(const ControlRowList& rows) const {
-    ControlList controls;
-    for (const auto& row : rows)
-        if (row && row->PlayerControlSet) controls.push_back(row->PlayerControlSet);
-    return controls;
-}
-
-int mTInterface_Playfield::SaveKeyboardSettings(byte player) {
-    return SaveKeyboardControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
-}
-
-int mTInterface_Playfield::SaveJoystickSettings(byte player) {
-    return SaveJoystickControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
-}
-
-int mTInterface_Playfield::LoadKeyboardSettings(byte player) {
-    return LoadKeyboardControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
-}
-
-int mTInterface_Playfield::LoadJoystickSettings(byte player) {
-    return LoadJoystickControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
-}
+// ---- Ports --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -154,11 +115,7 @@ int mTInterface_Playfield::Player2ChangePort() {
     return 0;
 }
 
-// ---- Layout ------------------------------------------------------------------------------------------
-
-int mTInterface_Playfield::ItemHeight() { return TextHeightIn(MenuItemFont, "A"); }
-int mTInterface_Playfield::TitleHeight() { return TextHeightIn(MenuTitleFont, "A"); }
-int mTInterface_Playfield::TextHeight() { return TextHeightIn(MenuTextFont, "A"); }
+// ---- Layout -------------------------------------------------------------------------------------
 
 int mTInterface_Playfield::BlockStart(int lines, float pitch) {
     const float s1Bottom = Separator1->y + float(Separator1->GetHeight());
@@ -196,7 +153,12 @@ void mTInterface_Playfield::BackToMainMenu() {
     SetGuiPage(1, nullptr);
 }
 
-// ---- Init ---------------------------------------------------------------------------------------------
+int mTInterface_Playfield::OnCreditStop() {
+    BackToMainMenu();
+    return 0;
+}
+
+// ---- Init ---------------------------------------------------------------------------------------
 
 int mTInterface_Playfield::Init() {
     // The control rows, bound to the profiles; the files are read by list position, so the rows
