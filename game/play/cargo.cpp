@@ -213,7 +213,7 @@ int TCargoIcon::Collisions() {
     if (Enabled != 1 || !PlayerShip) return 0;
     for (const auto& hit : Collides()) {
         auto sprite = std::dynamic_pointer_cast<mTLayerSprite>(hit);
-        if (!sprite || sprite.get() != PlayerShip.get() || sprite->Enabled != 1 || sprite->CollisionEnabled == 0)
+        if (!sprite || sprite.get() != PlayerShip.Get() || sprite->Enabled != 1 || sprite->CollisionEnabled == 0)
             continue;
         if (TCargoEntry* entry = CargoEntry(Weapon)) {
             if (Weapon >= 4 && entry->CargoCount > 0) entry->CargoCount -= 1;

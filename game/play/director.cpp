@@ -374,7 +374,7 @@ int TGamePlayfield::ScrollingY(int n) {
 // ---- The modes ----------------------------------------------------------------------------------
 
 int TGamePlayfield::Director() {
-    TPlayerShip* ship = PlayerShip.get();
+    TPlayerShip* ship = PlayerShip.Get();
 
     if (Mode == 1) {
         const int hertz = platform::GraphicsHertz();

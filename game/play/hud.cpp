@@ -343,7 +343,7 @@ int TGamePlayfield::Readings() {
     platform::SetRotation(0);
     SetScale_(1, 1);
     Dashboard board{*this};
-    const TPlayerShip* ship = PlayerShip.get();
+    const TPlayerShip* ship = PlayerShip.Get();
     const float column = float(Width) / 100.0f;
     const float pods = column * 5, weapons = column * 15, hull = column * 90;
     const float row = 716;

@@ -37,7 +37,7 @@ void SummonBalls() {
 
 bool IsShipTouching(const mTObjectPtr& hit) {
     auto sprite = std::dynamic_pointer_cast<mTLayerSprite>(hit);
-    return sprite && PlayerShip && sprite.get() == PlayerShip.get() && sprite->Enabled == 1 &&
+    return sprite && PlayerShip && sprite.get() == PlayerShip.Get() && sprite->Enabled == 1 &&
            sprite->CollisionEnabled != 0;
 }
 

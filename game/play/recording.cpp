@@ -91,7 +91,7 @@ int TVideoRecorder::NewFrame() {
 }
 
 int TVideoRecorder::Record(mTLayer* layer) {
-    mTPlayfield* playfield = GamePlayfield.get();
+    mTPlayfield* playfield = GamePlayfield.Get();
     if (!playfield && CurrentEngine) playfield = CurrentEngine->PlayfieldPointer.get();
     if (!layer || !playfield || RecordFrame < 0 || RecordFrame >= int(ObjectList.size())) return 0;
     const double left = playfield->CameraX, top = playfield->CameraY;

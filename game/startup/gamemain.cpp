@@ -86,7 +86,7 @@ void BuildScreenModeList() {
 // layer 13 on top. Each scene layer carries its scroll state.
 void ArrangeSceneLayers() {
     VideoRecorder = std::make_shared<TVideoRecorder>();
-    VideoPlayer = InstallVideoPlayer(GamePlayfield.get());
+    VideoPlayer = InstallVideoPlayer(GamePlayfield.Get());
     for (int n = 0; n < GameSceneLayerCount; ++n) {
         const auto layer = SceneLayer(n);
         layer->z = float(n);
@@ -94,7 +94,7 @@ void ArrangeSceneLayers() {
     }
     SceneLayer(10)->z = 11;
     SceneLayer(ActorsLayer)->z = 10;
-    SortLayers(GamePlayfield.get(), 1);
+    SortLayers(GamePlayfield.Get(), 1);
 }
 
 // The menu's colours, spacing and separator, and one player: the second player's entries stay off.
@@ -242,7 +242,7 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     if (int(SceneLayers.size()) < GameSceneLayerCount)
         throw mTRuntimeError("data/config holds " + std::to_string(SceneLayers.size()) + " scene layers; the game needs " +
                              std::to_string(GameSceneLayerCount) + "!");
-    AddSceneLayers(GamePlayfield.get());
+    AddSceneLayers(GamePlayfield.Get());
     NameGameSpriteImages();
     ArrangeSceneLayers();
 

@@ -49,9 +49,10 @@ float SoundPanBySide(mTLayerSprite* sprite);
 // 1 when the level's counted enemies are down to count and nothing else is pending.
 byte ReadyForNextPhase(int count);
 
-// The whole object behind a view, for the room that made it: reads, sets and resets the view's one
-// pointer as a pointer to Whole. Only a Whole is ever stored there (the views cannot be made on
-// their own, and Whole is their only maker), so the cast holds.
+// The whole object behind a view, for the room that made it: reads and sets the view's one pointer
+// as a pointer to Whole (null clears it), as a link reads its actor (Get). Only a Whole is ever
+// stored there (the views cannot be made on their own, and Whole is their only maker), so the cast
+// holds.
 template <class Whole, class View>
 class TWholeOf {
 public:
@@ -59,9 +60,9 @@ public:
     TWholeOf(const TWholeOf&) = delete;
     TWholeOf& operator=(const TWholeOf&) = delete;
 
-    Whole* get() const { return static_cast<Whole*>(held_->get()); }
-    Whole* operator->() const { return get(); }
-    Whole& operator*() const { return *get(); }
+    Whole* Get() const { return static_cast<Whole*>(held_->get()); }
+    Whole* operator->() const { return Get(); }
+    Whole& operator*() const { return *Get(); }
     explicit operator bool() const { return *held_ != nullptr; }
     // A shared pointer to the whole, or to any of its bases.
     template <class T>
@@ -74,10 +75,9 @@ public:
         return *this;
     }
     TWholeOf& operator=(std::nullptr_t) {
-        held_->reset();
+        *held_ = nullptr;
         return *this;
     }
-    void reset() { held_->reset(); }
 
 private:
     std::shared_ptr<View>* held_;

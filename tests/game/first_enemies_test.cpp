@@ -453,7 +453,7 @@ TEST_F(EnemyTest, ASparkOfADeadRoboAndEnemiesWithoutAShipNeverReachAGoneActor) {
     spinner->SpinCounter = TRobo::kFireSteps - 10;
     spinner->SpriteImage = SpriteImageNames["spi"];
     ship->Remove();
-    PlayerShip.reset();
+    PlayerShip = nullptr;
     ship.reset();
     Step(60);
     EXPECT_EQ(CountOf(11, [&](mTLayerSprite& s) { return dynamic_cast<TPhoton*>(&s) && !shots.count(&s); }), 0);

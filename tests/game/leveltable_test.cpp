@@ -102,7 +102,7 @@ protected:
     }
     void TearDown() override {
         LevelObjects = {};
-        PlayerShip.reset();
+        PlayerShip = nullptr;
         PlayerProfiles[0].reset();
         engine.reset();
         CurrentEngine.reset();

@@ -106,7 +106,7 @@ const OutroRow kRows[] = {
     {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
     {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
      [](float x, float y) -> TQuellarSpritePtr {
-         return TFlyingMushroomRocket::Setup(PlayerShip.get(), int(x - PlayerShip->RealX()), 6);
+         return TFlyingMushroomRocket::Setup(PlayerShip.Get(), int(x - PlayerShip->RealX()), 6);
      }},
     {"Hoops", kHoops, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
     {"HoopsPiece", kEnemyKindCount, 0.008f, 0, 0.008f, 1.2f, 1, nullptr,
@@ -193,7 +193,7 @@ const OutroRow kRows[] = {
          return TRocket::Setup(int(x), int(y), 6, 6, PlayerShip, 10, "Attacker");
      }},
     {"Photon", kEnemyKindCount, 0.005f, 0, 0.004f, 1.2f, 1, nullptr,
-     [](float x, float y) { return Counted(TPhoton::Setup(Source(x, y).get(), PlayerShip.get(), 0, 0, 0)); }},
+     [](float x, float y) { return Counted(TPhoton::Setup(Source(x, y).get(), PlayerShip.Get(), 0, 0, 0)); }},
     {"TankBullet", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
      [](float x, float y) { return Counted(TTankBullit::Setup(0, x, y, 0)); }},
     {"BigBoss1Bullet", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,

@@ -306,9 +306,9 @@ private:
         VideoRecorder.reset();
         LogoPicture.reset();
         Transporter.reset();
-        PlayerShip.reset();
+        PlayerShip = nullptr;
         PlayerProfiles = {};
-        GamePlayfield.reset();
+        GamePlayfield = nullptr;
         GameEngine.reset();
         ScreenModeSelector.reset();
         ScreenModeList.clear();

@@ -99,9 +99,9 @@ protected:
         Charge1Sound.reset();
         ParticleImage.reset();
         SceneLayers.clear();
-        PlayerShip.reset();
+        PlayerShip = nullptr;
         PlayerProfiles[0].reset();
-        GamePlayfield.reset();
+        GamePlayfield = nullptr;
         GameEngine.reset();
         ship.reset();
         playfield.reset();
