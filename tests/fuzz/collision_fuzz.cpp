@@ -37,7 +37,11 @@ platform::ImagePtr Frame(Reader& in) {
             if (bits & (1 << b)) p.Pixels[std::size_t(i + b)] = platform::Argb(255, 255, 255, 255);
     }
     auto image = platform::CreateImage(p, 0);
-    platform::SetImageHandle(image, in.Float(), in.Float());
+    // Read in order: the order in which a call's arguments are worked out differs between
+    // compilers, and an input must mean the same in every build.
+    const float handleX = in.Float();
+    const float handleY = in.Float();
+    platform::SetImageHandle(image, handleX, handleY);
     return image;
 }
 
