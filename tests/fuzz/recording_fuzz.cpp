@@ -107,7 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t played = 0;
     while (!player.Finished()) {
         player.Play();
+        // The frame is drawn and shown, as the game shows every frame (one without records
+        // draws nothing, so it is not shown).
+        const std::size_t next = std::size_t(player.FramePointer);
+        const bool drawn = next < player.FramesList.size() && player.FramesList[next];
         player.Render(w.Playfield.get());
+        if (drawn) platform::Flip(0);
         if (++played > player.FramesList.size()) std::abort();
     }
     if (player.FramePointer != int(player.FramesList.size())) std::abort();
