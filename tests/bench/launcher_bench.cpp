@@ -4,7 +4,8 @@
 // progress screen. Drawing runs on the SDL back-end (SDL's dummy video driver and software
 // renderer), whose clock is the real one: the download redraws as time passes, which the scripted
 // clock of the headless canvas would never let it do. Bytes per second count the compressed bytes
-// fetched. LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart,
+// fetched. The update is signed, so each file's SHA-256 is checked too (after the download and
+// again before it is installed). LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart,
 // and the number of redraws.
 #include "tests/launcher/update_fixture.h"
 
@@ -30,8 +31,9 @@ constexpr std::size_t FileSize = (std::size_t(50) << 20) / FileCount;
 
 struct Update {
     testsupport::TempDir Root;
+    ThrowawayKey Key;                                         // the update is signed
     std::vector<std::pair<std::string, std::string>> Files;   // server path -> body
-    TextList List;
+    std::string List, Signature;                              // launcher.dat and launcher.sig
     std::int64_t Bytes = 0;
 
     Update() {
@@ -46,10 +48,12 @@ struct Update {
             }
             WriteText(release + "/data/" + std::to_string(i / 20) + "/file" + std::to_string(i) + ".bin", content);
         }
-        MakeUpdateFolder(release, folder);
-        List = LoadTextList(folder + "/launcher.dat");
+        MakeUpdateFolder(release, folder, {}, &Key.Secret);
+        List = ReadText(folder + "/launcher.dat");
+        Signature = ReadText(folder + "/launcher.sig");
         for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file() && entry.path().filename() != "launcher.dat") {
+            if (entry.is_regular_file() && entry.path().filename() != "launcher.dat" &&
+                entry.path().filename() != "launcher.sig") {
                 Files.emplace_back("/u/" + fs::relative(entry.path(), folder).string(), ReadText(entry.path().string()));
                 Bytes += std::int64_t(Files.back().second.size());
             }
@@ -57,6 +61,8 @@ struct Update {
     std::unique_ptr<testsupport::HttpServer> Serve() const {
         auto server = std::make_unique<testsupport::HttpServer>();
         for (const auto& [path, body] : Files) server->Serve(path, body);
+        server->Serve("/u/launcher.dat", List);
+        server->Serve("/u/launcher.sig", Signature);
         return server;
     }
 };
@@ -114,7 +120,8 @@ void InstallRun(benchmark::State& state) {
         manager->LocalINI();
         manager->Home = "http::" + server->Address();
         manager->Path = "u";
-        manager->Filelist = update.List;
+        manager->PublicKey = update.Key.Public;
+        if (!manager->DownloadFilelist() || !manager->VerifyFilelist()) state.SkipWithError("the list is not verified");
         state.ResumeTiming();
 
         manager->CreateDataBase();
