@@ -5,7 +5,7 @@
 // renderer), whose clock is the real one: the download redraws as time passes, which the scripted
 // clock of the headless canvas would never let it do. Bytes per second count the compressed bytes
 // fetched. The update is signed, so each file's SHA-256 is checked too (after the download and
-// again before it is installed). LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart,
+// again before it is installed; Digest gives its cost). LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart,
 // and the number of redraws.
 #include "tests/launcher/update_fixture.h"
 
@@ -61,6 +61,12 @@ struct Update {
     std::unique_ptr<testsupport::HttpServer> Serve() const {
         auto server = std::make_unique<testsupport::HttpServer>();
         for (const auto& [path, body] : Files) server->Serve(path, body);
+        return server;
+    }
+    // The list and its signature from a server of their own: the files take all the connections
+    // one test server accepts.
+    std::unique_ptr<testsupport::HttpServer> ServeList() const {
+        auto server = std::make_unique<testsupport::HttpServer>();
         server->Serve("/u/launcher.dat", List);
         server->Serve("/u/launcher.sig", Signature);
         return server;
@@ -118,11 +124,17 @@ void InstallRun(benchmark::State& state) {
         fs::create_directories(TempFolder);
         auto manager = New<CountingManager>();
         manager->LocalINI();
-        manager->Home = "http::" + server->Address();
         manager->Path = "u";
         manager->PublicKey = update.Key.Public;
-        if (!manager->DownloadFilelist() || !manager->VerifyFilelist()) state.SkipWithError("the list is not verified");
+        auto listServer = update.ServeList();
+        manager->Home = "http::" + listServer->Address();
+        const bool verified = manager->DownloadFilelist() && manager->VerifyFilelist();
+        manager->Home = "http::" + server->Address();
         state.ResumeTiming();
+        if (!verified) {
+            state.SkipWithError("the list is not verified");
+            break;
+        }
 
         manager->CreateDataBase();
         manager->ClearCache();
@@ -136,10 +148,14 @@ void InstallRun(benchmark::State& state) {
             std::fprintf(stderr, "download %.0f ms, install %.0f ms, %d redraws\n", t1 - t0, t2 - t1, manager->Redraws);
 
         state.PauseTiming();
-        if (failed != 0 || !fs::exists(install / "data/9/file199.bin")) state.SkipWithError("the update did not arrive");
+        const bool arrived = failed == 0 && fs::exists(install / "data/9/file199.bin");
         platform::ChangeFolder(before);
         server.reset();
         state.ResumeTiming();
+        if (!arrived) {
+            state.SkipWithError("the update did not arrive");
+            break;
+        }
     }
     CloseWindow();
     LauncherDrawingEnabled = true;
@@ -186,6 +202,14 @@ void RawGets(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * update.Bytes);
 }
 BENCHMARK(RawGets)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The SHA-256 that every downloaded file costs twice (after it arrives, and before it is installed).
+void Digest(benchmark::State& state) {
+    const std::string& body = TheUpdate().Files.front().second;
+    for (auto _ : state) benchmark::DoNotOptimize(platform::Sha256(body.data(), body.size()));
+    state.SetBytesProcessed(state.iterations() * std::int64_t(body.size()));
+}
+BENCHMARK(Digest)->Unit(benchmark::kMicrosecond);
 
 // One redraw of the progress screen, on the headless canvas (0) and on SDL's software renderer (1).
 void Redraw(benchmark::State& state) {
