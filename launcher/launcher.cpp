@@ -48,11 +48,16 @@ void SetUpWindow() {
     platform::End(0);
 }
 
+[[noreturn]] void NothingInstalled() {
+    EndWithNotice("The update of " + LauncherGameName +
+                  " could not be downloaded completely. Nothing was installed; please try again later.");
+}
+
 // Without a public key no update can be checked, so none is offered or installed.
 std::string NotSetUp() { return "Updates of " + LauncherGameName + " are not set up on this installation."; }
 std::string NotVerified() { return "The update of " + LauncherGameName + " could not be verified."; }
 std::string Restart() { return " Do you want to (re)start " + LauncherGameName; }
-const std::string NothingInstalled = " Nothing was installed.";
+const std::string NothingWasInstalled = " Nothing was installed.";
 
 }  // namespace
 
@@ -61,7 +66,12 @@ int CheckForUpdates() {
     manager->LocalINI();
     SetUpWindow();
     if (!manager->PublicKey) OfferGame(NotSetUp() + Restart(), *manager);
-    if (!manager->DownloadFilelist()) return 0;
+    // Without the list there is nothing to compare; the player who asked still gets a word and
+    // the game back.
+    if (!manager->DownloadFilelist())
+        OfferGame("The update server for " + LauncherGameName + " could not be reached. Do you want to (re)start " +
+                      LauncherGameName,
+                  *manager);
     manager->CreateDataBase();
     if (manager->CalculateTotalBytes() > 0) {
         // Only a signed list is offered; the install run checks it again, and every file.
@@ -80,10 +90,10 @@ int PerformUpdate() {
     auto manager = New<TDownloadManager>();
     manager->LocalINI();
     SetUpWindow();
-    if (!manager->PublicKey) EndWithNotice(NotSetUp() + NothingInstalled);
-    if (!manager->DownloadFilelist()) return 0;
+    if (!manager->PublicKey) EndWithNotice(NotSetUp() + NothingWasInstalled);
+    if (!manager->DownloadFilelist()) NothingInstalled();
     // Nothing is fetched for a list that is not the signed one.
-    if (!manager->VerifyFilelist()) EndWithNotice(NotVerified() + NothingInstalled);
+    if (!manager->VerifyFilelist()) EndWithNotice(NotVerified() + NothingWasInstalled);
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();
@@ -93,10 +103,8 @@ int PerformUpdate() {
     int failed = 1;
     for (int pass = 0; pass < LauncherMaxPasses && failed > 0 && manager->Unverified.empty(); ++pass)
         failed = manager->Downloading();
-    if (!manager->Unverified.empty()) EndWithNotice(NotVerified() + NothingInstalled);
-    if (failed > 0)
-        EndWithNotice("The update of " + LauncherGameName +
-                      " could not be downloaded completely. Nothing was installed; please try again later.");
+    if (!manager->Unverified.empty()) EndWithNotice(NotVerified() + NothingWasInstalled);
+    if (failed > 0) NothingInstalled();
     manager->InstallUpdates();
     // Lines of the list refused as unsafe were never fetched: this is not the latest version.
     if (!manager->Refused.empty())
