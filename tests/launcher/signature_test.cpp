@@ -421,7 +421,12 @@ TEST_F(SignedRuns, TheCheckRunNeverOffersAnUpdateThatIsNotSigned) {
 
 TEST_F(SignedRuns, WithoutAKeyUpdatesAreNotSetUpAndTheServerIsNotAsked) {
     WithoutKey();
-    ASSERT_TRUE(BuiltInUpdateKey.empty()) << "this build has a key built in";
+    // Whatever this build has built in.
+    struct NoBuiltInKey {
+        std::string Saved = BuiltInUpdateKey;
+        NoBuiltInKey() { BuiltInUpdateKey.clear(); }
+        ~NoBuiltInKey() { BuiltInUpdateKey = Saved; }
+    } noBuiltInKey;
     const auto installed = Snapshot(Install);
     platform::headless::ScriptDialogAnswers({true});
     EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
