@@ -101,7 +101,7 @@ public:
     static bool InstalledMatches(const mTDownloadManager_Database& entry);
 
     static constexpr int MaxListedSize = 256 << 20;          // per file, packed or unpacked
-    static constexpr std::size_t MaxFilelistSize = 8 << 20;  // the list itself (and its signature)
+    static constexpr std::size_t MaxFilelistSize = 8 << 20;  // the list itself
     // While data arrives: the close request is looked at every RedrawBytes bytes and at the start
     // and end of every file; the screen is redrawn once at least RedrawBytes bytes came since the
     // last redraw and at the start and end of every file, but at most once per RedrawIntervalMs
