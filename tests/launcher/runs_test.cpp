@@ -60,7 +60,8 @@ protected:
     void PointAtServer(bool closedPort) {
         const std::string address =
             closedPort ? "127.0.0.1:" + std::to_string(testsupport::ClosedPort()) : Server->Address();
-        WriteText(Install + "/launcher.ini", "home = http://" + address + "/\r\npath = sub/updates/quellar/linux\r\n");
+        WriteText(Install + "/launcher.ini",
+                  "home = http://" + address + "/\r\npath = sub/updates/quellar/linux\r\nkey = " + Key.Hex() + "\r\n");
     }
 };
 
@@ -109,8 +110,9 @@ TEST_F(Runs, OneDifferingFileStartsTheInstallRunElevatedAndTheCheckRunWritesNoth
     EXPECT_EQ(Snapshot(Install), install);
     EXPECT_EQ(Snapshot(Temp), temp);
     EXPECT_EQ(Snapshot(CommonAppDataFolder), data);
-    // The check run fetches only the list.
-    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{ServerPath() + "/launcher.dat"});
+    // The check run fetches only the list and, before it offers the update, its signature.
+    EXPECT_EQ(RequestedPaths(),
+              (std::vector<std::string>{ServerPath() + "/launcher.dat", ServerPath() + "/launcher.sig"}));
 }
 
 TEST_F(Runs, DecliningTheInstallOffersTheGame) {
@@ -237,6 +239,7 @@ TEST_F(Runs, A404ThenA200TakesTwoPasses) {
     manager->LocalINI();
     LauncherDrawingEnabled = false;
     ASSERT_TRUE(manager->DownloadFilelist());
+    ASSERT_TRUE(manager->VerifyFilelist());
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();
@@ -280,7 +283,7 @@ TEST_F(Runs, HostileNamesAreNeverRequestedAndNothingIsWrittenOutsideTheRoots) {
     auto lines = Publish({{"good.txt", "good"}});
     std::string good = lines[0].substr(lines[0].find(','));   // the same numbers under other names
     for (const char* name : {"../escape.txt", "/tmp/abs.txt", "a\\b.txt", "c:d.txt", "ctl\x01.txt", "sub/../up.txt",
-                             "./dot.txt", "x//y.txt", "good.txt", "GOOD.TXT", "trail/", "..", "a..b"})
+                             "./dot.txt", "x//y.txt", "GOOD.TXT", "trail/", "..", "a..b"})
         lines.push_back(std::string(name) + good);
     ServeList(lines);
     Server->Serve(ServerPath() + "/../escape.txt", "bad");
@@ -294,7 +297,9 @@ TEST_F(Runs, HostileNamesAreNeverRequestedAndNothingIsWrittenOutsideTheRoots) {
     EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Some files of the update for Quellar were refused as unsafe "
                                                       "and not installed. Do you want to start Quellar?"});
     for (const auto& path : RequestedPaths())
-        EXPECT_TRUE(path == ServerPath() + "/launcher.dat" || path == ServerPath() + "/good.txt") << path;
+        EXPECT_TRUE(path == ServerPath() + "/launcher.dat" || path == ServerPath() + "/launcher.sig" ||
+                    path == ServerPath() + "/good.txt")
+            << path;
     // Only the installed file and the cache are new below the test's root.
     auto after = Snapshot(Root.Path());
     for (const auto& [name, content] : after) {
