@@ -649,4 +649,48 @@ TEST(RecordedPlay, TheShipsSmokeShowsBehindItInAPlayedBackRecording) {
     for (int n : {9, 11, 12}) SceneLayer(n)->Enabled = 1;
 }
 
+// The title's first attract sequence as the player sees it (build/screenshots/attract.png): the
+// installed recording carries the flame's smoke as the recorder writes it, and it shows.
+TEST(RecordedPlay, TheTitlesAttractSequenceShowsTheFlamesSmoke) {
+    const std::filesystem::path buildFolder = std::filesystem::current_path();
+    gametest::GameHarness game;
+    game.Boot();
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 301; }, 3000), 0) << "an attract sequence starts";
+    game.Step(200);  // well into the flight
+    ASSERT_EQ(game.Mode(), 301);
+    TVideoPlayer& player = *VideoPlayer;
+    ASSERT_LT(std::size_t(player.FramePointer), player.FramesList.size());
+    ASSERT_TRUE(player.FramesList[std::size_t(player.FramePointer)]);
+    TRecorderFrame& shown = *player.FramesList[std::size_t(player.FramePointer)];
+    auto isSmoke = [](const TRecorderSprite& r) {
+        return r.SpriteImage == ParticleImage && r.Red == 180 && r.Green == 180 && r.Blue == 255;
+    };
+    // The smoke comes right before the flame, and stands within reach of it.
+    const auto flame = std::find_if(shown.begin(), shown.end(), [](const TRecorderSprite& r) {
+        return r.SpriteImage == GameSpriteImage("bo1");
+    });
+    ASSERT_NE(flame, shown.end());
+    const auto smoke = std::count_if(shown.begin(), shown.end(), isSmoke);
+    EXPECT_GE(smoke, 5);
+    ASSERT_GE(flame - shown.begin(), smoke);
+    for (auto r = flame - smoke; r != flame; ++r) {
+        EXPECT_TRUE(isSmoke(*r));
+        EXPECT_LT(std::abs(r->x - flame->x), 200.0f);
+        EXPECT_LT(std::abs(r->y - flame->y), 30.0f);
+    }
+
+    EngineRender();
+    const platform::Pixmap withSmoke = GrabScreen();
+    std::filesystem::create_directories(buildFolder / "screenshots");
+    EXPECT_TRUE(platform::SavePng(withSmoke, (buildFolder / "screenshots" / "attract.png").string()));
+    const float flameX = flame->x - GamePlayfield->CameraX, flameY = flame->y - GamePlayfield->CameraY;
+    const TRecorderFrame all = shown;
+    std::erase_if(shown, isSmoke);
+    EngineRender();
+    const platform::Pixmap without = GrabScreen();
+    shown = all;
+    EXPECT_GT(gametest::ChangedShare(withSmoke, without, {TruncToInt(flameX), TruncToInt(flameY)}, 60), 0.005)
+        << "no smoke at the flame";
+}
+
 }  // namespace
