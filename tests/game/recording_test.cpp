@@ -584,7 +584,27 @@ TEST_F(RecordingTest, EveryInstalledSequenceStreamsInPacketsAndPlaysToItsEnd) {
     EXPECT_EQ(Notices(), 0);
 }
 
-// The real game recorded in flight and played back as the title's player: the flame's smoke is in
+// A puff of the ship flame's smoke, as the player holds it.
+bool IsFlameSmoke(const TRecorderSprite& r) {
+    return r.SpriteImage == ParticleImage && r.Red == 180 && r.Green == 180 && r.Blue == 255;
+}
+
+// The game's screen with the frame as it is, saved as the picture, and the screen without its smoke.
+std::pair<platform::Pixmap, platform::Pixmap> ShotsWithAndWithoutSmoke(TRecorderFrame& frame,
+                                                                      const std::filesystem::path& picture) {
+    EngineRender();
+    platform::Pixmap with = GrabScreen();
+    std::filesystem::create_directories(picture.parent_path());
+    EXPECT_TRUE(platform::SavePng(with, picture.string()));
+    const TRecorderFrame all = frame;
+    std::erase_if(frame, IsFlameSmoke);
+    EngineRender();
+    platform::Pixmap without = GrabScreen();
+    frame = all;
+    return {std::move(with), std::move(without)};
+}
+
+// The real game recorded in flight and played back by the title's player: the flame's smoke is in
 // the recording and shows behind the recorded ship (build/screenshots/recorded-flight.png).
 TEST(RecordedPlay, TheShipsSmokeShowsBehindItInAPlayedBackRecording) {
     const std::filesystem::path buildFolder = std::filesystem::current_path();
@@ -625,21 +645,11 @@ TEST(RecordedPlay, TheShipsSmokeShowsBehindItInAPlayedBackRecording) {
     player.Enabled = 1;
     while (player.FramePointer < frames - 1) player.Play();
     TRecorderFrame& shown = *player.FramesList[std::size_t(player.FramePointer)];
-    auto isSmoke = [](const TRecorderSprite& r) {
-        return r.SpriteImage == ParticleImage && r.Red == 180 && r.Green == 180 && r.Blue == 255;
-    };
-    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), isSmoke), puffs) << "every puff of the last frame";
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), IsFlameSmoke), puffs) << "every puff of the last frame";
 
-    EngineRender();
-    const platform::Pixmap withSmoke = GrabScreen();
-    std::filesystem::create_directories(buildFolder / "screenshots");
-    EXPECT_TRUE(platform::SavePng(withSmoke, (buildFolder / "screenshots" / "recorded-flight.png").string()));
-    // The same frame without its smoke: the difference is the smoke, all of it behind the ship.
-    const TRecorderFrame all = shown;
-    std::erase_if(shown, isSmoke);
-    EngineRender();
-    const platform::Pixmap without = GrabScreen();
-    shown = all;
+    // What the smoke adds to the picture is at the flame, none of it ahead of the ship.
+    const auto [withSmoke, without] =
+        ShotsWithAndWithoutSmoke(shown, buildFolder / "screenshots" / "recorded-flight.png");
 
     const gametest::OnScreen ship = gametest::ScreenPlace(game.Ship());
     const int flameX = ship.X - 38;
@@ -662,33 +672,22 @@ TEST(RecordedPlay, TheTitlesAttractSequenceShowsTheFlamesSmoke) {
     ASSERT_LT(std::size_t(player.FramePointer), player.FramesList.size());
     ASSERT_TRUE(player.FramesList[std::size_t(player.FramePointer)]);
     TRecorderFrame& shown = *player.FramesList[std::size_t(player.FramePointer)];
-    auto isSmoke = [](const TRecorderSprite& r) {
-        return r.SpriteImage == ParticleImage && r.Red == 180 && r.Green == 180 && r.Blue == 255;
-    };
     // The smoke comes right before the flame, and stands within reach of it.
     const auto flame = std::find_if(shown.begin(), shown.end(), [](const TRecorderSprite& r) {
         return r.SpriteImage == GameSpriteImage("bo1");
     });
     ASSERT_NE(flame, shown.end());
-    const auto smoke = std::count_if(shown.begin(), shown.end(), isSmoke);
+    const auto smoke = std::count_if(shown.begin(), shown.end(), IsFlameSmoke);
     EXPECT_GE(smoke, 5);
     ASSERT_GE(flame - shown.begin(), smoke);
     for (auto r = flame - smoke; r != flame; ++r) {
-        EXPECT_TRUE(isSmoke(*r));
+        EXPECT_TRUE(IsFlameSmoke(*r));
         EXPECT_LT(std::abs(r->x - flame->x), 200.0f);
         EXPECT_LT(std::abs(r->y - flame->y), 30.0f);
     }
 
-    EngineRender();
-    const platform::Pixmap withSmoke = GrabScreen();
-    std::filesystem::create_directories(buildFolder / "screenshots");
-    EXPECT_TRUE(platform::SavePng(withSmoke, (buildFolder / "screenshots" / "attract.png").string()));
     const float flameX = flame->x - GamePlayfield->CameraX, flameY = flame->y - GamePlayfield->CameraY;
-    const TRecorderFrame all = shown;
-    std::erase_if(shown, isSmoke);
-    EngineRender();
-    const platform::Pixmap without = GrabScreen();
-    shown = all;
+    const auto [withSmoke, without] = ShotsWithAndWithoutSmoke(shown, buildFolder / "screenshots" / "attract.png");
     EXPECT_GT(gametest::ChangedShare(withSmoke, without, {TruncToInt(flameX), TruncToInt(flameY)}, 60), 0.005)
         << "no smoke at the flame";
 }
