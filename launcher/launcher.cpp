@@ -43,13 +43,24 @@ void SetUpWindow() {
     platform::End(0);
 }
 
+[[noreturn]] void NothingInstalled() {
+    platform::Notify("The update of " + LauncherGameName +
+                     " could not be downloaded completely. Nothing was installed; please try again later.");
+    platform::End(0);
+}
+
 }  // namespace
 
 int CheckForUpdates() {
     auto manager = New<TDownloadManager>();
     manager->LocalINI();
     SetUpWindow();
-    if (!manager->DownloadFilelist()) return 0;
+    // Without the list there is nothing to compare; the player who asked still gets a word and
+    // the game back.
+    if (!manager->DownloadFilelist())
+        OfferGame("The update server for " + LauncherGameName + " could not be reached. Do you want to (re)start " +
+                      LauncherGameName,
+                  *manager);
     manager->CreateDataBase();
     if (manager->CalculateTotalBytes() > 0) {
         if (platform::Confirm("There seems to be an update for " + LauncherGameName + ". Do you want to install?")) {
@@ -66,7 +77,7 @@ int PerformUpdate() {
     auto manager = New<TDownloadManager>();
     manager->LocalINI();
     SetUpWindow();
-    if (!manager->DownloadFilelist()) return 0;
+    if (!manager->DownloadFilelist()) NothingInstalled();
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();
@@ -74,11 +85,7 @@ int PerformUpdate() {
     // is installed, so the installation stays as it was.
     int failed = 1;
     for (int pass = 0; pass < LauncherMaxPasses && failed > 0; ++pass) failed = manager->Downloading();
-    if (failed > 0) {
-        platform::Notify("The update of " + LauncherGameName +
-                         " could not be downloaded completely. Nothing was installed; please try again later.");
-        platform::End(0);
-    }
+    if (failed > 0) NothingInstalled();
     manager->InstallUpdates();
     // Lines of the list refused as unsafe were never fetched: this is not the latest version.
     if (!manager->Refused.empty())
