@@ -94,7 +94,7 @@ int TCrusher::Update() {
     const float height = PlayfieldHeight();
     const float top = y + OffsetY - float(h) * float(Partner.size());
     if (top >= height + float(h / 2)) {
-        if (PlayfieldView && PlayfieldView->Mode == 0 && !GroundStargateOrder.empty()) {
+        if (PlayfieldView && PlayfieldView->Mode == TDirectorMode::kPlay && !GroundStargateOrder.empty()) {
             float ox = 0;
             if (CurrentEngine)
                 if (TQuellarLayerExtension* scroll = LayerScroll(CurrentEngine->LayerPointer.get()))

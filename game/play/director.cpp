@@ -1,4 +1,5 @@
-// The director: the game playfield's per-frame state machine (see gameplayfield.h for the modes).
+// The director: the game playfield's per-frame state machine over its modes
+// (game/world/director_modes.h), one function per phase group.
 //
 // The descent and the level-end flight move the world in one-pixel steps until the transporter
 // stands where it belongs. A step can jump over an exact position (a layer whose parallax is not 1,
@@ -139,7 +140,7 @@ void BoosterBrightening() {
 }
 
 // The menu (or the life-lost banner) fades out while the backdrop starts to fall.
-void DescentStart(TGamePlayfield& p, int next) {
+void DescentStart(TGamePlayfield& p, TDirectorMode next) {
     p.ScrollingY(int(p.ScrollOffsetY));
     if (p.ScrollOffsetY < 64) p.ScrollOffsetY += 0.5f;
     if (p.OffsetGuiAlphaFade == 0) {
@@ -150,7 +151,7 @@ void DescentStart(TGamePlayfield& p, int next) {
 
 // Down through the world twice over: the offset of the actors' layer passes the world's lower edge
 // once a turn. A layer that does not scroll has no turns to wait for.
-void Descent(TGamePlayfield& p, int next) {
+void Descent(TGamePlayfield& p, TDirectorMode next) {
     const auto actors = SceneLayer(ActorsLayer);
     TQuellarLayerExtension* scroll = LayerScroll(actors.get());
     const float mulu = LayerMulu(ActorsLayer);
@@ -176,7 +177,7 @@ void Descent(TGamePlayfield& p, int next) {
 }
 
 // Down until the transporter stands at its place under the ship. Timer counts the steps.
-void DescentToTransporter(TGamePlayfield& p, int next) {
+void DescentToTransporter(TGamePlayfield& p, TDirectorMode next) {
     const float mulu = MuluOf(Transporter.get());
     const int target = p.Height - 155 + kTransporterDescentOffset;
     for (int i = StepsOf(p.ScrollOffsetY); i > 0; --i) {
@@ -207,7 +208,7 @@ void Braking(TGamePlayfield& p) {
     p.OffsetOverlayAlphaFade = 0.025f;
     p.OverlayEnabled = 1;
     if (PlayerShip) PlayerShip->Intro();
-    p.Mode = 0;
+    p.Mode = TDirectorMode::kPlay;
 }
 
 // Horizontal steps of the flight until the transporter's x reaches the target; true when it did.
@@ -266,17 +267,18 @@ int TGamePlayfield::Update() {
     NukeCheck();
     if (Playtime > 0) --Playtime;
 
+    using enum TDirectorMode;
     if (CurrentEngine) {
-        const bool clipping = Mode == 0 || (Mode >= 101 && Mode <= 105) || Mode == 301;
+        const bool clipping = Mode == kPlay || (Mode >= kLevelCleared && Mode <= kLiftOff) || Mode == kAttract;
         CurrentEngine->SpriteClippingModeEnabled = clipping ? 1 : 0;
     }
 
     // Esc leaves a running game (not the title, the attract sequences or the game-over banner).
     // Where it is ignored, its release is still noticed, so that the next press counts again.
-    const bool escapable = Mode != 1 && Mode != 301 && Mode != 302 && Mode != 501 && Mode != 502 && Mode != 503;
+    const bool escapable = Mode != kTitle && Mode != kAttract && Mode != kAttractEnd && !InGameOver(Mode);
     if (!escapable) KeyDownClearHit(kEscape);
     if (escapable && KeyHitOnce(kEscape)) {
-        Mode = 0;
+        Mode = kPlay;
         GameRound = 1;
         ScrollCounter = 0;
         ScrollOffsetX = ScrollOffsetY = 0;
@@ -292,10 +294,10 @@ int TGamePlayfield::Update() {
         if (level >= LastLevel) {
             GameRound += 1;
             level = 0;
-            Mode = 701;
+            Mode = kCompletion;
         } else {
             if (level >= 5 && level <= 45 && level % 5 == 0) SaveProgress(*this, level + 1);
-            Mode = 101;
+            Mode = kLevelCleared;
         }
     }
 
@@ -334,14 +336,14 @@ int TGamePlayfield::OnGameStart() {
 
     Timer = 0;
     OffsetGuiAlphaFade = -0.025f;
-    if (Mode == 1) {
+    if (Mode == TDirectorMode::kTitle) {
         if (VideoPlayer) VideoPlayer->Erase();
         if (Player() && Player()->Level != StartLevel) {
             ClearGameLayers();
             Player()->Level = StartLevel;
             LoadLevelScene(StartLevel);
         }
-        Mode = 2;
+        Mode = TDirectorMode::kDescentStart;
     } else {
         // An attract sequence is running: the director puts the start level's scene in its place.
         if (VideoPlayer) VideoPlayer->Enabled = 0;
@@ -350,7 +352,7 @@ int TGamePlayfield::OnGameStart() {
         ShowTitleLayers(1);
         ShowGameLayers(0);
         if (Player()) Player()->Level = StartLevel;
-        Mode = 401;
+        Mode = TDirectorMode::kAttractToGame;
     }
     return 0;
 }
@@ -371,71 +373,114 @@ int TGamePlayfield::ScrollingY(int n) {
     return 0;
 }
 
-// ---- The modes ----------------------------------------------------------------------------------
+// ---- The modes, one function per phase group ----------------------------------------------------
 
 int TGamePlayfield::Director() {
-    TPlayerShip* ship = PlayerShip.Get();
+    using enum TDirectorMode;
+    switch (Mode) {
+        case kPlay: break;
+        case kTitle: TitlePhase(); break;
+        case kDescentStart:
+        case kDescent:
+        case kDescentToTransporter:
+        case kBraking: DescentPhase(); break;
+        case kLevelCleared:
+        case kLevelEndPause:
+        case kTally:
+        case kTallyShown:
+        case kLiftOff:
+        case kRise:
+        case kLevelOff:
+        case kFlightToTransporter:
+        case kApproach:
+        case kDive:
+        case kLanding:
+        case kSlowdown: LevelEndPhase(); break;
+        case kLeaveStart:
+        case kLeave: LeavePhase(); break;
+        case kAttract:
+        case kAttractEnd:
+        case kAttractToGame: AttractPhase(); break;
+        case kGameOver:
+        case kGameOverBanner:
+        case kGameOverFade: GameOverPhase(); break;
+        case kLifeLost:
+        case kLifeLostPause:
+        case kLifeLostBanner:
+        case kRetryDescentStart:
+        case kRetryDescent:
+        case kRetryDescentToTransporter:
+        case kRetryBraking: LifeLostPhase(); break;
+        case kCompletion:
+        case kCompletionPause:
+        case kTheEnd:
+        case kTheEndBanner: CompletionPhase(); break;
+    }
+    return 0;
+}
 
-    if (Mode == 1) {
-        const int hertz = platform::GraphicsHertz();
-        if ((hertz == 0 || hertz == 60) && VideoPlayer && !AttractVideos.empty()) {
-            if (Timer <= 750) {
-                ++Timer;
-            } else {
-                if (AttractVideoIndex < 0 || AttractVideoIndex >= int(AttractVideos.size())) AttractVideoIndex = 0;
-                const int video = AttractVideos[std::size_t(AttractVideoIndex)];
-                const std::string folder = "video/" + std::to_string(video);
-                if (VideoPlayer->Loaded()) {
-                    StartAttract(*this, video, folder);
-                    Mode = 301;
-                    return 0;
-                }
-                VideoPlayer->Streamer(folder);
+// The title scrolls; once it has shown for a while (at 60 Hz only) the next attract sequence is
+// streamed in and takes over as soon as it is loaded.
+void TGamePlayfield::TitlePhase() {
+    const int hertz = platform::GraphicsHertz();
+    if ((hertz == 0 || hertz == 60) && VideoPlayer && !AttractVideos.empty()) {
+        if (Timer <= 750) {
+            ++Timer;
+        } else {
+            if (AttractVideoIndex < 0 || AttractVideoIndex >= int(AttractVideos.size())) AttractVideoIndex = 0;
+            const int video = AttractVideos[std::size_t(AttractVideoIndex)];
+            const std::string folder = "video/" + std::to_string(video);
+            if (VideoPlayer->Loaded()) {
+                StartAttract(*this, video, folder);
+                Mode = TDirectorMode::kAttract;
+                return;
             }
+            VideoPlayer->Streamer(folder);
         }
-        ScrollingY(1);
     }
+    ScrollingY(1);
+}
 
-    if (Mode == 2) {
-        DescentStart(*this, 3);
-        return 0;
-    }
-    if (Mode == 3) {
-        Descent(*this, 4);
-        return 0;
-    }
-    if (Mode == 4) {
-        DescentToTransporter(*this, 5);
-        return 0;
-    }
-    if (Mode == 5) {
+// From the menu down into the start level.
+void TGamePlayfield::DescentPhase() {
+    using enum TDirectorMode;
+    if (Mode == kDescentStart)
+        DescentStart(*this, kDescent);
+    else if (Mode == kDescent)
+        Descent(*this, kDescentToTransporter);
+    else if (Mode == kDescentToTransporter)
+        DescentToTransporter(*this, kBraking);
+    else if (Mode == kBraking)
         Braking(*this);
-        return 0;
-    }
+}
 
-    // Level cleared: the tally, then the flight to the next level.
-    if (Mode == 101) {
+// Level cleared: the tally, then the flight to the next level. The first modes run on into the
+// next ones within one frame.
+void TGamePlayfield::LevelEndPhase() {
+    using enum TDirectorMode;
+    TPlayerShip* ship = PlayerShip.Get();
+    if (Mode == kLevelCleared) {
         ResetLevelSpawns();
         if (ship) ship->ControlsEnabled = 0;
         Timer = 50;
-        Mode = 102;
+        Mode = kLevelEndPause;
     }
-    if (Mode == 102) {
+    if (Mode == kLevelEndPause) {
         if (Timer > 0)
             --Timer;
         else
-            Mode = 103;
+            Mode = kTally;
     }
-    if (Mode == 103) {
+    if (Mode == kTally) {
         BoosterDimming();
         ShowTitleLayers(1);
         WaveCompleted();
         ScrollCounter = 0;
         Timer = 150;
-        Mode = 104;
-        return 0;
+        Mode = kTallyShown;
+        return;
     }
-    if (Mode == 104) {
+    if (Mode == kTallyShown) {
         BoosterDimming();
         if (Timer > 0) {
             --Timer;
@@ -443,11 +488,11 @@ int TGamePlayfield::Director() {
             ScrollSpeedX = ScrollSpeedY = 0;
             if (ship) ship->TakeOverEnabled = 1;
             Timer = 50;
-            Mode = 105;
+            Mode = kLiftOff;
         }
-        return 0;
+        return;
     }
-    if (Mode == 105) {
+    if (Mode == kLiftOff) {
         BoosterBrightening();
         if (ship) ship->AnimGoingUp();
         Climb();
@@ -457,11 +502,11 @@ int TGamePlayfield::Director() {
             --Timer;
         } else {
             Timer = 0;
-            Mode = 106;
+            Mode = kRise;
         }
-        return 0;
+        return;
     }
-    if (Mode == 106) {
+    if (Mode == kRise) {
         if (ship) ship->AnimGoingUp();
         Climb();
         HorizontalSteps(*this);
@@ -470,10 +515,10 @@ int TGamePlayfield::Director() {
         if (ScrollOffsetY < 40)
             ScrollOffsetY += 0.5f;
         else
-            Mode = 107;
-        return 0;
+            Mode = kLevelOff;
+        return;
     }
-    if (Mode == 107) {
+    if (Mode == kLevelOff) {
         if (ship) ship->AnimGoingStable();
         Climb();
         HorizontalSteps(*this);
@@ -483,30 +528,30 @@ int TGamePlayfield::Director() {
             ScrollOffsetY -= 0.5f;
         } else {
             Timer = 0;
-            Mode = 108;
+            Mode = kFlightToTransporter;
         }
-        return 0;
+        return;
     }
-    if (Mode == 108) {
+    if (Mode == kFlightToTransporter) {
         if (ship) ship->AnimGoingStable();
         Climb();
         if (FlyUntilTransporterAt(*this, kShipX)) {
             NextLevel();
-            Mode = 109;
-            return 0;
+            Mode = kApproach;
+            return;
         }
         FlightSpeed(*this);
-        return 0;
+        return;
     }
-    if (Mode == 109) {
+    if (Mode == kApproach) {
         if (FlyUntilTransporterAt(*this, Facing() * kTransporterApproach + kShipX)) {
-            Mode = 110;
-            return 0;
+            Mode = kDive;
+            return;
         }
         FlightSpeed(*this);
-        return 0;
+        return;
     }
-    if (Mode == 110) {
+    if (Mode == kDive) {
         HorizontalSteps(*this);
         VerticalSteps(*this, 1);
         if (ScrollOffsetY < 40) {
@@ -514,22 +559,22 @@ int TGamePlayfield::Director() {
             if (ship) ship->AnimGoingDown();
         } else {
             GetReady();
-            Mode = 111;
+            Mode = kLanding;
         }
-        return 0;
+        return;
     }
-    if (Mode == 111) {
+    if (Mode == kLanding) {
         HorizontalSteps(*this);
         VerticalSteps(*this, 1);
         if (ScrollOffsetY > 0) {
             ScrollOffsetY -= 0.5f;
             if (ship) ship->AnimGoingStable();
         } else {
-            Mode = 112;
+            Mode = kSlowdown;
         }
-        return 0;
+        return;
     }
-    if (Mode == 112) {
+    if (Mode == kSlowdown) {
         HorizontalSteps(*this);
         if (ScrollOffsetX > 0) {
             ScrollOffsetX -= 0.5f;
@@ -541,24 +586,26 @@ int TGamePlayfield::Director() {
                 ship->TakeOverEnabled = 0;
             }
             ResetWorldScroll();
-            Mode = 0;
+            Mode = kPlay;
         }
-        return 0;
     }
+}
 
-    // Back to the menu.
-    if (Mode == 201) {
+// Back to the menu: the game fades out, then is left.
+void TGamePlayfield::LeavePhase() {
+    if (Mode == TDirectorMode::kLeaveStart) {
         OffsetColorFade = -0.025f;
         OffsetOverlayAlphaFade = -0.025f;
-        Mode = 202;
+        Mode = TDirectorMode::kLeave;
     }
-    if (Mode == 202) {
-        if (OffsetColorFade == 0 && GameEngine) GameEngine->ExitGame();
-        return 0;
-    }
+    if (Mode == TDirectorMode::kLeave && OffsetColorFade == 0 && GameEngine) GameEngine->ExitGame();
+}
 
-    // The attract sequence and the way back to the title.
-    if (Mode == 301) {
+// The attract sequence and the way back to the title; or, when a game was started over it, the
+// way into the start level.
+void TGamePlayfield::AttractPhase() {
+    using enum TDirectorMode;
+    if (Mode == kAttract) {
         if (VideoPlayer) VideoPlayer->Play();
         if (!VideoPlayer || VideoPlayer->Finished()) {
             if (VideoPlayer) VideoPlayer->Enabled = 0;
@@ -568,11 +615,11 @@ int TGamePlayfield::Director() {
             if (LogoPicture) LogoPicture->Alpha = 1;
             ShowTitleLayers(1);
             ShowGameLayers(0);
-            Mode = 302;
+            Mode = kAttractEnd;
         }
-        return 0;
+        return;
     }
-    if (Mode == 302) {
+    if (Mode == kAttractEnd) {
         if (VideoPlayer) VideoPlayer->Erase();
         ClearGameLayers();
         ResetWorldScroll();
@@ -581,21 +628,25 @@ int TGamePlayfield::Director() {
         OffsetColorFade = 0.025f;
         AttractVideoIndex += 1;
         if (AttractVideoIndex >= int(AttractVideos.size())) AttractVideoIndex = 0;
-        Mode = 1;
-        return 0;
+        Mode = kTitle;
+        return;
     }
-    if (Mode == 401) {
+    if (Mode == kAttractToGame) {
         if (VideoPlayer) VideoPlayer->Erase();
         ClearGameLayers();
         ResetWorldScroll();
         LoadLevelScene(CurrentLevel());
         OffsetColorFade = 0.025f;
-        Mode = 2;
-        return 0;
+        Mode = kDescentStart;
     }
+}
 
-    // Game over.
-    if (Mode == 501) {
+// Game over: the tune, the banner until fire, Esc or its time, then back to the menu. The modes
+// run on into the next ones within one frame.
+void TGamePlayfield::GameOverPhase() {
+    using enum TDirectorMode;
+    TPlayerShip* ship = PlayerShip.Get();
+    if (Mode == kGameOver) {
         for (const auto& sequencer : MusicSequencers)
             if (sequencer) sequencer->Pause();
         if (GameOverChannel) StopChannel(GameOverChannel);
@@ -607,38 +658,35 @@ int TGamePlayfield::Director() {
         LastScore = ship ? ship->ScoreBoard : 0;
         GameRound = 1;
         Timer = 1500;
-        Mode = 502;
+        Mode = kGameOverBanner;
     }
-    if (Mode == 502) {
+    if (Mode == kGameOverBanner) {
         if (Timer > 0) --Timer;
         if (FireHit() || KeyHitOnce(kEscape) || Timer == 0) {
             Timer = 0;
             OffsetGuiAlphaFade = -0.025f;
-            Mode = 503;
+            Mode = kGameOverFade;
         }
     }
-    if (Mode == 503) {
-        if (OffsetGuiAlphaFade == 0) Mode = 201;
-        return 0;
-    }
+    if (Mode == kGameOverFade && OffsetGuiAlphaFade == 0) Mode = kLeaveStart;
+}
 
-    // A life lost: the same level again from its start.
-    if (Mode == 601) {
+// A life lost: the banner until fire, then the same level again from its start, down the way the
+// game began.
+void TGamePlayfield::LifeLostPhase() {
+    using enum TDirectorMode;
+    if (Mode == kLifeLost) {
         ResetLevelSpawns();
         Timer = 125;
-        Mode = 602;
-        return 0;
-    }
-    if (Mode == 602) {
+        Mode = kLifeLostPause;
+    } else if (Mode == kLifeLostPause) {
         if (Timer > 0) {
             --Timer;
         } else {
             Failed();
-            Mode = 603;
+            Mode = kLifeLostBanner;
         }
-        return 0;
-    }
-    if (Mode == 603) {
+    } else if (Mode == kLifeLostBanner) {
         if (FireHit()) {
             ShowTitleLayers(1);
             ShowGameLayers(0);
@@ -652,54 +700,46 @@ int TGamePlayfield::Director() {
             OffsetColorFade = 0.025f;
             OffsetGuiAlphaFade = -0.025f;
             OffsetOverlayAlphaFade = -0.025f;
-            Mode = 604;
+            Mode = kRetryDescentStart;
         }
-        return 0;
-    }
-    if (Mode == 604) {
-        DescentStart(*this, 605);
-        return 0;
-    }
-    if (Mode == 605) {
-        Descent(*this, 606);
-        return 0;
-    }
-    if (Mode == 606) {
-        DescentToTransporter(*this, 607);
-        return 0;
-    }
-    if (Mode == 607) {
+    } else if (Mode == kRetryDescentStart) {
+        DescentStart(*this, kRetryDescent);
+    } else if (Mode == kRetryDescent) {
+        Descent(*this, kRetryDescentToTransporter);
+    } else if (Mode == kRetryDescentToTransporter) {
+        DescentToTransporter(*this, kRetryBraking);
+    } else if (Mode == kRetryBraking) {
         Braking(*this);
-        return 0;
     }
+}
 
-    // The last level cleared: the end, then the flight into the first level of the next round.
-    if (Mode == 701) {
+// The last level cleared: the end banner until fire, then the level-end flight into the first level
+// of the next round. The first modes run on into the next ones within one frame.
+void TGamePlayfield::CompletionPhase() {
+    using enum TDirectorMode;
+    TPlayerShip* ship = PlayerShip.Get();
+    if (Mode == kCompletion) {
         ResetLevelSpawns();
         if (ship) ship->ControlsEnabled = 0;
         Timer = 50;
-        Mode = 702;
+        Mode = kCompletionPause;
     }
-    if (Mode == 702) {
+    if (Mode == kCompletionPause) {
         if (Timer > 0)
             --Timer;
         else
-            Mode = 703;
+            Mode = kTheEnd;
     }
-    if (Mode == 703) {
+    if (Mode == kTheEnd) {
         BoosterDimming();
         ShowTitleLayers(1);
         TheEnd();
         ScrollCounter = 0;
-        Mode = 704;
+        Mode = kTheEndBanner;
     }
-    if (Mode == 704) {
-        if (FireHit()) {
-            ClearGui(1, 0);
-            Timer = 25;
-            Mode = 104;
-        }
-        return 0;
+    if (Mode == kTheEndBanner && FireHit()) {
+        ClearGui(1, 0);
+        Timer = 25;
+        Mode = kTallyShown;
     }
-    return 0;
 }

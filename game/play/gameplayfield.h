@@ -2,8 +2,8 @@
 // game share one object: the menu pages are its GUI pages and the game fills the menu hooks.
 // Its own work is the director, a frame-driven state machine held in Mode (title, attract
 // sequences, descent, play, level-end flight, life lost, game over, game completed, back to the
-// menu). Actors read Mode (0 is play) and NukeAlpha through its world view, TPlayfieldView
-// (game/world/views.h).
+// menu: game/world/director_modes.h). Actors read Mode and NukeAlpha through its world view,
+// TPlayfieldView (game/world/views.h).
 //
 // The director lives in director.cpp, the banners, tallies and dashboard in hud.cpp, the help
 // pages and the menu hooks in menuhooks.cpp.
@@ -53,7 +53,7 @@ public:
     virtual int Readings();
     virtual int Radar();
 
-    // The director.
+    // The director: runs the current mode's phase group (below), once per frame.
     virtual int NextLevel();
     virtual int Director();
 
@@ -73,6 +73,17 @@ public:
     virtual int SmartClipping();
     // The spawn tick: every spawner once.
     virtual int Stargates();
+
+private:
+    // The director's phase groups (game/world/director_modes.h), one function each.
+    void TitlePhase();       // kTitle
+    void DescentPhase();     // kDescentStart to kBraking
+    void LevelEndPhase();    // kLevelCleared to kSlowdown
+    void LeavePhase();       // kLeaveStart, kLeave
+    void AttractPhase();     // kAttract, kAttractEnd, kAttractToGame
+    void GameOverPhase();    // kGameOver to kGameOverFade
+    void LifeLostPhase();    // kLifeLost to kRetryBraking
+    void CompletionPhase();  // kCompletion to kTheEndBanner
 };
 
 // The game playfield, whole: the same object as PlayfieldView.

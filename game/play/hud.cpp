@@ -279,7 +279,7 @@ int TGamePlayfield::Scores(int y, const std::string& label, byte final) {
 int TGamePlayfield::Render(bool pushRenderState) { return mTInterface_Playfield::Render(pushRenderState); }
 
 int TGamePlayfield::Overlay() {
-    if (Mode == 0) NukeUpdate();
+    if (Mode == TDirectorMode::kPlay) NukeUpdate();
     Readings();
     Radar();
     return 0;

@@ -29,7 +29,7 @@ float BottomY() {
     return float(height - ShipBottomMargin);
 }
 
-bool InPlay() { return GamePlayfield && GamePlayfield->Mode == 0; }
+bool InPlay() { return GamePlayfield && GamePlayfield->Mode == TDirectorMode::kPlay; }
 
 // The turbo charge refills by a quarter per update up to exactly 150.
 void RefillTurbo(float& turbo) {
@@ -341,7 +341,8 @@ int TPlayerShip::Outro() {
 
     if (const auto& profile = PlayerProfiles[0]) {
         profile->Lives -= 1;
-        if (GamePlayfield) GamePlayfield->Mode = profile->Lives <= 0 ? 501 : 601;
+        if (GamePlayfield)
+            GamePlayfield->Mode = profile->Lives <= 0 ? TDirectorMode::kGameOver : TDirectorMode::kLifeLost;
     }
 
     TExplosion::Setup(this, 1, 1.0f, nullptr);

@@ -25,7 +25,7 @@ int TQuellarEngine::Start() {
         PlayerShip->ScoreBoard = PlayerShip->FiredCounter = PlayerShip->MissedCounter = 0;
     }
     if (profile) LoadLevelScene(profile->Level);
-    if (GamePlayfield) GamePlayfield->Mode = 1;
+    if (GamePlayfield) GamePlayfield->Mode = TDirectorMode::kTitle;
     if (LogoPicture) LogoPicture->Alpha = 1.0f;
     // The last game's score is offered to the high-score board, which then stays on screen for the
     // name; otherwise the main menu shows.

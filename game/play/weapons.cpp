@@ -297,7 +297,8 @@ int TPlayerShipBouncingBullet::OnCollision(mTLayerSprite* other) {
 
 int NukeCheck() {
     if (!PlayerShip || !GamePlayfield || !CurrentEngine) return 0;
-    if (PlayerShip->ControlsEnabled == 0 || PlayerShip->Weapons6 == 0 || GamePlayfield->Mode != 0) return 0;
+    if (PlayerShip->ControlsEnabled == 0 || PlayerShip->Weapons6 == 0 || GamePlayfield->Mode != TDirectorMode::kPlay)
+        return 0;
     const auto& profile = PlayerProfiles[0];
     if (!profile || !profile->ControlD) return 0;
     if (!InputHit(profile->ControlD->Key, profile->ControlD->JoystickButton, profile->JoyPort)) return 0;

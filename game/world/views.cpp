@@ -28,8 +28,9 @@ float SoundPanBySide(mTLayerSprite* sprite) {
 
 byte ReadyForNextPhase(int count) {
     if (!PlayfieldView || !ShipView || !CurrentEngine) return 0;
-    return PlayfieldView->Mode == 0 && PlayfieldView->NukeAlpha == 0 && CurrentEngine->SpriteCountdown == count &&
-                   PodsOut == 0 && PodIn == 0 && ShipView->Enabled != 0 && ShipView->TurboEnabled == 0
+    return PlayfieldView->Mode == TDirectorMode::kPlay && PlayfieldView->NukeAlpha == 0 &&
+                   CurrentEngine->SpriteCountdown == count && PodsOut == 0 && PodIn == 0 && ShipView->Enabled != 0 &&
+                   ShipView->TurboEnabled == 0
                ? 1
                : 0;
 }

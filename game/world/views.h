@@ -7,6 +7,7 @@
 #pragma once
 #include "framework/object.h"
 #include "game/world/actor.h"
+#include "game/world/director_modes.h"
 #include "interface/menu/menu_playfield.h"
 
 #include <cstddef>
@@ -29,8 +30,8 @@ protected:
 // What the world knows of the game playfield (TGamePlayfield, game/play/gameplayfield.h).
 class TPlayfieldView : public mTInterface_Playfield {
 public:
-    int Mode = 1;         // director state: 0 play, 1 title ...
-    float NukeAlpha = 0;  // brightness of the flash after a nuke
+    TDirectorMode Mode = TDirectorMode::kTitle;  // the director's state (game/world/director_modes.h)
+    float NukeAlpha = 0;                         // brightness of the flash after a nuke
 
 protected:
     TPlayfieldView() = default;

@@ -137,13 +137,13 @@ void FillParticles() {
 bool PlayLevel(int level) {
     StartLevel = level;
     Game->Playfield().OnGameStart();
-    return Game->StepUntil([] { return Game->Mode() == 0; }, 4000) >= 0;
+    return Game->StepUntil([] { return Game->Mode() == TDirectorMode::kPlay; }, 4000) >= 0;
 }
 
 void Attract(benchmark::State& state) {
     for (auto _ : state) {
         BootGame();
-        if (Game->StepUntil([] { return Game->Mode() == 301; }, 3000) < 0) {
+        if (Game->StepUntil([] { return Game->Mode() == TDirectorMode::kAttract; }, 3000) < 0) {
             state.SkipWithError("no attract sequence started");
             return;
         }

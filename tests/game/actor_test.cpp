@@ -321,14 +321,14 @@ TEST_F(ActorTest, TheNukeTakesOnlyLiveVulnerableAttackers) {
     nuke->Key = 191;
     ship->Weapons6 = 1;
 
-    playfield->Mode = 1;  // not in play: nothing
+    playfield->Mode = TDirectorMode::kTitle;  // not in play: nothing
     platform::headless::SetKey(191, true);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 1);
     platform::headless::SetKey(191, false);
     NukeCheck();
 
-    playfield->Mode = 0;
+    playfield->Mode = TDirectorMode::kPlay;
     platform::headless::SetKey(191, true);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 0);
@@ -352,7 +352,8 @@ TEST_F(ActorTest, TheNextPhaseWaitsForEverythingPending) {
         {"turbo", [&] { ship->TurboEnabled = 1; }, [&] { ship->TurboEnabled = 0; }},
         {"ship disabled", [&] { ship->Enabled = 0; }, [&] { ship->Enabled = 1; }},
         {"nuke flash", [&] { playfield->NukeAlpha = 0.5f; }, [&] { playfield->NukeAlpha = 0; }},
-        {"not in play", [&] { playfield->Mode = 101; }, [&] { playfield->Mode = 0; }},
+        {"not in play", [&] { playfield->Mode = TDirectorMode::kLevelCleared; },
+         [&] { playfield->Mode = TDirectorMode::kPlay; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -179,8 +179,8 @@ const HoldRow kHolds[] = {
     {"PodCarried", [](mTEngine&, TGamePlayfield&, TPlayerShip&) { PodIn = 1; }},
     {"Turbo", [](mTEngine&, TGamePlayfield&, TPlayerShip& s) { s.TurboEnabled = 1; }},
     {"NukeFlash", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.NukeAlpha = 0.5f; }},
-    {"LifeLost", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = 601; }},
-    {"LevelEnd", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = 101; }},
+    {"LifeLost", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = TDirectorMode::kLifeLost; }},
+    {"LevelEnd", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = TDirectorMode::kLevelCleared; }},
     {"ShipDisabled", [](mTEngine&, TGamePlayfield&, TPlayerShip& s) { s.Enabled = 0; }},
 };
 
@@ -713,16 +713,15 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     // The rest of the ring, then the body.
     for (int i = 3; i < 8; ++i) cannons[std::size_t(i)]->FakeCollision(&game.Ship(), 1000);
     cannons.clear();
-    ASSERT_EQ(game.Mode(), 0) << "the fight took a life";
+    ASSERT_EQ(game.Mode(), TDirectorMode::kPlay) << "the fight took a life";
     EXPECT_EQ(boss->Stamina, 300);
     boss->FakeCollision(&game.Ship(), 300);
     EXPECT_EQ(boss->Enabled, 0);
     boss.reset();
     EXPECT_EQ(CurrentEngine->SpriteCountdown, 0);
     game.Ship().CollisionEnabled = 1;
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() != 0; }, 5), 0);
-    EXPECT_GE(game.Mode(), 101) << "the level ends";
-    EXPECT_LE(game.Mode(), 112);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() != TDirectorMode::kPlay; }, 5), 0);
+    EXPECT_TRUE(InLevelEnd(game.Mode())) << "the level ends: " << game.Mode();
     game.Step(120);
     for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_TRUE(parts[i].expired()) << i;
     EXPECT_EQ(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>() +

@@ -133,7 +133,7 @@ TEST_F(CrusherTest, OnceSunkOutOfPlayItRests) {
     auto crusher = TCrusher::Setup(2);
     const int cursor = GroundStargateCursor;
     Step(20);
-    playfield->Mode = 601;  // a life is being lost
+    playfield->Mode = TDirectorMode::kLifeLost;  // a life is being lost
     int updates = 0;
     while (crusher->UpdateEnabled == 1 && updates < 300) {
         Step();

@@ -703,10 +703,11 @@ TEST(EndBossInTheGame, KillingItOnLevel50CompletesTheGameAndTheNextRoundStartsAt
     EXPECT_TRUE(watched.expired());
     for (const auto& part : parts) EXPECT_TRUE(part.expired());
 
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 704; }, 500), 0) << "no completion sequence";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kTheEndBanner; }, 500), 0)
+        << "no completion sequence";
     EXPECT_EQ(GameRound, 2);
     game.Fire();
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 6000), 0) << "the flight did not end";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kPlay; }, 6000), 0) << "the flight did not end";
     EXPECT_EQ(game.Level(), 1);
     EXPECT_EQ(GameRound, 2);
     EXPECT_EQ(FindBoss(), nullptr);

@@ -56,7 +56,7 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     EXPECT_EQ(GamePlayfield->Width, 1152);
     EXPECT_EQ(GamePlayfield->Height, 768);
     EXPECT_FLOAT_EQ(GamePlayfield->CameraX, 2424);
-    EXPECT_EQ(GamePlayfield->Mode, 1);
+    EXPECT_EQ(GamePlayfield->Mode, TDirectorMode::kTitle);
     ASSERT_EQ(SceneLayers.size(), 14u);
     EXPECT_EQ(SceneLayer(0)->Enabled, 1);
     EXPECT_EQ(SceneLayer(2)->Enabled, 1);

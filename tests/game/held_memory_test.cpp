@@ -93,7 +93,7 @@ TEST(HeldMemory, AGameLeftForTheTitleHoldsNoMoreThanTheOneBefore) {
         tick(3000);
         platform::headless::SetKey(game.Profile().ControlA->Key, false);
         game.Press(gametest::GameHarness::KeyEscape);
-        ASSERT_EQ(game.Mode(), 1);
+        ASSERT_EQ(game.Mode(), TDirectorMode::kTitle);
         tick(300);
         game.BackToTitle();
     };

@@ -345,12 +345,12 @@ TEST_F(HudTest, ALineFadesInWithOneSwooshOrPulsesWhenItFlickers) {
 TEST_F(HudTest, TheNukeFlashFadesOutOverTwoHundredFramesOnlyInPlay) {
     playfield->OverlayEnabled = 1;
     playfield->NukeAlpha = 1;
-    playfield->Mode = 101;  // the level-end flight: no flash
+    playfield->Mode = TDirectorMode::kLevelCleared;  // the level-end flight: no flash
     Frame();
     EXPECT_EQ(playfield->NukeAlpha, 1);
     EXPECT_LT(platform::RedOf(Pixel(576, 300)), 8);
 
-    playfield->Mode = 0;
+    playfield->Mode = TDirectorMode::kPlay;
     Frame();
     EXPECT_GT(platform::RedOf(Pixel(576, 300)), 250);
     int frames = 1;

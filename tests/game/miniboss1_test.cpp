@@ -173,7 +173,7 @@ TEST_P(MiniBossHeldBack, UntilOnlyItIsLeftToCome) {
     ship->TurboEnabled = 0;
     ship->Enabled = 1;
     playfield->NukeAlpha = 0;
-    playfield->Mode = 0;
+    playfield->Mode = TDirectorMode::kPlay;
     SpawnTick();
     EXPECT_EQ(CountClass<TMiniBoss1>(), 1);
 }
@@ -184,7 +184,7 @@ const HoldRow kHolds[] = {
     {"PodCarried", [](mTEngine&, TGamePlayfield&, TPlayerShip&) { PodIn = 1; }},
     {"Turbo", [](mTEngine&, TGamePlayfield&, TPlayerShip& s) { s.TurboEnabled = 1; }},
     {"NukeFlash", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.NukeAlpha = 1.0f; }},
-    {"GameOver", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = 501; }},
+    {"GameOver", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = TDirectorMode::kGameOver; }},
     {"ShipDisabled", [](mTEngine&, TGamePlayfield&, TPlayerShip& s) { s.Enabled = 0; }},
 };
 
@@ -429,16 +429,15 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
 
     for (int i = 1; i < 4; ++i) cannons[std::size_t(i)]->FakeCollision(&game.Ship(), 1000);
     cannons.clear();
-    ASSERT_EQ(game.Mode(), 0) << "the fight took a life";
+    ASSERT_EQ(game.Mode(), TDirectorMode::kPlay) << "the fight took a life";
     EXPECT_EQ(boss->Stamina, 150);
     boss->FakeCollision(&game.Ship(), 150);
     EXPECT_EQ(boss->Enabled, 0);
     boss.reset();
     EXPECT_EQ(CurrentEngine->SpriteCountdown, 0);
     game.Ship().CollisionEnabled = 1;
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() != 0; }, 5), 0);
-    EXPECT_GE(game.Mode(), 101) << "the level ends";
-    EXPECT_LE(game.Mode(), 112);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() != TDirectorMode::kPlay; }, 5), 0);
+    EXPECT_TRUE(InLevelEnd(game.Mode())) << "the level ends: " << game.Mode();
     game.Step(120);
     for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_TRUE(parts[i].expired()) << i;
     EXPECT_EQ(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>() +

@@ -256,11 +256,12 @@ TEST_F(PlayerShipTest, IntroWarpsTheShipInThroughARedGateAfterItsStartDelay) {
 TEST_F(PlayerShipTest, OutroTakesALifeAndChoosesLifeLostOrGameOver) {
     struct Case {
         int lives;
-        int mode;
+        TDirectorMode mode;
     };
-    for (const Case c : {Case{3, 601}, Case{2, 601}, Case{1, 501}, Case{0, 501}}) {
+    using enum TDirectorMode;
+    for (const Case c : {Case{3, kLifeLost}, Case{2, kLifeLost}, Case{1, kGameOver}, Case{0, kGameOver}}) {
         PlayerProfiles[0]->Lives = c.lives;
-        playfield->Mode = 0;
+        playfield->Mode = TDirectorMode::kPlay;
         ship->Enabled = 1;
         ship->FiredCounter = 7;
         ship->MissedCounter = 3;
@@ -282,12 +283,13 @@ TEST_F(PlayerShipTest, OutroTakesALifeAndChoosesLifeLostOrGameOver) {
 
 TEST_F(PlayerShipTest, TheShipIsHitOnlyInPlayAndNeverDuringTurbo) {
     struct Case {
-        int mode;
+        TDirectorMode mode;
         byte turbo;
         bool hit;
     };
-    for (const Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, false}, Case{601, 0, false},
-                         Case{101, 0, false}}) {
+    using enum TDirectorMode;
+    for (const Case c : {Case{kPlay, 0, true}, Case{kPlay, 1, false}, Case{kTitle, 0, false},
+                         Case{kLifeLost, 0, false}, Case{kLevelCleared, 0, false}}) {
         playfield->Mode = c.mode;
         ship->TurboEnabled = c.turbo;
         ship->Turbo = 100;
@@ -307,7 +309,7 @@ TEST_F(PlayerShipTest, ADeadlyHitEndsTheLifeThroughTheCollisionPass) {
     Step();
     EXPECT_EQ(ship->Enabled, 0);
     EXPECT_EQ(PlayerProfiles[0]->Lives, 1);
-    EXPECT_EQ(playfield->Mode, 601);
+    EXPECT_EQ(playfield->Mode, TDirectorMode::kLifeLost);
     EXPECT_EQ(ScrollSpeedX, 0.0f);
     EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));  // it stays for the next life
     EXPECT_TRUE(engine->Collisionlist.Contains(ship));

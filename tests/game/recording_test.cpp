@@ -665,9 +665,10 @@ TEST(RecordedPlay, TheTitlesAttractSequenceShowsTheFlamesSmoke) {
     const std::filesystem::path buildFolder = std::filesystem::current_path();
     gametest::GameHarness game;
     game.Boot();
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 301; }, 3000), 0) << "an attract sequence starts";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kAttract; }, 3000), 0)
+        << "an attract sequence starts";
     game.Step(200);  // well into the flight
-    ASSERT_EQ(game.Mode(), 301);
+    ASSERT_EQ(game.Mode(), TDirectorMode::kAttract);
     TVideoPlayer& player = *VideoPlayer;
     ASSERT_LT(std::size_t(player.FramePointer), player.FramesList.size());
     ASSERT_TRUE(player.FramesList[std::size_t(player.FramePointer)]);

@@ -424,7 +424,7 @@ TEST_F(RocketsTest, AReleasedRocketThatTouchesTheShipInPlayLosesTheShipALife) {
     EXPECT_TRUE(rocket->Gone());
     EXPECT_EQ(ship->Enabled, 0);
     EXPECT_EQ(PlayerProfiles[0]->Lives, 2);
-    EXPECT_EQ(playfield->Mode, 601);
+    EXPECT_EQ(playfield->Mode, TDirectorMode::kLifeLost);
 }
 
 // ---- Cube and death star -------------------------------------------------------------------------

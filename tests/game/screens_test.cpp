@@ -91,7 +91,7 @@ TEST(GameScreens, DescentPlayAndGameOver) {
 
     // The descent: the get-ready banner over the scenery scrolling down.
     game.ClickStartGame();
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 4; }, 3000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kDescentToTransporter; }, 3000), 0);
     game.Pass(40);
     {
         Shot descent("descent.png");
@@ -109,7 +109,7 @@ TEST(GameScreens, DescentPlayAndGameOver) {
     }
 
     // Play: enemies warp in; the dashboard and radar are shown.
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kPlay; }, 3000), 0);
     ASSERT_GE(game.StepUntil([&] { return EnemiesOnScreen() >= 2; }, 3000), 0) << "no enemies came";
     game.Pass(150);  // through their warp gates
     {
@@ -123,7 +123,7 @@ TEST(GameScreens, DescentPlayAndGameOver) {
     // Game over: the last life goes.
     game.Profile().Lives = 1;
     game.Ship().Outro();
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 502; }, 400), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kGameOverBanner; }, 400), 0);
     game.Pass(120);
     {
         Shot over("gameover.png");

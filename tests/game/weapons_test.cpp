@@ -446,13 +446,13 @@ TEST_F(WeaponsTest, ATrackerWhoseTargetIsGoneExplodesAlone) {
 TEST_F(WeaponsTest, TheNukeFiresOnceInPlayAndClearsTheEnemies) {
     auto enemy = Enemy(3300, 300, 1000);
     ship->Weapons6 = 1;
-    playfield->Mode = 601;
+    playfield->Mode = TDirectorMode::kLifeLost;
     Hold(KeyNuke);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 1);  // not outside play
     Release(KeyNuke);
     KeyHitOnce(KeyNuke);
-    playfield->Mode = 0;
+    playfield->Mode = TDirectorMode::kPlay;
     Hold(KeyNuke);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 0);

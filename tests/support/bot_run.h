@@ -259,7 +259,7 @@ private:
     std::vector<Seen> seen_;
 };
 
-// Flies the level the game is playing now (mode 0) until the next level's play has begun, at most
+// Flies the level the game is playing now (kPlay) until the next level's play has begun, at most
 // budget updates, checking the counters every update.
 inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
     LevelRun run;
@@ -279,12 +279,13 @@ inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
         game.Step();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         run.SlowestUpdateMs = std::max(run.SlowestUpdateMs, ms);
-        walls.Count(run, game.Mode() == 0 || game.Mode() == 601);  // 601: the ship fell in this update
+        // kLifeLost: the ship fell in this update.
+        walls.Count(run, game.Mode() == TDirectorMode::kPlay || game.Mode() == TDirectorMode::kLifeLost);
         run.Updates = update;
         run.PeakSprites = std::max(run.PeakSprites, SpritesInScene());
         if (CurrentEngine) run.PeakParticles = std::max(run.PeakParticles, CurrentEngine->ParticleCounter);
 
-        const int mode = game.Mode();
+        const TDirectorMode mode = game.Mode();
         const int score = game.Ship().ScoreBoard;
         if (score < 0 && !reportedScore) {
             run.Faults.push_back("update " + std::to_string(update) + ": score " + std::to_string(score));
@@ -300,7 +301,7 @@ inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
                                  ", PodIn " + std::to_string(PodIn));
             reportedPods = true;
         }
-        if (!run.Cleared && game.Level() == run.Level && mode == 0) {
+        if (!run.Cleared && game.Level() == run.Level && mode == TDirectorMode::kPlay) {
             // A pod leaves PodsOut by pick-up (PodIn goes to 1), by a pod sucker or by a shot.
             if (PodsOut < podsOutBefore && PodIn == 0) run.PodsLost += podsOutBefore - PodsOut;
             podsOutBefore = PodsOut;
@@ -310,24 +311,24 @@ inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
             run.Deaths.push_back("in update " + std::to_string(update) + ", " + near.Describe());
         }
         lives = game.Profile().Lives;
-        if (mode >= 501 && mode <= 503) run.GameOver = true;
+        if (InGameOver(mode)) run.GameOver = true;
 
         // The level's end runs on into the tally's pause (102) or the end's (702) in the same update.
-        if (!run.Cleared && ((mode >= 101 && mode <= 112) || (mode >= 701 && mode <= 704))) {
+        if (!run.Cleared && LevelWasCleared(mode)) {
             run.Cleared = true;
             run.UpdatesToClear = update;
             run.LeftAtEnd = CountedActorsLeft();
             run.CountdownAtEnd = CurrentEngine ? CurrentEngine->SpriteCountdown : -1;
             run.PodsSaved = PodsTransported;
         }
-        if (run.Cleared && mode == 0 && game.Level() == expectedNext) {
+        if (run.Cleared && mode == TDirectorMode::kPlay && game.Level() == expectedNext) {
             run.NextStarted = true;
             if (run.Level >= LastLevel && GameRound != startRound + 1)
                 run.Faults.push_back("round " + std::to_string(GameRound) + " after the last level, not " +
                                      std::to_string(startRound + 1));
             break;
         }
-        if (run.GameOver && mode == 1) break;  // back at the title
+        if (run.GameOver && mode == TDirectorMode::kTitle) break;  // back at the title
     }
     run.Score = game.Ship().ScoreBoard;
     run.NextLevel = game.Level();

@@ -6,7 +6,7 @@
 //   gametest::GameHarness game;          // a 1152 x 768 window at 60 Hz
 //   game.Boot();                          // up to the title (throws what the start-up throws)
 //   game.ClickStartGame();                // START GAME on the menu
-//   ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0);
+//   ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kPlay; }, 3000), 0);
 //
 // Header-only: the support library does not link the game. The destructor puts every game global
 // back, so harnesses of one test program do not leak into each other.
@@ -236,10 +236,10 @@ public:
         Click(*Playfield().ButtonStartGame);
     }
 
-    // From the title into play (mode 0); the updates it took, or -1.
+    // From the title into play (kPlay); the updates it took, or -1.
     int StartGameAndPlay(int budget = 3000) {
         ClickStartGame();
-        return StepUntil([&] { return Mode() == 0; }, budget);
+        return StepUntil([&] { return Mode() == TDirectorMode::kPlay; }, budget);
     }
 
     // ---- What the tests look at -----------------------------------------------------------------
@@ -247,7 +247,7 @@ public:
     TGamePlayfield& Playfield() { return *GamePlayfield; }
     TPlayerShip& Ship() { return *PlayerShip; }
     mTPlayerProfile& Profile() { return *PlayerProfiles[0]; }
-    int Mode() { return GamePlayfield->Mode; }
+    TDirectorMode Mode() { return GamePlayfield->Mode; }
     int Level() { return Profile().Level; }
     // The widget is on the menu's current page.
     bool MenuShows(const std::shared_ptr<mTGui>& widget) {

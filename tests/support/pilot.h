@@ -82,8 +82,8 @@ public:
     // Reads the world and holds the keys for the next update.
     void Decide() {
         if (options_.KeepAlive) KeepShipAlive();
-        const int mode = game_.Mode();
-        if (mode == 603 || mode == 704) {
+        const TDirectorMode mode = game_.Mode();
+        if (mode == TDirectorMode::kLifeLostBanner || mode == TDirectorMode::kTheEndBanner) {
             // The game waits for a fresh press of GUNS: up one update, down the next.
             waitPress_ = !waitPress_;
             Hold(Keys().Fire, waitPress_);
@@ -92,7 +92,7 @@ public:
             return;
         }
         TPlayerShip& ship = game_.Ship();
-        if (mode != 0 || ship.Enabled != 1 || ship.ControlsEnabled != 1 || ship.ArrivalSize != 0) {
+        if (mode != TDirectorMode::kPlay || ship.Enabled != 1 || ship.ControlsEnabled != 1 || ship.ArrivalSize != 0) {
             HoldOnly({});
             goal_ = Goal::None;
             return;
@@ -171,7 +171,7 @@ private:
     }
 
     void KeepShipAlive() {
-        if (game_.Mode() != 0 || !PlayerShip || PlayerShip->Enabled != 1) return;
+        if (game_.Mode() != TDirectorMode::kPlay || !PlayerShip || PlayerShip->Enabled != 1) return;
         TPlayerShip& ship = *PlayerShip;
         ship.Stamina = 400;
         if (ship.Shield) {

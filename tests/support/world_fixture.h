@@ -20,6 +20,7 @@
 #include "game/world/stargates.h"
 #include "platform/clock.h"
 #include "platform/collision.h"
+#include "tests/support/director_mode_names.h"
 #include "tests/support/framework_state.h"
 #include "tests/support/scene_fixture.h"
 
@@ -65,7 +66,7 @@ protected:
         playfield = New<StillPlayfield>();
         playfield->Width = 1152;
         playfield->Height = 768;
-        playfield->Mode = 0;
+        playfield->Mode = TDirectorMode::kPlay;
         engine->Playfieldlist.AddLast(playfield);
         engine->PlayfieldPointer = playfield;
         GamePlayfield = playfield;

@@ -114,7 +114,7 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
                 continue;
             }
         }
-        if (!inPlay || game.Level() != shown || game.Mode() != 0 || (each && level <= last)) {
+        if (!inPlay || game.Level() != shown || game.Mode() != TDirectorMode::kPlay || (each && level <= last)) {
             if (level > last) {  // the next round is reached only from a played last level
                 std::printf("%-6s %-9s level %d was not finished\n", "next", "unreached", last);
                 break;
@@ -235,8 +235,8 @@ public:
         bool seen = false;
         for (int i = 0; i < 30000 && !Over(); ++i) {
             Tick();
-            if (game_.Mode() == 301) seen = true;
-            if (seen && game_.Mode() == 1) break;
+            if (game_.Mode() == TDirectorMode::kAttract) seen = true;
+            if (seen && game_.Mode() == TDirectorMode::kTitle) break;
         }
         if (seen) ++attracts_;
         title_ = Holdings::Now();
@@ -259,13 +259,13 @@ public:
         for (int i = 0; i < budget && !Over(); ++i) {
             pilot_.Decide();
             Tick();
-            const int mode = game_.Mode();
-            if ((mode >= 101 && mode <= 112) || (mode >= 701 && mode <= 704)) cleared = true;
-            if (cleared && mode == 0 && game_.Level() != level) {
+            const TDirectorMode mode = game_.Mode();
+            if (LevelWasCleared(mode)) cleared = true;
+            if (cleared && mode == TDirectorMode::kPlay && game_.Level() != level) {
                 next = true;
                 break;
             }
-            if (mode == 1) break;  // the game is over and the title is back
+            if (mode == TDirectorMode::kTitle) break;  // the game is over and the title is back
         }
         pilot_.ReleaseAll();
         if (next) ++levels_;
@@ -282,7 +282,7 @@ public:
         platform::headless::ClearDialogs();
     }
 
-    int Mode() { return game_.Mode(); }
+    TDirectorMode Mode() { return game_.Mode(); }
 
     void Sample() {
         const double rss = ResidentMiB(), heap = HeapInUseMiB();
@@ -355,7 +355,7 @@ TEST(Playthrough, Soak) {
     soak.Sample();
     std::size_t nextLevel = 0;
     while (!soak.Over()) {
-        if (soak.Mode() != 1) game.BackToTitle();  // a game that did not find its way back
+        if (soak.Mode() != TDirectorMode::kTitle) game.BackToTitle();  // a game that did not find its way back
         soak.Attract();
         if (soak.Over()) break;
         if (!soak.StartGame(levels[nextLevel++ % levels.size()])) continue;
