@@ -8,6 +8,7 @@
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <vector>
 
@@ -227,7 +228,7 @@ std::shared_ptr<TBigBoss1Bullit> TBigBoss1Bullit::Setup(TQuellarSprite* cannon) 
     auto bullet = New<TBigBoss1Bullit>();
     bullet->AddLast();
     bullet->SetCollisionName("Attacker");
-    bullet->Blend = 4;
+    bullet->Blend = platform::LightBlend;
     bullet->Alpha = 0.75f;
     bullet->SetPosition(cannon->x, cannon->y);
     bullet->Sine = cannon->Sine;
@@ -270,7 +271,7 @@ std::shared_ptr<TBigBossSpark> TBigBossSpark::Setup(TQuellarSprite* sprite) {
     auto spark = New<TBigBossSpark>();
     spark->AddLast();
     spark->SpriteImage = SparkImages[0];
-    spark->Blend = 4;
+    spark->Blend = platform::LightBlend;
     spark->SetPartner(1);
     spark->Partner[0] = sprite->SelfActor();
     spark->Follow(*sprite);
@@ -300,7 +301,7 @@ std::shared_ptr<TBigBoss1ExplosionShrapnel> TBigBoss1ExplosionShrapnel::Setup(in
     auto piece = New<TBigBoss1ExplosionShrapnel>();
     piece->AddLast();
     piece->SetCollisionName("Attacker");
-    piece->Blend = 4;
+    piece->Blend = platform::LightBlend;
     piece->Alpha = 2.0f;
     piece->SetPosition(x, y);
     piece->SpriteImage = RedBulletImage;

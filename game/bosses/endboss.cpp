@@ -12,6 +12,7 @@
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 
@@ -21,8 +22,6 @@ constexpr TEnemyOutro GunOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosi
 constexpr TEnemyOutro PipeOutro{TDebris::Explosion3, 0, 8, TRing::Ring4, &Explosion1Sound, 1.2f, 0.4f, 1, 1.0f};
 constexpr TEnemyOutro DishOutro{TDebris::Explosion, 0, 8, TRing::None, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
 
-constexpr int kGatesLayer = 9;
-constexpr int kFlashLayer = 12;
 // The pipes' waits before unfolding, counted back down before folding, so they move a pair at a
 // time in the same order both ways: 2 and 5 (the outer left and inner right) first, then 1 and 4,
 // then 0 and 3 (the inner left and outer right): a sweep from left to right.
@@ -233,7 +232,7 @@ int TEndBoss::InitBHLights() {
         auto light = New<TEndBossBHLight>();
         light->AddLast(layer.get());
         light->SpriteImage = EndBossGlowImage;
-        light->Blend = 4;
+        light->Blend = platform::LightBlend;
         light->Visible = 0;
         light->SparedByNukeClear = 1;
         Lights[std::size_t(i)] = light;
@@ -446,7 +445,7 @@ int TEndBoss::Update() {
         for (const auto& link : HeatPipe)
             if (auto pipe = link.Get()) pipe->Trackable = 1;
         SpriteImage = EndBossFlashDotImage;
-        Blend = 4;
+        Blend = platform::LightBlend;
         ScaleX = ScaleY = 0.08f;
         Visible = 1;
         Flash = 0;
@@ -476,7 +475,7 @@ int TEndBoss::Update() {
                 glow->Visible = 1;
             }
             SpriteImage = HoleImage ? HoleImage : GameSpriteImage("bh");
-            Blend = 3;
+            Blend = platform::AlphaBlend;
             ScaleX = ScaleY = 0.105f;
             Visible = 1;
             SetBHLights();
@@ -550,7 +549,7 @@ std::shared_ptr<TEndBoss> TEndBoss::Spawn() {
     // The glow is drawn behind the black hole: it goes first on the gates' layer.
     glow->AddLast(gates.get());
     glow->SpriteImage = EndBossGlowImage;
-    glow->Blend = 4;
+    glow->Blend = platform::LightBlend;
     glow->Visible = 0;
     glow->SparedByNukeClear = 1;
     boss->AddLast(gates.get());
@@ -642,12 +641,12 @@ int TEndBoss::Timing() {
 
 int EndBossSuctionParticle(mTLayerSprite* sprite, int clipLeft, int clipRight, int clipTop, int clipBottom) {
     if (!sprite || !CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) return 0;
-    auto layer = SceneLayer(kFlashLayer);
+    auto layer = SceneLayer(kBeamLayer);
     if (!layer) return 0;
     auto particle = New<mTParticle>();
     particle->AddLast(layer.get());
     particle->SpriteImage = ParticleImage;
-    particle->Blend = 4;
+    particle->Blend = platform::LightBlend;
     particle->Red = particle->Green = particle->Blue = 255;
     particle->ScaleX = particle->ScaleY = 0.011f;
     const double a = RndInt(0, 359);

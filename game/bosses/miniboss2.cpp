@@ -6,6 +6,7 @@
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ std::shared_ptr<TMiniBoss2Bullit> TMiniBoss2Bullit::Setup(mTLayerSprite* sprite,
     bullet->AddFirst();
     CurrentEngine->Collisionlist.AddFirst(bullet);
     bullet->CollisionName = "Attacker";
-    bullet->Blend = 4;
+    bullet->Blend = platform::LightBlend;
     bullet->Alpha = 0.75f;
     bullet->ScaleX = bullet->ScaleY = 0.75f;
     bullet->SetPosition(sprite->x + float(dx), sprite->y + float(dy));
@@ -177,7 +178,7 @@ std::shared_ptr<TMiniBoss2Spark> TMiniBoss2Spark::Setup(mTLayerSprite* sprite, i
     auto spark = New<TMiniBoss2Spark>();
     spark->AddLast();
     spark->SpriteImage = GameSpriteImage("spa");
-    spark->Blend = 4;
+    spark->Blend = platform::LightBlend;
     spark->SetPartner(1);
     if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite)) spark->Partner[0] = actor->SelfActor();
     spark->XPos = dx;

@@ -5,6 +5,7 @@
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +17,14 @@ void TBall::SetupLaser() {
     mTLayer* layer = Layer.lock().get();
     Laser = New<mTLayerLine>();
     Laser->AddLast(layer);
-    Laser->Blend = 4;
+    Laser->Blend = platform::LightBlend;
     Laser->Alpha = 0;
     Laser->SpriteImage = GameSpriteImage("pla");
     Laser->Enabled = 0;
     LaserFlash = New<mTLayerSprite>();
     LaserFlash->AddLast(layer);
     LaserFlash->SpriteImage = ParticleImage;
-    LaserFlash->Blend = 4;
+    LaserFlash->Blend = platform::LightBlend;
     LaserFlash->Alpha = 0;
     LaserFlash->Green = 80;
     LaserFlash->ScaleX = LaserFlash->ScaleY = 0.15f;

@@ -6,6 +6,7 @@
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ int TBigSaucer::SetupTractorBeam() {
     LaserBeam->AddLast(layer);
     LaserBeam->SpriteImage = GameSpriteImage("rla");
     LaserBeam->Alpha = 0;
-    LaserBeam->Blend = 4;
+    LaserBeam->Blend = platform::LightBlend;
     LaserBeam->Tattoo = 1;
     LaserBeam->Enabled = 0;
     auto glow = [&](float scale) {
@@ -30,7 +31,7 @@ int TBigSaucer::SetupTractorBeam() {
         flash->SpriteImage = ParticleImage;
         flash->Red = 255;
         flash->Green = flash->Blue = 0;
-        flash->Blend = 4;
+        flash->Blend = platform::LightBlend;
         flash->Alpha = 0;
         flash->ScaleX = flash->ScaleY = scale;
         flash->Tattoo = 1;

@@ -47,7 +47,7 @@ int TCrusher::Timing() {
 }
 
 std::shared_ptr<TCrusher> TCrusher::Setup(int stack) {
-    const auto ground = SceneLayer(10);
+    const auto ground = SceneLayer(kGroundLayer);
     if (!ground || GroundStargateOrder.empty()) return nullptr;
     const int n = std::max(stack, 0);
     const mTSpriteImagePtr image = CrusherBlockImage();

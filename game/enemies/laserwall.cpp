@@ -5,6 +5,7 @@
 #include "framework/particles.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
+#include "platform/graphics.h"
 
 const TEnemyOutro& TLaserwallEmitter::Death() const { return MediumEnemyOutro; }
 
@@ -45,7 +46,7 @@ std::shared_ptr<TQuellarSprite> Glow(float x, float y) {
     glow->AddLast();
     glow->SpriteImage = ParticleImage;
     glow->SetPosition(x, y);
-    glow->Blend = 4;
+    glow->Blend = platform::LightBlend;
     glow->Red = glow->Green = 224;
     glow->ScaleX = 0.25f;
     glow->ScaleY = 0.125f;
@@ -65,7 +66,7 @@ std::shared_ptr<TLaserwall> TLaserwall::Setup(int x, int y, int delay, int heigh
     beam->SetCollisionName("Attacker");
     beam->SpriteImage = GameSpriteImage("lwm");
     beam->SetPosition(fx, fy);
-    beam->Blend = 4;
+    beam->Blend = platform::LightBlend;
     beam->OffsetAlpha = -0.05f;
     beam->VisibleOnRadar = 1;
     beam->Invincible = 1;

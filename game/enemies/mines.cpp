@@ -9,6 +9,7 @@
 #include "game/world/spark.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void MakeGlow(TQuellarSprite& owner, float arrivalSize, float scale, byte red, b
     glow->SpriteImage = ParticleImage;
     glow->ArrivalSize = arrivalSize;
     glow->ScaleX = glow->ScaleY = scale;
-    glow->Blend = 4;
+    glow->Blend = platform::LightBlend;
     glow->Red = red;
     glow->Green = green;
     glow->Blue = blue;
@@ -126,7 +127,7 @@ std::shared_ptr<TMineExplosionShrapnel> TMineExplosionShrapnel::Setup(int angle,
     piece->Stamina = 25;
     piece->Points = 1;
     piece->VisibleOnRadar = 1;
-    piece->Blend = 4;
+    piece->Blend = platform::LightBlend;
     piece->Alpha = 2.0f;
     piece->ScaleX = piece->ScaleY = 0.4f;
     piece->Rotation = float(angle);
@@ -180,7 +181,7 @@ std::shared_ptr<TPoop> TPoop::Setup(TQuellarSprite* dropper) {
     bomb->Stamina = 6;
     bomb->Points = 1;
     bomb->VisibleOnRadar = 1;
-    bomb->Blend = 4;
+    bomb->Blend = platform::LightBlend;
     bomb->Rotation = 90;
     return bomb;
 }

@@ -7,6 +7,7 @@
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 float KeepAngle(float degrees) {
     if (degrees > 359) degrees -= 360;
@@ -82,7 +83,7 @@ std::shared_ptr<TFlyingMushroomRocket> TFlyingMushroomRocket::Setup(mTLayerSprit
     flame->AddLast();
     flame->SpriteImage = ParticleImage;
     flame->ScaleX = flame->ScaleY = 0.2f;
-    flame->Blend = 4;
+    flame->Blend = platform::LightBlend;
     flame->Red = flame->Green = 128;
     flame->AllowDestructionByPartners = 1;
     rocket->Partnerlist.AddLast(flame);
@@ -123,7 +124,7 @@ int TFlyingMushroomRocket::Smoke() {
         puff->AddLast();
         if (puff->Layer.expired()) return 0;  // no layer to show it in: it would never run down
         puff->SpriteImage = ParticleImage;
-        puff->Blend = 4;
+        puff->Blend = platform::LightBlend;
         puff->Red = puff->Green = puff->Blue = 128;
         puff->ScaleX = puff->ScaleY = float(platform::Rnd(0.005, 0.025));
         puff->SetPosition(0, 0, this);

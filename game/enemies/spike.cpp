@@ -6,6 +6,7 @@
 #include "framework/settings.h"
 #include "game/world/globals.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 TSpike::TSpike() : Speed(RndInt(8, 11)) {}
 
@@ -44,7 +45,7 @@ int TSpike::Smoke() {
         puff->AddLast();
         if (puff->Layer.expired()) return 0;  // no layer to show it in: it would never run down
         puff->SpriteImage = ParticleImage;
-        puff->Blend = 4;
+        puff->Blend = platform::LightBlend;
         puff->Red = puff->Green = puff->Blue = 128;
         puff->Sine = Sine;
         puff->Cosine = Cosine;

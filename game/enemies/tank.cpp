@@ -7,6 +7,7 @@
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ std::shared_ptr<TTankBullit> TTankBullit::Setup(int angle, float x, float y, int
     bullet->SetCollisionName("Attacker");
     bullet->SetPosition(x, y);
     bullet->SpriteImage = GameSpriteImage("las");
-    bullet->Blend = 4;
+    bullet->Blend = platform::LightBlend;
     bullet->Alpha = 8.0f;
     bullet->VisibleOnRadar = 1;
     bullet->Stamina = 8;
@@ -89,7 +90,7 @@ std::shared_ptr<TTankSpark> TTankSpark::Spark(TQuellarSprite* gun) {
     auto spark = New<TTankSpark>();
     spark->AddLast();
     spark->SpriteImage = GameSpriteImage("spa");
-    spark->Blend = 4;
+    spark->Blend = platform::LightBlend;
     spark->SetPartner(1);
     spark->Partner[0] = gun->SelfActor();
     spark->Alpha = 0.75f;
@@ -212,7 +213,7 @@ int TTank::Smoke(int atX, int atY) {
     dust->AddLast();
     if (dust->Layer.expired()) return 0;  // no layer to show it in: it would never run down
     dust->SpriteImage = ParticleImage;
-    dust->Blend = 4;
+    dust->Blend = platform::LightBlend;
     dust->Sine = Sine;
     dust->Cosine = Cosine;
     dust->SineRadius = SineRadius;

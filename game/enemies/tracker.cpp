@@ -7,6 +7,7 @@
 #include "framework/sound.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TQuellarSpritePtr TTracker::NewFlame() {
     flame->AddLast();
     flame->SpriteImage = ParticleImage;
     flame->ScaleX = flame->ScaleY = 0.1f;
-    flame->Blend = 4;
+    flame->Blend = platform::LightBlend;
     flame->Red = 0;
     flame->Green = 160;
     flame->Blue = 255;

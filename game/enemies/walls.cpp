@@ -4,6 +4,7 @@
 #include "framework/engine.h"
 #include "framework/layer.h"
 #include "framework/scenefiles.h"
+#include "game/world/globals.h"
 #include "game/world/scrolling.h"
 
 #include <initializer_list>
@@ -23,7 +24,7 @@ int Build(int x, int y, std::initializer_list<TPiece> pieces) {
     }
     const int X = TruncToInt(double(x) + ox);
     const int Y = TruncToInt(double(y) + oy);
-    const auto ground = SceneLayer(10);
+    const auto ground = SceneLayer(kGroundLayer);
     int offset = 0;
     for (TPiece piece : pieces) {
         if (piece == TPiece::Block) {

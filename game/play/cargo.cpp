@@ -13,6 +13,7 @@
 #include "game/world/scrolling.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 
@@ -108,7 +109,7 @@ int TCargoShip::Setup(byte kind) {
     const int g = NextStargate();
     const int x = TruncToInt(double(StargateX[std::size_t(g)]) + ox + platform::Rnd(-75, 75));
     const int y = TruncToInt(double(StargateY[std::size_t(g)]) + oy + platform::Rnd(-75, 75));
-    auto gate = mTStargate::Setup(x, y, SceneLayer(9).get());
+    auto gate = mTStargate::Setup(x, y, SceneLayer(kGatesLayer).get());
 
     auto ship = New<TCargoShip>();
     ship->AddLast();
@@ -177,7 +178,7 @@ int TCargoIcon::AddGlow(byte red, byte green, byte blue, float scale) {
     auto glow = New<TQuellarSprite>();
     glow->AddLast();
     glow->SpriteImage = GameSpriteImage("cig");
-    glow->Blend = 4;
+    glow->Blend = platform::LightBlend;
     glow->Alpha = 0;
     glow->Red = red;
     glow->Green = green;

@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr int kTitleLayers[] = {0, 2};
-constexpr int kGameLayers[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 constexpr int kEscape = 27;
 
 // Where the transporter stands below the ship once the descent is over, and where it must be for
@@ -58,7 +56,10 @@ void ClearLayers(std::initializer_list<int> layers) {
     for (int n : layers)
         if (const auto layer = SceneLayer(n)) ClearSprites(0, layer.get(), 1);
 }
-void ClearGameLayers() { ClearLayers({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}); }
+void ClearGameLayers() {
+    for (int n : kGameLayers)
+        if (const auto layer = SceneLayer(n)) ClearSprites(0, layer.get(), 1);
+}
 
 mTPlayerProfile* Player() { return PlayerProfiles[0].get(); }
 
@@ -152,9 +153,9 @@ void DescentStart(TGamePlayfield& p, TDirectorMode next) {
 // Down through the world twice over: the offset of the actors' layer passes the world's lower edge
 // once a turn. A layer that does not scroll has no turns to wait for.
 void Descent(TGamePlayfield& p, TDirectorMode next) {
-    const auto actors = SceneLayer(ActorsLayer);
+    const auto actors = SceneLayer(kActorsLayer);
     TQuellarLayerExtension* scroll = LayerScroll(actors.get());
-    const float mulu = LayerMulu(ActorsLayer);
+    const float mulu = LayerMulu(kActorsLayer);
     for (int i = StepsOf(p.ScrollOffsetY); i > 0; --i) {
         const float before = scroll ? scroll->SpriteRealOffsetY : 0;
         ScrollWorld(0, 1);
@@ -690,8 +691,8 @@ void TGamePlayfield::LifeLostPhase() {
         if (FireHit()) {
             ShowTitleLayers(1);
             ShowGameLayers(0);
-            ClearLayers({9, 11, 12});
-            if (const auto ground = SceneLayer(10)) RemoveSpritesWithImage(ground.get(), CrusherImage.get());
+            ClearLayers({kGatesLayer, kActorsLayer, kBeamLayer});
+            if (const auto ground = SceneLayer(kGroundLayer)) RemoveSpritesWithImage(ground.get(), CrusherImage.get());
             ResetLevelSpawns();
             ResetWorldScroll();
             ScrollCounter = 0;

@@ -288,7 +288,7 @@ int TGamePlayfield::Overlay() {
 int TGamePlayfield::NukeUpdate() {
     if (NukeAlpha <= 0) return 0;
     SetColor_(255, 255, 255);
-    platform::SetBlend(4);
+    platform::SetBlend(platform::LightBlend);
     platform::SetRotation(0);
     SetScale_(1, 1);
     SetAlpha_(NukeAlpha);
@@ -339,7 +339,7 @@ float StaminaAlpha(int stamina) {
 
 int TGamePlayfield::Readings() {
     SetColor_(255, 255, 255);
-    platform::SetBlend(3);
+    platform::SetBlend(platform::AlphaBlend);
     platform::SetRotation(0);
     SetScale_(1, 1);
     Dashboard board{*this};
@@ -393,7 +393,7 @@ int TGamePlayfield::Radar() {
     const int left = Width / 2 - 300;
     platform::SetOrigin(float(left), y + 684);
     SetViewportClipped(left, TruncToInt(double(y) + 684), 600, 67);
-    platform::SetBlend(3);
+    platform::SetBlend(platform::AlphaBlend);
     platform::SetAlpha(0.85f);
     platform::SetScale(1, 1);
     platform::SetRotation(0);
@@ -423,7 +423,7 @@ int TGamePlayfield::Radar() {
     }
 
     // The frame around it.
-    platform::SetBlend(4);
+    platform::SetBlend(platform::LightBlend);
     platform::SetAlpha(1);
     platform::SetScale(ScaleX, ScaleY);
     platform::SetRotation(0);

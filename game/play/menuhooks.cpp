@@ -106,7 +106,7 @@ int TGamePlayfield::OnHelp() {
     const auto picture = New<THelpPicture>();
     picture->x = picture->y = 0;
     picture->ImagePointer = HelpPageImage(0);
-    picture->Blend = 3;
+    picture->Blend = platform::AlphaBlend;
     HelpBox->AddItem(picture, 0);
 
     const auto arrow = [&](const char* image, const char* highlighted) {
@@ -114,7 +114,7 @@ int TGamePlayfield::OnHelp() {
         button->AddLast(this, -1);
         button->ImagePointer = LoadResourceImage(image, platform::DefaultImageFlags);
         button->ImagePointerMouseOver = LoadResourceImage(highlighted, platform::DefaultImageFlags);
-        button->Blend = 4;
+        button->Blend = platform::LightBlend;
         button->y = HelpBox->y + 198;
         button->Picture = picture;
         button->GuiKeyboardSupportEnabled = 1;

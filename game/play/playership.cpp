@@ -125,7 +125,7 @@ int TPlayerShipBooster::Render(mTPlayfield* playfield) {
     if (ParticleImage && ParticleImage->ImagePointer && !Partslist.IsEmpty() && std::isfinite(flame.X) &&
         std::isfinite(flame.Y)) {
         platform::SetColor(TruncToInt(180 * colorFade), TruncToInt(180 * colorFade), TruncToInt(255 * colorFade));
-        platform::SetBlend(4);
+        platform::SetBlend(platform::LightBlend);
         platform::SetRotation(0);
         for (const auto& part : Partslist) {
             if (!part) continue;
@@ -208,7 +208,7 @@ int TPlayerShip::PlaceCompanions(mTLayer* actors, mTLayer* beams) {
 TPlayerShipPtr CreatePlayerShip() {
     auto ship = New<TPlayerShip>();
     PlayerShip = ship;
-    ship->PlaceCompanions(SceneLayer(ActorsLayer).get(), SceneLayer(BeamLayer).get());
+    ship->PlaceCompanions(SceneLayer(kActorsLayer).get(), SceneLayer(kBeamLayer).get());
     return ship;
 }
 
@@ -315,7 +315,7 @@ int TPlayerShip::Intro() {
     Dead = 0;
     Shield->Enabled = 0;
 
-    if (auto gates = SceneLayer(9)) {
+    if (auto gates = SceneLayer(kGatesLayer)) {
         if (auto gate = mTStargate::Setup(TruncToInt(x), TruncToInt(y), gates.get())) {
             gate->Red = 255;
             gate->Green = 0;

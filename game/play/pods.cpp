@@ -15,6 +15,7 @@
 #include "game/world/scrolling.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <cmath>
 
@@ -68,7 +69,7 @@ void TPod::Setup(int count) {
         sirene->AddLast();
         CurrentEngine->Collisionlist.AddLast(sirene);
         sirene->SpriteImage = GameSpriteImage("pos");
-        sirene->Blend = 4;
+        sirene->Blend = platform::LightBlend;
         sirene->SetPosition(pod->x, pod->y);
         pod->Sirene = sirene;
 
@@ -76,7 +77,7 @@ void TPod::Setup(int count) {
         glow->AddLast();
         CurrentEngine->Collisionlist.AddLast(glow);
         glow->SpriteImage = ParticleImage;
-        glow->Blend = 4;
+        glow->Blend = platform::LightBlend;
         glow->Red = 255;
         glow->Green = glow->Blue = 0;
         glow->ScaleX = glow->ScaleY = 0.15f;
@@ -140,7 +141,7 @@ int TPod::Smoke() {
         auto particle = New<mTParticle>();
         particle->AddLast();
         particle->SpriteImage = ParticleImage;
-        particle->Blend = 4;
+        particle->Blend = platform::LightBlend;
         particle->SetPosition(x + float(dx), y + 11);
         particle->Sine = Sine;
         particle->Cosine = Cosine;
@@ -369,7 +370,7 @@ TTransporter::TTransporter() {
 
     Beam = New<TTransporterBeam>();
     Beam->SpriteImage = TransporterBeamImage;
-    Beam->Blend = 4;
+    Beam->Blend = platform::LightBlend;
     Beam->VisibleOnRadar = 1;
     Beam->Tattoo = 1;
     Beam->CollisionEnabled = 1;
@@ -378,7 +379,7 @@ TTransporter::TTransporter() {
 
     Glow = New<TTransporterGlow>();
     Glow->SpriteImage = TransporterGlowImage;
-    Glow->Blend = 4;
+    Glow->Blend = platform::LightBlend;
     Glow->VisibleOnRadar = 1;
     Glow->Tattoo = 1;
     Beam->glow_ = TActorLink(Glow);
@@ -442,7 +443,7 @@ int TTransporterBeam::fx() {
     auto flash = New<mTParticle>();
     flash->AddFirst();
     flash->SpriteImage = ParticleImage;
-    flash->Blend = 4;
+    flash->Blend = platform::LightBlend;
     if (auto glow = glow_.Raw())
         flash->SetPosition(glow->x, glow->y);
     else

@@ -56,7 +56,7 @@ void RecordSmoke(TPlayerShipBooster& booster, const mTPlayfield& playfield, int 
         record.Frame = frameIndex;
         record.Name = "lp";
         record.Alpha = part->Alpha;
-        record.Blend = 4;
+        record.Blend = platform::LightBlend;
         record.Red = 180;
         record.Green = 180;
         record.Blue = 255;
@@ -381,7 +381,7 @@ std::shared_ptr<TVideoPlayer> InstallVideoPlayer(mTPlayfield* playfield) {
     auto current = CurrentEngine ? CurrentEngine->LayerPointer : nullptr;
     auto player = New<TVideoPlayer>();
     if (CurrentEngine) CurrentEngine->LayerPointer = current;
-    auto actors = SceneLayer(11);
+    auto actors = SceneLayer(kActorsLayer);
     if (actors)
         player->InsertBefore(actors.get(), playfield);
     else

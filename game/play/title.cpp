@@ -14,7 +14,7 @@
 #include "interface/widgets/simple.h"
 
 int TQuellarEngine::Start() {
-    for (int n = 0; n < GameSceneLayerCount; ++n)
+    for (int n = 0; n < kGameSceneLayerCount; ++n)
         if (const auto layer = SceneLayer(n)) layer->Enabled = (n == 0 || n == 2) ? 1 : 0;
     ResetWorldScroll();
     PodsSaved = 0;
@@ -46,7 +46,7 @@ int TQuellarEngine::ExitGame() {
     if (MusicSequencers[0]) MusicSequencers[0]->Play(0, 0);
     PauseChannel(DescentChannel);
     ResetLevelSpawns();
-    for (int n = 0; n < GameSceneLayerCount; ++n) ClearSprites(0, SceneLayer(n).get(), 1);
+    for (int n = 0; n < kGameSceneLayerCount; ++n) ClearSprites(0, SceneLayer(n).get(), 1);
     FlushUnusedSpriteImages();
     if (GamePlayfield) {
         GamePlayfield->NukeAlpha = 0;

@@ -319,7 +319,7 @@ int NukeCheck() {
     }
     // Every warp gate goes; a machine standing on the gates' layer stays whole. (A missing gate
     // layer must not turn into "every layer".)
-    if (auto gates = SceneLayer(9)) {
+    if (auto gates = SceneLayer(kGatesLayer)) {
         for (const auto& entry : gates->Spritelist) {
             if (!entry) continue;
             auto sprite = entry;

@@ -87,13 +87,14 @@ void BuildScreenModeList() {
 void ArrangeSceneLayers() {
     VideoRecorder = std::make_shared<TVideoRecorder>();
     VideoPlayer = InstallVideoPlayer(GamePlayfield.Get());
-    for (int n = 0; n < GameSceneLayerCount; ++n) {
+    for (int n = 0; n < kGameSceneLayerCount; ++n) {
         const auto layer = SceneLayer(n);
         layer->z = float(n);
         layer->Extension = std::make_shared<TQuellarLayerExtension>();
     }
-    SceneLayer(10)->z = 11;
-    SceneLayer(ActorsLayer)->z = 10;
+    // The actors take the ground's place in the order, the ground theirs.
+    SceneLayer(kActorsLayer)->z = float(kGroundLayer);
+    SceneLayer(kGroundLayer)->z = float(kActorsLayer);
     SortLayers(GamePlayfield.Get(), 1);
 }
 
@@ -239,15 +240,15 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
 
     LoadSceneLayers("data/config");
     // Every later step addresses the layers by number.
-    if (int(SceneLayers.size()) < GameSceneLayerCount)
-        throw mTRuntimeError("data/config holds " + std::to_string(SceneLayers.size()) + " scene layers; the game needs " +
-                             std::to_string(GameSceneLayerCount) + "!");
+    if (int(SceneLayers.size()) < kGameSceneLayerCount)
+        throw mTRuntimeError("data/config holds " + std::to_string(SceneLayers.size()) +
+                             " scene layers; the game needs " + std::to_string(kGameSceneLayerCount) + "!");
     AddSceneLayers(GamePlayfield.Get());
     NameGameSpriteImages();
     ArrangeSceneLayers();
 
     LevelParameters = std::make_shared<TLevelParameter>();
-    GameEngine->LayerPointer = SceneLayer(ActorsLayer);
+    GameEngine->LayerPointer = SceneLayer(kActorsLayer);
     SpawnDirectionSign = 1;
 
     GamePlayfield->AddLast(GameEngine.get());

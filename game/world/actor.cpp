@@ -12,6 +12,7 @@
 #include "framework/spriteimage.h"
 #include "game/world/globals.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,7 @@ std::shared_ptr<TExplosion> TExplosion::Setup(mTLayerSprite* sprite, int frameDe
     auto explosion = New<TExplosion>();
     explosion->AddLast(layer);
     explosion->SpriteImage = GameSpriteImage("aex");
-    explosion->Blend = 4;
+    explosion->Blend = platform::LightBlend;
     explosion->SetPosition(0, 0, sprite);
     explosion->Rotation = float(platform::Rnd(0, 359));
     explosion->FrameDelay = frameDelay;

@@ -26,10 +26,22 @@ class TQuellarSprite;
 inline std::shared_ptr<TQuellarSprite> Transporter;
 
 // ---- Scene layers (data/config holds them; the start-up arranges them) --------------------------
-// The scene layers the game addresses by number: layer 11 holds the actors, 12 the laser beam.
-inline constexpr int GameSceneLayerCount = 14;
-inline constexpr int ActorsLayer = 11;
-inline constexpr int BeamLayer = 12;
+// The scene layers the game addresses by number (SceneLayer(n)), 0 to 13. The start-up draws them
+// in this order, back to front: 0 to 9, the recorded-sequence player, the actors, the ground, the
+// beam layer, the foreground.
+inline constexpr int kGameSceneLayerCount = 14;
+inline constexpr int kFarTitleLayer = 0;   // the title's backdrop, far; also shown in the level-end flight
+inline constexpr int kNearTitleLayer = 2;  // the title's backdrop, near
+inline constexpr int kPlanetLayer = 5;     // the scenery with the planets and the brick walls
+inline constexpr int kGatesLayer = 9;      // warp gates, the end boss's centre and lights
+inline constexpr int kGroundLayer = 10;    // the ground (in front of the actors) and the crushers
+inline constexpr int kActorsLayer = 11;    // the ship, the enemies, the pods, the transporter
+inline constexpr int kBeamLayer = 12;      // the ship's laser beam and flashes, suction particles
+// The layers of the title, and those of the game: every other one.
+inline constexpr int kTitleLayers[] = {kFarTitleLayer, kNearTitleLayer};
+inline constexpr int kGameLayers[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+// The scenery clipped off the dashboard in a scene without ground.
+inline constexpr int kClippedSceneryLayers[] = {1, 3, 4, 5, 6, 8};
 
 // ---- World scrolling (the ship sets the speed, the engine applies it) ---------------------------
 inline float ScrollSpeedX = 0;  // world units per update at Mulu 1; positive moves the contents left

@@ -10,6 +10,7 @@
 #include "game/world/spark.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 // ---- The aimed fire -----------------------------------------------------------------------------
 
@@ -52,7 +53,7 @@ std::shared_ptr<TPhoton> TPhoton::Setup(mTLayerSprite* source, mTLayerSprite* ta
         glow->AddLast();
         glow->SpriteImage = ParticleImage;
         glow->ScaleX = glow->ScaleY = 0.075f;
-        glow->Blend = 4;
+        glow->Blend = platform::LightBlend;
         glow->Red = 160;
         glow->Green = 80;
         glow->Blue = 32;

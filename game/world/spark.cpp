@@ -2,6 +2,7 @@
 #include "game/world/spark.h"
 
 #include "game/world/globals.h"
+#include "platform/graphics.h"
 
 std::shared_ptr<TSpark> TSpark::Setup(mTLayerSprite* owner, int offsetX, int offsetY, int offsetRotation, int radius,
                                       float scale, const mTSpriteImagePtr& image, byte red, byte green, byte blue) {
@@ -9,7 +10,7 @@ std::shared_ptr<TSpark> TSpark::Setup(mTLayerSprite* owner, int offsetX, int off
     auto spark = New<TSpark>();
     spark->AddLast();
     spark->SpriteImage = image ? image : GameSpriteImage("spa");
-    spark->Blend = 4;
+    spark->Blend = platform::LightBlend;
     spark->Red = red;
     spark->Green = green;
     spark->Blue = blue;

@@ -8,6 +8,7 @@
 #include "game/world/scrolling.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 
@@ -89,7 +90,7 @@ std::shared_ptr<mTStargate> mTStargate::Setup(int x, int y, mTLayer* layer) {
     auto glow = New<TQuellarSprite>();
     glow->AddLast(layer);
     glow->SpriteImage = GameSpriteImage("bh");
-    glow->Blend = 3;
+    glow->Blend = platform::AlphaBlend;
     glow->SetPosition(float(x), float(y));
     glow->ScaleX = glow->ScaleY = 0;
     ClipOffDashboard(*glow);
@@ -98,7 +99,7 @@ std::shared_ptr<mTStargate> mTStargate::Setup(int x, int y, mTLayer* layer) {
     auto gate = New<mTStargate>();
     gate->AddLast(layer);
     gate->SpriteImage = GameSpriteImage("sta");
-    gate->Blend = 4;
+    gate->Blend = platform::LightBlend;
     gate->SetPosition(float(x), float(y));
     ClipOffDashboard(*gate);
     gate->SetPartner(1);
@@ -231,7 +232,7 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
             y = 350;
     }
 
-    auto gate = mTStargate::Setup(x, y, SceneLayer(9).get());
+    auto gate = mTStargate::Setup(x, y, SceneLayer(kGatesLayer).get());
     TQuellarSpritePtr enemy = spawner.Create();
     if (enemy) {
         enemy->AddLast();

@@ -367,7 +367,7 @@ void mTScreenModeSelector::Build(byte showScreenMode, byte showDriver, byte show
     const auto font = GuiFont();
     auto background = New<mTGuiPicture>();
     background->ImagePointer = GuiImage(BackgroundPath);
-    background->Blend = 2;
+    background->Blend = platform::SolidBlend;
     background->AddLast(&p, 0);
     background->MidPosx(50);
     background->MidPosy(50);

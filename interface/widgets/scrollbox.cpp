@@ -220,7 +220,7 @@ int DrawLine(mTGuiScrollBoxText& line, bool ghost, React react) {
     line.SetScale_(line.ScaleX, line.ScaleY);
     platform::SetRotation(0);
     platform::SetImageFont(line.Font);
-    platform::SetBlend(ghost ? 3 : line.Blend);
+    platform::SetBlend(ghost ? platform::AlphaBlend : line.Blend);
     line.SetAlpha_(ghost ? line.Alpha * 0.25f : line.Alpha);
     const float shade = ghost ? 0.5f : 1.0f;
     if (line.SelectionBarEnabled) {
@@ -354,7 +354,7 @@ int mTGuiScrollBoxButton::RenderStatic() {
 int mTGuiScrollBoxButton::RenderGhost() {
     SetScale_(ScaleX, ScaleY);
     platform::SetRotation(0);
-    platform::SetBlend(3);
+    platform::SetBlend(platform::AlphaBlend);
     SetAlpha_(Alpha * 0.25f);
     DrawCanvas(0.5f);
     if (ImagePointer) {

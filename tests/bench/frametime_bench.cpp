@@ -120,7 +120,7 @@ void SpawnWholeTable() {
 void FillParticles() {
     if (!CurrentEngine) return;
     const auto previous = CurrentEngine->LayerPointer;
-    const auto actors = SceneLayer(11);
+    const auto actors = SceneLayer(kActorsLayer);
     if (!actors) return;
     std::vector<mTLayerSpritePtr> enemies;
     for (const auto& sprite : actors->Spritelist)
@@ -176,7 +176,7 @@ void Level45(benchmark::State& state) {
 BENCHMARK(Level45)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<TEndBoss> FindEndBoss() {
-    const auto actors = SceneLayer(9);
+    const auto actors = SceneLayer(kGatesLayer);
     if (!actors) return nullptr;
     for (const auto& sprite : actors->Spritelist)
         if (auto boss = std::dynamic_pointer_cast<TEndBoss>(sprite); boss && !boss->Gone()) return boss;

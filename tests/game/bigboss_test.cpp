@@ -59,7 +59,7 @@ protected:
 
     std::shared_ptr<TBigBoss1> OnlyBoss() {
         std::shared_ptr<TBigBoss1> boss;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TBigBoss1>(s)) boss = b;
         return boss;
     }
@@ -334,7 +334,7 @@ class BigBossCannonFire : public BigBossTest, public ::testing::WithParamInterfa
 TEST_P(BigBossCannonFire, OnlyWhileTheShipIsEnabledAndWithin800Pixels) {
     const FireRow& row = GetParam();
     // The ship is measured from the cannon's place on the ring, 172 px right of its centre.
-    auto cannon = LoneCannon(Layer(11), 3000 - row.shipOffset - 172, 400, 0);
+    auto cannon = LoneCannon(Layer(kActorsLayer), 3000 - row.shipOffset - 172, 400, 0);
     ship->Enabled = row.shipEnabled ? 1 : 0;
 
     cannon->FireDelay = 2;
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, BigBossCannonFire, ::testing::ValuesIn(kFire),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BigBossTest, TheFirstShotComesInTheFirstUpdateAfterArrivalAndLeavesTheMuzzle) {
-    auto cannon = LoneCannon(Layer(11), 2900, 400, 200);
+    auto cannon = LoneCannon(Layer(kActorsLayer), 2900, 400, 200);
     cannon->ArrivalSize = 1.0f;
     cannon->ScaleX = cannon->ScaleY = 0.5f;
     cannon->Update();  // grows
@@ -376,7 +376,7 @@ TEST_F(BigBossTest, TheFirstShotComesInTheFirstUpdateAfterArrivalAndLeavesTheMuz
 
     std::shared_ptr<TBigBoss1Bullit> bullet;
     std::shared_ptr<TBigBossSpark> spark;
-    for (const auto& s : Layer(11).Spritelist) {
+    for (const auto& s : Layer(kActorsLayer).Spritelist) {
         if (auto b = std::dynamic_pointer_cast<TBigBoss1Bullit>(s)) bullet = b;
         if (auto k = std::dynamic_pointer_cast<TBigBossSpark>(s)) spark = k;
     }
@@ -435,7 +435,7 @@ TEST_P(BigBossBulletBurst, IntoEightPiecesOneInEachEighthOfTheCircle) {
     const BurstRow& row = GetParam();
     ChooseFxLevel(row.fx);
     Audible(Explosion1Sound);
-    auto cannon = LoneCannon(Layer(11), 2500, 100, 90);  // straight down, 500 px left of the ship
+    auto cannon = LoneCannon(Layer(kActorsLayer), 2500, 100, 90);  // straight down, 500 px left of the ship
     auto bullet = TBigBoss1Bullit::Setup(cannon.get());
     cannon->Remove();
     ASSERT_TRUE(bullet);
@@ -458,7 +458,7 @@ TEST_P(BigBossBulletBurst, IntoEightPiecesOneInEachEighthOfTheCircle) {
     EXPECT_NEAR(bx, 2500, 1e-3);
 
     std::vector<std::shared_ptr<TBigBoss1ExplosionShrapnel>> pieces;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto p = std::dynamic_pointer_cast<TBigBoss1ExplosionShrapnel>(s)) pieces.push_back(p);
     ASSERT_EQ(pieces.size(), 8u);
     platform::ResetRandomForTests();
@@ -482,7 +482,7 @@ TEST_P(BigBossBulletBurst, IntoEightPiecesOneInEachEighthOfTheCircle) {
     }
     // One small explosion and one bang at every effects level, no ring, no debris.
     ASSERT_EQ(CountClass<TExplosion>(), 1);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto* e = dynamic_cast<TExplosion*>(s.get())) {
             EXPECT_EQ(e->FrameDelay, 1);
             EXPECT_FLOAT_EQ(std::fabs(e->ScaleX), 22.0f / 64.0f * 0.5f);
@@ -583,7 +583,7 @@ TEST_F(BigBossTest, AfterTheFightNothingOfItStaysAliveAndTheLevelCanEnd) {
     ship->x = 3000;
 
     std::vector<std::weak_ptr<mTLayerSprite>> parts{boss};
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (dynamic_cast<TBigBoss1Cannon*>(s.get()) || dynamic_cast<TBigBoss1Bullit*>(s.get()) ||
             dynamic_cast<TBigBossSpark*>(s.get()) || dynamic_cast<TBigBoss1ExplosionShrapnel*>(s.get()))
             parts.push_back(s);
@@ -614,7 +614,7 @@ TEST_F(BigBossTest, ALifeLostInTheFightTakesAllOfItAway) {
     Step(20);
     Shoot(*Cannons(*boss)[0]);
     std::vector<std::weak_ptr<mTLayerSprite>> parts;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s.get() != ship.get()) parts.push_back(s);
     boss.reset();
     // What the director clears when the ship is lost.
@@ -636,7 +636,7 @@ const std::filesystem::path BuildFolder = std::filesystem::current_path();
 void OnlyTheBossIsLeft(gametest::GameHarness& game) {
     for (int kind = 0; kind < kEnemyKindCount; ++kind)
         if (kind != kBigBoss1 && kind != kMiniBoss1) *LevelParameters->Kind(kind).Max = 0;
-    for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (s && s->Countdown != 0) s->Remove();
     CurrentEngine->SpriteCountdown = 1;
     PodsOut = PodIn = 0;
@@ -660,7 +660,7 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     std::shared_ptr<TBigBoss1> boss;
     ASSERT_GE(game.StepUntil(
                   [&] {
-                      for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
+                      for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
                           if (auto b = std::dynamic_pointer_cast<TBigBoss1>(s)) boss = b;
                       return boss != nullptr;
                   },
@@ -668,7 +668,7 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
               0);
     EXPECT_EQ(boss->x, 750);
     // The ship flies to it: the boss comes to stand left of the ship.
-    ScrollWorld(float(ScreenPlace(*boss).X - 330) / SceneLayer(ActorsLayer)->Mulu, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 330) / SceneLayer(kActorsLayer)->Mulu, 0);
     game.Pass(60);  // grown in; the cannons open fire
     ASSERT_EQ(boss->ArrivalSize, 0);
     std::vector<std::shared_ptr<TBigBoss1Cannon>> cannons;
@@ -683,7 +683,7 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     ASSERT_GE(game.StepUntil([&] { return boss->Tracking == 0; }, 200), 0);
     EXPECT_EQ(cannons[3]->FramePointer, AngleToShip(*boss));
     // The ship keeps its distance.
-    ScrollWorld(float(ScreenPlace(*boss).X - 330) / SceneLayer(ActorsLayer)->Mulu, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 330) / SceneLayer(kActorsLayer)->Mulu, 0);
     game.Pass(20);
     EXPECT_GT(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>(), 0);
     {

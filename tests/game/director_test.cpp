@@ -286,7 +286,7 @@ TEST_F(Director, TheWaitsOnTheTransporterEndWhenItsPlaceCannotBeMetExactly) {
         std::function<void()> Spoil;
     };
     const Case cases[] = {
-        {"a parallax whose steps jump over the place", [] { SceneLayer(11)->Mulu = 1.5f; }},
+        {"a parallax whose steps jump over the place", [] { SceneLayer(kActorsLayer)->Mulu = 1.5f; }},
         {"a transporter that does not scroll", [&] { transporter->ScrollingEnabled = 0; }},
         {"no transporter", [] { Transporter.reset(); }},
     };
@@ -297,7 +297,7 @@ TEST_F(Director, TheWaitsOnTheTransporterEndWhenItsPlaceCannotBeMetExactly) {
         EXPECT_EQ(ClearLevel(2), kLevelEndPause) << c.What;
         EXPECT_GE(game.StepUntil([&] { return game.Mode() == kPlay; }, 3000), 0) << c.What << ": the flight ends";
         EXPECT_EQ(game.Level(), 3) << c.What;
-        SceneLayer(11)->Mulu = 1.0f;
+        SceneLayer(kActorsLayer)->Mulu = 1.0f;
         transporter->ScrollingEnabled = 1;
         Transporter = transporter;
     }

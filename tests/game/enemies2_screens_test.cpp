@@ -70,7 +70,7 @@ TQuellarSpritePtr PlaceKind(TEnemyKind kind, float x, float y) {
     const TEnemySpawner& spawner = EnemySpawners[std::size_t(kind)];
     if (!spawner.Create) return nullptr;
     std::vector<std::shared_ptr<mTLayerSprite>> before;
-    for (const auto& s : SceneLayer(11)->Spritelist) before.push_back(s);
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist) before.push_back(s);
     auto enemy = spawner.Create();
     enemy->AddLast();
     enemy->SetCollisionName("Attacker");
@@ -83,7 +83,7 @@ TQuellarSpritePtr PlaceKind(TEnemyKind kind, float x, float y) {
     enemy->Countdown = 1;
     CurrentEngine->SpriteCountdown += 1;
     if (spawner.Arrived) spawner.Arrived(*enemy, TruncToInt(x), TruncToInt(y));
-    for (const auto& s : SceneLayer(11)->Spritelist)
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (s->Enabled > 1 && std::find(before.begin(), before.end(), s) == before.end()) s->Enabled = 1;
     enemy->Enabled = 1;
     return enemy;
@@ -140,7 +140,7 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
     // The tracker hunts a pod sucker up ahead; it has just left the ship.
     auto prey = EnemySpawners[kPodSucker].Create();
     ASSERT_TRUE(prey);
-    prey->AddLast(SceneLayer(11).get());
+    prey->AddLast(SceneLayer(kActorsLayer).get());
     prey->SetCollisionName("Attacker");
     prey->SetPosition(left + 1080, top + 60);
     prey->ArrivalSize = 0;
@@ -152,7 +152,7 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
 
     // A spark fading slowly on a still anchor.
     auto anchor = New<TQuellarSprite>();
-    anchor->AddLast(SceneLayer(11).get());
+    anchor->AddLast(SceneLayer(kActorsLayer).get());
     anchor->SetPosition(left + 480, top + 300);
     auto spark = TSpark::Setup(anchor.get(), 0, 0, 0, 0, 1.5f, nullptr, 255, 255, 255);
     ASSERT_TRUE(spark);
@@ -167,7 +167,8 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
 
     for (const Placed& e : placed) {
         ASSERT_TRUE(e.actor) << e.name;
-        EXPECT_TRUE(SceneLayer(11)->Spritelist.Contains(e.actor) || SceneLayer(10)->Spritelist.Contains(e.actor))
+        EXPECT_TRUE(SceneLayer(kActorsLayer)->Spritelist.Contains(e.actor) ||
+                    SceneLayer(kGroundLayer)->Spritelist.Contains(e.actor))
             << e.name << " is gone";
         const ScreenPoint at = OnScreen(*e.actor);
         EXPECT_GT(at.x, 0) << e.name;

@@ -206,9 +206,9 @@ TEST(EnemyScreens, TheThirdWaveInALevelScene) {
     const int wallX = 265;
     const TQuellarLayerExtension* scroll = LayerScroll(SceneLayer(kActors).get());
     ASSERT_TRUE(scroll);
-    const int groundSprites = SceneLayer(10)->Spritelist.Count();
+    const int groundSprites = SceneLayer(kGroundLayer)->Spritelist.Count();
     TWall::Setup1(int(camera.LayerX(wallX) - scroll->SpriteRealOffsetX), int(611 - scroll->SpriteRealOffsetY));
-    EXPECT_EQ(SceneLayer(10)->Spritelist.Count(), groundSprites + 5) << "the wall's blocks";
+    EXPECT_EQ(SceneLayer(kGroundLayer)->Spritelist.Count(), groundSprites + 5) << "the wall's blocks";
 
     EngineRender();
     const Picture shot;
@@ -272,8 +272,8 @@ TEST(EnemyScreens, TheThirdWaveInALevelScene) {
     // The wall stands in the ground layer, yet the picture is the bare scene where it stands.
     EXPECT_FALSE(WallBlockImage);
     EXPECT_FALSE(WallSocketImage);
-    const double groundMulu = SceneLayer(10)->Mulu;
-    for (const auto& s : SceneLayer(10)->Spritelist)
+    const double groundMulu = SceneLayer(kGroundLayer)->Mulu;
+    for (const auto& s : SceneLayer(kGroundLayer)->Spritelist)
         if (dynamic_cast<TWall*>(s.get())) {
             EXPECT_NEAR(GamePlayfield->ScreenX(s->x, groundMulu), wallX, 2);
             EXPECT_GT(GamePlayfield->ScreenY(s->y, groundMulu), 0);

@@ -60,8 +60,8 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     ASSERT_EQ(SceneLayers.size(), 14u);
     EXPECT_EQ(SceneLayer(0)->Enabled, 1);
     EXPECT_EQ(SceneLayer(2)->Enabled, 1);
-    EXPECT_EQ(SceneLayer(11)->Enabled, 0);
-    EXPECT_EQ(GameEngine->LayerPointer, SceneLayer(11));
+    EXPECT_EQ(SceneLayer(kActorsLayer)->Enabled, 0);
+    EXPECT_EQ(GameEngine->LayerPointer, SceneLayer(kActorsLayer));
     EXPECT_TRUE(platform::ChannelPlaying(MusicSequencers[0]->Channel)) << "the title music plays";
     EXPECT_EQ(SpriteImageNames.size(), 62u);
 
@@ -83,9 +83,9 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     std::vector<mTLayer*> order;
     for (const auto& layer : p.Layerlist) order.push_back(layer.get());
     auto at = [&](const mTLayer* layer) { return std::find(order.begin(), order.end(), layer) - order.begin(); };
-    EXPECT_EQ(at(VideoPlayer.get()) + 1, at(SceneLayer(11).get()));
-    EXPECT_LT(at(SceneLayer(11).get()), at(SceneLayer(10).get()));
-    EXPECT_LT(at(SceneLayer(9).get()), at(VideoPlayer.get()));
+    EXPECT_EQ(at(VideoPlayer.get()) + 1, at(SceneLayer(kActorsLayer).get()));
+    EXPECT_LT(at(SceneLayer(kActorsLayer).get()), at(SceneLayer(kGroundLayer).get()));
+    EXPECT_LT(at(SceneLayer(kGatesLayer).get()), at(VideoPlayer.get()));
 }
 
 // The start-up registers a maker for every kind any level's record asks for (enemies, the cargo

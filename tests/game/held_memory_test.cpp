@@ -64,7 +64,7 @@ TEST_F(EnemyTest, EnemiesThatCameAndWentLeaveNoMemoryBehind) {
             auto saucer = Spawn<TSaucer>(kSaucer);
             ASSERT_TRUE(saucer);
             saucer->Remove();
-            ClearSprites(1, &Layer(9), 0);  // its gate
+            ClearSprites(1, &Layer(kGatesLayer), 0);  // its gate
         }
     };
     comeAndGo(50);  // lists and pools at their working size

@@ -129,7 +129,7 @@ TEST_P(MiniBossCannons, ByLevelEvenlyAroundTheGate) {
 
     // The gate is sized to the body: 224 px wide over 112.
     ASSERT_EQ(CountClass<mTStargate>(9), 1);
-    for (const auto& s : Layer(9).Spritelist)
+    for (const auto& s : Layer(kGatesLayer).Spritelist)
         if (dynamic_cast<mTStargate*>(s.get())) {
             EXPECT_FLOAT_EQ(s->ScaleX, 2.0f);
         }
@@ -370,7 +370,7 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
     // Every other invader down; the ship out of harm's way.
     for (int kind = 0; kind < kEnemyKindCount; ++kind)
         if (kind != kMiniBoss1) *LevelParameters->Kind(kind).Max = 0;
-    for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (s && s->Countdown != 0) s->Remove();
     CurrentEngine->SpriteCountdown = 1;
     PodsOut = PodIn = 0;
@@ -379,7 +379,7 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
     std::shared_ptr<TMiniBoss1> boss;
     ASSERT_GE(game.StepUntil(
                   [&] {
-                      for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
+                      for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
                           if (auto b = std::dynamic_pointer_cast<TMiniBoss1>(s)) boss = b;
                       return boss != nullptr;
                   },
@@ -394,14 +394,14 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
     // Through its gate and grown in; the ship flies to it.
     game.Step(160);
     ASSERT_EQ(boss->ArrivalSize, 0);
-    ScrollWorld(float(ScreenPlace(*boss).X - 360) / SceneLayer(ActorsLayer)->Mulu, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 360) / SceneLayer(kActorsLayer)->Mulu, 0);
     // A cannon falls; the ring turns the next to the ship and the fight goes on.
     cannons[0]->FakeCollision(&game.Ship(), 1000);
     ASSERT_GE(game.StepUntil([&] { return boss->Tracking != 0; }, 3), 0);
     ASSERT_GE(game.StepUntil([&] { return boss->Tracking == 0; }, 200), 0);
     EXPECT_EQ(cannons[1]->FramePointer, AngleToShip(*boss));
     game.Pass(100);  // the gate has gone
-    ScrollWorld(float(ScreenPlace(*boss).X - 400) / SceneLayer(ActorsLayer)->Mulu, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 400) / SceneLayer(kActorsLayer)->Mulu, 0);
     game.Pass(2);
     {
         // The same frame drawn without the boss, then with it.

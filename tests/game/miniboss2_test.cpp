@@ -66,7 +66,7 @@ protected:
     // A cannon standing alone at (x, 200), arrived and active, holding its frame.
     std::shared_ptr<TMiniBoss2Cannon> LoneCannon(float x, int frame, bool top) {
         auto cannon = New<TMiniBoss2Cannon>();
-        cannon->AddLast(&Layer(11));
+        cannon->AddLast(&Layer(kActorsLayer));
         cannon->SetCollisionName("Attacker");
         cannon->SpriteImage = top ? MiniBoss2TopGunImage : MiniBoss2BottomGunImage;
         cannon->MuzzleY = top ? -2 : -26;
@@ -92,13 +92,13 @@ protected:
 
     std::vector<std::shared_ptr<TMiniBoss2Bullit>> Bullets() {
         std::vector<std::shared_ptr<TMiniBoss2Bullit>> found;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TMiniBoss2Bullit>(s)) found.push_back(b);
         return found;
     }
     std::vector<std::shared_ptr<TMiniBoss2Spark>> Sparks() {
         std::vector<std::shared_ptr<TMiniBoss2Spark>> found;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TMiniBoss2Spark>(s)) found.push_back(b);
         return found;
     }
@@ -154,7 +154,7 @@ TEST_F(MiniBoss2Test, SpawnsAtItsGateWithTwoCannonsAndTheBossMusic) {
 
     // The gate is sized from the body's larger side; the boss music plays from its warning.
     int gates = 0;
-    for (const auto& s : Layer(9).Spritelist)
+    for (const auto& s : Layer(kGatesLayer).Spritelist)
         if (auto g = std::dynamic_pointer_cast<mTStargate>(s)) {
             ++gates;
             EXPECT_FLOAT_EQ(g->ScaleX, 210.0f / 112.0f);
@@ -320,7 +320,7 @@ TEST_F(MiniBoss2Test, ABulletLivesItsTimerPlusElevenUpdatesAndIsNoMissWhenItExpi
         auto bullet = TMiniBoss2Bullit::Setup(ship.get(), 0, -200, 180);
         ASSERT_TRUE(bullet);
         EXPECT_TRUE(engine->Collisionlist.Contains(bullet));
-        EXPECT_EQ(Layer(11).Spritelist.First(), bullet) << "put at the front of the layer";
+        EXPECT_EQ(Layer(kActorsLayer).Spritelist.First(), bullet) << "put at the front of the layer";
         EXPECT_EQ(bullet->Stamina, 10);
         EXPECT_FLOAT_EQ(bullet->Alpha, 0.75f);
         EXPECT_FLOAT_EQ(bullet->ScaleX, 0.75f);
@@ -472,7 +472,7 @@ TEST(MiniBoss2InTheGame, OnScreenWithItsCannonsFiring) {
     ASSERT_GE(game.StepUntil([&] { return TMiniBoss2::Count() == 1; }, 10), 0);
     ASSERT_TRUE(MiniBoss2BodyImage && MiniBoss2TopGunImage && MiniBoss2BottomGunImage);
     std::shared_ptr<TMiniBoss2> body;
-    for (const auto& s : SceneLayer(11)->Spritelist)
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (auto b = std::dynamic_pointer_cast<TMiniBoss2>(s)) body = b;
     ASSERT_TRUE(body);
     EXPECT_EQ(body->GetHeight(), 210);
@@ -500,7 +500,7 @@ TEST(MiniBoss2InTheGame, OnScreenWithItsCannonsFiring) {
     EXPECT_GT(LitShare(shot, cx - 40, cy - 60, cx + 40, cy + 60), 0.3) << "no body";
     EXPECT_GT(LitShare(shot, cx - 95, cy - 10, cx - 60, cy + 10), 0.2) << "no cannon";
     int bullets = 0;
-    for (const auto& s : SceneLayer(11)->Spritelist)
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (dynamic_cast<TMiniBoss2Bullit*>(s.get())) ++bullets;
     EXPECT_GT(bullets, 0) << "the cannons fired nothing";
     game.Ship().Invincible = 0;

@@ -111,14 +111,14 @@ TEST_F(EnemyTest, AMushroomDiesIntoThreeCountedRocketsThatDriftAlternately) {
     const RocketRow rows[] = {{1, {1, -1, 1}, {90, -90, 90}}, {-1, {-1, 1, -1}, {-90, 90, -90}}};
     for (const RocketRow& row : rows) {
         SCOPED_TRACE(row.sign);
-        for (auto& s : All<TFlyingMushroomRocket>(Layer(11))) s->Remove();
+        for (auto& s : All<TFlyingMushroomRocket>(Layer(kActorsLayer))) s->Remove();
         SpawnDirectionSign = row.sign;
         auto mushroom = Place<TFlyingMushroom>(kFlyingMushroom, 3400, 250);
         mushroom->Rotation = 3;
         const int counted = engine->SpriteCountdown;
         mushroom->FakeCollision(ship.get(), mushroom->Stamina);
 
-        auto rockets = All<TFlyingMushroomRocket>(Layer(11));
+        auto rockets = All<TFlyingMushroomRocket>(Layer(kActorsLayer));
         ASSERT_EQ(rockets.size(), 3u);
         EXPECT_EQ(engine->SpriteCountdown, counted - 1 + 3);
         const float offsets[] = {0, -24, 24};
@@ -215,7 +215,7 @@ TEST_F(EnemyTest, ARocketsSmokeIsDrawnOverTheDashboardToo) {
     rocket->Visible = rocket->Flame()->Visible = 0;  // only the smoke is drawn
     rocket->Smoke();
     std::vector<mTLayerSprite*> puffs;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s && s->ParticleCount == 1) puffs.push_back(s.get());
     ASSERT_EQ(puffs.size(), 6u);
     for (mTLayerSprite* puff : puffs) {
@@ -227,7 +227,7 @@ TEST_F(EnemyTest, ARocketsSmokeIsDrawnOverTheDashboardToo) {
         platform::SetViewport(0, 0, 1152, 768);
         platform::SetClsColor(0, 0, 0);
         platform::Cls();
-        Layer(11).Render(playfield.get());
+        Layer(kActorsLayer).Render(playfield.get());
         const platform::Pixmap shot = platform::GrabPixmap(0, 0, 1152, 768);
         int lit = 0;
         for (int y = 768 - DashboardClip; y < 768; ++y)
@@ -261,7 +261,7 @@ TEST_F(EnemyTest, AHoopsDiesIntoThreePiecesThatAllDriftOneWayAndTheNextHoopsTheO
     SpawnDirectionSign = 1;
     const int counted = engine->SpriteCountdown;
     hoops->FakeCollision(ship.get(), hoops->Stamina);
-    auto pieces = All<THoop>(Layer(11));
+    auto pieces = All<THoop>(Layer(kActorsLayer));
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(engine->SpriteCountdown, counted - 1 + 3);
     for (const auto& piece : pieces) {
@@ -284,7 +284,7 @@ TEST_F(EnemyTest, AHoopsDiesIntoThreePiecesThatAllDriftOneWayAndTheNextHoopsTheO
     EXPECT_EQ(SpawnDirectionSign, -1);
 
     other->FakeCollision(ship.get(), other->Stamina);
-    pieces = All<THoop>(Layer(11));
+    pieces = All<THoop>(Layer(kActorsLayer));
     ASSERT_EQ(pieces.size(), 6u);
     for (std::size_t i = 3; i < 6; ++i) {
         EXPECT_EQ(pieces[i]->OffsetX, -4);

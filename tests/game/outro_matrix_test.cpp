@@ -253,7 +253,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
         if (row.placeAt) return row.placeAt(x, y);
         if (!row.make) return Place<TEnemy>(row.kind, x, y);
         auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
-        part->AddLast(&Layer(11));
+        part->AddLast(&Layer(kActorsLayer));
         part->SetCollisionName("Attacker");
         part->SetPosition(x, y);
         part->ArrivalSize = 0;
@@ -276,7 +276,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const int explosions = row.burst > 0 ? 0 : 1;
     ASSERT_EQ(CountClass<TExplosion>(), explosions);
     EXPECT_EQ(Bursts(), row.burst);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
             EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
             const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f * row.size;
@@ -286,7 +286,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
 
     const int ring = row.ringGrowth > 0 ? 1 : 0, debris = row.debrisScale > 0 ? 8 : 0;
     EXPECT_EQ(Rings(), level >= 1 ? ring : 0);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s && s->SpriteImage == RingImage) {
             EXPECT_FLOAT_EQ(s->OffsetScaleX, row.ringGrowth);
             EXPECT_EQ(s->ClippingMode, 1);
@@ -306,7 +306,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     EXPECT_EQ(Bursts(), 2 * row.burst);
     EXPECT_EQ(Rings(), level >= 1 ? 2 * ring : 0);
     EXPECT_EQ(Debris(row), level >= 2 ? debris : 0);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s && s->ParticleCount == 1) {
             EXPECT_GE(s->Enabled, row.debrisDelay + 1);
             EXPECT_LE(s->Enabled, row.debrisDelay + 5);

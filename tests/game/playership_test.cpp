@@ -29,21 +29,21 @@ using shiptest::SolidImage;
 class PlayerShipTest : public shiptest::ShipTest {};
 
 TEST_F(PlayerShipTest, CompanionsLiveInTheirLayersAndTheShipAndShieldInTheCollisionList) {
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Spark));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Booster));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Shield));
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(ship->LaserBeam));
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(ship->Flash));
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(ship->TargetFlash));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Spark));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Booster));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Shield));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(ship->LaserBeam));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(ship->Flash));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(ship->TargetFlash));
     EXPECT_TRUE(engine->Collisionlist.Contains(ship));
     EXPECT_TRUE(engine->Collisionlist.Contains(ship->Shield));
     EXPECT_EQ(engine->Collisionlist.Count(), 2);
     // Clearing the layers leaves every companion in place, only disabled.
-    ClearSprites(0, &Layer(11), 1);
-    ClearSprites(0, &Layer(12), 1);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Shield));
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(ship->LaserBeam));
+    ClearSprites(0, &Layer(kActorsLayer), 1);
+    ClearSprites(0, &Layer(kBeamLayer), 1);
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Shield));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(ship->LaserBeam));
     EXPECT_EQ(ship->Shield->Stamina, 400);
     EXPECT_EQ(ship->Weapons1, 500);
 }
@@ -238,7 +238,7 @@ TEST_F(PlayerShipTest, IntroWarpsTheShipInThroughARedGateAfterItsStartDelay) {
     EXPECT_EQ(ScrollSpeedX, 0.0f);
     EXPECT_EQ(ship->ScaleX, 0.0f);
     int red = 0;
-    for (const auto& sprite : Layer(9).Spritelist)
+    for (const auto& sprite : Layer(kGatesLayer).Spritelist)
         if (auto gate = std::dynamic_pointer_cast<mTStargate>(sprite))
             red += gate->Red == 255 && gate->Green == 0 && gate->Blue == 0 && gate->x == 3000 && gate->y == 112;
     EXPECT_EQ(red, 1);
@@ -311,7 +311,7 @@ TEST_F(PlayerShipTest, ADeadlyHitEndsTheLifeThroughTheCollisionPass) {
     EXPECT_EQ(PlayerProfiles[0]->Lives, 1);
     EXPECT_EQ(playfield->Mode, TDirectorMode::kLifeLost);
     EXPECT_EQ(ScrollSpeedX, 0.0f);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));  // it stays for the next life
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship));  // it stays for the next life
     EXPECT_TRUE(engine->Collisionlist.Contains(ship));
 }
 
@@ -324,12 +324,12 @@ TEST_F(PlayerShipTest, TheShieldTakesTheHitsInsteadOfTheShip) {
     EXPECT_EQ(ship->Stamina, 400);
     EXPECT_EQ(ship->Shield->Stamina, 20);
     EXPECT_FLOAT_EQ(ship->Shield->y, ship->y - 2);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(enemy));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));
     // Once its stamina is spent it is only switched off.
     Enemy(3000, 440, 50);
     Step();
     EXPECT_EQ(ship->Shield->Enabled, 0);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Shield));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Shield));
     ship->ResetShield();
     EXPECT_EQ(ship->Shield->Stamina, 400);
 }
@@ -353,7 +353,7 @@ TEST_F(PlayerShipTest, RemoveStopsTheWorldAndKeepsTheShipInItsLists) {
     EXPECT_EQ(ScrollSpeedY, 0.0f);
     EXPECT_EQ(ship->Enabled, 0);
     EXPECT_EQ(ship->Shield->Enabled, 0);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship));
     // While the director flies the ship, the shield stays up.
     ship->Enabled = 1;
     ship->Shield->Enabled = 1;

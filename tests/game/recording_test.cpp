@@ -128,7 +128,7 @@ TEST_F(RecordingTest, ARecordingMadeByTheRecorderPlaysBackAsRecorded) {
     SpriteImageNames["gla"] = laser;
     auto unnamed = SolidImage(8, 8);
 
-    auto gate = Add<mTLayerSprite>(2500, 200, &Layer(9));
+    auto gate = Add<mTLayerSprite>(2500, 200, &Layer(kGatesLayer));
     gate->SpriteImage = saucer;
     auto enemy = Add<mTLayerSprite>(3100, 300);
     enemy->SpriteImage = saucer;
@@ -143,9 +143,9 @@ TEST_F(RecordingTest, ARecordingMadeByTheRecorderPlaysBackAsRecorded) {
     enemy->ScaleX = -1;
     enemy->ScaleY = 2;
     enemy->ClipBottomOffset = 106;
-    auto ground = Add<mTLayerSprite>(3000, 700, &Layer(10));
+    auto ground = Add<mTLayerSprite>(3000, 700, &Layer(kGroundLayer));
     ground->SpriteImage = saucer;
-    auto beam = Add<mTLayerSprite>(3050, 400, &Layer(12));
+    auto beam = Add<mTLayerSprite>(3050, 400, &Layer(kBeamLayer));
     beam->SpriteImage = laser;
     // Not recorded: just off the left edge, disabled, an image without a short name.
     Add<mTLayerSprite>(playfield->CameraX - 10, 300)->SpriteImage = saucer;
@@ -244,7 +244,7 @@ TEST_F(RecordingTest, TheShipsFlameIsRecordedRightAfterItsSmokeOneRecordPerPuff)
     TPlayerShipBooster& booster = *ship->Booster;
     booster.SpriteImage = flame;
     booster.FramePointer = 2;
-    booster.AddLast(&Layer(11));
+    booster.AddLast(&Layer(kActorsLayer));
     ScrollSpeedX = 3;
 
     for (int nose : {1, -1}) {
@@ -260,7 +260,7 @@ TEST_F(RecordingTest, TheShipsFlameIsRecordedRightAfterItsSmokeOneRecordPerPuff)
         ASSERT_EQ(booster.Partslist.Count(), 5);
 
         auto recorder = New<TVideoRecorder>();
-        recorder->Record(&Layer(11));
+        recorder->Record(&Layer(kActorsLayer));
         ASSERT_TRUE(recorder->ObjectList[0]);
         EXPECT_EQ(recorder->OffsetX[0], 3.0f);
         const TRecorderFrame& frame = *recorder->ObjectList[0];
@@ -293,7 +293,7 @@ TEST_F(RecordingTest, TheShipsFlameIsRecordedRightAfterItsSmokeOneRecordPerPuff)
     // A flame that is off records neither itself nor its smoke.
     booster.Enabled = 0;
     auto recorder = New<TVideoRecorder>();
-    recorder->Record(&Layer(11));
+    recorder->Record(&Layer(kActorsLayer));
     ASSERT_TRUE(recorder->ObjectList[0]);
     ASSERT_EQ(recorder->ObjectList[0]->size(), 1u);
     EXPECT_EQ((*recorder->ObjectList[0])[0].Name, "plr");

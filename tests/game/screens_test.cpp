@@ -60,7 +60,7 @@ struct Disc {
 };
 std::vector<Disc> DiscsOnScreen(const TGamePlayfield& p) {
     std::vector<Disc> discs;
-    for (int n = 0; n < GameSceneLayerCount; ++n) {
+    for (int n = 0; n < kGameSceneLayerCount; ++n) {
         const auto layer = SceneLayer(n);
         if (!layer || !layer->Enabled) continue;
         for (const auto& s : layer->Spritelist) {

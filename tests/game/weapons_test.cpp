@@ -212,7 +212,7 @@ TEST_F(WeaponsTest, AShotThatHitsNothingCountsOnceAsAMissAfterItsFade) {
     ship->UpdateEnabled = 0;
     std::vector<float> alphas;
     int updates = 0;
-    while (Layer(11).Spritelist.Contains(shot) && updates < 100) {
+    while (Layer(kActorsLayer).Spritelist.Contains(shot) && updates < 100) {
         Step();
         ++updates;
         alphas.push_back(shot->Alpha);
@@ -235,8 +235,8 @@ TEST_F(WeaponsTest, AnEnemyShotThatExpiresIsNoMissOfThePlayers) {
     ASSERT_TRUE(photon);
     photon->OffsetX = -4;  // away from the ship: it can only expire
     photon->OffsetY = 0;
-    for (int i = 0; i < 600 && Layer(11).Spritelist.Contains(photon); ++i) Step();
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(photon));
+    for (int i = 0; i < 600 && Layer(kActorsLayer).Spritelist.Contains(photon); ++i) Step();
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(photon));
     EXPECT_EQ(ship->MissedCounter, 0);
     EXPECT_EQ(ship->FiredCounter, 0);
 }
@@ -261,7 +261,7 @@ TEST_F(WeaponsTest, AShotThatHitsAnEnemyDamagesItAndIsNoMiss) {
     Release(KeyGuns);
     ship->UpdateEnabled = 0;
     Step(3);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(shot));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(shot));
     EXPECT_EQ(enemy->Stamina, 7);
     EXPECT_GT(engine->ParticleCounter, 0);  // the impact's sparks
     Step(30);
@@ -275,7 +275,7 @@ TEST_F(WeaponsTest, AShotThatHitsAnEnemyDamagesItAndIsNoMiss) {
         Release(KeyGuns);
         Step(4);
     }
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(enemy));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));
     EXPECT_EQ(ship->ScoreBoard, 21);
 }
 
@@ -327,7 +327,7 @@ TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
     Hold(KeyLaser);
     for (int i = 0; i < 9; ++i) ship->LaserbeamUpdate();
     EXPECT_EQ(ship->Weapons4, 0);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(near));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(near));
     EXPECT_EQ(ship->ScoreBoard, 8);
     EXPECT_EQ(far->Stamina, 100);
 }
@@ -417,13 +417,13 @@ TEST_F(WeaponsTest, TheTrackerHuntsOnlyItsTargetAndBothExplode) {
     Step();
     EXPECT_FLOAT_EQ(tracker->x, ship->x);  // it waits one update
     int updates = 0;
-    while (Layer(11).Spritelist.Contains(tracker) && updates < 200) {
+    while (Layer(kActorsLayer).Spritelist.Contains(tracker) && updates < 200) {
         Step();
         ++updates;
     }
     EXPECT_LT(updates, 100);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(target));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(bystander));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(target));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(bystander));
     EXPECT_EQ(bystander->Stamina, 1);
     EXPECT_EQ(engine->SpriteCountdown, 0);
 }
@@ -435,11 +435,11 @@ TEST_F(WeaponsTest, ATrackerWhoseTargetIsGoneExplodesAlone) {
     auto tracker = TTracker::Setup(target.get());
     target->Remove();
     Step(2);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(tracker));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(tracker));
     EXPECT_FALSE(tracker->Target.Raw());
     EXPECT_EQ(engine->SpriteCountdown, 0);
     int explosions = 0;
-    for (const auto& s : Layer(11).Spritelist) explosions += dynamic_cast<TExplosion*>(s.get()) != nullptr;
+    for (const auto& s : Layer(kActorsLayer).Spritelist) explosions += dynamic_cast<TExplosion*>(s.get()) != nullptr;
     EXPECT_EQ(explosions, 1);
 }
 
@@ -456,8 +456,8 @@ TEST_F(WeaponsTest, TheNukeFiresOnceInPlayAndClearsTheEnemies) {
     Hold(KeyNuke);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 0);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(enemy));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship));
 }
 
 }  // namespace

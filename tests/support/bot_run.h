@@ -91,7 +91,7 @@ inline std::string JoinNames(const std::vector<std::string>& names) {
 
 // Counted actors still on the actors' layer (enemies, cargo ships, pick-ups, lost pods).
 inline int CountedActorsLeft() {
-    const auto layer = SceneLayer(ActorsLayer);
+    const auto layer = SceneLayer(kActorsLayer);
     int left = 0;
     if (layer)
         for (const auto& sprite : layer->Spritelist)
@@ -157,7 +157,7 @@ inline std::string WorldState(GameHarness& game) {
         for (int kind = 0; kind < kEnemyKindCount; ++kind)
             if (const int max = *LevelParameters->Kind(kind).Max; max > 0) out << " " << EnemyKindName(kind) << " " << max;
     }
-    const auto layer = SceneLayer(ActorsLayer);
+    const auto layer = SceneLayer(kActorsLayer);
     if (layer) {
         out << "; counted actors:";
         for (const auto& sprite : layer->Spritelist)
@@ -174,7 +174,7 @@ class NearShip {
 public:
     void Look(TPlayerShip& ship) {
         count_ = 0;
-        const auto layer = SceneLayer(ActorsLayer);
+        const auto layer = SceneLayer(kActorsLayer);
         if (!layer || ship.Enabled != 1) return;
         const float sx = ship.RealX(), sy = ship.RealY();
         for (const auto& sprite : layer->Spritelist) {
@@ -215,7 +215,7 @@ public:
     static constexpr float kRammed = 90;  // nearer than this (on both axes' sum) counts as a ram
 
     void Look(TPlayerShip& ship) {
-        const auto layer = SceneLayer(ActorsLayer);
+        const auto layer = SceneLayer(kActorsLayer);
         if (!layer) return;
         for (const auto& sprite : layer->Spritelist) {
             auto emitter = std::dynamic_pointer_cast<TLaserwallEmitter>(sprite);

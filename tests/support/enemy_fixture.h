@@ -104,7 +104,7 @@ protected:
     template <class T>
     std::shared_ptr<T> Place(TEnemyKind kind, float x, float y) {
         auto enemy = std::dynamic_pointer_cast<T>(EnemySpawners[std::size_t(kind)].Create());
-        enemy->AddLast(&Layer(11));
+        enemy->AddLast(&Layer(kActorsLayer));
         enemy->SetCollisionName("Attacker");
         enemy->SetPosition(x, y);
         enemy->ArrivalSize = 0;

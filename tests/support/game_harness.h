@@ -284,7 +284,7 @@ private:
     void PlaceStandInTransporter() {
         auto transporter = New<TQuellarSprite>();
         transporter->Tattoo = 1;
-        transporter->AddLast(SceneLayer(ActorsLayer).get());
+        transporter->AddLast(SceneLayer(kActorsLayer).get());
         transporter->SetPosition(3000, TransporterHomeY());
         auto origin = std::make_shared<TQuellarSpriteExtension>();
         origin->OriginX = transporter->x;

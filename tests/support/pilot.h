@@ -133,7 +133,7 @@ public:
         return d;
     }
     static float WorldWidth() {
-        const auto layer = SceneLayer(ActorsLayer);
+        const auto layer = SceneLayer(kActorsLayer);
         const float mulu = layer && layer->Mulu > 0 ? layer->Mulu : 1.0f;
         return 6000.0f * mulu;
     }
@@ -197,7 +197,7 @@ private:
         seenBefore_.swap(seenNow_);
         seenNow_.clear();
         ++tick_;
-        const auto layer = SceneLayer(ActorsLayer);
+        const auto layer = SceneLayer(kActorsLayer);
         if (!layer) return;
         const float sx = ship.RealX();
         const float shipHalfW = float(ship.GetWidth()) * std::fabs(ship.ScaleX) / 2;

@@ -49,10 +49,10 @@ protected:
         SetControl(*profile.ControlC, KeyBoost, 2);
         SetControl(*profile.ControlD, KeyNuke, 3);
         // The world fixture's ship, remade so it takes the pictures above.
-        Layer(11).Spritelist.Remove(ship);
+        Layer(kActorsLayer).Spritelist.Remove(ship);
         ship = New<TPlayerShip>();
         PlayerShip = ship;
-        ship->PlaceCompanions(&Layer(11), &Layer(12));
+        ship->PlaceCompanions(&Layer(kActorsLayer), &Layer(kBeamLayer));
         ship->SetPosition(3000, 400);
         ship->ArrivalSize = 0;
         ship->Stamina = 400;
