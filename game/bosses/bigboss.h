@@ -31,7 +31,7 @@ int AngleToShip(mTLayerSprite& sprite);
 class TBigBoss1Cannon : public TEnemy {
 public:
     static constexpr float kRange = 800;  // fires while the ship is strictly this near horizontally
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 1.0f};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 1.0f};
 
     float Distance = 0;    // angle on the ring from the direction of the ship, degrees 0-359
     byte FireEnabled = 1;  // nothing clears it
@@ -71,7 +71,7 @@ public:
     static constexpr int kCannons = 8;
     static constexpr float kRadius = 172;
     static constexpr int kX = 750, kY = 324;  // where it appears on the actors' layer
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2};
 
     int Update() override;
     const TEnemyOutro& Death() const override { return kDeath; }

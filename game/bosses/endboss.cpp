@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr TEnemyOutro GunOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
-constexpr TEnemyOutro PipeOutro{TDebris::Explosion3, 0, 8, TRing::Ring4, &Explosion1Sound, 1.2f, 0.4f, 1, 1.0f};
-constexpr TEnemyOutro DishOutro{TDebris::Explosion, 0, 8, TRing::None, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
+constexpr TEnemyOutro kGunOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
+constexpr TEnemyOutro kPipeOutro{TDebris::kExplosion3, 0, 8, TRing::kRing4, &Explosion1Sound, 1.2f, 0.4f, 1, 1.0f};
+constexpr TEnemyOutro kDishOutro{TDebris::kExplosion, 0, 8, TRing::kNone, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
 
 // The pipes' waits before unfolding, counted back down before folding, so they move a pair at a
 // time in the same order both ways: 2 and 5 (the outer left and inner right) first, then 1 and 4,
@@ -131,7 +131,7 @@ int TEndBossBHLight::Close() {
 
 byte TEndBossBHG::Anim(int skip, int step) { return AnimStep(*this, skip, step, LastFrame()); }
 
-const TEnemyOutro& TEndBossHeatPipe::Death() const { return PipeOutro; }
+const TEnemyOutro& TEndBossHeatPipe::Death() const { return kPipeOutro; }
 
 byte TEndBossHeatPipe::Anim(int skip, int step, int delay) {
     if (step > 0 && DelayTimer < delay) {
@@ -145,9 +145,9 @@ byte TEndBossHeatPipe::Anim(int skip, int step, int delay) {
     return AnimStep(*this, skip, step, LastFrame());
 }
 
-const TEnemyOutro& TEndBossTopDish::Death() const { return DishOutro; }
+const TEnemyOutro& TEndBossTopDish::Death() const { return kDishOutro; }
 int TEndBossTopDish::Nuked() { return Kill(); }
-const TEnemyOutro& TEndBossBottomDish::Death() const { return DishOutro; }
+const TEnemyOutro& TEndBossBottomDish::Death() const { return kDishOutro; }
 int TEndBossBottomDish::Nuked() { return Kill(); }
 
 int TEndBossBottomDish::Remove() {
@@ -167,7 +167,7 @@ int TEndBossBottomDish::Remove() {
 
 TEndBossGun::TEndBossGun() : Pause(RndInt(100, 500)) {}
 
-const TEnemyOutro& TEndBossGun::Death() const { return GunOutro; }
+const TEnemyOutro& TEndBossGun::Death() const { return kGunOutro; }
 
 byte TEndBossGun::Anim(int skip, int step, int last) { return AnimStep(*this, skip, step, last); }
 

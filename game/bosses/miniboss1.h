@@ -11,7 +11,7 @@ inline constexpr const char* kMiniBoss1BodyImage = "mb1";  // gfx/mbss1body.png
 class TMiniBoss1 : public TRingBoss {
 public:
     static constexpr float kRadius = 73;
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2};
 
     int TargetY = 0;      // vertical goal of the bobbing, 0 or 768
     int TargetTimer = 0;  // updates until TargetY flips

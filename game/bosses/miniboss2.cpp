@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr TEnemyOutro BodyOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
-constexpr TEnemyOutro CannonOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 1.0f, 0.4f, 1, 1.0f};
-constexpr TEnemyOutro BulletOutro{TDebris::None, 0, 0, TRing::None, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
+constexpr TEnemyOutro kBodyOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
+constexpr TEnemyOutro kCannonOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 1.0f, 0.4f, 1, 1.0f};
+constexpr TEnemyOutro kBulletOutro{TDebris::kNone, 0, 0, TRing::kNone, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
 
 void LoadMiniBoss2Images() {
     if (MiniBoss2BodyImage) return;
@@ -30,7 +30,7 @@ float ShipRealX(float otherwise) { return ShipView ? ShipView->RealX() : otherwi
 TMiniBoss2::TMiniBoss2()
     : SpeedX(float(platform::Rnd(0.1, 0.3))), SpeedY(float(platform::Rnd(0.01, 0.03))) {}
 
-const TEnemyOutro& TMiniBoss2::Death() const { return BodyOutro; }
+const TEnemyOutro& TMiniBoss2::Death() const { return kBodyOutro; }
 
 int TMiniBoss2::Update() {
     Arrive();
@@ -92,7 +92,7 @@ int TMiniBoss2::Stargate() {
 
 TMiniBoss2Cannon::TMiniBoss2Cannon() : TurnDelay(RndInt(30, 90)) {}
 
-const TEnemyOutro& TMiniBoss2Cannon::Death() const { return CannonOutro; }
+const TEnemyOutro& TMiniBoss2Cannon::Death() const { return kCannonOutro; }
 
 int TMiniBoss2Cannon::Update() {
     Arrive();
@@ -131,7 +131,7 @@ int TMiniBoss2Cannon::Update() {
 
 // ---- The bullet ----------------------------------------------------------------------------------
 
-const TEnemyOutro& TMiniBoss2Bullit::Death() const { return BulletOutro; }
+const TEnemyOutro& TMiniBoss2Bullit::Death() const { return kBulletOutro; }
 
 std::shared_ptr<TMiniBoss2Bullit> TMiniBoss2Bullit::Setup(mTLayerSprite* sprite, int dx, int dy, int angle) {
     if (!sprite || !CurrentEngine) return nullptr;

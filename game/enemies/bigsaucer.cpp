@@ -11,7 +11,7 @@
 #include <cmath>
 
 const TEnemyOutro& TBigSaucer::Death() const {
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2};
     return kDeath;
 }
 

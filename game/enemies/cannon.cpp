@@ -6,7 +6,7 @@
 #include "game/world/views.h"
 
 const TEnemyOutro& TCannon::Death() const {
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f};
     return kDeath;
 }
 

@@ -17,18 +17,18 @@ int TEnemy::Outro() {
     AfterExplosion();
     if (FxLevel >= 2) {
         switch (death.Debris) {
-            case TDebris::Explosion: SpawnExplosionThrottled(this, death.DebrisDelay, death.DebrisCount); break;
-            case TDebris::Explosion2: SpawnExplosion2Throttled(this, death.DebrisDelay, death.DebrisCount); break;
-            case TDebris::Explosion3: SpawnExplosion3Throttled(this, death.DebrisDelay, death.DebrisCount); break;
-            case TDebris::None: break;
+            case TDebris::kExplosion: SpawnExplosionThrottled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::kExplosion2: SpawnExplosion2Throttled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::kExplosion3: SpawnExplosion3Throttled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::kNone: break;
         }
     }
     if (FxLevel >= 1) {
         switch (death.Ring) {
-            case TRing::Ring4: SpawnRing4Clipped(this); break;
-            case TRing::Ring8: SpawnRing8Clipped(this); break;
-            case TRing::Ring16: SpawnRing16Clipped(this); break;
-            case TRing::None: break;
+            case TRing::kRing4: SpawnRing4Clipped(this); break;
+            case TRing::kRing8: SpawnRing8Clipped(this); break;
+            case TRing::kRing16: SpawnRing16Clipped(this); break;
+            case TRing::kNone: break;
         }
     }
     if (death.Sound) PlayAt(*death.Sound, death.Rate, death.Volume);

@@ -18,16 +18,16 @@
 #include <functional>
 
 // The particle debris of a death (shown at effects level 2 only).
-enum class TDebris { None, Explosion, Explosion2, Explosion3 };
+enum class TDebris { kNone, kExplosion, kExplosion2, kExplosion3 };
 // The ring of a death (shown at effects level 1 and 2).
-enum class TRing { None, Ring4, Ring8, Ring16 };
+enum class TRing { kNone, kRing4, kRing8, kRing16 };
 
 // How a kind dies.
 struct TEnemyOutro {
-    TDebris Debris = TDebris::Explosion3;
+    TDebris Debris = TDebris::kExplosion3;
     int DebrisDelay = 0;
     int DebrisCount = 8;
-    TRing Ring = TRing::Ring4;
+    TRing Ring = TRing::kRing4;
     const SoundPtr* Sound = &Explosion1Sound;  // the global, read when the enemy dies
     float Rate = 1.2f;                         // small enemies sound higher
     float Volume = 0.4f;                       // loudest within the first 200 px of the ship
@@ -36,15 +36,15 @@ struct TEnemyOutro {
 };
 
 // The death of the small flying enemies, and of the bigger ones with a deeper bang and a wider ring.
-inline constexpr TEnemyOutro SmallEnemyOutro{};
-inline constexpr TEnemyOutro LargeEnemyOutro{TDebris::Explosion, 15, 8, TRing::Ring16, &Explosion1Sound, 0.8f};
+inline constexpr TEnemyOutro kSmallEnemyOutro{};
+inline constexpr TEnemyOutro kLargeEnemyOutro{TDebris::kExplosion, 15, 8, TRing::kRing16, &Explosion1Sound, 0.8f};
 // The death of the middle-sized enemies: the second debris, the eight-ring, the plain bang.
-inline constexpr TEnemyOutro MediumEnemyOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
+inline constexpr TEnemyOutro kMediumEnemyOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f};
 
 class TEnemy : public TQuellarSprite {
 public:
     // The kind's death effects.
-    virtual const TEnemyOutro& Death() const { return SmallEnemyOutro; }
+    virtual const TEnemyOutro& Death() const { return kSmallEnemyOutro; }
     // The death effects, once per life: a second call (a hit and a self-destruction in one
     // update, a partner's fall) does nothing.
     int Outro() override;

@@ -54,7 +54,7 @@ int TJellyfish::Update() {
 }
 
 const TEnemyOutro& TJellyfish::Death() const {
-    return ScaleX > kLargeSize ? MediumEnemyOutro : SmallEnemyOutro;
+    return ScaleX > kLargeSize ? kMediumEnemyOutro : kSmallEnemyOutro;
 }
 
 void RegisterJellyfish() {

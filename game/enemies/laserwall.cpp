@@ -7,7 +7,7 @@
 #include "game/world/views.h"
 #include "platform/graphics.h"
 
-const TEnemyOutro& TLaserwallEmitter::Death() const { return MediumEnemyOutro; }
+const TEnemyOutro& TLaserwallEmitter::Death() const { return kMediumEnemyOutro; }
 
 int TLaserwallEmitter::Remove() {
     if (Tattoo != 0) return TEnemy::Remove();

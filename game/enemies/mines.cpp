@@ -66,10 +66,11 @@ void FollowShipVertically(TQuellarSprite& pyramid) {
     if (pyramid.RealY() > 107 + pyramid.SineRadius && ShipView->RealY() < pyramid.RealY()) pyramid.y -= 1;
 }
 
-constexpr TEnemyOutro PooperOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f};
-constexpr TEnemyOutro PoopOutro{TDebris::None, 0, 0, TRing::None, &Explosion1Sound, 0.8f};
-constexpr TEnemyOutro PyramidOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.2f};
-constexpr TEnemyOutro MiniPyramidOutro{TDebris::Explosion3, 0, 8, TRing::Ring4, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
+constexpr TEnemyOutro kPooperOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f};
+constexpr TEnemyOutro kPoopOutro{TDebris::kNone, 0, 0, TRing::kNone, &Explosion1Sound, 0.8f};
+constexpr TEnemyOutro kPyramidOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.2f};
+constexpr TEnemyOutro kMiniPyramidOutro{
+    TDebris::kExplosion3, 0, 8, TRing::kRing4, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
 
 }  // namespace
 
@@ -147,7 +148,7 @@ int TMineExplosionShrapnel::Update() {
 
 // ---- Pooper and its bomb -------------------------------------------------------------------------
 
-const TEnemyOutro& TPooper::Death() const { return PooperOutro; }
+const TEnemyOutro& TPooper::Death() const { return kPooperOutro; }
 
 int TPooper::Update() {
     Arrive();
@@ -169,7 +170,7 @@ int TPooper::Stargate() {
     return 0;
 }
 
-const TEnemyOutro& TPoop::Death() const { return PoopOutro; }
+const TEnemyOutro& TPoop::Death() const { return kPoopOutro; }
 
 std::shared_ptr<TPoop> TPoop::Setup(TQuellarSprite* dropper) {
     if (!dropper) return nullptr;
@@ -201,7 +202,7 @@ int TPoop::Update() {
 
 // ---- Pyramid and the small pyramids --------------------------------------------------------------
 
-const TEnemyOutro& TPyramid::Death() const { return PyramidOutro; }
+const TEnemyOutro& TPyramid::Death() const { return kPyramidOutro; }
 
 void TPyramid::AfterExplosion() { TMiniPyramid::Setup(this); }
 
@@ -222,7 +223,7 @@ int TPyramid::Stargate() {
     return 0;
 }
 
-const TEnemyOutro& TMiniPyramid::Death() const { return MiniPyramidOutro; }
+const TEnemyOutro& TMiniPyramid::Death() const { return kMiniPyramidOutro; }
 
 int TMiniPyramid::Setup(TQuellarSprite* pyramid) {
     if (!pyramid) return 0;

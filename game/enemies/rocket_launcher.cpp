@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr TEnemyOutro kLauncherOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f, 0.4f, 1};
+constexpr TEnemyOutro kLauncherOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f, 0.4f, 1};
 
 constexpr float kDomeY = 611;  // the dome's and the radar's centre
 constexpr float kFootY = 648;  // the foot's centre

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr TEnemyOutro kRocketOutro{TDebris::Explosion3, 0, 8, TRing::Ring4, &Explosion1Sound, 1.2f, 0.4f, 1};
-constexpr TEnemyOutro kContainerOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2};
-constexpr TEnemyOutro kCubeOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f, 0.4f, 1};
+constexpr TEnemyOutro kRocketOutro{TDebris::kExplosion3, 0, 8, TRing::kRing4, &Explosion1Sound, 1.2f, 0.4f, 1};
+constexpr TEnemyOutro kContainerOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2};
+constexpr TEnemyOutro kCubeOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f, 0.4f, 1};
 
 // The playfield the actors play on.
 mTPlayfield* View() {

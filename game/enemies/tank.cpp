@@ -141,7 +141,7 @@ TTank::TTank()
       Speed(float(platform::Rnd(4, 6))) {}
 
 const TEnemyOutro& TTank::Death() const {
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f};
     return kDeath;
 }
 

@@ -27,7 +27,7 @@ int Build(int x, int y, std::initializer_list<TPiece> pieces) {
     const auto ground = SceneLayer(kGroundLayer);
     int offset = 0;
     for (TPiece piece : pieces) {
-        if (piece == TPiece::Block) {
+        if (piece == TPiece::kBlock) {
             auto block = New<TWall>();
             block->AddLast(ground.get());
             block->SetCollisionName("Attacker");  // also puts it into the collision list
@@ -50,13 +50,16 @@ int Build(int x, int y, std::initializer_list<TPiece> pieces) {
 }  // namespace
 
 int TWall::Setup1(int x, int y) {
-    return Build(x, y, {TPiece::Socket, TPiece::Block, TPiece::Block, TPiece::Block, TPiece::Block, TPiece::Block});
+    return Build(x, y,
+                 {TPiece::kSocket, TPiece::kBlock, TPiece::kBlock, TPiece::kBlock, TPiece::kBlock, TPiece::kBlock});
 }
 
 int TWall::Setup2(int x, int y) {
-    return Build(x, y, {TPiece::Socket, TPiece::Block, TPiece::Socket, TPiece::Block, TPiece::Block, TPiece::Block});
+    return Build(x, y,
+                 {TPiece::kSocket, TPiece::kBlock, TPiece::kSocket, TPiece::kBlock, TPiece::kBlock, TPiece::kBlock});
 }
 
 int TWall::Setup3(int x, int y) {
-    return Build(x, y, {TPiece::Socket, TPiece::Block, TPiece::Socket, TPiece::Block, TPiece::Socket, TPiece::Block});
+    return Build(x, y,
+                 {TPiece::kSocket, TPiece::kBlock, TPiece::kSocket, TPiece::kBlock, TPiece::kSocket, TPiece::kBlock});
 }

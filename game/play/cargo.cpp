@@ -26,7 +26,7 @@ struct TPickupLook {
     int VoiceDelay;         // milliseconds
 };
 
-constexpr TPickupLook PickupLooks[9] = {
+constexpr TPickupLook kPickupLooks[9] = {
     {"ic", 255, 0, 0, 100},     {"ic", 255, 0, 255, 100},  {"ic", 0, 0, 255, 100},
     {"crl", 0, 128, 0, 400},    {"crt", 64, 64, 0, 600},   {"crk", 128, 128, 0, 700},
     {"crs", 96, 96, 128, 400},  {"crv", 96, 96, 128, 400}, {"crh", 96, 96, 96, 400},
@@ -38,7 +38,7 @@ struct TAmmunition {
     int SendUpTo;
 };
 
-constexpr TAmmunition Ammunition[4] = {
+constexpr TAmmunition kAmmunition[4] = {
     {&TPlayerShip::Weapons1, 600},
     {&TPlayerShip::Weapons2, 240},
     {&TPlayerShip::Weapons3, 200},
@@ -48,7 +48,7 @@ constexpr TAmmunition Ammunition[4] = {
 // Whether a ship of the kind may be sent now, besides the schedule.
 bool MaySend(int kind, const TPlayerShip& ship) {
     if (kind >= 1 && kind <= 4) {
-        const TAmmunition& ammo = Ammunition[kind - 1];
+        const TAmmunition& ammo = kAmmunition[kind - 1];
         return ship.*ammo.Field <= ammo.SendUpTo;
     }
     if (kind == 9) return ship.Stamina <= 150;
@@ -159,7 +159,7 @@ int TCargoShip::Outro() {
         icon->Weapon = Weapon;
         CurrentEngine->SpriteCountdown += 1;
         if (Weapon >= 1 && Weapon <= 9) {
-            const TPickupLook& look = PickupLooks[Weapon - 1];
+            const TPickupLook& look = kPickupLooks[Weapon - 1];
             icon->SpriteImage = GameSpriteImage(look.Image);
             icon->AddGlow(look.Red, look.Green, look.Blue, 2.0f);
         }
@@ -224,7 +224,7 @@ int TCargoIcon::Collisions() {
         if (Weapon >= 1 && Weapon <= 9) {
             const auto& sounds = PickupSounds[std::size_t(Weapon - 1)];
             PlaySfx(sounds[0], 1, 0, 0, 1);
-            QueueSfx(PickupLooks[Weapon - 1].VoiceDelay, sounds[1], 1, 0, 0, 1);
+            QueueSfx(kPickupLooks[Weapon - 1].VoiceDelay, sounds[1], 1, 0, 0, 1);
         }
         Remove();
         return 0;  // collected: the pick-up has left the game

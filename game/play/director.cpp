@@ -292,7 +292,7 @@ int TGamePlayfield::Update() {
     // The level is over once its counted enemies are down and nothing else is pending.
     if (ReadyForNextPhase(0) && Player()) {
         int& level = Player()->Level;
-        if (level >= LastLevel) {
+        if (level >= kLastLevel) {
             GameRound += 1;
             level = 0;
             Mode = kCompletion;
@@ -333,7 +333,7 @@ int TGamePlayfield::OnGameStart() {
 
     // The levels are 0 to 50; a start level beyond them (a hand-made command line, a damaged
     // progress file) would play empty levels that never reach the end of the game.
-    StartLevel = std::clamp(StartLevel, FirstLevel, LastLevel);
+    StartLevel = std::clamp(StartLevel, kFirstLevel, kLastLevel);
 
     Timer = 0;
     OffsetGuiAlphaFade = -0.025f;

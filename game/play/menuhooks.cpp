@@ -30,8 +30,8 @@ int THelpButton::OnMouseHit1() {
     if (!Picture) return 0;
     THelpPicture& picture = *Picture;
     const int page = picture.Page + Browse;
-    const bool turns = Browse > 0 ? picture.Page < HelpPageCount - 1 : picture.Page > 0;
-    if (!turns || page < 0 || page >= HelpPageCount) return 0;
+    const bool turns = Browse > 0 ? picture.Page < kHelpPageCount - 1 : picture.Page > 0;
+    if (!turns || page < 0 || page >= kHelpPageCount) return 0;
     picture.Page = page;
     picture.ImagePointer = HelpPageImage(page);
     return 0;
@@ -39,7 +39,7 @@ int THelpButton::OnMouseHit1() {
 
 int THelpButton::Render() {
     const int page = Picture ? Picture->Page : 0;
-    const bool shown = Picture && (Browse > 0 ? page < HelpPageCount - 1 : page > 0);
+    const bool shown = Picture && (Browse > 0 ? page < kHelpPageCount - 1 : page > 0);
     if (!shown) {
         if (Visible) {
             const auto playfield = GetPlayfield();
@@ -137,7 +137,7 @@ struct CreditLine {
 };
 
 // Credited by role: the team and the framework, not people.
-constexpr std::array<CreditLine, 20> CreditLines{{
+constexpr std::array<CreditLine, 20> kCreditLines{{
     {true, "BRINMOOR PRESENTS", 0},
     {false, "QUELLAR", 8},
     {true, "POWERED BY", 0},
@@ -167,7 +167,7 @@ int TGamePlayfield::OnAbout() {
     CreditBox->OffsetY = 0.5f;
     CreditBox->StopY = 780;
     float y = float(CreditBox->Height);  // the roll starts just below the visible area
-    for (const CreditLine& credit : CreditLines) {
+    for (const CreditLine& credit : kCreditLines) {
         const auto line = New<mTGuiTyperLink>();
         CreditBox->AddItem(line, 0);
         line->MouseOverEnabled = 0;

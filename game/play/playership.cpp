@@ -26,17 +26,17 @@ namespace {
 // The lowest y the ship may take: the playfield's height less the dashboard's band.
 float BottomY() {
     const int height = GamePlayfield ? GamePlayfield->Height : 768;
-    return float(height - ShipBottomMargin);
+    return float(height - kShipBottomMargin);
 }
 
 bool InPlay() { return GamePlayfield && GamePlayfield->Mode == TDirectorMode::kPlay; }
 
 // The turbo charge refills by a quarter per update up to exactly 150.
 void RefillTurbo(float& turbo) {
-    if (TruncToInt(turbo) < TruncToInt(TurboFull))
+    if (TruncToInt(turbo) < TruncToInt(kTurboFull))
         turbo += 0.25f;
     else
-        turbo = TurboFull;
+        turbo = kTurboFull;
 }
 
 template <class T>
@@ -222,7 +222,7 @@ int TPlayerShip::AddAmmunition(int weapon, int amount) {
         default: return 0;
     }
     const long long sum = (long long)*field + amount;
-    *field = int(std::clamp<long long>(sum, 0, WeaponCaps[std::size_t(weapon - 1)]));
+    *field = int(std::clamp<long long>(sum, 0, kWeaponCaps[std::size_t(weapon - 1)]));
     return *field;
 }
 
@@ -422,7 +422,7 @@ int TPlayerShip::Update() {
 
     const float bottom = BottomY();
     // Climbing.
-    if (y > ShipTopY) {
+    if (y > kShipTopY) {
         if (ay <= -0.1f) {
             OffsetY += ay;
             if (FramePointer > 0) TiltBy(*this, -1);
@@ -488,8 +488,8 @@ int TPlayerShip::Update() {
         OffsetY = OffsetY * 0.94f + drift;
         y += OffsetY;
     }
-    if (!std::isfinite(y)) y = ShipTopY;
-    y = std::clamp(y, float(ShipTopY), std::max(float(ShipTopY), bottom));
+    if (!std::isfinite(y)) y = kShipTopY;
+    y = std::clamp(y, float(kShipTopY), std::max(float(kShipTopY), bottom));
 
     BoosterUpdate();
     Weapons();

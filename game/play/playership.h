@@ -58,11 +58,11 @@ public:
 using TPlayerShipBoosterPtr = std::shared_ptr<TPlayerShipBooster>;
 
 // Ammunition caps of weapons 1 to 4 (the pick-ups fill up to these).
-inline constexpr std::array<int, 4> WeaponCaps = {750, 300, 250, 200};
-// The bounds of the ship's vertical band: from ShipTopY to the playfield's height minus this.
-inline constexpr int ShipTopY = 16;
-inline constexpr int ShipBottomMargin = 135;
-inline constexpr float TurboFull = 150.0f;
+inline constexpr std::array<int, 4> kWeaponCaps = {750, 300, 250, 200};
+// The bounds of the ship's vertical band: from kShipTopY to the playfield's height minus this.
+inline constexpr int kShipTopY = 16;
+inline constexpr int kShipBottomMargin = 135;
+inline constexpr float kTurboFull = 150.0f;
 
 // The ship as the world sees it (its place, shield, Dead, TurboEnabled and the tracker and nuke it
 // owns) is its TShipView part, game/world/views.h.

@@ -23,7 +23,7 @@
 namespace {
 
 // The bytes of a record after its name line.
-constexpr std::int64_t RecordTailSize = 4 + 1 + 1 + 4 + 1 + 4 + 1 + 1 + 4 + 4 + 4 + 2 + 4 + 4;
+constexpr std::int64_t kRecordTailSize = 4 + 1 + 1 + 4 + 1 + 4 + 1 + 1 + 4 + 4 + 4 + 2 + 4 + 4;
 
 std::int64_t Remaining(platform::Stream& stream) { return stream.Size() - stream.Pos(); }
 
@@ -259,11 +259,11 @@ std::shared_ptr<mTSpriteImage> TVideoPlayer::Property(const std::string& name) {
 std::shared_ptr<platform::Stream> TVideoPlayer::OpenRecordingFile(const std::string& path) {
     platform::BankPtr bank;
     const std::int64_t size = platform::FileSize(platform::ResolveReadPath(path));
-    if (size >= 0 && size <= MaxRecordingFileSize) bank = platform::LoadBank(path);
+    if (size >= 0 && size <= kMaxRecordingFileSize) bank = platform::LoadBank(path);
     auto stream = bank ? platform::CreateBankStream(bank) : nullptr;
     if (!stream && !NoticeShown) {
         NoticeShown = 1;
-        platform::Notify(VideoStreamNotice);
+        platform::Notify(kVideoStreamNotice);
     }
     return stream;
 }
@@ -271,10 +271,10 @@ std::shared_ptr<platform::Stream> TVideoPlayer::OpenRecordingFile(const std::str
 // Reads one record into its frame; false at the end of the data, where a record cut short is
 // dropped. A record whose frame lies outside the accepted range is read past and skipped.
 bool TVideoPlayer::ReadSprite(platform::Stream& stream) {
-    if (Remaining(stream) < 4 + 1 + RecordTailSize) return false;
+    if (Remaining(stream) < 4 + 1 + kRecordTailSize) return false;
     const std::int32_t frame = stream.ReadInt();
     std::string name = stream.ReadLine();
-    if (Remaining(stream) < RecordTailSize) return false;
+    if (Remaining(stream) < kRecordTailSize) return false;
 
     TRecorderSprite record;
     record.Frame = frame;
@@ -292,7 +292,7 @@ bool TVideoPlayer::ReadSprite(platform::Stream& stream) {
     record.Width = stream.ReadShort();
     record.x = stream.ReadFloat();
     record.y = stream.ReadFloat();
-    if (frame < 0 || frame >= MaxRecordedFrames) return true;
+    if (frame < 0 || frame >= kMaxRecordedFrames) return true;
 
     record.SpriteImage = Property(name);
     if (int(FramesList.size()) < frame + 1) FramesList.resize(std::size_t(frame) + 1);
@@ -329,7 +329,7 @@ int TVideoPlayer::Streamer(const std::string& path) {
                     return 0;
                 }
             }
-            if (Remaining(*Stream) < 4 || OffsetX.size() > std::size_t(MaxRecordedFrames)) {
+            if (Remaining(*Stream) < 4 || OffsetX.size() > std::size_t(kMaxRecordedFrames)) {
                 Stream->Close();
                 Stream.reset();
                 StreamStep = 2;
@@ -352,14 +352,14 @@ int TVideoPlayer::LoadSpriteData(const std::string& path) {
 int TVideoPlayer::LoadScrollData(const std::string& path) {
     auto stream = OpenRecordingFile(path);
     if (stream)
-        while (Remaining(*stream) >= 4 && OffsetX.size() <= std::size_t(MaxRecordedFrames))
+        while (Remaining(*stream) >= 4 && OffsetX.size() <= std::size_t(kMaxRecordedFrames))
             OffsetX.push_back(Finite(stream->ReadFloat()));
     return 0;
 }
 
 byte TVideoPlayer::LoadStart(const std::string& path) {
     const std::int64_t size = platform::FileSize(platform::ResolveReadPath(path));
-    if (size < 4 || size > MaxRecordingFileSize) return 0;
+    if (size < 4 || size > kMaxRecordingFileSize) return 0;
     auto bank = platform::LoadBank(path);
     if (!bank || bank->size() < 4) return 0;
     ScrollWorld(-platform::PeekFloat(*bank, 0), 0);

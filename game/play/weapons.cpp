@@ -116,23 +116,24 @@ namespace {
 // Fires the gun's stages in order; a stage that fires sets the delay, so later stages wait.
 int FireGun(TPlayerShip& ship, int gun) {
     int fired = 0;
-    for (const TGunStage& stage : GunStages) {
+    for (const TGunStage& stage : kGunStages) {
         if (stage.Gun != gun) continue;
         int& delay = DelayOf(ship, gun);
         int& ammunition = AmmunitionOf(ship, gun);
         if (delay != 0 || !ship.Between(ammunition, stage.Low, stage.High)) continue;
         const auto& image = GunImage(gun);
         if (stage.Shots == 1) {
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 40, 3, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 40, 3, 0, kGunShotSpeed, kGunShotTimer, stage.Stamina);
         } else if (gun == 1) {
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -5, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 11, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -5, 0, kGunShotSpeed, kGunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 11, 0, kGunShotSpeed, kGunShotTimer, stage.Stamina);
         } else {
             int spread = stage.Angle;
             int* step = SpreadStepOf(ship, gun);
             if (stage.Alternating && step) spread *= *step;
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -10, -spread, GunShotSpeed, GunShotTimer, stage.Stamina);
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 16, spread, GunShotSpeed, GunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -10, -spread, kGunShotSpeed, kGunShotTimer,
+                        stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 16, spread, kGunShotSpeed, kGunShotTimer, stage.Stamina);
             if (stage.Alternating && step) *step = *step == 1 ? 2 : 1;
         }
         PlaySfx(GunSound(gun), stage.Rate, 0, 0, stage.Volume);
@@ -160,7 +161,7 @@ int TPlayerShip::Weapons() {
 
     const auto& boost = profile->ControlC;
     if (InputHit(boost->Key, boost->JoystickButton, profile->JoyPort) && ControlsEnabled == 1 && Dead == 0 &&
-        TruncToInt(Turbo) == TruncToInt(TurboFull)) {
+        TruncToInt(Turbo) == TruncToInt(kTurboFull)) {
         BoosterSize = 0.75f;
         TurboEnabled = 1;
     }
@@ -211,7 +212,7 @@ int TPlayerShip::LaserbeamUpdate() {
         const auto& laser = profile ? profile->ControlB : nullptr;
         if (laser && InputDown(laser->Key, laser->JoystickButton, profile->JoyPort) && Enabled == 1 &&
             ControlsEnabled == 1 && TurboEnabled == 0) {
-            auto target = Closest(this, "Attacker", LaserRange);
+            auto target = Closest(this, "Attacker", kLaserRange);
             if (target && target->Enabled == 1) {
                 LaserBeamTarget = target;
                 PlaySfx(SparkSound, 1, 0, 0, 0.5f);
@@ -238,7 +239,7 @@ int TPlayerShip::LaserbeamUpdate() {
         beamSprites([step](mTLayerSprite& s) { s.Alpha -= step; });
         if (Flash->Alpha < 0) {
             LaserBeamTarget.Reset();
-            target->FakeCollision(this, LaserDamage);
+            target->FakeCollision(this, kLaserDamage);
         }
     }
     return 0;

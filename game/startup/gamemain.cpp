@@ -46,7 +46,7 @@
 namespace {
 
 // The widget pictures and fonts the menus and the video settings window ask for by path.
-constexpr const char* GuiResources[] = {
+constexpr const char* kGuiResources[] = {
     "gfx/gui/background.png",         "gfx/gui/separator.png",          "gfx/gui/separatorb.png",
     "gfx/gui/slidersurfacesmall.png", "gfx/gui/slidersurfacebig.png",   "gfx/gui/slidersmall.png",
     "gfx/gui/slidersmallmouseover.png", "gfx/gui/sliderbig.png",        "gfx/gui/sliderbigmouseover.png",
@@ -153,7 +153,7 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     DefaultEngine = New<mTEngine>();
     InitSpriteImages();
     CreatePlayerProfiles();
-    for (const char* path : GuiResources) ResourceManager->AddLast(path, "");
+    for (const char* path : kGuiResources) ResourceManager->AddLast(path, "");
 
     ResourcePassword = DefaultResourcePassword();
     ParticleLimit = 200;

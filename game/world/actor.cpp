@@ -20,7 +20,7 @@
 
 void ClipOffDashboard(mTLayerSprite& sprite) {
     sprite.ClippingMode = 1;
-    sprite.ClipBottomOffset = DashboardClip;
+    sprite.ClipBottomOffset = kDashboardClip;
 }
 
 // ---- TQuellarSprite -----------------------------------------------------------------------------
@@ -140,7 +140,7 @@ namespace {
 using ExplosionSpawner = int (*)(mTLayerSprite*, int, int, int, int, int, int);
 
 int Throttled(byte& counter, ExplosionSpawner spawn, mTLayerSprite* sprite, int delay, int count) {
-    if (counter == 0) spawn(sprite, delay, count, 0, 0, 0, DashboardClip);
+    if (counter == 0) spawn(sprite, delay, count, 0, 0, 0, kDashboardClip);
     counter = counter >= 1 ? 0 : byte(counter + 1);
     return 0;
 }

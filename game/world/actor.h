@@ -109,5 +109,5 @@ int SpawnRing8Clipped(mTLayerSprite* sprite);
 int SpawnRing16Clipped(mTLayerSprite* sprite);
 
 // Clipping that keeps actors and their effects off the dashboard.
-inline constexpr int DashboardClip = 106;
+inline constexpr int kDashboardClip = 106;
 void ClipOffDashboard(mTLayerSprite& sprite);

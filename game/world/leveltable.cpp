@@ -191,12 +191,12 @@ const std::vector<LevelDefinition>& Levels() {
     return levels;
 }
 
-constexpr const char* KindNames[kEnemyKindCount] = {
+constexpr const char* kKindNames[kEnemyKindCount] = {
     "Crusher", "Saucer", "RocketContainer", "Cube", "Pooper", "DeathStar", "Sawcer", "Robo",
     "PodSucker", "Tank", "FlyingMushroom", "Mine", "Hoops", "Pyramid", "BigSaucer", "Ball",
     "Spike", "Cannon", "RocketLauncher", "MiniBoss1", "MiniBoss2", "BigBoss1", "EndBoss"};
 
-constexpr int CargoAmounts[4] = {375, 150, 125, 100};
+constexpr int kCargoAmounts[4] = {375, 150, 125, 100};
 
 int CargoDelay() { return TruncToInt(platform::Rnd(500, 1000)); }
 
@@ -205,7 +205,7 @@ void ScheduleCargo(int kind, int count) {
     if (!entry) return;
     entry->CargoCount = byte(count);
     entry->CargoCountdown = CargoDelay();
-    if (kind <= 4) entry->CargoAmount = CargoAmounts[kind - 1];
+    if (kind <= 4) entry->CargoAmount = kCargoAmounts[kind - 1];
 }
 
 bool ShipLacksWeapon(int cargoKind) {
@@ -217,7 +217,7 @@ bool ShipLacksWeapon(int cargoKind) {
 
 }  // namespace
 
-const char* EnemyKindName(int kind) { return kind >= 0 && kind < kEnemyKindCount ? KindNames[kind] : ""; }
+const char* EnemyKindName(int kind) { return kind >= 0 && kind < kEnemyKindCount ? kKindNames[kind] : ""; }
 
 TLevelParameter::Counters TLevelParameter::Kind(int kind) {
     switch (kind) {
@@ -288,7 +288,7 @@ int SetupLevel(int level) {
         ScheduleCargo(8, 1);
     }
 
-    if (level < FirstLevel || level > LastLevel || !LevelParameters) return 0;
+    if (level < kFirstLevel || level > kLastLevel || !LevelParameters) return 0;
     const LevelDefinition& def = Levels()[std::size_t(level)];
     for (const LevelCargo& cargo : def.Cargo)
         if (ShipLacksWeapon(cargo.Kind)) ScheduleCargo(cargo.Kind, cargo.Count);

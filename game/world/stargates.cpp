@@ -131,24 +131,24 @@ TSpawnPlace SpawnPlace(int kind) {
     switch (kind) {
         case kDeathStar:
         case kMiniBoss1:
-        case kMiniBoss2: return TSpawnPlace::AirFixedY;
-        case kBigSaucer: return TSpawnPlace::AirY350;
-        case kPooper: return TSpawnPlace::AirJitteredAbove;
-        case kPodSucker: return TSpawnPlace::AirRaised;
+        case kMiniBoss2: return TSpawnPlace::kAirFixedY;
+        case kBigSaucer: return TSpawnPlace::kAirY350;
+        case kPooper: return TSpawnPlace::kAirJitteredAbove;
+        case kPodSucker: return TSpawnPlace::kAirRaised;
         case kTank:
         case kCannon:
-        case kRocketLauncher: return TSpawnPlace::Ground;
-        default: return TSpawnPlace::AirJittered;
+        case kRocketLauncher: return TSpawnPlace::kGround;
+        default: return TSpawnPlace::kAirJittered;
     }
 }
 
 TGateSize GateSize(int kind) {
     switch (kind) {
-        case kMine: return TGateSize::TwiceImage;
-        case kRocketContainer: return TGateSize::CarrierImage;
+        case kMine: return TGateSize::kTwiceImage;
+        case kRocketContainer: return TGateSize::kCarrierImage;
         case kCannon:
-        case kRocketLauncher: return TGateSize::Unit;
-        default: return TGateSize::FromImage;
+        case kRocketLauncher: return TGateSize::kUnit;
+        default: return TGateSize::kFromImage;
     }
 }
 
@@ -202,7 +202,7 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
         return nullptr;
     }
     const TSpawnPlace place = SpawnPlace(kind);
-    const bool ground = place == TSpawnPlace::Ground;
+    const bool ground = place == TSpawnPlace::kGround;
     if ((ground ? GroundStargateOrder : StargateOrder).empty()) return nullptr;
 
     *counters.Max -= 1;
@@ -220,13 +220,13 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
         const int gate = NextStargate();
         x = TruncToInt(double(StargateX[std::size_t(gate)]) + ox + platform::Rnd(-75, 75));
         const double gy = StargateY[std::size_t(gate)];
-        if (place == TSpawnPlace::AirJittered)
+        if (place == TSpawnPlace::kAirJittered)
             y = TruncToInt(gy + oy + platform::Rnd(-75, 75));
-        else if (place == TSpawnPlace::AirJitteredAbove)
+        else if (place == TSpawnPlace::kAirJitteredAbove)
             y = TruncToInt(gy + oy + platform::Rnd(-75, 0));
-        else if (place == TSpawnPlace::AirRaised)
+        else if (place == TSpawnPlace::kAirRaised)
             y = TruncToInt(gy + oy - platform::Rnd(0, 75));
-        else if (place == TSpawnPlace::AirFixedY)
+        else if (place == TSpawnPlace::kAirFixedY)
             y = TruncToInt(gy + oy);
         else
             y = 350;
@@ -256,23 +256,23 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
     }
     *counters.DelayCounter = TruncToInt(platform::Rnd(*counters.MinimumDelay, *counters.MaximumDelay));
     const TGateSize size = GateSize(kind);
-    if (gate && enemy && size != TGateSize::Unit) {
+    if (gate && enemy && size != TGateSize::kUnit) {
         float scale = float(std::max(enemy->GetWidth(), enemy->GetHeight())) / 112.0f;
-        if (size == TGateSize::TwiceImage) scale *= 2;
-        if (size == TGateSize::CarrierImage) scale *= 1.6f;
+        if (size == TGateSize::kTwiceImage) scale *= 2;
+        if (size == TGateSize::kCarrierImage) scale *= 1.6f;
         gate->ScaleX = gate->ScaleY = scale;
     }
     return enemy;
 }
 
 int SpawnTick() {
-    static constexpr TEnemyKind Order[] = {kCube,     kPooper, kDeathStar,      kRocketContainer, kSaucer,
+    static constexpr TEnemyKind kOrder[] = {kCube,     kPooper, kDeathStar,      kRocketContainer, kSaucer,
                                            kSawcer,   kRobo,   kPodSucker,      kTank,            kFlyingMushroom,
                                            kMine,     kHoops,  kPyramid,        kBigSaucer,       kBall,
                                            kSpike,    kCannon, kRocketLauncher, kMiniBoss1,       kMiniBoss2};
     if (SpawnTimings.Crusher) SpawnTimings.Crusher();
     if (SpawnTimings.CargoShip) SpawnTimings.CargoShip();
-    for (TEnemyKind kind : Order) SpawnEnemy(kind);
+    for (TEnemyKind kind : kOrder) SpawnEnemy(kind);
     if (SpawnTimings.BigBoss1) SpawnTimings.BigBoss1();
     if (SpawnTimings.EndBoss) SpawnTimings.EndBoss();
     return 0;

@@ -58,13 +58,13 @@ public:
 };
 
 // How a kind's spawn takes its position and sizes its gate.
-// AirJittered: within 75 px of the gate on each axis; AirJitteredAbove (the pooper): never below
-// the gate, y + Rnd(-75, 0); AirRaised (the pod sucker): never below the gate either, drawn the
+// kAirJittered: within 75 px of the gate on each axis; kAirJitteredAbove (the pooper): never below
+// the gate, y + Rnd(-75, 0); kAirRaised (the pod sucker): never below the gate either, drawn the
 // other way round, y - Rnd(0, 75).
-enum class TSpawnPlace { AirJittered, AirJitteredAbove, AirRaised, AirFixedY, AirY350, Ground };
-// FromImage: the enemy's larger side / 112; TwiceImage (the mine) and CarrierImage (1.6 times: the
-// rocket container with its ring of riders) scale that up; Unit keeps the gate's own size.
-enum class TGateSize { FromImage, TwiceImage, CarrierImage, Unit };
+enum class TSpawnPlace { kAirJittered, kAirJitteredAbove, kAirRaised, kAirFixedY, kAirY350, kGround };
+// kFromImage: the enemy's larger side / 112; kTwiceImage (the mine) and kCarrierImage (1.6 times:
+// the rocket container with its ring of riders) scale that up; kUnit keeps the gate's own size.
+enum class TGateSize { kFromImage, kTwiceImage, kCarrierImage, kUnit };
 
 // One enemy kind's maker. Create returns a new enemy with its kind's own values (image, stamina,
 // sway, first FireDelay) and no collision name yet; the spawner then adds it to the current layer

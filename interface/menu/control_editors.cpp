@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int KeyEscape = 27;
+constexpr int kKeyEscape = 27;
 
 // The keys a control can take, in the order GetKey tests them. P (pause) and Esc (cancel) are
 // left out on purpose.
@@ -170,7 +170,7 @@ int mTInterface_ControlSet::Render() {
 
 int mTInterface_ControlSet::Update() {
     const auto menu = Menu();
-    if (!menu || !KeyHitOnce(KeyEscape)) return 0;
+    if (!menu || !KeyHitOnce(kKeyEscape)) return 0;
     if (menu->InputMode == 0)
         std::static_pointer_cast<mTGui>(menu->ButtonEditKeyboardSettingsCANCEL)->OnMouseHit1();
     else

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int KeyLeft = 37, KeyRight = 39;
+constexpr int kKeyLeft = 37, kKeyRight = 39;
 
 std::optional<MenuExitRequest>& PendingExit() {
     static std::optional<MenuExitRequest> pending;
@@ -115,11 +115,11 @@ int mTInterface_LevelStart::Update() {
     const auto page = menu->CurrentGuiPage();
     if (!page || page->KeyboardCurrentItem != Self()) return 0;
     const int stick = menu->GuiJoyX();
-    if (KeyRepeat(KeyLeft) != 0 || stick == -1) {
+    if (KeyRepeat(kKeyLeft) != 0 || stick == -1) {
         OnMouseHit2();
         PlayGuiSoundOf(GuiSound::RightClick);
     }
-    if (KeyRepeat(KeyRight) != 0 || stick == 1) {
+    if (KeyRepeat(kKeyRight) != 0 || stick == 1) {
         OnMouseHit1();
         PlayGuiSoundOf(GuiSound::Click);
     }

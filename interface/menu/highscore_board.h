@@ -33,4 +33,4 @@ public:
 };
 
 // The title of a board whose save failed.
-inline const char* const HighScoresNotSavedTitle = "HIGH SCORES COULD NOT BE SAVED";
+inline const char* const kHighScoresNotSavedTitle = "HIGH SCORES COULD NOT BE SAVED";

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int KeyEscape = 27;
+constexpr int kKeyEscape = 27;
 
 void Colour(float& red, float& green, float& blue, const MenuColor& color) {
     red = color.Red;
@@ -73,7 +73,7 @@ int mTInterface_TyperLink::MouseOver2() {
 }
 
 int mTInterface_TyperLink::EscapeActs() {
-    if (KeyHitOnce(KeyEscape)) OnMouseHit1();
+    if (KeyHitOnce(kKeyEscape)) OnMouseHit1();
     return 0;
 }
 

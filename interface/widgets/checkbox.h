@@ -77,7 +77,7 @@ public:
     int Maximum = 100;
 
     // Keys that step a focused slider: up lowers the value (the knob rises), down raises it.
-    static constexpr int KeyLower = 38, KeyRaise = 40;
+    static constexpr int kKeyLower = 38, kKeyRaise = 40;
 
     int Render() override;
     int GetHeight() override;

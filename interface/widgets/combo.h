@@ -82,7 +82,7 @@ public:
     int OnChange() override;  // hook: the chosen line changed
 
 private:
-    enum class Mode { Live, Static, Ghost };
+    enum class Mode { kLive, kStatic, kGhost };
     void DrawField(Mode mode);
     void Close();
 };

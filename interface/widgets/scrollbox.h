@@ -212,7 +212,7 @@ public:
     float RangeY() const;
 
 private:
-    enum class Mode { Live, Static, Ghost };
+    enum class Mode { kLive, kStatic, kGhost };
     int Draw(Mode mode);
     void Adopt(mTGui& part);
 };

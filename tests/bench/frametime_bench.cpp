@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int Frames = 600;
-constexpr double FrameMs = 1000.0 / 60.0;
+constexpr int kFrames = 600;
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 struct Times {
     std::vector<double> update, render, frame;
@@ -78,7 +78,7 @@ void Report(benchmark::State& state, const char* scene, const Times& times, cons
         state.counters[std::string(part) + "_p99_ms"] = p99;
         state.counters[std::string(part) + "_worst_ms"] = worst;
         std::printf("| %-10s | %-6s | %7.2f | %7.2f | %7.2f | %s |\n", scene, part, median, p99, worst,
-                    p99 <= FrameMs ? "fits 16.7 ms" : "MISSES 16.7 ms");
+                    p99 <= kFrameMs ? "fits 16.7 ms" : "MISSES 16.7 ms");
     };
     put("update", times.update);
     put("render", times.render);
@@ -129,7 +129,7 @@ void FillParticles() {
     actors->Set();
     static std::size_t next = 0;
     for (int guard = 0; CurrentEngine->ParticleCounter < ParticleLimit && guard < 64; ++guard)
-        SpawnExplosion(enemies[next++ % enemies.size()].get(), 0, 8, 0, 0, 0, DashboardClip);
+        SpawnExplosion(enemies[next++ % enemies.size()].get(), 0, 8, 0, 0, 0, kDashboardClip);
     CurrentEngine->LayerPointer = previous;
 }
 
@@ -147,7 +147,7 @@ void Attract(benchmark::State& state) {
             state.SkipWithError("no attract sequence started");
             return;
         }
-        Report(state, "attract", RunFrames(Frames), "");
+        Report(state, "attract", RunFrames(kFrames), "");
     }
 }
 BENCHMARK(Attract)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -163,7 +163,7 @@ void Level45(benchmark::State& state) {
         const int enemies = EnemiesOnScreen();
         state.counters["enemies"] = enemies;
         int fewestParticles = ParticleLimit;
-        const Times times = RunFrames(Frames, [&] {
+        const Times times = RunFrames(kFrames, [&] {
             FillParticles();
             fewestParticles = std::min(fewestParticles, CurrentEngine->ParticleCounter);
         });
@@ -217,7 +217,7 @@ void EndBossBlackHole(benchmark::State& state) {
         }
         const float scrollBefore = ScrollSpeedX;
         bool lost = false;
-        const Times times = RunFrames(Frames, [&] {
+        const Times times = RunFrames(kFrames, [&] {
             if (!lost && !IntoBlackHole(*boss)) lost = true;
         });
         if (lost) {

@@ -211,7 +211,7 @@ TEST_F(BigBossTest, WithoutTheWaitForThePhaseItsPauseCountsDownFirst) {
 TEST_F(BigBossTest, TheSpawnTickRunsItsTimingAndTheLevelTableSendsItOnLevel25Only) {
     SpawnTick();
     EXPECT_EQ(CountClass<TBigBoss1>(), 1);
-    for (int level = FirstLevel; level <= LastLevel; ++level) {
+    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
         ResetLevelSpawns();
         SetupLevel(level);
         EXPECT_EQ(LevelParameters->BigBoss1Max, level == 25 ? 1 : 0) << level;

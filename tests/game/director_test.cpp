@@ -115,13 +115,13 @@ TEST_F(Director, AProgressThatCannotBeSavedStaysAndIsToldOnce) {
 
 TEST_F(Director, EscLeavesEveryRunningStageForTheTitleOfferingNoScore) {
     // Esc on the title does nothing, and does not swallow the first Esc of the game.
-    game.Press(GameHarness::KeyEscape);
+    game.Press(GameHarness::kKeyEscape);
     game.Step();
     EXPECT_EQ(game.Mode(), kTitle);
     EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonStartGame));
     ASSERT_GE(game.StartGameAndPlay(), 0);
     game.Ship().ScoreBoard = 5000;  // would make the top ten
-    game.Press(GameHarness::KeyEscape);
+    game.Press(GameHarness::kKeyEscape);
     EXPECT_EQ(game.Mode(), kTitle);
     EXPECT_EQ(LastScore, 0);
     EXPECT_EQ(game.Ship().ScoreBoard, 0) << "a new game starts from nothing";
@@ -155,7 +155,7 @@ TEST_F(Director, EscLeavesEveryRunningStageForTheTitleOfferingNoScore) {
         game.Playfield().Mode = c.Mode;
         game.Playfield().ScrollOffsetX = 3;
         GameRound = 4;
-        game.Press(GameHarness::KeyEscape);
+        game.Press(GameHarness::kKeyEscape);
         if (c.Leaves) {
             EXPECT_EQ(game.Mode(), kTitle) << "mode " << c.Mode;
             EXPECT_EQ(game.Playfield().ScrollOffsetX, 0) << "mode " << c.Mode;

@@ -94,7 +94,7 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
 TEST(GameStartup, RegistersAMakerForEveryKindOfEveryLevel) {
     gametest::GameHarness game;
     game.Boot();
-    for (int level = 0; level <= LastLevel; ++level) {
+    for (int level = 0; level <= kLastLevel; ++level) {
         const auto missing = gametest::MissingKinds(level);
         EXPECT_TRUE(missing.empty()) << "level " << level << " needs kinds nobody makes: " << gametest::JoinNames(missing);
     }

@@ -92,7 +92,7 @@ TEST(HeldMemory, AGameLeftForTheTitleHoldsNoMoreThanTheOneBefore) {
         platform::headless::SetKey(game.Profile().ControlA->Key, true);  // GUNS
         tick(3000);
         platform::headless::SetKey(game.Profile().ControlA->Key, false);
-        game.Press(gametest::GameHarness::KeyEscape);
+        game.Press(gametest::GameHarness::kKeyEscape);
         ASSERT_EQ(game.Mode(), TDirectorMode::kTitle);
         tick(300);
         game.BackToTitle();

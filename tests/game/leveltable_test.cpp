@@ -24,7 +24,7 @@ struct Golden {
     const char* Objects;  // J x y delay (jellyfish, size 1), W x y delay height offset (laser walls)
 };
 
-const Golden Table[] = {
+const Golden kTable[] = {
     {0, 8, 35, "1:2 2:2 3:2 4:1 5:1 9:1", "Sawcer 10 1000 125-250; Robo 8 750 250-500; PodSucker 6 500 250-500; Mine 8 2000 125-250; Spike 2 1500 1000-1500; MiniBoss1 1 0 0-0", ""},
     {1, 8, 16, "1:2", "Saucer 15 500 100-100; PodSucker 1 1000 0-0", ""},
     {2, 6, 27, "1:2 6:1", "Saucer 20 500 100-100; Sawcer 5 2000 50-75; PodSucker 2 750 250-500", ""},
@@ -146,8 +146,8 @@ protected:
 };
 
 TEST_F(LevelTableTest, EveryLevelMatchesItsGoldenCopy) {
-    ASSERT_EQ(std::size(Table), 51u);
-    for (const Golden& g : Table) {
+    ASSERT_EQ(std::size(kTable), 51u);
+    for (const Golden& g : kTable) {
         SCOPED_TRACE("level " + std::to_string(g.Level));
         ResetLevelSpawns();
         objects.clear();

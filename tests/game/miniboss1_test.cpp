@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, MiniBossCannons, ::testing::ValuesIn(kCannonRow
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(MiniBossTest, TheLevelTableSendsOneOnEveryFifthLevelUpTo20) {
-    for (int level = FirstLevel; level <= LastLevel; ++level) {
+    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
         ResetLevelSpawns();
         SetupLevel(level);
         const bool sent = level == 0 || level == 5 || level == 10 || level == 15 || level == 20;

@@ -220,7 +220,7 @@ TEST_F(EnemyTest, ARocketsSmokeIsDrawnOverTheDashboardToo) {
     ASSERT_EQ(puffs.size(), 6u);
     for (mTLayerSprite* puff : puffs) {
         EXPECT_EQ(puff->ClippingMode, 0);
-        EXPECT_GT(puff->y, 768 - DashboardClip);
+        EXPECT_GT(puff->y, 768 - kDashboardClip);
     }
 
     auto litBelowTheClip = [&] {
@@ -230,7 +230,7 @@ TEST_F(EnemyTest, ARocketsSmokeIsDrawnOverTheDashboardToo) {
         Layer(kActorsLayer).Render(playfield.get());
         const platform::Pixmap shot = platform::GrabPixmap(0, 0, 1152, 768);
         int lit = 0;
-        for (int y = 768 - DashboardClip; y < 768; ++y)
+        for (int y = 768 - kDashboardClip; y < 768; ++y)
             for (int x = 400; x < 600; ++x) lit += (shot.Read(x, y) & 0xffffff) != 0;
         return lit;
     };

@@ -18,12 +18,12 @@
 
 namespace {
 
-using shiptest::KeyBoost;
-using shiptest::KeyDown;
-using shiptest::KeyGuns;
-using shiptest::KeyLeft;
-using shiptest::KeyRight;
-using shiptest::KeyUp;
+using shiptest::kKeyBoost;
+using shiptest::kKeyDown;
+using shiptest::kKeyGuns;
+using shiptest::kKeyLeft;
+using shiptest::kKeyRight;
+using shiptest::kKeyUp;
 using shiptest::SolidImage;
 
 class PlayerShipTest : public shiptest::ShipTest {};
@@ -49,33 +49,33 @@ TEST_F(PlayerShipTest, CompanionsLiveInTheirLayersAndTheShipAndShieldInTheCollis
 }
 
 TEST_F(PlayerShipTest, SteeringTurnsTheNoseAndDrivesTheWorldToAboutSixteenPixels) {
-    Hold(KeyLeft);
+    Hold(kKeyLeft);
     Fly(200);
     EXPECT_EQ(ship->SpriteImage, ShipLeftImage);
     EXPECT_EQ(ship->Nose, -1);
     EXPECT_NEAR(ScrollSpeedX, -15.67f, 0.05f);
     EXPECT_FLOAT_EQ(ship->x, 3000);  // the ship never moves horizontally
-    Release(KeyLeft);
-    Hold(KeyRight);
+    Release(kKeyLeft);
+    Hold(kKeyRight);
     Fly(200);
     EXPECT_EQ(ship->Nose, 1);
     EXPECT_NEAR(ScrollSpeedX, 15.67f, 0.05f);
     // Let go: the world slows down and stops exactly.
-    Release(KeyRight);
+    Release(kKeyRight);
     Fly(100);
     EXPECT_EQ(ScrollSpeedX, 0.0f);
 }
 
 TEST_F(PlayerShipTest, TheShipStaysWithinItsBandWhateverItsSpeed) {
     const float bottom = float(playfield->Height - 135);
-    Hold(KeyDown);
+    Hold(kKeyDown);
     Fly(300);
     EXPECT_FLOAT_EQ(ship->y, bottom);
     ship->OffsetY = 1e6f;
     Fly();
     EXPECT_FLOAT_EQ(ship->y, bottom);
-    Release(KeyDown);
-    Hold(KeyUp);
+    Release(kKeyDown);
+    Hold(kKeyUp);
     Fly(300);
     EXPECT_FLOAT_EQ(ship->y, 16);
     ship->OffsetY = -1e6f;
@@ -96,11 +96,11 @@ TEST_F(PlayerShipTest, WithoutInputTheShipSinksSlowlyAndPushingUpAtTheTopHoldsIt
     // At the top edge, pushing up stops the drift for that update.
     ship->SetPosition(3000, 16);
     ship->OffsetY = 0;
-    Hold(KeyUp);
+    Hold(kKeyUp);
     Fly();
     EXPECT_FLOAT_EQ(ship->y, 16);
     EXPECT_FLOAT_EQ(ship->OffsetY, 0);
-    Release(KeyUp);
+    Release(kKeyUp);
     Fly();
     EXPECT_FLOAT_EQ(ship->OffsetY, 0.01f);
 }
@@ -108,7 +108,7 @@ TEST_F(PlayerShipTest, WithoutInputTheShipSinksSlowlyAndPushingUpAtTheTopHoldsIt
 TEST_F(PlayerShipTest, ADeadShipNeitherSteersNorMovesUntilItsCountRunsOut) {
     ship->Dead = 3;
     ship->OffsetY = 5;
-    Hold(KeyLeft);
+    Hold(kKeyLeft);
     Fly(3);
     EXPECT_FLOAT_EQ(ship->y, 400);
     EXPECT_EQ(ScrollSpeedX, 0.0f);
@@ -120,7 +120,7 @@ TEST_F(PlayerShipTest, ADeadShipNeitherSteersNorMovesUntilItsCountRunsOut) {
 TEST_F(PlayerShipTest, TiltMovesAtMostOneFrameEveryThirdUpdateAndSettlesAtLevelFlight) {
     ship->FramePointer = 8;
     ship->FrameSkip = 0;
-    Hold(KeyUp);
+    Hold(kKeyUp);
     Fly(9);
     EXPECT_EQ(ship->FramePointer, 5);
     Fly(15);
@@ -129,10 +129,10 @@ TEST_F(PlayerShipTest, TiltMovesAtMostOneFrameEveryThirdUpdateAndSettlesAtLevelF
     Fly(60);
     EXPECT_FLOAT_EQ(ship->y, 16);
     EXPECT_EQ(ship->FramePointer, 8);
-    Release(KeyUp);
+    Release(kKeyUp);
     Fly(30);
     EXPECT_EQ(ship->FramePointer, 8);
-    Hold(KeyDown);
+    Hold(kKeyDown);
     Fly(60);
     EXPECT_EQ(ship->FramePointer, 16);
     // The director's steps each advance the skip counter themselves.
@@ -147,7 +147,7 @@ TEST_F(PlayerShipTest, TiltMovesAtMostOneFrameEveryThirdUpdateAndSettlesAtLevelF
 TEST_F(PlayerShipTest, TurboNeedsAFullChargeOfSixHundredUpdates) {
     ship->Turbo = 0;
     Fly(598);
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly();
     EXPECT_EQ(ship->Turbo, 149.75f);
     EXPECT_EQ(ship->TurboEnabled, 0);
@@ -155,17 +155,17 @@ TEST_F(PlayerShipTest, TurboNeedsAFullChargeOfSixHundredUpdates) {
     Fly();
     EXPECT_EQ(ship->Turbo, 150.0f);
     EXPECT_EQ(ship->TurboEnabled, 0);
-    Release(KeyBoost);
+    Release(kKeyBoost);
     Fly(5);
     EXPECT_EQ(ship->Turbo, 150.0f);
     // A full charge, but the ship is stunned.
     ship->Dead = 2;
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly();
     EXPECT_EQ(ship->TurboEnabled, 0);
-    Release(KeyBoost);
+    Release(kKeyBoost);
     Fly(2);
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly();
     EXPECT_EQ(ship->TurboEnabled, 1);
     EXPECT_FLOAT_EQ(ship->BoosterSize, 0.75f);
@@ -174,11 +174,11 @@ TEST_F(PlayerShipTest, TurboNeedsAFullChargeOfSixHundredUpdates) {
 
 TEST_F(PlayerShipTest, TurboRunsOneHundredFiftyUpdatesUpToFiftyPixelsAndBlocksSteering) {
     ship->Turbo = 150;
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly();
-    Release(KeyBoost);
+    Release(kKeyBoost);
     ASSERT_EQ(ship->TurboEnabled, 1);
-    Hold(KeyLeft);  // ignored during turbo
+    Hold(kKeyLeft);  // ignored during turbo
     Fly(60);
     EXPECT_EQ(ship->Nose, 1);
     EXPECT_EQ(ScrollSpeedX, 50.0f);
@@ -190,7 +190,7 @@ TEST_F(PlayerShipTest, TurboRunsOneHundredFiftyUpdatesUpToFiftyPixelsAndBlocksSt
     EXPECT_EQ(ship->Turbo, 0.0f);
     EXPECT_EQ(ship->Booster->SpriteImage, BoostImages[0]);
     // The charge starts again from nothing.
-    Release(KeyLeft);
+    Release(kKeyLeft);
     Fly(4);
     EXPECT_FLOAT_EQ(ship->Turbo, 1.0f);
 }
@@ -205,7 +205,7 @@ TEST_F(PlayerShipTest, TheThrusterIsHeardOutsideTurboOnlyWithTheMusicOff) {
     EXPECT_FLOAT_EQ(ship->ThrusterVolume, 0.8f);
     MusicVolume = 0.5f;
     ship->Turbo = 150;
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly(2);
     EXPECT_EQ(ship->TurboEnabled, 1);
     EXPECT_FLOAT_EQ(ship->ThrusterVolume, 0.8f);
@@ -364,7 +364,7 @@ TEST_F(PlayerShipTest, RemoveStopsTheWorldAndKeepsTheShipInItsLists) {
 
 TEST_F(PlayerShipTest, SmokeStaysUnderTheParticleLimitAndIntroGivesItBack) {
     ParticleLimit = 5;
-    Hold(KeyRight);
+    Hold(kKeyRight);
     Fly(50);
     EXPECT_EQ(ship->Booster->Partslist.Count(), 5);
     EXPECT_EQ(engine->ParticleCounter, 5);
@@ -378,8 +378,8 @@ TEST_F(PlayerShipTest, DuringTheLevelEndFlightOnlyTheChargeAndTheFlameRun) {
     ship->TakeOverEnabled = 1;
     ship->ControlsEnabled = 0;
     ship->Turbo = 10;
-    Hold(KeyUp);
-    Hold(KeyGuns);
+    Hold(kKeyUp);
+    Hold(kKeyGuns);
     Fly(4);
     EXPECT_FLOAT_EQ(ship->Turbo, 11);
     EXPECT_FLOAT_EQ(ship->y, 400);
@@ -390,7 +390,7 @@ TEST_F(PlayerShipTest, TheFlameTrailsItsSmokeBehindTheShip) {
     ASSERT_TRUE(platform::OpenGraphics(640, 480));
     ParticleImage = SolidImage(128, 128);
     ship->SetPosition(400, 240);
-    Hold(KeyRight);
+    Hold(kKeyRight);
     Step(40);  // the engine moves the smoke along
     ASSERT_GT(ship->Booster->Partslist.Count(), 5);
     platform::SetViewport(0, 0, 640, 480);

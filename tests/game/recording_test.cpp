@@ -88,7 +88,7 @@ protected:
     }
     int Notices() const {
         int n = 0;
-        for (const auto& d : platform::headless::RecordedDialogs()) n += d.Text == VideoStreamNotice ? 1 : 0;
+        for (const auto& d : platform::headless::RecordedDialogs()) n += d.Text == kVideoStreamNotice ? 1 : 0;
         return n;
     }
     void PressKey(int key) {
@@ -352,7 +352,7 @@ TEST_F(RecordingTest, BadRecordingsLoadWhatIsWholeAndPlayWithoutReadingPastTheir
         {"first record at frame 3", Bytes().Record(3, "sau", 9).data, {9}, 4},
         {"negative and absurd frames skipped",
          Bytes().Record(0, "sau", 1).Record(-1, "sau", 5).Record(std::numeric_limits<std::int32_t>::max(), "sau", 6)
-                 .Record(MaxRecordedFrames, "sau", 7).Record(1, "sau", 2).data,
+                 .Record(kMaxRecordedFrames, "sau", 7).Record(1, "sau", 2).data,
          {1, 2}, 2},
     };
     for (const auto& c : cases) {
@@ -516,7 +516,7 @@ TEST_F(RecordingTest, AFrameDrawsItsRecordsInsideThePlayfieldAboveTheirClipOffse
 }
 
 // The 62 short names the installation's recordings may use.
-const char* const ShortNames[] = {
+const char* const kShortNames[] = {
     "lp",  "blw", "gla", "pla", "rla", "bo1", "bo2", "bo3", "aex", "sta", "bh",  "plr", "pll", "shl", "las", "spa",
     "spp", "spb", "suc", "pod", "pos", "pho", "pb",  "blb", "crg", "ic",  "cig", "crl", "crh", "crv", "crk", "crs",
     "crt", "crr", "sau", "saw", "spk", "min", "tnk", "top", "mus", "mro", "lwt", "lwb", "lwm", "rl",  "rls", "rad",
@@ -525,7 +525,7 @@ const char* const ShortNames[] = {
 TEST_F(RecordingTest, EveryInstalledSequenceStreamsInPacketsAndPlaysToItsEnd) {
     testsupport::GameDataFolder data;
     // Stand-in pictures, one colour each, with frames enough for every animation.
-    for (const char* name : ShortNames) SpriteImageNames[name] = SolidImage(8, 8, 400);
+    for (const char* name : kShortNames) SpriteImageNames[name] = SolidImage(8, 8, 400);
     ASSERT_EQ(SpriteImageNames.size(), 62u);
     ASSERT_TRUE(platform::OpenGraphics(1152, 768));
     playfield->ClearScreenEnabled = 1;

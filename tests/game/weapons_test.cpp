@@ -21,9 +21,9 @@
 namespace {
 
 using shiptest::SolidImage;
-using shiptest::KeyGuns;
-using shiptest::KeyLaser;
-using shiptest::KeyNuke;
+using shiptest::kKeyGuns;
+using shiptest::kKeyLaser;
+using shiptest::kKeyNuke;
 
 class WeaponsTest : public shiptest::ShipTest {
 protected:
@@ -46,7 +46,7 @@ protected:
 
     // Shots fired over n calls with fire held.
     int ShotsOver(int n) {
-        Hold(KeyGuns);
+        Hold(kKeyGuns);
         int shots = 0;
         for (int i = 0; i < n; ++i) shots += int(Volley().size());
         return shots;
@@ -85,7 +85,7 @@ TEST_F(WeaponsTest, EachGunStageFiresItsOwnPattern) {
         {3, 250, {-5, 5}, 2.5f, 2.5f, 14, 249, 9},
         {3, 251, {}, 0, 0, 0, 251, 0},
     };
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     for (const Case& c : cases) {
         ship->Weapons1 = 751;
         ship->Weapons2 = ship->Weapons3 = 0;
@@ -114,7 +114,7 @@ TEST_F(WeaponsTest, EachGunStageFiresItsOwnPattern) {
 }
 
 TEST_F(WeaponsTest, TheWideStagesAlternateTheirSpread) {
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     ship->Weapons2 = 300;
     ship->Weapons3 = 250;
     std::vector<std::vector<int>> spreads;
@@ -150,7 +150,7 @@ TEST_F(WeaponsTest, AllThreeGunsFireTogetherAndTheFlashShowsTheLastOne) {
     ship->Weapons1 = 10;
     ship->Weapons2 = 10;
     ship->Weapons3 = 10;
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     EXPECT_EQ(Volley().size(), 5u);
     EXPECT_EQ(ship->FiredCounter, 5);
     EXPECT_EQ(ship->Spark->Enabled, 1);
@@ -162,14 +162,14 @@ TEST_F(WeaponsTest, AllThreeGunsFireTogetherAndTheFlashShowsTheLastOne) {
     Volley();
     EXPECT_EQ(ship->Spark->SpriteImage, SparkImages[0]);
     // No shot: the next flight update puts the flash out.
-    Release(KeyGuns);
+    Release(kKeyGuns);
     Fly();
     EXPECT_EQ(ship->Spark->Enabled, 0);
 }
 
 TEST_F(WeaponsTest, NoShotDuringTurboOrWithoutControls) {
     ship->Weapons1 = 100;
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     ship->TurboEnabled = 1;
     EXPECT_TRUE(Volley().empty());
     ship->TurboEnabled = 0;
@@ -178,12 +178,12 @@ TEST_F(WeaponsTest, NoShotDuringTurboOrWithoutControls) {
     ship->ControlsEnabled = 1;
     EXPECT_EQ(Volley().size(), 1u);
     // Holding fire uses up the press: a wait for the fire control does not see it as new.
-    EXPECT_EQ(KeyHitOnce(KeyGuns), 0);
+    EXPECT_EQ(KeyHitOnce(kKeyGuns), 0);
 }
 
 TEST_F(WeaponsTest, ShotsFaceTheNoseAndStartBesideTheShip) {
     ship->Weapons1 = 100;
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     auto right = Volley();
     ASSERT_EQ(right.size(), 1u);
     EXPECT_FLOAT_EQ(right[0]->x, ship->x + 40);
@@ -206,9 +206,9 @@ TEST_F(WeaponsTest, ShotsFaceTheNoseAndStartBesideTheShip) {
 
 TEST_F(WeaponsTest, AShotThatHitsNothingCountsOnceAsAMissAfterItsFade) {
     ship->Weapons1 = 100;
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     auto shot = Volley().at(0);
-    Release(KeyGuns);
+    Release(kKeyGuns);
     ship->UpdateEnabled = 0;
     std::vector<float> alphas;
     int updates = 0;
@@ -256,9 +256,9 @@ TEST_F(WeaponsTest, HoldingFireOnAJoystickUsesUpItsPressToo) {
 TEST_F(WeaponsTest, AShotThatHitsAnEnemyDamagesItAndIsNoMiss) {
     ship->Weapons1 = 100;
     auto enemy = Enemy(3100, 403, 10);
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     auto shot = Volley().at(0);
-    Release(KeyGuns);
+    Release(kKeyGuns);
     ship->UpdateEnabled = 0;
     Step(3);
     EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(shot));
@@ -269,10 +269,10 @@ TEST_F(WeaponsTest, AShotThatHitsAnEnemyDamagesItAndIsNoMiss) {
     // Points of the enemy go to the ship, not to the shot.
     enemy->Points = 7;
     for (int i = 0; i < 3; ++i) {
-        Hold(KeyGuns);
+        Hold(kKeyGuns);
         ship->Autofire1DelayCounter = 0;
         Volley();
-        Release(KeyGuns);
+        Release(kKeyGuns);
         Step(4);
     }
     EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));
@@ -302,7 +302,7 @@ TEST_F(WeaponsTest, AmmunitionStopsAtItsCap) {
 TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
     ship->Weapons4 = 2;
     auto far = Enemy(3000 + 640, 400, 100);  // just out of reach
-    Hold(KeyLaser);
+    Hold(kKeyLaser);
     ship->LaserbeamUpdate();
     EXPECT_FALSE(ship->LaserBeamTarget);
     EXPECT_EQ(ship->Weapons4, 2);
@@ -315,7 +315,7 @@ TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
     EXPECT_EQ(ship->LaserBeam->Enabled, 1);
     EXPECT_FLOAT_EQ(ship->LaserBeam->x1, near->x);
     EXPECT_FLOAT_EQ(ship->TargetFlash->y, near->y);
-    Release(KeyLaser);
+    Release(kKeyLaser);
     for (int i = 0; i < 7; ++i) ship->LaserbeamUpdate();
     EXPECT_EQ(near->Stamina, 30);
     EXPECT_FLOAT_EQ(ship->Flash->Alpha, 0);
@@ -324,7 +324,7 @@ TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
     EXPECT_EQ(ship->ScoreBoard, 4);
     EXPECT_FALSE(ship->LaserBeamTarget);
     // Held again: the next shot, which finishes it off and scores.
-    Hold(KeyLaser);
+    Hold(kKeyLaser);
     for (int i = 0; i < 9; ++i) ship->LaserbeamUpdate();
     EXPECT_EQ(ship->Weapons4, 0);
     EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(near));
@@ -335,7 +335,7 @@ TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
 TEST_F(WeaponsTest, ABeamWhoseTargetGoesIsDroppedWithoutDamage) {
     ship->Weapons4 = 1;
     auto enemy = Enemy(3200, 400, 30);
-    Hold(KeyLaser);
+    Hold(kKeyLaser);
     ship->LaserbeamUpdate();
     ASSERT_TRUE(ship->LaserBeamTarget);
     enemy->Remove();
@@ -349,7 +349,7 @@ TEST_F(WeaponsTest, ABeamWhoseTargetGoesIsDroppedWithoutDamage) {
 TEST_F(WeaponsTest, TheLaserNeedsAnActiveShipInNormalFlight) {
     ship->Weapons4 = 5;
     Enemy(3200, 400, 30);
-    Hold(KeyLaser);
+    Hold(kKeyLaser);
     for (auto setup : {+[](TPlayerShip& s) { s.TurboEnabled = 1; }, +[](TPlayerShip& s) { s.ControlsEnabled = 0; },
                        +[](TPlayerShip& s) { s.Enabled = 125; }}) {
         ship->TurboEnabled = 0;
@@ -447,13 +447,13 @@ TEST_F(WeaponsTest, TheNukeFiresOnceInPlayAndClearsTheEnemies) {
     auto enemy = Enemy(3300, 300, 1000);
     ship->Weapons6 = 1;
     playfield->Mode = TDirectorMode::kLifeLost;
-    Hold(KeyNuke);
+    Hold(kKeyNuke);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 1);  // not outside play
-    Release(KeyNuke);
-    KeyHitOnce(KeyNuke);
+    Release(kKeyNuke);
+    KeyHitOnce(kKeyNuke);
     playfield->Mode = TDirectorMode::kPlay;
-    Hold(KeyNuke);
+    Hold(kKeyNuke);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 0);
     EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));

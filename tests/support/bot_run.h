@@ -267,7 +267,7 @@ inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
     const int startRound = GameRound;
     int lives = game.Profile().Lives;
     int podsOutBefore = PodsOut;
-    const int expectedNext = run.Level >= LastLevel ? 1 : run.Level + 1;
+    const int expectedNext = run.Level >= kLastLevel ? 1 : run.Level + 1;
     bool reportedScore = false, reportedCountdown = false, reportedPods = false;
     NearShip near;
     WallWatch walls;
@@ -323,7 +323,7 @@ inline LevelRun PlayLevel(GameHarness& game, Pilot& pilot, int budget) {
         }
         if (run.Cleared && mode == TDirectorMode::kPlay && game.Level() == expectedNext) {
             run.NextStarted = true;
-            if (run.Level >= LastLevel && GameRound != startRound + 1)
+            if (run.Level >= kLastLevel && GameRound != startRound + 1)
                 run.Faults.push_back("round " + std::to_string(GameRound) + " after the last level, not " +
                                      std::to_string(startRound + 1));
             break;

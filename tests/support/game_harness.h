@@ -121,7 +121,7 @@ private:
 
 class GameHarness {
 public:
-    static constexpr int KeyEscape = 27;
+    static constexpr int kKeyEscape = 27;
 
     explicit GameHarness(GameOptions options = {})
         : options_(std::move(options)),
@@ -158,7 +158,7 @@ public:
     // Back at the title as after the start-up, for the next test on the same booted game: the game
     // left as a player leaves it, a fresh high-score table and level record, no keys held.
     void BackToTitle() {
-        for (int key : {KeyEscape, Profile().ControlA->Key}) platform::headless::SetKey(key, false);
+        for (int key : {kKeyEscape, Profile().ControlA->Key}) platform::headless::SetKey(key, false);
         platform::headless::SetMouseButton(1, false);
         ResetInputLatches();
         platform::headless::ClearDialogs();

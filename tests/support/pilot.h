@@ -351,7 +351,7 @@ private:
         const KeySet k = Keys();
         int horizontal = 0;  // -1 left, +1 right
         float wantY = ship.y;
-        const float top = float(ShipTopY), bottom = float(game_.Playfield().Height - ShipBottomMargin);
+        const float top = float(kShipTopY), bottom = float(game_.Playfield().Height - kShipBottomMargin);
 
         switch (target.Kind) {
             case Goal::Pod:
@@ -497,7 +497,7 @@ private:
             const float leave = blocked(wantY) ? 1e9f : std::fabs(wantY - ship.y) / 7 + 8;
             if (updates > leave + 6) continue;
             const int toward = b.Dx >= 0 ? 1 : -1;
-            if (TruncToInt(ship.Turbo) >= TruncToInt(TurboFull) && ship.Dead == 0) {
+            if (TruncToInt(ship.Turbo) >= TruncToInt(kTurboFull) && ship.Dead == 0) {
                 horizontal = ship.Nose != toward ? toward : 0;
                 // The turbo wants a fresh press.
                 return ship.Nose == toward && !IsHeld(Keys().Turbo) ? Escape::Turbo : Escape::Away;

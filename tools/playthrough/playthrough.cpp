@@ -81,7 +81,7 @@ void PrintRun(const gametest::LevelRun& run, gametest::GameHarness& game) {
 
 TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     if (EnvInt("PLAYTHROUGH_SOAK_MINUTES", 0) > 0) GTEST_SKIP() << "soak mode";
-    const int first = EnvInt("PLAYTHROUGH_FIRST", 0), last = EnvInt("PLAYTHROUGH_LAST", LastLevel);
+    const int first = EnvInt("PLAYTHROUGH_FIRST", 0), last = EnvInt("PLAYTHROUGH_LAST", kLastLevel);
     const int budget = EnvInt("PLAYTHROUGH_BUDGET", 60000);
     const bool keepAlive = EnvInt("PLAYTHROUGH_FAIR", 0) == 0;
     const bool each = EnvInt("PLAYTHROUGH_EACH", 0) != 0;
@@ -103,7 +103,7 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     std::string wonLevels;
     // After the last level the game goes on with level 1 of the next round: that one is flown too.
     for (int level = first; level <= last + 1; ++level) {
-        const int shown = level > LastLevel ? 1 : level;
+        const int shown = level > kLastLevel ? 1 : level;
         if (level <= last) {
             const auto missing = gametest::MissingKinds(shown);
             if (!missing.empty()) {
@@ -274,9 +274,9 @@ public:
 
     // Esc, as a player leaves a game; the title is back in the same update.
     void Leave() {
-        platform::headless::SetKey(gametest::GameHarness::KeyEscape, true);
+        platform::headless::SetKey(gametest::GameHarness::kKeyEscape, true);
         Tick();
-        platform::headless::SetKey(gametest::GameHarness::KeyEscape, false);
+        platform::headless::SetKey(gametest::GameHarness::kKeyEscape, false);
         Tick();
         // The headless back-end keeps a record of every message box for the tests: not the game's.
         platform::headless::ClearDialogs();
@@ -347,7 +347,7 @@ TEST(Playthrough, Soak) {
     FxLevel = 2;
     gametest::Pilot pilot(game, {true});
     std::vector<int> levels;
-    for (int level = 1; level <= LastLevel; ++level)
+    for (int level = 1; level <= kLastLevel; ++level)
         if (gametest::MissingKinds(level).empty()) levels.push_back(level);
     ASSERT_FALSE(levels.empty());
 
