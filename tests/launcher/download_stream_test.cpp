@@ -63,7 +63,7 @@ std::string Noise(std::size_t size) {
 class WatchedManager : public TDownloadManager {
 public:
     struct Redraw {
-        int Counted;
+        std::int64_t Counted;
         std::size_t Sent;
     };
     testsupport::HttpServer* Server = nullptr;

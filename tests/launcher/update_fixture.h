@@ -27,8 +27,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <pwd.h>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace launchertest {
 
@@ -68,6 +70,16 @@ struct ThrowawayKey {
     std::string Hex() const { return HexText(Public.data(), Public.size()); }
 };
 
+// The user id of "nobody", another user than the one running the tests.
+inline unsigned NobodyUid() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 65534;
+}
+inline unsigned NobodyGid() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_gid : 65534;
+}
+
 // Serves every file of the folder under prefix + "/" + its relative name.
 inline void ServeFolder(testsupport::HttpServer& server, const fs::path& folder, const std::string& prefix) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -100,6 +112,9 @@ public:
         platform::ChangeFolder(Install);
         // The launcher's start-up reads the temporary root from the environment again.
         tmp_.emplace("TMPDIR", Temp);
+        // Run as root, the test's runs stand for a run elevated by another user (nobody): the game
+        // is never started as root, only as the user who asked for the update.
+        if (::geteuid() == 0) pkexecUid_.emplace("PKEXEC_UID", std::to_string(NobodyUid()));
         InitEnvironmentGlobals();
         LauncherDrawingEnabled = true;
         LauncherMaxPasses = 5;
@@ -165,7 +180,7 @@ public:
 
 private:
     int publishes_ = 0;
-    std::optional<testsupport::ScopedEnv> tmp_;
+    std::optional<testsupport::ScopedEnv> tmp_, pkexecUid_;
 };
 
 // Runs a launcher body until it ends the program (the headless End throws); the code, or -1 when it

@@ -103,8 +103,9 @@ TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
 
     ProcessStart elevated = ElevatedCommand("/opt/quellar/launcher", {"x y"}, false);
     EXPECT_EQ(elevated.Path, "/usr/bin/pkexec");
-    ASSERT_GE(elevated.Args.size(), 4u);
-    EXPECT_EQ(elevated.Args.front(), "/usr/bin/env");
+    ASSERT_GE(elevated.Args.size(), 5u);
+    EXPECT_EQ(elevated.Args[0], "/usr/bin/env");
+    EXPECT_EQ(elevated.Args[1], "--chdir=/opt/quellar");
     auto has = [&](const std::string& a) {
         return std::find(elevated.Args.begin(), elevated.Args.end(), a) != elevated.Args.end();
     };
@@ -112,8 +113,51 @@ TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
     EXPECT_TRUE(has("QUELLAR_DIALOG_ANSWERS=yes,no"));
     EXPECT_FALSE(std::any_of(elevated.Args.begin(), elevated.Args.end(),
                              [](const std::string& a) { return a.rfind("WAYLAND_DISPLAY=", 0) == 0; }));
-    EXPECT_EQ(elevated.Args[elevated.Args.size() - 2], "/opt/quellar/launcher");
+    EXPECT_EQ(elevated.Args[elevated.Args.size() - 2], "./launcher");
     EXPECT_EQ(elevated.Args.back(), "x y");
+}
+
+// Only what the window needs reaches the elevated run: folders that libraries running as root
+// would write into (settings, caches, data in the user's home) stay behind.
+TEST(Process, TheElevatedRunGetsNoFoldersOfTheUsersHome) {
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", "/home/u/.config"), cache("XDG_CACHE_HOME", "/home/u/.cache"),
+        data("XDG_DATA_HOME", "/home/u/.local/share"), runtime("XDG_RUNTIME_DIR", "/run/user/1000"),
+        display("DISPLAY", ":7");
+    ProcessStart elevated = ElevatedCommand("/opt/quellar/launcher", {"1"}, false);
+    for (const std::string& arg : elevated.Args) {
+        EXPECT_NE(arg.rfind("XDG_CONFIG_HOME=", 0), 0u) << arg;
+        EXPECT_NE(arg.rfind("XDG_CACHE_HOME=", 0), 0u) << arg;
+        EXPECT_NE(arg.rfind("XDG_DATA_HOME=", 0), 0u) << arg;
+    }
+    EXPECT_NE(std::find(elevated.Args.begin(), elevated.Args.end(), "XDG_RUNTIME_DIR=/run/user/1000"), elevated.Args.end());
+    EXPECT_NE(std::find(elevated.Args.begin(), elevated.Args.end(), "DISPLAY=:7"), elevated.Args.end());
+}
+
+// env reads every argument with a "=" before the program as a setting: a folder with "=" in its
+// name goes in as the --chdir option, and the program as "./name", so env still starts it.
+TEST(Process, AnInstallationPathWithAnEqualsSignIsNotTakenForASetting) {
+    testsupport::TempDir dir;
+    const std::string folder = dir / "games=1/quellar";
+    ASSERT_TRUE(MakeFolders(folder));
+    std::string fifo = dir / "out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string program = folder + "/launcher";
+    {
+        int fd = ::open(program.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0755);
+        ASSERT_GE(fd, 0);
+        const std::string script = "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd)\" \"$1\" \"$DISPLAY\" > \"" + fifo + "\"\n";
+        ASSERT_EQ(::write(fd, script.data(), script.size()), ssize_t(script.size()));
+        ::close(fd);
+    }
+    testsupport::ScopedEnv display("DISPLAY", ":7");
+    ProcessStart elevated = ElevatedCommand(program, {"1"}, false);
+    EXPECT_EQ(elevated.Args[1], "--chdir=" + folder);
+    // What pkexec would run, run directly: /usr/bin/env with the same arguments.
+    ASSERT_TRUE(SpawnDetached({elevated.Args[0], {elevated.Args.begin() + 1, elevated.Args.end()}}));
+    EXPECT_EQ(ReadFifo(fifo, 10000), folder + "|1|:7\n");
+    // A program whose own name holds "=" cannot be started so; it is refused, never misread.
+    EXPECT_TRUE(ElevatedCommand(dir / "a=b", {"1"}, false).Path.empty());
+    EXPECT_FALSE(StartElevated("/nonexistent-folder/a=b", {"1"}));
 }
 
 TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {

@@ -39,6 +39,24 @@ std::string Head(int code, long long length) {
     return head + "\r\n";
 }
 
+// "%41" becomes "A"; a "%" not followed by two hex digits stays as it is.
+std::string PercentDecoded(const std::string& text) {
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 &&
+            digit(text[i + 2]) >= 0) {
+            decoded += char(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
 }  // namespace
 
 HttpServer::HttpServer() {
@@ -109,7 +127,8 @@ void HttpServer::Handle(int fd) {
     std::size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
     if (sp1 != std::string::npos && sp2 != std::string::npos) {
         r.Method = request.substr(0, sp1);
-        r.Path = request.substr(sp1 + 1, sp2 - sp1 - 1);
+        r.Target = request.substr(sp1 + 1, sp2 - sp1 - 1);
+        r.Path = PercentDecoded(r.Target);
     }
     if (std::size_t h = request.find("\nHost: "); h != std::string::npos)
         r.Host = request.substr(h + 7, request.find_first_of("\r\n", h + 7) - h - 7);
