@@ -304,6 +304,30 @@ TEST_F(ProgressScreens, InstallScreenShowsTheBarInTheMiddleWithoutBackground) {
     EXPECT_TRUE(text);
 }
 
+// A pass of several gigabytes counts on past 2^31 bytes, and the screen shows it as it is.
+TEST_F(ProgressScreens, CountsBeyondTwoGigabytesAreKeptAndShown) {
+    class Counting : public TDownloadManager {
+    public:
+        using mTDownloadManager::Progress;
+    };
+    auto manager = New<Counting>();
+    manager->TotalBytes = 5000000000;
+    for (int i = 0; i < 3; ++i) manager->Progress(std::size_t(1250000000));
+    EXPECT_EQ(manager->ByteCounter, 3750000000);
+    EXPECT_EQ(manager->RemainingBytes(), 1250000000);
+    manager->Render();
+    // Three quarters of the bar (208 wide at 136, 85) are filled.
+    platform::Pixmap screen = Screen();
+    EXPECT_EQ(Rgb(screen.Read(136 + 150, 95)), 0x0080ffu);
+    EXPECT_EQ(Rgb(screen.Read(136 + 160, 95)), 0x00407fu);
+
+    // More than listed came (a file that was too long): nothing is left, the bar is full.
+    manager->Progress(std::size_t(1250000010));
+    EXPECT_EQ(manager->RemainingBytes(), 0);
+    manager->Render();
+    EXPECT_EQ(Rgb(Screen().Read(136 + 206, 95)), 0x0080ffu);
+}
+
 TEST_F(ProgressScreens, TheTitleBlinksEveryHalfSecond) {
     platform::headless::SetTime(0);
     auto manager = New<TDownloadManager>();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -711,6 +712,86 @@ TEST_F(Runs, ClosingTheWindowDuringADownloadEndsTheRunWithNothingInstalled) {
     EXPECT_EQ(Snapshot(Install), before);
     EXPECT_TRUE(DialogTexts().empty());
     EXPECT_EQ(Requests("second.txt"), 0);
+}
+
+// A server that accepts and then says nothing holds no run: every wait of the download asks for
+// the close request, so a close ends the run at once, long before the idle limit would.
+TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingEndsTheRunAtOnce) {
+    Publish({{"a.txt", "a"}, {"b.txt", "b"}});
+    Server->Stall(ServerPath() + "/a.txt");
+    const platform::NetLimits saved = platform::GetNetLimits();
+    platform::NetLimits limits = saved;
+    limits.IdleMs = 15000;   // what the silence alone would cost
+    platform::SetNetLimits(limits);
+    // The player closes the window a third of a second into the pass.
+    class Closing : public TDownloadManager {
+    public:
+        std::chrono::steady_clock::time_point CloseAt = std::chrono::steady_clock::time_point::max();
+        int Asked = 0;
+        bool CloseRequested() override {
+            ++Asked;
+            if (std::chrono::steady_clock::now() >= CloseAt) platform::headless::RequestClose();
+            return TDownloadManager::CloseRequested();
+        }
+    };
+    auto manager = New<Closing>();
+    manager->LocalINI();
+    LauncherDrawingEnabled = false;
+    ASSERT_TRUE(manager->DownloadFilelist());
+    ASSERT_TRUE(manager->VerifyFilelist());
+    manager->CreateDataBase();
+    manager->ClearCache();
+    manager->CreateIncomingDirs();
+    const auto start = std::chrono::steady_clock::now();
+    manager->CloseAt = start + std::chrono::milliseconds(300);
+
+    EXPECT_EQ(RunToEnd([&] { manager->Downloading(); }), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    platform::SetNetLimits(saved);
+
+    // Ended by the close (a generous bound, far below the idle limit), while waiting for a.txt.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_GT(manager->Asked, 3);
+    EXPECT_EQ(Requests("a.txt"), 1);
+    EXPECT_EQ(Requests("b.txt"), 0);
+    EXPECT_FALSE(fs::exists(Install + "/a.txt"));
+}
+
+// A file whose stream cannot be opened still lets the close request be seen and keeps the screen
+// drawn, so a server that refuses every file does not hide a close until the pass ends.
+TEST_F(Runs, AFileThatCannotBeOpenedStillSeesTheCloseRequestAndRedraws) {
+    Publish({{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}});
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Server->Status(ServerPath() + "/" + name, 404);
+    class Counting : public TDownloadManager {
+    public:
+        int Renders = 0, CloseAtRender = 0;
+        int Render() override {
+            if (++Renders == CloseAtRender) platform::headless::RequestClose();
+            platform::headless::AdvanceTime(17);   // a display frame per redraw
+            return 0;
+        }
+    };
+    auto prepare = [&] {
+        auto manager = New<Counting>();
+        manager->LocalINI();
+        EXPECT_TRUE(manager->DownloadFilelist());
+        EXPECT_TRUE(manager->VerifyFilelist());
+        manager->CreateDataBase();
+        manager->ClearCache();
+        manager->CreateIncomingDirs();
+        return manager;
+    };
+    // Drawn at the pass's start, after each file that failed, and at its end.
+    auto manager = prepare();
+    EXPECT_EQ(manager->Downloading(), 3);
+    EXPECT_EQ(manager->Renders, 2 + 3);
+
+    // A close asked for while the first file is tried ends the run before the next one.
+    manager = prepare();
+    manager->CloseAtRender = 1;
+    const int before = Requests("b.txt");
+    EXPECT_EQ(RunToEnd([&] { manager->Downloading(); }), 0);
+    EXPECT_EQ(Requests("b.txt"), before);
 }
 
 TEST_F(Runs, AServerThatClosesEarlyFailsThatFileOnly) {

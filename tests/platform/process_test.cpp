@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <vector>
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -177,4 +180,81 @@ TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
     passwd* nobody = ::getpwuid(65534);
     ASSERT_TRUE(nobody);
     EXPECT_EQ(out, std::string("65534\n") + nobody->pw_dir + "\nunset\n");
+}
+
+// A start that must never run as root: as root, only as the user named by PKEXEC_UID, when that
+// user is known and is not root; otherwise nothing starts and the reason is given. Judged the same
+// whether the start is recorded (headless) or real.
+TEST(Process, AStartThatMustNotRunAsRootNeedsAKnownUserToRunAs) {
+    testsupport::TempDir dir;
+    std::string why;
+    if (::geteuid() != 0) {
+        headless::ClearProcessStarts();
+        EXPECT_TRUE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
+        ASSERT_EQ(headless::RecordedProcessStarts().size(), 1u);
+        EXPECT_EQ(headless::RecordedProcessStarts()[0].Uid, long(::geteuid()));
+        GTEST_SKIP() << "needs root for the rest: only a run as root must refuse";
+    }
+    unsigned unknown = 2000000000;
+    while (::getpwuid(unknown)) ++unknown;
+    struct Case {
+        const char* What;
+        std::optional<std::string> PkexecUid;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {{"unset", std::nullopt, "PKEXEC_UID is not set"},
+                                     {"unknown", std::to_string(unknown), "is not known"},
+                                     {"no number", "12a", "not a user number"},
+                                     {"negative", "-5", "not a user number"},
+                                     {"root", "0", "is root"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        testsupport::ScopedEnv uid("PKEXEC_UID", c.PkexecUid);
+        headless::ClearProcessStarts();
+        EXPECT_FALSE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
+        EXPECT_NE(why.find(c.Reason), std::string::npos) << why;
+        EXPECT_TRUE(headless::RecordedProcessStarts().empty());
+        // A real start is refused alike, before anything runs.
+        std::string real;
+        EXPECT_FALSE(SpawnDetached({"/usr/bin/touch", {dir / "x"}, true}, &real));
+        EXPECT_EQ(real, why);
+    }
+    {
+        // A PKEXEC_UID that names nobody known is refused for any start (whom should it run as?).
+        testsupport::ScopedEnv uid("PKEXEC_UID", std::to_string(unknown));
+        EXPECT_FALSE(StartDetached("/usr/bin/touch", {dir / "x"}));
+    }
+    EXPECT_EQ(GetFileKind(dir / "x"), FileKind::None);
+
+    passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(nobody);
+    testsupport::ScopedEnv uid("PKEXEC_UID", std::to_string(nobody->pw_uid));
+    headless::ClearProcessStarts();
+    EXPECT_TRUE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
+    EXPECT_TRUE(why.empty());
+    ASSERT_EQ(headless::RecordedProcessStarts().size(), 1u);
+    EXPECT_EQ(headless::RecordedProcessStarts()[0].Uid, long(nobody->pw_uid));
+    headless::ClearProcessStarts();
+}
+
+// Where close_range cannot mark the starter's files close-on-exec (kernels before 5.11), they are
+// closed one by one: the program inherits none of them, and a program that cannot run is still
+// reported.
+TEST(Process, WithoutCloseRangeTheStartersFilesAreClosedOneByOne) {
+    testsupport::TempDir dir;
+    std::string fifo = dir / "out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Open without close-on-exec: only the start's own closing keeps it from the program.
+    const int leaked = ::open((dir / "leaked").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(leaked, 3);
+    CloseFilesOneByOneForTests(true);
+    const bool started = SpawnDetached(
+        {"/bin/sh", {"-c", "test -e /proc/$$/fd/" + std::to_string(leaked) + " && echo open > \"$1\" || echo closed > \"$1\"",
+                     "sh", fifo}});
+    const bool missing = SpawnDetached({dir / "none", {}});
+    CloseFilesOneByOneForTests(false);
+    ::close(leaked);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(ReadFifo(fifo, 10000), "closed\n");
+    EXPECT_FALSE(missing);
 }
