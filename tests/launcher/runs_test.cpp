@@ -372,6 +372,34 @@ TEST_F(Runs, InstallingNeverFollowsALinkOutOfTheInstallation) {
     EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotInstalledQuestion("gfx/title.png")});
 }
 
+// In an installation that others may write, links planted where the run writes are replaced, never
+// written through; new folders and files get their modes whatever the umask.
+TEST_F(Runs, LinksPlantedInTheInstallationAreReplacedAndNewFoldersGetTheirModes) {
+    testsupport::TempDir outside;
+    WriteText(outside / "victim", "keep me");
+    Publish({{"a.txt", "new a"}, {"b.txt", "new b"}, {"gfx/deep/c.png", "c"}});
+    // A link at a temporary file's name and one in place of a file.
+    fs::create_symlink(outside / "victim", Install + "/a.txt.launcher-new");
+    fs::create_symlink(outside / "victim", Install + "/b.txt");
+    platform::headless::ScriptDialogAnswers({false});
+    const mode_t saved = ::umask(0077);
+    const int code = RunToEnd([] { LauncherMain({"1"}); });
+    ::umask(saved);
+    EXPECT_EQ(code, 0);
+
+    EXPECT_EQ(ReadText(outside / "victim"), "keep me");
+    EXPECT_EQ(ReadText(Install + "/a.txt"), "new a");
+    EXPECT_FALSE(fs::is_symlink(Install + "/b.txt"));
+    EXPECT_EQ(ReadText(Install + "/b.txt"), "new b");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Install + "/a.txt.launcher-new")));
+    const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    EXPECT_EQ(fs::status(Install + "/gfx").permissions(), enterable);
+    EXPECT_EQ(fs::status(Install + "/gfx/deep").permissions(), enterable);
+    EXPECT_EQ(fs::status(Install + "/gfx/deep/c.png").permissions(), readable);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
+}
+
 // The named cache ($TMPDIR/brinmoor/quellar) serves only when it and the folder on the way to it
 // are the run's own and closed to others; otherwise it, and whatever it leads to, is left exactly as
 // it is, and the update installs through a fresh private folder that is gone again at the end.
