@@ -1,7 +1,8 @@
 // Fuzzes the update list "launcher.dat" as the download manager reads it: the input's lines go
 // through the manager's own list reader and CreateDataBase (the name rules and the number fields),
 // with and without the ".update" suffix stripped. Every accepted entry has names that stay below
-// the cache and the installation, sizes within the limits, and no two entries land on one file or
+// the cache and the installation, an address whose name is percent-encoded (and decodes back to
+// the name), sizes within the limits, and no two entries land on one file or
 // one on a folder of another; every line of four fields is either accepted or refused, and its
 // number fields read as plain decimals or not at all.
 #include "framework/utils.h"
@@ -50,6 +51,32 @@ std::optional<std::int64_t> PlainNumber(const std::string& text, bool allowNegat
     return value;
 }
 
+// What may stand in a request path as it is: letters, digits, "-", ".", "_", "~", "/" and "%".
+bool PlainRequest(const std::string& text) {
+    for (unsigned char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+              c == '_' || c == '~' || c == '/' || c == '%'))
+            return false;
+    return true;
+}
+
+// "%41" becomes "A", as a web server reads a request path; a "%" without two hex digits stays.
+std::string PercentDecoded(const std::string& text) {
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+            decoded += char(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,7 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (entry->IncomingFile != manager.Cache + "/" + name || !SafeListedName(name) || !SafeListedName(installed) ||
                 !StaysInside(name) || !StaysInside(installed))
                 std::abort();
-            if (entry->SourcePath != manager.Home + "/" + manager.Path + "/" + name) std::abort();
+            // Requested percent-encoded: only plain characters go into the request line, and the
+            // server, decoding, finds the listed name.
+            const std::string encoded = EncodedListedName(name);
+            if (entry->SourcePath != manager.Home + "/" + manager.Path + "/" + encoded || !PlainRequest(encoded) ||
+                PercentDecoded(encoded) != name)
+                std::abort();
             if (entry->Size < 0 || entry->Size > mTDownloadManager::MaxListedSize || entry->SizeCompressed < 4 ||
                 entry->SizeCompressed > mTDownloadManager::MaxListedSize)
                 std::abort();
