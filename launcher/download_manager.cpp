@@ -235,7 +235,9 @@ int mTDownloadManager::CalculateTotalBytes() {
     return int(std::min<std::int64_t>(total, INT_MAX));
 }
 
-std::int64_t mTDownloadManager::RemainingBytes() const { return std::clamp<std::int64_t>(TotalBytes - ByteCounter, 0, std::max<std::int64_t>(TotalBytes, 0)); }
+std::int64_t mTDownloadManager::RemainingBytes() const {
+    return std::clamp<std::int64_t>(TotalBytes - ByteCounter, 0, std::max<std::int64_t>(TotalBytes, 0));
+}
 
 bool ListedNameSet::Add(const std::string& name) {
     const std::string key = LowerCase(name);

@@ -437,6 +437,18 @@ int WalkParts(int fd, const std::vector<std::string>& parts, std::size_t count) 
     return current;
 }
 
+// The folder that holds relative's last part, walked to from fd (a new handle, or -1 with errno),
+// and that last part; -1 with EINVAL for a name with no parts or a bad one.
+int OpenParent(int fd, const std::string& relative, std::string& last) {
+    std::vector<std::string> parts;
+    if (fd < 0 || !SplitParts(relative, parts) || parts.empty()) {
+        errno = EINVAL;
+        return -1;
+    }
+    last = parts.back();
+    return WalkParts(fd, parts, parts.size() - 1);
+}
+
 Folder::Entry EntryOf(const struct stat& st) {
     Folder::Entry entry;
     entry.Kind = S_ISLNK(st.st_mode) ? FileKind::Other : KindOf(st);
@@ -480,6 +492,17 @@ bool RemoveAt(int folder, const char* name) {
     const bool emptied = ClearOpenFolder(child);
     ::close(child);
     return (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && emptied;
+}
+
+// Removes what stands at relative below the folder (see Folder::Remove and RemoveEmptyFolder).
+bool RemoveBelow(int fd, const std::string& relative, bool onlyEmptyFolder) {
+    std::string name;
+    const int parent = OpenParent(fd, relative, name);
+    if (parent < 0) return errno == ENOENT;
+    const bool ok = onlyEmptyFolder ? ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT
+                                    : RemoveAt(parent, name.c_str());
+    ::close(parent);
+    return ok;
 }
 
 bool StatusOf(int fd, struct stat& st) { return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode); }
@@ -546,17 +569,16 @@ Folder::Entry Folder::Status() const {
 }
 
 Folder::Entry Folder::Status(const std::string& relative) const {
-    std::vector<std::string> parts;
-    if (fd_ < 0 || !SplitParts(relative, parts)) return {};
-    if (parts.empty()) return Status();
-    const int parent = WalkParts(fd_, parts, parts.size() - 1);
+    if (relative.empty()) return Status();
+    std::string name;
+    const int parent = OpenParent(fd_, relative, name);
     if (parent < 0) {
         Entry entry;
-        entry.Kind = errno == ENOENT ? FileKind::None : FileKind::Other;
+        entry.Kind = errno == ENOENT || errno == EINVAL ? FileKind::None : FileKind::Other;
         return entry;
     }
     struct stat st {};
-    const bool found = ::fstatat(parent, parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool found = ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     ::close(parent);
     return found ? EntryOf(st) : Entry();
 }
@@ -586,12 +608,11 @@ bool Folder::IsSafeRoot() const {
 }
 
 int Folder::OpenFileHandle(const std::string& relative) const {
-    std::vector<std::string> parts;
-    if (fd_ < 0 || !SplitParts(relative, parts) || parts.empty()) return -1;
-    const int parent = WalkParts(fd_, parts, parts.size() - 1);
+    std::string name;
+    const int parent = OpenParent(fd_, relative, name);
     if (parent < 0) return -1;
     // Not blocking on open: a FIFO planted under the name would otherwise wait for a writer.
-    int fd = ::openat(parent, parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::openat(parent, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     ::close(parent);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -609,11 +630,10 @@ std::optional<std::vector<std::uint8_t>> Folder::ReadFile(const std::string& rel
 }
 
 bool Folder::WriteFile(const std::string& relative, const void* data, std::size_t size, unsigned mode) const {
-    std::vector<std::string> parts;
-    if (fd_ < 0 || !SplitParts(relative, parts) || parts.empty()) return false;
-    const int parent = WalkParts(fd_, parts, parts.size() - 1);
+    std::string last;
+    const int parent = OpenParent(fd_, relative, last);
     if (parent < 0) return false;
-    const char* name = parts.back().c_str();
+    const char* name = last.c_str();
     // O_EXCL with O_NOFOLLOW refuses whatever stands there, a link even when it dangles: what was
     // there is removed, and should something be put back meanwhile the creation is tried again.
     int fd = -1;
@@ -633,35 +653,18 @@ bool Folder::WriteFile(const std::string& relative, const void* data, std::size_
 }
 
 bool Folder::Rename(const std::string& from, const std::string& to) const {
-    std::vector<std::string> a, b;
-    if (fd_ < 0 || !SplitParts(from, a) || !SplitParts(to, b) || a.empty() || b.empty()) return false;
-    const int fromFolder = WalkParts(fd_, a, a.size() - 1);
-    const int toFolder = fromFolder < 0 ? -1 : WalkParts(fd_, b, b.size() - 1);
-    const bool ok = toFolder >= 0 && ::renameat(fromFolder, a.back().c_str(), toFolder, b.back().c_str()) == 0;
+    std::string a, b;
+    const int fromFolder = OpenParent(fd_, from, a);
+    const int toFolder = fromFolder < 0 ? -1 : OpenParent(fd_, to, b);
+    const bool ok = toFolder >= 0 && ::renameat(fromFolder, a.c_str(), toFolder, b.c_str()) == 0;
     if (fromFolder >= 0) ::close(fromFolder);
     if (toFolder >= 0) ::close(toFolder);
     return ok;
 }
 
-bool Folder::Remove(const std::string& relative) const {
-    std::vector<std::string> parts;
-    if (fd_ < 0 || !SplitParts(relative, parts) || parts.empty()) return false;
-    const int parent = WalkParts(fd_, parts, parts.size() - 1);
-    if (parent < 0) return errno == ENOENT;
-    const bool ok = RemoveAt(parent, parts.back().c_str());
-    ::close(parent);
-    return ok;
-}
+bool Folder::Remove(const std::string& relative) const { return RemoveBelow(fd_, relative, false); }
 
-bool Folder::RemoveEmptyFolder(const std::string& relative) const {
-    std::vector<std::string> parts;
-    if (fd_ < 0 || !SplitParts(relative, parts) || parts.empty()) return false;
-    const int parent = WalkParts(fd_, parts, parts.size() - 1);
-    if (parent < 0) return errno == ENOENT;
-    const bool ok = ::unlinkat(parent, parts.back().c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
-    ::close(parent);
-    return ok;
-}
+bool Folder::RemoveEmptyFolder(const std::string& relative) const { return RemoveBelow(fd_, relative, true); }
 
 bool Folder::Clear() const { return fd_ >= 0 && ClearOpenFolder(fd_); }
 

@@ -138,11 +138,11 @@ public:
     std::size_t Read(void* data, std::size_t n) override {
         auto* out = static_cast<std::uint8_t*>(data);
         std::size_t done = 0;
-        while (done < n && Fill()) done += Take(out + done, n - done);
+        while (done < n && Fill()) done += CopyOut(out + done, n - done);
         return done;
     }
     std::size_t ReadSome(void* data, std::size_t n) override {
-        return n > 0 && Fill() ? Take(static_cast<std::uint8_t*>(data), n) : 0;
+        return n > 0 && Fill() ? CopyOut(static_cast<std::uint8_t*>(data), n) : 0;
     }
     bool Eof() override { return !Fill(); }
     bool Close() override {
@@ -155,7 +155,7 @@ protected:
     // Receives into the emptied buffer; false at the end of the stream.
     virtual bool Refill() = 0;
     // Moves up to n buffered bytes out.
-    std::size_t Take(std::uint8_t* out, std::size_t n) {
+    std::size_t CopyOut(std::uint8_t* out, std::size_t n) {
         const std::size_t take = std::min(n, buffer_.size() - head_);
         std::memcpy(out, buffer_.data() + head_, take);
         head_ += take;

@@ -92,10 +92,16 @@ bool SettleUser(bool neverAsRoot, std::vector<std::string>& env, RunAs& who, std
     return true;
 }
 
-std::vector<std::string> Environment() {
-    std::vector<std::string> env;
+// Judges a start as a real one is judged, recorded or not: an absolute path, and a user to run as
+// (SettleUser), with the environment the program gets.
+bool Judge(const ProcessStart& start, std::vector<std::string>& env, RunAs& who, std::string* why) {
+    if (start.Path.empty() || start.Path[0] != '/') return false;
+    env.clear();
     for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
-    return env;
+    std::string reason;
+    if (SettleUser(start.NeverAsRoot, env, who, reason)) return true;
+    if (why) *why = reason;
+    return false;
 }
 
 [[noreturn]] void ChildFail(int pipeFd) {
@@ -108,14 +114,9 @@ std::vector<std::string> Environment() {
 }  // namespace
 
 bool SpawnDetached(const ProcessStart& start, std::string* why) {
-    if (start.Path.empty() || start.Path[0] != '/') return false;
-    std::vector<std::string> env = Environment();
+    std::vector<std::string> env;
     RunAs who;
-    std::string reason;
-    if (!SettleUser(start.NeverAsRoot, env, who, reason)) {
-        if (why) *why = reason;
-        return false;
-    }
+    if (!Judge(start, env, who, why)) return false;
     // The highest descriptor to close when close_range cannot mark them all (read before the fork).
     rlimit files{};
     const int lastFile = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
@@ -179,14 +180,9 @@ namespace {
 bool Start(ProcessStart start, std::string* why) {
     if (!IsHeadless()) return SpawnDetached(start, why);
     // Recorded, once judged as a real start would be.
-    if (start.Path.empty() || start.Path[0] != '/') return false;
-    std::vector<std::string> env = Environment();
+    std::vector<std::string> env;
     RunAs who;
-    std::string reason;
-    if (!SettleUser(start.NeverAsRoot, env, who, reason)) {
-        if (why) *why = reason;
-        return false;
-    }
+    if (!Judge(start, env, who, why)) return false;
     start.Uid = long(who.Uid);
     std::lock_guard lock(recordLock);
     recorded.push_back(start);

@@ -7,6 +7,7 @@
 // number fields read as plain decimals or not at all.
 #include "framework/utils.h"
 #include "launcher/download_manager.h"
+#include "tests/support/percent.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,23 +61,6 @@ bool PlainRequest(const std::string& text) {
     return true;
 }
 
-// "%41" becomes "A", as a web server reads a request path; a "%" without two hex digits stays.
-std::string PercentDecoded(const std::string& text) {
-    auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
-            decoded += char(digit(text[i + 1]) * 16 + digit(text[i + 2]));
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // server, decoding, finds the listed name.
             const std::string encoded = EncodedListedName(name);
             if (entry->SourcePath != manager.Home + "/" + manager.Path + "/" + encoded || !PlainRequest(encoded) ||
-                PercentDecoded(encoded) != name)
+                testsupport::PercentDecoded(encoded) != name)
                 std::abort();
             if (entry->Size < 0 || entry->Size > mTDownloadManager::MaxListedSize || entry->SizeCompressed < 4 ||
                 entry->SizeCompressed > mTDownloadManager::MaxListedSize)

@@ -47,17 +47,6 @@ namespace {
 
 constexpr std::size_t FileBytes = std::size_t(4) << 20;
 
-// Barely compressible, as pictures and sounds are.
-std::string Noise(std::size_t size) {
-    std::string text(size, '\0');
-    std::uint32_t seed = 99;
-    for (char& c : text) {
-        seed = seed * 1664525u + 1013904223u;
-        c = char(seed >> 24);
-    }
-    return text;
-}
-
 // Records each redraw with the bytes counted and the bytes the server had sent by then. Each
 // redraw takes a display frame (17 ms) of the scripted clock, as drawing does.
 class WatchedManager : public TDownloadManager {

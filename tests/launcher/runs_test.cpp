@@ -42,17 +42,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// Barely compressible, as pictures and sounds are.
-std::string Noise(std::size_t size) {
-    std::string text(size, '\0');
-    std::uint32_t seed = 7;
-    for (char& c : text) {
-        seed = seed * 1664525u + 1013904223u;
-        c = char(seed >> 24);
-    }
-    return text;
-}
-
 // Sets or clears the immutable attribute (which binds root as well); false where the file system
 // has none.
 bool SetImmutable(const std::string& path, bool on) {
@@ -284,14 +273,9 @@ TEST_F(Runs, A404ThenA200TakesTwoPasses) {
     Publish(Release);
     InstallOldVersion();
     Server->Status(ServerPath() + "/gfx/title.png", 404);
-    auto manager = New<TDownloadManager>();
-    manager->LocalINI();
     LauncherDrawingEnabled = false;
-    ASSERT_TRUE(manager->DownloadFilelist());
-    ASSERT_TRUE(manager->VerifyFilelist());
-    manager->CreateDataBase();
-    manager->ClearCache();
-    manager->CreateIncomingDirs();
+    auto manager = ReadyManager();
+    ASSERT_TRUE(manager);
 
     EXPECT_EQ(manager->Downloading(), 1);
     // The second pass counts only what is left.
@@ -596,7 +580,7 @@ TEST_F(Runs, NamesWithABlankAPercentAQuestionMarkOrAHashAreFetchedAsTheyAre) {
 // A line slower than the old fixed total limit still brings the file: the limit grows with the
 // listed size at a low floor rate (here lowered with the other limits).
 TEST_F(Runs, ABodySlowerThanTheOldTotalLimitStillArrives) {
-    Publish({{"slow.bin", Noise(6000)}});
+    Publish({{"slow.bin", Noise(6000, 7)}});
     const std::string packed = ReadText(Root / "server0/slow.bin");
     // 500 bytes every 100 ms, about 5 KB/s: a second and more for the file.
     Server->Slow(ServerPath() + "/slow.bin", packed, 500, 100);
@@ -612,7 +596,7 @@ TEST_F(Runs, ABodySlowerThanTheOldTotalLimitStillArrives) {
     EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
     platform::SetNetLimits(saved);
 
-    EXPECT_EQ(ReadText(Install + "/slow.bin"), Noise(6000));
+    EXPECT_EQ(ReadText(Install + "/slow.bin"), Noise(6000, 7));
     EXPECT_EQ(Requests("slow.bin"), 1);
     EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
 }
@@ -621,7 +605,7 @@ TEST_F(Runs, ABodySlowerThanTheOldTotalLimitStillArrives) {
 // body one byte longer than listed is seen as too long: the download's cap replaces the stream's.
 TEST_F(Runs, ABodyOneByteOverItsListedSizeIsRefusedAtTheStreamsOwnCap) {
     // Larger than the list and its signature, which the lowered cap must not cut.
-    Publish({{"a.txt", Noise(20000)}});
+    Publish({{"a.txt", Noise(20000, 7)}});
     const std::string packed = ReadText(Root / "server0/a.txt");
     // No Content-Length: the body is read to the end of the connection.
     Server->Raw(ServerPath() + "/a.txt", "HTTP/1.0 200 OK\r\n\r\n" + packed + "x");
@@ -762,14 +746,9 @@ TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingEndsTheRunAtOnce) {
             return TDownloadManager::CloseRequested();
         }
     };
-    auto manager = New<Closing>();
-    manager->LocalINI();
     LauncherDrawingEnabled = false;
-    ASSERT_TRUE(manager->DownloadFilelist());
-    ASSERT_TRUE(manager->VerifyFilelist());
-    manager->CreateDataBase();
-    manager->ClearCache();
-    manager->CreateIncomingDirs();
+    auto manager = ReadyManager<Closing>();
+    ASSERT_TRUE(manager);
     const auto start = std::chrono::steady_clock::now();
     manager->CloseAt = start + std::chrono::milliseconds(300);
 
@@ -799,23 +778,15 @@ TEST_F(Runs, AFileThatCannotBeOpenedStillSeesTheCloseRequestAndRedraws) {
             return 0;
         }
     };
-    auto prepare = [&] {
-        auto manager = New<Counting>();
-        manager->LocalINI();
-        EXPECT_TRUE(manager->DownloadFilelist());
-        EXPECT_TRUE(manager->VerifyFilelist());
-        manager->CreateDataBase();
-        manager->ClearCache();
-        manager->CreateIncomingDirs();
-        return manager;
-    };
     // Drawn at the pass's start, after each file that failed, and at its end.
-    auto manager = prepare();
+    auto manager = ReadyManager<Counting>();
+    ASSERT_TRUE(manager);
     EXPECT_EQ(manager->Downloading(), 3);
     EXPECT_EQ(manager->Renders, 2 + 3);
 
     // A close asked for while the first file is tried ends the run before the next one.
-    manager = prepare();
+    manager = ReadyManager<Counting>();
+    ASSERT_TRUE(manager);
     manager->CloseAtRender = 1;
     const int before = Requests("b.txt");
     EXPECT_EQ(RunToEnd([&] { manager->Downloading(); }), 0);

@@ -372,14 +372,9 @@ TEST_F(SignedRuns, AFileThatIsNotTheOneSignedEndsTheDownloadsAtOnce) {
 // A cached copy that no longer verifies cannot be installed: nothing is replaced, and the file is
 // named as not installed.
 TEST_F(SignedRuns, ACachedCopyChangedBeforeItIsInstalledIsLeftOut) {
-    auto manager = New<TDownloadManager>();
-    manager->LocalINI();
     LauncherDrawingEnabled = false;
-    ASSERT_TRUE(manager->DownloadFilelist());
-    ASSERT_TRUE(manager->VerifyFilelist());
-    manager->CreateDataBase();
-    manager->ClearCache();
-    manager->CreateIncomingDirs();
+    auto manager = ReadyManager();
+    ASSERT_TRUE(manager);
     ASSERT_EQ(manager->Downloading(), 0);
     // The same bytes in another order: size and byte sum still match, the digest does not.
     std::string cached = ReadText(CacheFolder() + "/quellar");

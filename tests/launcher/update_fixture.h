@@ -21,6 +21,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,16 @@ struct ThrowawayKey {
     ThrowawayKey() { platform::MakeSigningKeys(Public, Secret); }
     std::string Hex() const { return HexText(Public.data(), Public.size()); }
 };
+
+// Barely compressible bytes, as pictures and sounds are.
+inline std::string Noise(std::size_t size, std::uint32_t seed = 99) {
+    std::string text(size, '\0');
+    for (char& c : text) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    return text;
+}
 
 // The user id of "nobody", another user than the one running the tests.
 inline unsigned NobodyUid() {
@@ -171,6 +182,19 @@ public:
         int n = 0;
         for (const auto& r : Server->Requests()) n += r.Path == ServerPath() + "/" + name;
         return n;
+    }
+    // A manager of type M ready for its download passes, as the install run makes it: the
+    // installation's settings read, the list fetched and verified, the database made, the cache
+    // chosen. Null when the list cannot be fetched or verified.
+    template <class M = TDownloadManager>
+    std::shared_ptr<M> ReadyManager() {
+        auto manager = New<M>();
+        manager->LocalINI();
+        if (!manager->DownloadFilelist() || !manager->VerifyFilelist()) return nullptr;
+        manager->CreateDataBase();
+        manager->ClearCache();
+        manager->CreateIncomingDirs();
+        return manager;
     }
     std::vector<std::string> DialogTexts() const {
         std::vector<std::string> texts;

@@ -1,5 +1,7 @@
 #include "tests/support/http_server.h"
 
+#include "tests/support/percent.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -37,24 +39,6 @@ std::string Head(int code, long long length) {
     std::string head = "HTTP/1.0 " + std::to_string(code) + " " + Reason(code) + "\r\nContent-Type: application/octet-stream\r\n";
     if (length >= 0) head += "Content-Length: " + std::to_string(length) + "\r\n";
     return head + "\r\n";
-}
-
-// "%41" becomes "A"; a "%" not followed by two hex digits stays as it is.
-std::string PercentDecoded(const std::string& text) {
-    auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 &&
-            digit(text[i + 2]) >= 0) {
-            decoded += char(digit(text[i + 1]) * 16 + digit(text[i + 2]));
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
 }
 
 }  // namespace
