@@ -48,18 +48,38 @@ bool ParseHostPort(const std::string& text, std::string& host, std::string& port
     return !host.empty() && ec == std::errc() && end == port.data() + port.size() && value > 0 && value < 65536;
 }
 
-// Waits until the socket is ready for events, at most waitMs and never past the deadline, asking
+// How a socket waits: at most IdleMs of silence at a time, never past the deadline, and asking the
+// interrupt (when there is one) at least every InterruptStepMs.
+struct Waiting {
+    int IdleMs = 0;
+    Clock::time_point Deadline;
+    std::function<bool()> Interrupt;
+    Clock::time_point LastAsked{};   // when the interrupt was last asked
+};
+
+// Asks the interrupt when InterruptStepMs have passed since it was last asked, however busy or
+// quiet the socket is: a peer that trickles a byte at a time never keeps it from being asked.
+// True when it says stop.
+bool Interrupted(Waiting& w) {
+    if (!w.Interrupt) return false;
+    const Clock::time_point now = Clock::now();
+    if (now - w.LastAsked < std::chrono::milliseconds(InterruptStepMs)) return false;
+    w.LastAsked = now;
+    return w.Interrupt();
+}
+
+// Waits until the socket is ready for events, at most IdleMs and never past the deadline, asking
 // the interrupt between steps of InterruptStepMs. True when ready.
-bool Wait(int fd, short events, int waitMs, Clock::time_point deadline, const std::function<bool()>& interrupt) {
-    const auto until = std::min(deadline, Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0)));
+bool Wait(int fd, short events, Waiting& w) {
+    const auto until = std::min(w.Deadline, Clock::now() + std::chrono::milliseconds(std::max(w.IdleMs, 0)));
     for (;;) {
+        if (Interrupted(w)) return false;
         int step = MsUntil(until);
-        if (interrupt) step = std::min(step, InterruptStepMs);
+        if (w.Interrupt) step = std::min(step, InterruptStepMs);
         pollfd p{fd, events, 0};
         const int rc = ::poll(&p, 1, step);
         if (rc < 0 && errno != EINTR) return false;
-        if (rc > 0) return true;
-        if (interrupt && interrupt()) return false;
+        if (rc > 0) return !Interrupted(w);
         if (Clock::now() >= until) return false;
     }
 }
@@ -71,7 +91,7 @@ int Connect(const std::string& host, const std::string& port, int connectMs, con
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return -1;
-    auto deadline = Clock::now() + std::chrono::milliseconds(connectMs);
+    Waiting waiting{connectMs, Clock::now() + std::chrono::milliseconds(connectMs), interrupt};
     int fd = -1;
     for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
         fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -81,7 +101,7 @@ int Connect(const std::string& host, const std::string& port, int connectMs, con
         if (errno == EINPROGRESS) {
             int error = 0;
             socklen_t len = sizeof error;
-            ok = Wait(fd, POLLOUT, connectMs, deadline, interrupt) &&
+            ok = Wait(fd, POLLOUT, waiting) &&
                  ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
         }
         if (!ok) {
@@ -93,33 +113,25 @@ int Connect(const std::string& host, const std::string& port, int connectMs, con
     return fd;
 }
 
-// How a socket waits: at most IdleMs of silence at a time, never past the deadline, and asking the
-// interrupt (when there is one) in between.
-struct Waiting {
-    int IdleMs = 0;
-    Clock::time_point Deadline;
-    std::function<bool()> Interrupt;
-};
-
 // Receives into data; 0 at the end of the connection, -1 on an error, a timeout or an interrupt.
-long ReceiveSome(int fd, void* data, std::size_t n, const Waiting& w) {
+long ReceiveSome(int fd, void* data, std::size_t n, Waiting& w) {
     for (;;) {
         ssize_t got = ::recv(fd, data, n, 0);
         if (got >= 0) return long(got);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-        if (!Wait(fd, POLLIN, w.IdleMs, w.Deadline, w.Interrupt)) return -1;
+        if (!Wait(fd, POLLIN, w)) return -1;
     }
 }
 
-bool SendAll(int fd, const void* data, std::size_t n, const Waiting& w) {
+bool SendAll(int fd, const void* data, std::size_t n, Waiting& w) {
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
         ssize_t sent = ::send(fd, p, n, MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-            if (!Wait(fd, POLLOUT, w.IdleMs, w.Deadline, w.Interrupt)) return false;
+            if (!Wait(fd, POLLOUT, w)) return false;
             continue;
         }
         p += sent;

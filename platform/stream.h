@@ -95,8 +95,9 @@ struct NetLimits {
     int MinBytesPerSecond = 4096;
     std::size_t MaxBody = std::size_t(256) << 20;  // HTTP bodies above this fail (a stated one at the open)
     // When set, asked at least every InterruptStepMs while a network call waits (to connect, to
-    // send, for data); true gives the call up at once, as a failure. A stream keeps the one set
-    // when it was opened. The caller's way to answer a close request whatever the server does.
+    // send, for data), also while the data trickles in a byte at a time; true gives the call up at
+    // once, as a failure. A stream keeps the one set when it was opened. The caller's way to
+    // answer a close request whatever the server does.
     std::function<bool()> Interrupt;
 };
 inline constexpr int InterruptStepMs = 100;

@@ -726,15 +726,11 @@ TEST_F(Runs, ClosingTheWindowDuringADownloadEndsTheRunWithNothingInstalled) {
     EXPECT_EQ(Requests("second.txt"), 0);
 }
 
-// A server that accepts and then says nothing holds no run: every wait of the download asks for
-// the close request, so a close ends the run at once, long before the idle limit would.
-TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingEndsTheRunAtOnce) {
-    Publish({{"a.txt", "a"}, {"b.txt", "b"}});
-    Server->Stall(ServerPath() + "/a.txt");
-    const platform::NetLimits saved = platform::GetNetLimits();
-    platform::NetLimits limits = saved;
-    limits.IdleMs = 15000;   // what the silence alone would cost
-    platform::SetNetLimits(limits);
+// A server that accepts and then says nothing, or trickles a byte at a time (never silent long
+// enough for a wait to run out, never 1024 bytes for the next check), holds no run: the close
+// request is asked for all through the download, so a close ends the run at once, long before the
+// idle limit or the 1024th byte would.
+TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingOrTricklesEndsTheRunAtOnce) {
     // The player closes the window a third of a second into the pass.
     class Closing : public TDownloadManager {
     public:
@@ -742,26 +738,53 @@ TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingEndsTheRunAtOnce) {
         int Asked = 0;
         bool CloseRequested() override {
             ++Asked;
-            if (std::chrono::steady_clock::now() >= CloseAt) platform::headless::RequestClose();
+            if (!closed_ && std::chrono::steady_clock::now() >= CloseAt) {
+                platform::headless::RequestClose();
+                closed_ = true;
+            }
             return TDownloadManager::CloseRequested();
         }
+
+    private:
+        bool closed_ = false;
     };
+    struct Case {
+        const char* What;
+        std::function<void(const std::string& path, const std::string& packed)> Serve;
+    };
+    const std::vector<Case> cases = {
+        {"says nothing", [&](const std::string& path, const std::string&) { Server->Stall(path); }},
+        // A byte every 20 ms: 1024 of them would take 20 s.
+        {"trickles", [&](const std::string& path, const std::string& packed) { Server->Slow(path, packed, 1, 20); }},
+    };
+    Publish({{"a.txt", Noise(3000, 5)}, {"b.txt", "b"}});
+    const std::string packed = ReadText(Root / "server0/a.txt");
+    const platform::NetLimits saved = platform::GetNetLimits();
+    platform::NetLimits limits = saved;
+    limits.IdleMs = 15000;   // what the silence alone would cost
+    platform::SetNetLimits(limits);
     LauncherDrawingEnabled = false;
-    auto manager = ReadyManager<Closing>();
-    ASSERT_TRUE(manager);
-    const auto start = std::chrono::steady_clock::now();
-    manager->CloseAt = start + std::chrono::milliseconds(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Serve(ServerPath() + "/a.txt", packed);
+        const int before = Requests("a.txt");
+        auto manager = ReadyManager<Closing>();
+        ASSERT_TRUE(manager);
+        const auto start = std::chrono::steady_clock::now();
+        manager->CloseAt = start + std::chrono::milliseconds(300);
 
-    EXPECT_EQ(RunToEnd([&] { manager->Downloading(); }), 0);
-    const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(RunToEnd([&] { manager->Downloading(); }), 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+
+        // Ended by the close (a generous bound, far below what the server would hold it), while
+        // fetching a.txt.
+        EXPECT_LT(took, std::chrono::seconds(5));
+        EXPECT_GT(manager->Asked, 3);
+        EXPECT_EQ(Requests("a.txt"), before + 1);
+        EXPECT_EQ(Requests("b.txt"), 0);
+        EXPECT_FALSE(fs::exists(Install + "/a.txt"));
+    }
     platform::SetNetLimits(saved);
-
-    // Ended by the close (a generous bound, far below the idle limit), while waiting for a.txt.
-    EXPECT_LT(took, std::chrono::seconds(5));
-    EXPECT_GT(manager->Asked, 3);
-    EXPECT_EQ(Requests("a.txt"), 1);
-    EXPECT_EQ(Requests("b.txt"), 0);
-    EXPECT_FALSE(fs::exists(Install + "/a.txt"));
 }
 
 // A file whose stream cannot be opened still lets the close request be seen and keeps the screen

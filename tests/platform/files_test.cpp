@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -251,6 +253,35 @@ TEST(Folders, NamesBelowAHandleNeverPassThroughALink) {
     EXPECT_EQ(GetFileKind(dir / "real", true), FileKind::None);
     EXPECT_EQ(Read(dir / "outside/file"), "secret");
     EXPECT_TRUE(root.Remove("real")) << "removing what is gone is no failure";
+}
+
+// Another user of a shared folder plants a link under the name again and again while files are
+// written there: the creation refuses whatever it finds in place (it never opens through a link),
+// so the file the link points to is never written, however the two fall in time.
+TEST(Folders, AFileIsNeverWrittenThroughALinkPlantedWhileItIsMade) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(MakeFolders(dir / "shared"));
+    ASSERT_TRUE(Write(dir / "victim", "keep me"));
+    const Folder shared = Folder::Open(dir / "shared");
+    ASSERT_TRUE(shared);
+    const std::string name = dir / "shared/new", victim = dir / "victim";
+    std::atomic<bool> done{false};
+    std::atomic<int> planted{0};
+    // What stands there is taken away and the link put in its place, as fast as it goes.
+    std::thread planter([&] {
+        while (!done) {
+            ::unlink(name.c_str());
+            if (::symlink(victim.c_str(), name.c_str()) == 0) ++planted;
+        }
+    });
+    while (planted == 0) std::this_thread::yield();
+    int written = 0;
+    for (int i = 0; i < 3000; ++i) written += shared.WriteFile("new", "overwritten", 11, 0644);
+    done = true;
+    planter.join();
+    EXPECT_EQ(Read(victim), "keep me");
+    EXPECT_GT(planted.load(), 0);
+    EXPECT_GT(written, 0);
 }
 
 TEST(Folders, NewFoldersAndFilesTakeExactlyTheModeGiven) {
