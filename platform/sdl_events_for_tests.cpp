@@ -100,6 +100,12 @@ void PushJoyButton(int port, int button, bool down) {
     Push(e);
 }
 
+void SetJoystickButton(int button, bool down) {
+    if (virtualJoystick < 0) return;
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(virtualJoystick));
+    if (joy) SDL_JoystickSetVirtualButton(joy, button, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
 void ReleaseLostWithWindow(int button) {
     const int sdlButton = button == 1 ? SDL_BUTTON_LEFT : button == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
     detail::MatchPointerButtons(SDL_BUTTON(sdlButton), 0);

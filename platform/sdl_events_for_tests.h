@@ -15,6 +15,8 @@ void PushFocus(bool gained);
 bool AttachJoystick();
 void DetachJoystick();
 void PushJoyButton(int port, int button, bool down);
+// A button of the virtual joystick goes down or up as its device reports it (SDL makes the event).
+void SetJoystickButton(int button, bool down);
 // The button's release went to a window that had closed: SDL still believes the button down while
 // the pointer has it up, as the program finds when its next window opens.
 void ReleaseLostWithWindow(int button);

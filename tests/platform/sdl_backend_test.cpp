@@ -25,6 +25,9 @@ protected:
         // GL driver, which leaves allocations the leak checker cannot attribute.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
+        // The dummy driver's window never has the keyboard focus, without which SDL ignores
+        // joystick presses.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         SelectBackend(Backend::Sdl);
         OpenGraphics(160, 120);  // once: opening a window is the slow part
     }
@@ -250,6 +253,22 @@ TEST_F(SdlBackend, ATapNothingAsksForIsLetGo) {
     PollSystem();
     for (int frame = 0; frame < 4; ++frame) Flip(0);  // the frame it came in and three whole ones
     EXPECT_FALSE(KeyDown(13));
+}
+
+// A joystick button as its device reports it: SDL turns the change into an event at the next pump.
+TEST_F(SdlBackend, AJoystickButtonHeldOnTheDeviceIsDownUntilItsRelease) {
+    WithJoystick joystick;
+    if (!joystick.Attached()) GTEST_SKIP() << "SDL cannot make a virtual joystick here";
+    ResetInputLatches();
+    sdlevents::SetJoystickButton(3, true);
+    EXPECT_EQ(JoyHitOnce(3, 0), 1);
+    EXPECT_EQ(JoyButtons(0), 1u << 3);
+    Flip(0);
+    EXPECT_TRUE(JoyDown(3, 0));
+    EXPECT_EQ(JoyHitOnce(3, 0), 0);
+    sdlevents::SetJoystickButton(3, false);
+    EXPECT_FALSE(JoyDown(3, 0));
+    EXPECT_EQ(JoyButtons(0), 0u);
 }
 
 // START held down while the game closed its window: SDL never delivered the release and still
