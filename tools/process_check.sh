@@ -6,7 +6,8 @@
 #    (Xvfb) ends within a second of SIGTERM and leaves no process behind (its message box runs in a
 #    child process);
 #  - quellar in that X server takes presses sent at once (xdotool): START by a quick click, then QUIT
-#    by the first click on the title, or by key taps.
+#    by the first click on the title, or by key taps; and after START held until its window has
+#    gone, the first click on the title acts.
 # Usage: tools/process_check.sh [build folder]   (default: build; needs Xvfb, xdotool and python3)
 set -uo pipefail
 
@@ -180,7 +181,8 @@ launcher_dialog notice broken 1
 # A press and its release sent at once (a touchpad tap, xdotool's click and key) must not be lost:
 # START in the video settings window by one quick click; then, as the first click or keys on the
 # title, QUIT (which ends the program with 0): clicked where it stands, or reached by Down taps and
-# confirmed by a Return tap.
+# confirmed by a Return tap. And as a player clicks: START held until its window has gone (its
+# release reaches no window of ours), then the pointer rests on QUIT before the first click.
 
 # The visible window of quellar as "X Y WIDTH HEIGHT", or nothing.
 quellar_geometry() {
@@ -197,9 +199,11 @@ ended() { [[ ! -e "/proc/$1/stat" ]] || ! alive "$1"; }
 game_window_up() { [[ "$(quellar_geometry | awk '{print $3 "x" $4}')" == 1152x768 ]]; }
 
 quick_input_to_quit() {
-    local how=$1 home=$work/taps-$1 game x y w h status
+    local how=$1 home=$work/taps-$1 game x y w h status start=quick quit="the first click"
+    [[ "$how" == held ]] && start=held
+    [[ "$how" == keys ]] && quit="key taps"
     mkdir -p "$home/data"
-    echo "quellar in a real X server, START by a quick click, then QUIT by $how:"
+    echo "quellar in a real X server, START by a $start click, then QUIT by $quit:"
     HOME=$home XDG_DATA_HOME=$home/data SDL_VIDEODRIVER=x11 "$dist/quellar" >"$work/taps-$how.log" 2>&1 &
     game=$!
     background+=("$game")
@@ -211,9 +215,16 @@ quick_input_to_quit() {
     fi
     nap 1  # the video settings window draws its first frames
     read -r x y w h < <(quellar_geometry)
-    xdotool mousemove $((x + w / 2)) $((y + h - 64)) click 1  # START, near the window's foot
+    xdotool mousemove $((x + w / 2)) $((y + h - 64))  # START, near the window's foot
+    if [[ "$how" == held ]]; then
+        xdotool mousedown 1
+        nap 0.15
+        xdotool mouseup 1
+    else
+        xdotool click 1
+    fi
     if ! wait_for game_window_up; then
-        fail "a quick click on START did not start the game"
+        fail "a $start click on START did not start the game"
         kill -KILL "$game" 2>/dev/null
         wait "$game" 2>/dev/null
         return
@@ -222,11 +233,22 @@ quick_input_to_quit() {
     read -r x y w h < <(quellar_geometry)
     if [[ "$how" == click ]]; then
         xdotool mousemove $((x + w / 2)) $((y + 489)) click 1  # the last entry, QUIT
+    elif [[ "$how" == held ]]; then
+        xdotool mousemove $((x + w / 2)) $((y + 489))
+        nap 1  # QUIT lights up under the pointer
+        xdotool mousedown 1
+        nap 0.1
+        xdotool mouseup 1
     else
-        xdotool key --delay 150 Down Down Down Down Down Down Return  # START GAME ... QUIT, then confirm
+        # START GAME ... QUIT, then confirm: each key pressed and released at once (xdotool's
+        # --delay also spaces a key's press from its release), a pause between keys
+        for key in Down Down Down Down Down Down Return; do
+            xdotool key --delay 0 "$key"
+            nap 0.2
+        done
     fi
     if ! wait_for ended "$game"; then
-        fail "QUIT by $how did not end quellar (a quick press was lost)"
+        fail "QUIT by $quit after a $start START did not end quellar (a press was lost)"
         kill -KILL "$game" 2>/dev/null
         wait "$game" 2>/dev/null
         return
@@ -234,11 +256,12 @@ quick_input_to_quit() {
     wait "$game"
     status=$?
     echo "  ended with status $status"
-    [[ "$status" == 0 ]] || fail "quellar ended with $status after QUIT by $how"
+    [[ "$status" == 0 ]] || fail "quellar ended with $status after QUIT by $quit"
 }
 
 quick_input_to_quit click
 quick_input_to_quit keys
+quick_input_to_quit held
 
 if ((failures > 0)); then
     echo "$failures check(s) failed"
