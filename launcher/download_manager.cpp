@@ -296,14 +296,23 @@ void mTDownloadManager::Progress(std::size_t bytes) {
     sinceRedraw_ += bytes;
     if (sinceCheck_ >= std::size_t(RedrawBytes)) {
         sinceCheck_ = 0;
-        if (platform::AppTerminate()) platform::End(0);
+        CloseCheck();
     }
     if (sinceRedraw_ >= std::size_t(RedrawBytes)) Redraw(false);
 }
 
+void mTDownloadManager::CloseCheck() {
+    // Fetching the window's events costs microseconds: once per kilobyte it would cost a fast
+    // connection a large part of its speed, so they are fetched only once per interval.
+    const double now = platform::PreciseMillisecs();
+    if (now - lastEvents_ < CloseCheckIntervalMs) return;
+    lastEvents_ = now;
+    if (platform::AppTerminate()) platform::End(0);
+}
+
 void mTDownloadManager::Redraw(bool always) {
     // Many small files may never reach RedrawBytes: the close request is looked at here as well.
-    if (platform::AppTerminate()) platform::End(0);
+    CloseCheck();
     // A fast connection is not slowed to the drawing rate: at most one redraw a display frame.
     const double now = platform::PreciseMillisecs();
     if (!always && now - lastRedraw_ < RedrawIntervalMs) return;

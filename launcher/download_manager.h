@@ -81,23 +81,28 @@ public:
     static constexpr int MaxListedSize = 256 << 20;          // per file, packed or unpacked
     static constexpr std::size_t MaxFilelistSize = 8 << 20;  // the list itself
     // While data arrives: the close request is looked at every RedrawBytes bytes and at the start
-    // and end of every file; the screen is redrawn once at least RedrawBytes bytes came since the
-    // last redraw and at the start and end of every file, but at most once per RedrawIntervalMs
-    // (only the start and end of a pass always draw).
+    // and end of every file, the window's events being fetched for it at most once per
+    // CloseCheckIntervalMs (so a close ends the run within RedrawBytes of that interval); the
+    // screen is redrawn once at least RedrawBytes bytes came since the last redraw and at the start
+    // and end of every file, but at most once per RedrawIntervalMs (only the start and end of a
+    // pass always draw).
     static constexpr int RedrawBytes = 1024;
     static constexpr double RedrawIntervalMs = 1000.0 / 60;
+    static constexpr double CloseCheckIntervalMs = 5;
 
 protected:
     void AddFilelistText(const Bank& bank);
     int DownloadEntry(mTDownloadManager_Database& entry);   // 1 when it arrived intact
     void Progress(std::size_t bytes);                        // bytes arrived
     void Redraw(bool always);   // looks at the close request, then draws when it is time
+    void CloseCheck();          // ends the program on a close request (events fetched when it is time)
     // Per entry of Database whether its installed file differs; total: their listed packed sizes.
     std::vector<bool> Differing(int& total) const;
 
 private:
     std::size_t sinceCheck_ = 0, sinceRedraw_ = 0;   // bytes since the last close check / redraw
     double lastRedraw_ = -1e9;                        // when (milliseconds)
+    double lastEvents_ = -1e9;                        // when the window's events were last fetched
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 
