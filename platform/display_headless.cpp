@@ -85,4 +85,6 @@ int FlipCount() { return detail::headless::flipCount; }
 
 std::size_t PreparedFrames() { return detail::TransformedFramesKept(); }
 
+std::size_t TexturesMade() { return detail::ImageTexturesMade(); }
+
 }  // namespace platform::headless

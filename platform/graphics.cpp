@@ -393,6 +393,8 @@ void HideMouse() {
 
 void Flip(int sync) {
     detail::FlushDrawing();
+    // Before the present, so that a paced present absorbs the time in its wait.
+    detail::MakeWaitingTextures();
     detail::TransformedFramePresented();
     if (IsHeadless())
         detail::headless::Present(sync);

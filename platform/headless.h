@@ -40,5 +40,7 @@ std::optional<int> RecordedEnd();   // the code passed to End, if it was called
 int FlipCount();                    // presents since Reset
 // Frames drawn scaled or turned that the software renderer keeps ready as textures.
 std::size_t PreparedFrames();
+// Image textures (a page of frames each) made so far by the running program.
+std::size_t TexturesMade();
 
 }  // namespace platform::headless

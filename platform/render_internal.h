@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <list>
 #include <vector>
 
 namespace platform {
@@ -35,6 +37,10 @@ public:
     };
     std::vector<Page> Pages;
     int Columns = 1, FramesPerPage = 1;
+    bool Textured = false;  // a texture was ever made of it (until then it touches nothing of the renderer's)
+    // Its places among the images that get their textures between frames (image.cpp), while it has them.
+    bool Known = false, Waiting = false;
+    std::list<Image*>::iterator KnownAt, WaitingAt;
 
     // Lays the frames out in pages (no textures yet).
     void LayOut();
@@ -46,6 +52,11 @@ public:
     // A frame's pixels changed: refreshes them in the live textures.
     void Refresh(int frame);
     void DropTextures();
+    // Makes the first missing page texture (the normal one) for the current renderer; false when
+    // every page has it (or graphics are closed).
+    bool MakeNextTexture();
+    // Every page has its normal texture for the current renderer.
+    bool HasTextures() const;
 };
 
 namespace detail {
@@ -85,6 +96,9 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
 void ForgetTransformed(const Image* image);
 // Called on every present: frames not drawn for a while are dropped.
 void TransformedFramePresented();
+// Called before every present: images waiting for textures get them, within the time per frame.
+void MakeWaitingTextures();
+std::size_t ImageTexturesMade();
 std::size_t TransformedFramesKept();
 
 // Back-end operations (display_sdl.cpp and display_headless.cpp).

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -604,6 +605,66 @@ TEST_F(Drawing, GrabPixmapClipsToTheCanvas) {
     EXPECT_EQ(GrabPixmap(60, 60, 10, 10).Width, 4);
     EXPECT_TRUE(GrabPixmap(100, 0, 10, 10).Empty());
     EXPECT_TRUE(GrabPixmap(0, 0, -5, 10).Empty());
+}
+
+// Textures made between frames: images get theirs at the flips after they are made, before they
+// are drawn (an image of many pages over several flips when the time is short, one texture at
+// least each time); images made on another thread only once handed over; everything again for a
+// new renderer; nothing while the time is 0; a gone image leaves the wait at once.
+TEST_F(Drawing, TexturesAreMadeBetweenFramesBeforeTheFirstDraw) {
+    struct Restore {
+        ~Restore() { SetTextureTimePerFrame(0); }
+    } restore;
+    // Images that earlier tests left alive (the built-in font's glyphs) wait for this renderer too.
+    SetTextureTimePerFrame(1000);
+    Flip(0);
+    SetTextureTimePerFrame(0);
+    ASSERT_EQ(ImagesWaitingForTextures(), 0u);
+    const auto made = [] { return headless::TexturesMade(); };
+
+    auto small = SolidImage(4, 4, Opaque(0, 200, 0));
+    // 20 frames of 300 x 300: nine to a page of 1024, three pages.
+    auto big = CreateImage(std::vector<Pixmap>(20, Pixmap(300, 300, Opaque(200, 0, 0))), 0);
+    ASSERT_GE(ImagesWaitingForTextures(), 2u);
+    std::size_t before = made();
+    Flip(0);
+    EXPECT_EQ(made(), before) << "nothing while the time is 0";
+
+    SetTextureTimePerFrame(1e-6);  // one texture a flip
+    Flip(0);
+    EXPECT_EQ(made(), before + 1);
+    for (int i = 0; i < 6; ++i) Flip(0);
+    EXPECT_EQ(made(), before + 4) << "the small image's page and the big one's three";
+    EXPECT_EQ(ImagesWaitingForTextures(), 0u);
+    before = made();
+    SetBlend(SolidBlend);
+    DrawImage(small, 0, 0);
+    DrawImage(big, 10, 10, 19);
+    ExpectPixel(0, 0, Opaque(0, 200, 0));
+    ExpectPixel(20, 20, Opaque(200, 0, 0));
+    EXPECT_EQ(made(), before) << "drawn from the textures made between frames";
+
+    // Made on another thread: taken up only when handed over.
+    ImagePtr other;
+    std::thread([&] { other = CreateImage({Pixmap(8, 8, Opaque(1, 2, 3))}, 0, 0, 0, 0); }).join();
+    Flip(0);
+    EXPECT_EQ(made(), before);
+    std::thread([&] { MakeTexturesSoon(other); }).join();
+    Flip(0);
+    EXPECT_EQ(made(), before + 1);
+
+    // A gone image leaves the wait; a new renderer takes every image up again.
+    auto gone = SolidImage(4, 4, Opaque(9, 9, 9));
+    EXPECT_EQ(ImagesWaitingForTextures(), 1u);
+    gone.reset();
+    EXPECT_EQ(ImagesWaitingForTextures(), 0u);
+    CloseGraphics();
+    ASSERT_TRUE(OpenGraphics(64, 64));
+    SetTextureTimePerFrame(1000);
+    before = made();
+    Flip(0);
+    EXPECT_GE(made(), before + 5) << "small, big's three pages and other";
+    EXPECT_EQ(ImagesWaitingForTextures(), 0u);
 }
 
 }  // namespace
