@@ -22,6 +22,7 @@
 // The stored level is returned as it is, whatever its value: code that indexes a table with a
 // level must guard the bounds itself.
 #pragma once
+#include "framework/image_loaders.h"
 #include "framework/inifile.h"
 #include "framework/list.h"
 #include "framework/object.h"
@@ -68,6 +69,13 @@ int ReadLayerSprites(const platform::Bank& bytes, mTLayer* layer);
 // A sprite whose image is found nowhere keeps the image it had. Returns 0.
 int LinkSceneSpriteImages(const std::string& imageDir);
 int LinkLayerSpriteImages(const std::string& imageDir, mTLayer* layer);
+// The image file of a scene sprite of that name, as the linking loads it.
+SpriteImageFile SceneSpriteImageFile(const std::string& imageDir, const std::string& name);
+// The sprite images that loading dir's sprites into the given layers (were they empty) and linking
+// them would load now: each once, in file order, none the current engine already has. For making
+// them ahead (framework/decode_ahead.h).
+std::vector<SpriteImageFile> SceneSpriteImageFiles(const std::string& dir, const std::string& imageDir,
+                                                   const std::vector<int>& layers);
 // Writes dir + "/" + n + ".dat" for every scene layer, each atomically. Raises mTRuntimeError
 // dir + "/" + n + " could not be saved!" when a file cannot be written. Returns 0.
 int SaveSceneSprites(const std::string& dir);
