@@ -7,6 +7,7 @@
 #include "game/play/gameplayfield.h"
 
 #include "framework/container.h"
+#include "framework/decode_ahead.h"
 #include "framework/input.h"
 #include "framework/layer.h"
 #include "framework/layersprite.h"
@@ -22,6 +23,7 @@
 #include "game/world/actor.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/stargates.h"
 #include "interface/widgets/simple.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
@@ -58,6 +60,28 @@ void ClearLayers(std::initializer_list<int> layers) {
         if (const auto layer = SceneLayer(n)) ClearSprites(0, layer.get(), 1);
 }
 void ClearGameLayers() { ClearLayers({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}); }
+
+// What a level loads while it runs (its bosses' and big saucers' pictures) and the scenery of the
+// level after it, made ahead on worker threads so that neither stops the game when it comes.
+void MakeLevelImagesAhead(int level) {
+    std::vector<SpriteImageFile> files;
+    const auto add = [&files](const SpriteImageFile& file) {
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    };
+    for (int kind = 0; kind < kEnemyKindCount; ++kind)
+        if (LevelSends(level, kind))
+            for (const SpriteImageFile& file : ImagesAtSpawn[std::size_t(kind)]) add(file);
+    const int next = level >= LastLevel ? FirstLevel + 1 : level + 1;
+    const std::vector<int> layers(std::begin(kGameLayers), std::end(kGameLayers));
+    for (const SpriteImageFile& file : SceneSpriteImageFiles(LevelSceneFolder(next), kSceneImageFolder, layers)) add(file);
+    MakeSpriteImagesAhead(files);
+}
+
+// A level's start: its table, and what it and the next one will load made ahead.
+void BeginLevel(int level) {
+    SetupLevel(level);
+    MakeLevelImagesAhead(level);
+}
 
 mTPlayerProfile* Player() { return PlayerProfiles[0].get(); }
 
@@ -169,7 +193,7 @@ void Descent(TGamePlayfield& p, int next) {
     if (p.ScrollCounter > 1) {
         p.ScrollCounter = 0;
         ShowGameLayers(1);
-        SetupLevel(CurrentLevel());
+        BeginLevel(CurrentLevel());
         p.Timer = 0;
         p.Mode = next;
     }
@@ -361,7 +385,7 @@ int TGamePlayfield::NextLevel() {
     const int level = CurrentLevel();
     LoadLevelScene(level);
     ResetLevelSpawns();
-    SetupLevel(level);
+    BeginLevel(level);
     return 0;
 }
 
