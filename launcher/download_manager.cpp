@@ -3,6 +3,7 @@
 #include "framework/fileutils.h"
 #include "framework/utils.h"
 #include "launcher/art.h"
+#include "launcher/update_signature.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -19,6 +20,7 @@
 
 
 byte StripUpdateSuffix = 0;
+std::string BuiltInUpdateKey = QUELLAR_UPDATE_PUBLIC_KEY;
 
 namespace fs = std::filesystem;
 
@@ -168,6 +170,16 @@ std::optional<std::int64_t> ListedNumber(const std::string& text, bool allowNega
     return negative ? -value : value;
 }
 
+std::vector<std::string> ListedNames(const TextList& lines) {
+    std::vector<std::string> names;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        std::vector<std::string> fields = SplitFields(line);
+        if (fields.size() == 4) names.push_back(fields[0]);
+    }
+    return names;
+}
+
 // ---- mTDownloadManager --------------------------------------------------------------------------
 
 mTDownloadManager::mTDownloadManager() : Cache(TempFolder + "/brinmoor/cache"), CacheRoot(TempFolder) {}
@@ -234,6 +246,7 @@ int mTDownloadManager::CreateDataBase() {
         entry->SizeCompressed = int(*packed);
         entry->IncomingDir = platform::ExtractFolder(entry->IncomingFile);
         entry->InstalledRootDir = platform::ExtractFolder(entry->InstalledRootFile);
+        if (auto digest = SignedDigests.find(name); digest != SignedDigests.end()) entry->Digest = digest->second;
         Database.push_back(entry);
     }
     return 0;
@@ -267,14 +280,16 @@ void mTDownloadManager::AddFilelistText(const Bank& bank) {
     Filelist.insert(Filelist.end(), lines.begin(), lines.end());
 }
 
+std::string mTDownloadManager::ServerBase() const { return Path.empty() ? Home : Home + "/" + Path; }
+
 byte mTDownloadManager::DownloadFilelist() {
-    std::string base = Path.empty() ? Home : Home + "/" + Path;
     BankPtr bank;
     {
         ScopedBodyLimit limit(MaxFilelistSize);
-        bank = LoadBank(base + "/launcher.dat");
+        bank = LoadBank(ServerBase() + "/launcher.dat");
     }
     if (!bank) return 0;
+    FilelistBytes = *bank;
     if (FilelistCompressionEnabled) {
         if (bank->size() < 4 || std::uint32_t(platform::PeekInt(*bank, 0)) > MaxFilelistSize) return 0;
         bank = UncompressBank(*bank);
@@ -286,8 +301,27 @@ byte mTDownloadManager::DownloadFilelist() {
 
 int mTDownloadManager::LoadFilelist() {
     auto bytes = platform::ReadWholeFile("launcher.dat", MaxFilelistSize);
-    if (bytes) AddFilelistText(*bytes);
+    if (bytes) {
+        FilelistBytes = *bytes;
+        AddFilelistText(*bytes);
+    }
     return 0;
+}
+
+byte mTDownloadManager::VerifyFilelist() {
+    SignedDigests.clear();
+    if (!PublicKey) return 0;
+    BankPtr signature;
+    {
+        ScopedBodyLimit limit(MaxUpdateSignatureSize);
+        signature = LoadBank(ServerBase() + "/launcher.sig", MaxUpdateSignatureSize);
+    }
+    if (!signature) return 0;
+    auto digests =
+        VerifyUpdateSignature(signature->data(), signature->size(), FilelistBytes, ListedNames(Filelist), *PublicKey);
+    if (!digests) return 0;
+    SignedDigests = std::move(*digests);
+    return 1;
 }
 
 void mTDownloadManager::Progress(std::size_t bytes) {
@@ -355,6 +389,12 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
     if (packed.size() >= cap || packed.size() < 4 || platform::PeekInt(packed, 0) != entry.Size) return 0;
     BankPtr unpacked = UncompressBank(packed);
     if (!unpacked || BankSum(*unpacked) != entry.Checksum) return 0;
+    // The listed sum only tells a broken transfer; a file that matches it but not the signed
+    // digest is another file than the one signed.
+    if (!entry.Digest || platform::Sha256(unpacked->data(), unpacked->size()) != *entry.Digest) {
+        Unverified.push_back(entry.InstalledRootFile);
+        return 0;
+    }
     return SaveToCache(*unpacked, entry.IncomingFile) ? 1 : 0;
 }
 
@@ -367,6 +407,9 @@ int mTDownloadManager::Downloading() {
     std::vector<mTDownloadManager_DatabasePtr> waiting;
     for (std::size_t i = 0; i < Database.size(); ++i) {
         if (!differs[i]) {
+            waiting.push_back(Database[i]);
+        } else if (!Unverified.empty()) {
+            ++failed;   // the update is not the one signed: nothing more is fetched
             waiting.push_back(Database[i]);
         } else if (DownloadEntry(*Database[i])) {
             Fetched.push_back(Database[i]);
@@ -414,13 +457,15 @@ int mTDownloadManager::InstallUpdates() {
         CopyUpdateDir(Cache, platform::CurrentFolder());
         return 0;
     }
-    // Only called once every listed file arrived with its sum. Each cached copy is read again and
-    // must still have the listed size and sum; its folders must be real folders inside the
-    // installation. A copy larger than listed is not read past its listed size.
+    // Only called once every listed file arrived with its sum and signed digest. Each cached copy is
+    // read again and must still have the listed size, sum and digest; its folders must be real
+    // folders inside the installation. A copy larger than listed is not read past its listed size.
     for (const auto& entry : Fetched) {
         if (entry->Size < 0) continue;
         auto bytes = platform::ReadWholeFile(entry->IncomingFile, std::size_t(entry->Size));
-        if (!bytes || bytes->size() != std::size_t(entry->Size) || BankSum(*bytes) != entry->Checksum) continue;
+        if (!bytes || bytes->size() != std::size_t(entry->Size) || BankSum(*bytes) != entry->Checksum ||
+            !entry->Digest || platform::Sha256(bytes->data(), bytes->size()) != *entry->Digest)
+            continue;
         if (!MakeRealFolders(entry->InstalledRootDir)) continue;
         InstallBytes(entry->InstalledRootFile, *bytes, IsProgramName(entry->InstalledRootFile));
     }
@@ -446,6 +491,8 @@ byte mTDownloadManager::LocalINI() {
     while (!path.empty() && path.back() == '/') path.pop_back();
     while (!path.empty() && path.front() == '/') path.erase(0, 1);
     if (!path.empty()) Path = path;
+    // A key that is no key is ignored, as a home that is no web address is.
+    if (auto key = PublicKeyFromHex(IniGetString(ini, "key", ""))) PublicKey = key;
     return 0;
 }
 
@@ -468,6 +515,7 @@ byte TDownloadManager::LocalINI() {
     CacheRoot = TempFolder;
     Home = StreamAddress(std::string("http://") + QUELLAR_UPDATE_HOST);
     Path = "sub/updates/quellar/linux";
+    PublicKey = PublicKeyFromHex(BuiltInUpdateKey);
     mTDownloadManager::LocalINI();
     return 0;
 }

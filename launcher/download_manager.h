@@ -9,12 +9,19 @@
 // is capped at the listed compressed size, its stated unpacked length must equal the listed size,
 // and nothing larger is allocated. Installed paths never pass through a link, so nothing is written
 // outside the cache and the installation (the current folder).
+//
+// Updates are signed (see launcher/update_signature.h): the list counts only once "launcher.sig"
+// beside it was signed with the trusted public key over the list's exact bytes and names exactly
+// the list's files; a download is kept only when its SHA-256 is the signed one as well as its byte
+// sum the listed one.
 #pragma once
 #include "framework/container.h"
 #include "framework/inifile.h"
 #include "framework/object.h"
+#include "platform/signing.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -36,6 +43,8 @@ public:
     std::string SourcePath;            // the file's address on the server
     std::string UnInstalledRootDir;    // never set
     std::string UnInstalledRootFile;   // never set
+    // The signed SHA-256 of the unpacked file; none: the file is never taken.
+    std::optional<platform::Sha256Digest> Digest;
 };
 using mTDownloadManager_DatabasePtr = std::shared_ptr<mTDownloadManager_Database>;
 
@@ -57,6 +66,16 @@ public:
     // Names of list lines refused by CreateDataBase (four fields, but unsafe or malformed).
     std::vector<std::string> Refused;
 
+    // The public key that updates must be signed with; none: updates are not set up.
+    std::optional<platform::SigningPublicKey> PublicKey;
+    platform::Bank FilelistBytes;   // the list exactly as it came
+    // Set by VerifyFilelist: the signed SHA-256 of every listed file by name. CreateDataBase gives
+    // each entry its digest from here.
+    std::map<std::string, platform::Sha256Digest> SignedDigests;
+    // Files that arrived with their listed size and sum but not their signed digest (or with none
+    // signed): the update is not the one signed, and no further file is fetched in the pass.
+    std::vector<std::string> Unverified;
+
     virtual int CalculateTotalBytes();
     virtual int CreateDataBase();
     virtual int ClearCache();
@@ -69,6 +88,9 @@ public:
     virtual int InstallUpdates();
     virtual int LoadFilelist();
     virtual int Render();
+    // Fetches "launcher.sig" from beside the list (bounded like the list) and checks it against
+    // PublicKey, FilelistBytes and the names of Filelist; 1 and SignedDigests filled when it holds.
+    virtual byte VerifyFilelist();
 
     // The folder that holds Cache and that is trusted not to be swapped under us (TempFolder).
     std::string CacheRoot;
@@ -91,6 +113,7 @@ public:
     static constexpr double CloseCheckIntervalMs = 5;
 
 protected:
+    std::string ServerBase() const;   // Home + "/" + Path, or Home alone
     void AddFilelistText(const Bank& bank);
     int DownloadEntry(mTDownloadManager_Database& entry);   // 1 when it arrived intact
     void Progress(std::size_t bytes);                        // bytes arrived
@@ -106,7 +129,8 @@ private:
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 
-// The update manager's own manager: built-in server and cache, then "launcher.ini" (home, path).
+// The update manager's own manager: built-in server, cache and public key, then "launcher.ini"
+// (home, path, key).
 class TDownloadManager : public mTDownloadManager {
 public:
     TDownloadManager();
@@ -146,3 +170,9 @@ bool SafeListedName(const std::string& name);
 std::string StreamAddress(const std::string& address);
 // Parsing of a plain decimal field ("-" allowed only where negative is); nullopt when malformed.
 std::optional<std::int64_t> ListedNumber(const std::string& text, bool allowNegative);
+// The names of the list's lines that have four fields (the lines CreateDataBase looks at), in order.
+std::vector<std::string> ListedNames(const TextList& lines);
+
+// The public key built into the update manager (64 hex digits, the build setting
+// QUELLAR_UPDATE_PUBLIC_KEY); empty: none.
+extern std::string BuiltInUpdateKey;

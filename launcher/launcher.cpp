@@ -43,15 +43,39 @@ void SetUpWindow() {
     platform::End(0);
 }
 
+[[noreturn]] void EndWithNotice(const std::string& text) {
+    platform::Notify(text);
+    platform::End(0);
+}
+
+[[noreturn]] void NothingInstalled() {
+    EndWithNotice("The update of " + LauncherGameName +
+                  " could not be downloaded completely. Nothing was installed; please try again later.");
+}
+
+// Without a public key no update can be checked, so none is offered or installed.
+std::string NotSetUp() { return "Updates of " + LauncherGameName + " are not set up on this installation."; }
+std::string NotVerified() { return "The update of " + LauncherGameName + " could not be verified."; }
+std::string Restart() { return " Do you want to (re)start " + LauncherGameName; }
+const std::string NothingWasInstalled = " Nothing was installed.";
+
 }  // namespace
 
 int CheckForUpdates() {
     auto manager = New<TDownloadManager>();
     manager->LocalINI();
     SetUpWindow();
-    if (!manager->DownloadFilelist()) return 0;
+    if (!manager->PublicKey) OfferGame(NotSetUp() + Restart(), *manager);
+    // Without the list there is nothing to compare; the player who asked still gets a word and
+    // the game back.
+    if (!manager->DownloadFilelist())
+        OfferGame("The update server for " + LauncherGameName + " could not be reached. Do you want to (re)start " +
+                      LauncherGameName,
+                  *manager);
     manager->CreateDataBase();
     if (manager->CalculateTotalBytes() > 0) {
+        // Only a signed list is offered; the install run checks it again, and every file.
+        if (!manager->VerifyFilelist()) OfferGame(NotVerified() + Restart(), *manager);
         if (platform::Confirm("There seems to be an update for " + LauncherGameName + ". Do you want to install?")) {
             DrawBackground();
             platform::StartElevated(platform::ProgramFolder() + "/launcher", {"1"});
@@ -66,19 +90,21 @@ int PerformUpdate() {
     auto manager = New<TDownloadManager>();
     manager->LocalINI();
     SetUpWindow();
-    if (!manager->DownloadFilelist()) return 0;
+    if (!manager->PublicKey) EndWithNotice(NotSetUp() + NothingWasInstalled);
+    if (!manager->DownloadFilelist()) NothingInstalled();
+    // Nothing is fetched for a list that is not the signed one.
+    if (!manager->VerifyFilelist()) EndWithNotice(NotVerified() + NothingWasInstalled);
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();
     // A file that never arrives intact must not keep the run in its passes for ever; then nothing
-    // is installed, so the installation stays as it was.
+    // is installed, so the installation stays as it was. Nor is anything installed once a file
+    // proved to be another than the one signed.
     int failed = 1;
-    for (int pass = 0; pass < LauncherMaxPasses && failed > 0; ++pass) failed = manager->Downloading();
-    if (failed > 0) {
-        platform::Notify("The update of " + LauncherGameName +
-                         " could not be downloaded completely. Nothing was installed; please try again later.");
-        platform::End(0);
-    }
+    for (int pass = 0; pass < LauncherMaxPasses && failed > 0 && manager->Unverified.empty(); ++pass)
+        failed = manager->Downloading();
+    if (!manager->Unverified.empty()) EndWithNotice(NotVerified() + NothingWasInstalled);
+    if (failed > 0) NothingInstalled();
     manager->InstallUpdates();
     // Lines of the list refused as unsafe were never fetched: this is not the latest version.
     if (!manager->Refused.empty())

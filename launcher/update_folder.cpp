@@ -1,8 +1,8 @@
 #include "launcher/update_folder.h"
 
 #include "framework/container.h"
-#include "framework/inifile.h"
 #include "launcher/download_manager.h"
+#include "launcher/update_signature.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ void Walk(const std::string& root, const std::string& relative, std::vector<std:
 }  // namespace
 
 UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::string& server,
-                                    const std::vector<std::string>& exclude) {
+                                    const std::vector<std::string>& exclude, const platform::SigningSecretKey* key) {
     UpdateFolderResult result;
     if (!platform::FolderExists(installation)) {
         result.Error = "not a folder: " + installation;
@@ -42,10 +42,11 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
     // A server folder inside the installation is not part of it.
     std::string within = platform::FixPath(server);
     within = within.compare(0, root.size() + 1, root + "/") == 0 ? within.substr(root.size() + 1) + "/" : "";
-    TextList list;
+    std::string list;
+    std::vector<SignedFile> signedFiles;
     ListedNameSet listed;
     for (const std::string& name : names) {
-        if (name == "launcher.ini" || std::find(exclude.begin(), exclude.end(), name) != exclude.end() ||
+        if (name == "launcher.ini" || name == "launcher.dat" || name == "launcher.sig" || std::find(exclude.begin(), exclude.end(), name) != exclude.end() ||
             (!within.empty() && name.compare(0, within.size(), within) == 0))
             continue;
         if (!SafeListedName(name) || !listed.Add(name)) {
@@ -67,12 +68,25 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
             result.Error = "cannot write " + target;
             return result;
         }
-        list.push_back(name + "," + std::to_string(BankSum(*bytes)) + "," + std::to_string(bytes->size()) + "," +
-                       std::to_string(packed->size()));
+        list += name + "," + std::to_string(BankSum(*bytes)) + "," + std::to_string(bytes->size()) + "," +
+                std::to_string(packed->size()) + "\r\n";
+        if (key) signedFiles.push_back({name, platform::Sha256(bytes->data(), bytes->size())});
         ++result.Files;
     }
-    if (!SaveTextList(list, server + "/launcher.dat")) {
+    const std::string signature = server + "/launcher.sig";
+    if (!platform::WriteFileAtomic(server + "/launcher.dat", list.data(), list.size())) {
         result.Error = "cannot write " + server + "/launcher.dat";
+        return result;
+    }
+    if (key) {
+        const std::string text = MakeUpdateSignature(platform::Bank(list.begin(), list.end()), signedFiles, *key);
+        if (!platform::WriteFileAtomic(signature, text.data(), text.size())) {
+            result.Error = "cannot write " + signature;
+            return result;
+        }
+        result.Signed = true;
+    } else if (platform::GetFileKind(signature, true) != platform::FileKind::None && !platform::DeleteFile(signature)) {
+        result.Error = "cannot remove the earlier " + signature;
         return result;
     }
     result.Ok = true;

@@ -2,8 +2,12 @@
 // as a CompressedBank under its own relative name, and the list "launcher.dat" with one line per
 // file: name, byte sum, size, compressed size. Names the download manager would refuse (unsafe
 // names, and names that differ only in case from an earlier one or clash with it as file and
-// folder) are left out and reported.
+// folder) are left out and reported. Given the maintainers' secret key, it signs the update:
+// "launcher.sig" beside the list holds each listed file's SHA-256 and the signature over both (see
+// launcher/update_signature.h).
 #pragma once
+#include "platform/signing.h"
+
 #include <string>
 #include <vector>
 
@@ -11,10 +15,14 @@ struct UpdateFolderResult {
     bool Ok = false;
     int Files = 0;                         // files listed
     std::vector<std::string> Skipped;      // names left out (unsafe names, unreadable files)
+    bool Signed = false;                   // launcher.sig written
     std::string Error;
 };
 
 // Names in `exclude` (relative, exact) are not listed; "launcher.ini" never is, being the
-// installation's own server setting.
+// installation's own server setting, nor are "launcher.dat" and "launcher.sig" at the top, where
+// the list and its signature go. With a key, launcher.sig is written after launcher.dat; without
+// one, a launcher.sig left from an earlier run is removed (it would no longer match).
 UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::string& server,
-                                    const std::vector<std::string>& exclude = {});
+                                    const std::vector<std::string>& exclude = {},
+                                    const platform::SigningSecretKey* key = nullptr);

@@ -155,27 +155,52 @@ bool RowSpan(const Placed& p, const Pixmap& pixels, double wy, double& lo, doubl
     return lo < hi;
 }
 
+// Steps of the pair tests (see CollisionTestSteps).
+std::int64_t TestSteps = 0;
+
+// Whether the two shapes cover a common pixel somewhere in the box [x0, x1) x [y0, y1), a box
+// larger than ExactAreaLimit, looking at every stepX-th pixel of every stepY-th row only. While
+// both sides are at least one step of the square grid long, that grid looks at fewer than
+// 4 * ExactAreaLimit pixels. A side shorter than that step (an overlap a few pixels wide and very
+// long) is looked at in full instead, and the long side's step grows until the pixels looked at
+// are at most ExactAreaLimit and one row more.
+bool CoarseOverlap(const Placed& p, const Pixmap& pp, const Placed& q, const Pixmap& qp, std::int64_t x0,
+                   std::int64_t x1, std::int64_t y0, std::int64_t y1) {
+    const std::int64_t width = x1 - x0, height = y1 - y0, area = width * height;
+    const std::int64_t step = std::int64_t(std::ceil(std::sqrt(double(area) / double(ExactAreaLimit))));
+    const std::int64_t longStep = std::max(step, (area + ExactAreaLimit - 1) / ExactAreaLimit);
+    std::int64_t stepX = step, stepY = step;
+    if (width < step) {
+        stepX = 1;
+        stepY = longStep;
+    } else if (height < step) {
+        stepX = longStep;
+        stepY = 1;
+    }
+    for (std::int64_t py = y0; py < y1; py += stepY) {
+        const double wy = double(py) + 0.5;
+        for (std::int64_t px = x0; px < x1; px += stepX) {
+            ++TestSteps;
+            const double wx = double(px) + 0.5;
+            if (Covers(p, pp, wx, wy) && Covers(q, qp, wx, wy)) return true;
+        }
+    }
+    return false;
+}
+
 bool PixelsOverlap(const Placed& p, const Placed& q) {
     if (!BoxesOverlap(p, q)) return false;
     const Pixmap* pp = ImagePixels(p.Image, p.Frame);
     const Pixmap* qp = ImagePixels(q.Image, q.Frame);
     if (!pp || !qp || pp->Empty() || qp->Empty()) return false;
-    int x0 = std::max(p.X0, q.X0), x1 = std::min(p.X1, q.X1);
-    int y0 = std::max(p.Y0, q.Y0), y1 = std::min(p.Y1, q.Y1);
+    const int x0 = std::max(p.X0, q.X0), x1 = std::min(p.X1, q.X1);
+    const int y0 = std::max(p.Y0, q.Y0), y1 = std::min(p.Y1, q.Y1);
+    // Boxes reach from -2^30 to 2^30: a side can be 2^31 long, one more than an int holds.
     // Only huge scales reach the limit; a coarser grid keeps such a test bounded.
-    std::int64_t area = std::int64_t(x1 - x0) * std::int64_t(y1 - y0);
-    if (area > ExactAreaLimit) {
-        const int step = int(std::ceil(std::sqrt(double(area) / double(ExactAreaLimit))));
-        for (std::int64_t py = y0; py < y1; py += step) {
-            double wy = double(py) + 0.5;
-            for (std::int64_t px = x0; px < x1; px += step) {
-                double wx = double(px) + 0.5;
-                if (Covers(p, *pp, wx, wy) && Covers(q, *qp, wx, wy)) return true;
-            }
-        }
-        return false;
-    }
+    const std::int64_t area = (std::int64_t(x1) - x0) * (std::int64_t(y1) - y0);
+    if (area > ExactAreaLimit) return CoarseOverlap(p, *pp, q, *qp, x0, x1, y0, y1);
     for (int py = y0; py < y1; ++py) {
+        ++TestSteps;
         const double wy = double(py) + 0.5;
         // Only where both frames can lie on this row: turned shapes leave the corners of their
         // boxes empty.
@@ -184,6 +209,7 @@ bool PixelsOverlap(const Placed& p, const Placed& q) {
         const int first = std::max(x0, int(std::floor(lo - 0.5)));
         const int last = std::min(x1, int(std::ceil(hi - 0.5)) + 1);
         for (int px = first; px < last; ++px) {
+            ++TestSteps;
             const double wx = double(px) + 0.5;
             if (Covers(p, *pp, wx, wy) && Covers(q, *qp, wx, wy)) return true;
         }
@@ -257,6 +283,8 @@ bool ImagesCollide2(const ImagePtr& image1, float x1, float y1, int frame1, floa
     if (!Place(image2, x2, y2, frame2, rotation2, scaleX2, scaleY2, q)) return false;
     return PixelsOverlap(p, q);
 }
+
+std::int64_t CollisionTestSteps() { return TestSteps; }
 
 int CollisionLayerSize(int layer) {
     if (layer < 0 || layer >= CollisionLayerCount) return 0;

@@ -9,7 +9,9 @@
 //
 // Cost: every stored shape keeps its world bounding box; a query rejects by boxes first and runs
 // the pixel test only over the overlap of two boxes. An absurd overlap (beyond 4 million pixels,
-// only reachable with huge scales) is tested on a coarser grid so that a query always ends fast.
+// only reachable with huge scales) is tested on a coarser grid so that a query always ends fast:
+// whatever the shapes, one pair test takes fewer than 16 million steps (a step: a pixel centre
+// looked at, or a row the exact test passes over).
 //
 // A shape with a null image, a frame out of range, a zero scale or a non-finite position, angle
 // or scale covers nothing: it is not stored and hits nothing.
@@ -19,6 +21,7 @@
 #pragma once
 #include "platform/image.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +46,9 @@ std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, 
 bool ImagesCollide2(const ImagePtr& image1, float x1, float y1, int frame1, float rotation1, float scaleX1,
                     float scaleY1, const ImagePtr& image2, float x2, float y2, int frame2, float rotation2,
                     float scaleX2, float scaleY2);
+
+// The steps the pair tests have taken so far (for tests and diagnostics).
+std::int64_t CollisionTestSteps();
 
 // The number of shapes stored in a layer (for tests and diagnostics); 0 for a layer out of range.
 int CollisionLayerSize(int layer);

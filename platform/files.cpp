@@ -228,6 +228,17 @@ bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size
     return writer.Write(data, size) && writer.Commit();
 }
 
+bool WriteNewPrivateFile(const std::string& path, const void* data, std::size_t size) {
+    // O_EXCL refuses whatever stands there, a link even when it dangles.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, static_cast<const std::uint8_t*>(data), size) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(path.c_str());
+    else SyncFolderOf(path);
+    return ok;
+}
+
 std::vector<FolderEntry> ListFolder(const std::string& path) {
     std::vector<FolderEntry> entries;
     DIR* dir = ::opendir(path.empty() ? "." : path.c_str());

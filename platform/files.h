@@ -32,6 +32,11 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
 // over the target, so the target is either the old or the new file, never half of one.
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size);
 
+// Writes a new file that only this user may read or write (mode 0600), for secrets. False, and
+// nothing changed, when anything already stands at the path (a link included); a file whose write
+// failed is removed again.
+bool WriteNewPrivateFile(const std::string& path, const void* data, std::size_t size);
+
 // The atomic write as a stream of pieces: Write appends (buffered), Commit makes the file appear
 // under its name; destroying it uncommitted leaves the target untouched and removes the temporary.
 class AtomicWriter {

@@ -191,8 +191,76 @@ bool Drawable(const SDL_FPoint* points, std::size_t count) {
            top < float(appliedClip.y + appliedClip.h);
 }
 
+void QueueWholeQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1);
+
+// A software renderer draws an upright stretched quad that reaches past the canvas through a
+// temporary surface of the whole quad: a frame scaled up thousands of times (a bad scale in a data
+// file) would take gigabytes and minutes for one draw. An upright quad larger than this is cut down
+// to what shows instead; the game's own quads stay far below the limit.
+constexpr double LargestUncutQuad = 4096.0 * 4096.0;
+// Texels up to this many pixels long are cut at their edges, at most one texel past the clip, so
+// the rest is drawn in one piece; longer ones are drawn texel by texel, each cut to the clip.
+constexpr double LargestUncutTexel = 256;
+
+// A piece of one axis of a cut quad: window coordinates and the texture coordinates they take.
+struct Span {
+    float Low, High, LowUv, HighUv;
+};
+
+// The pieces of the axis along which window coordinate a (page texel ta) runs to b (texel tb)
+// that cover its part within [clipLow, clipHigh), each a whole number of texels.
+std::vector<Span> CutAxis(double a, double b, double ta, double tb, double clipLow, double clipHigh, int page) {
+    std::vector<Span> spans;
+    const double low = std::max(std::min(a, b), clipLow), high = std::min(std::max(a, b), clipHigh);
+    if (!(low < high) || page <= 0 || ta == tb) return spans;
+    const double perTexel = (b - a) / (tb - ta);
+    auto windowAt = [&](double t) { return a + (t - ta) * perTexel; };
+    const double t0 = ta + (low - a) / perTexel, t1 = ta + (high - a) / perTexel;
+    const double first = std::max(std::floor(std::min(t0, t1)), std::min(ta, tb));
+    const double last = std::min(std::ceil(std::max(t0, t1)), std::max(ta, tb));
+    auto add = [&](double from, double to, double lowClip, double highClip) {
+        double w0 = windowAt(from), w1 = windowAt(to);
+        if (w0 > w1) {
+            std::swap(w0, w1);
+            std::swap(from, to);
+        }
+        spans.push_back(Span{float(std::max(w0, lowClip)), float(std::min(w1, highClip)), float(from / page),
+                             float(to / page)});
+    };
+    if (std::fabs(perTexel) <= LargestUncutTexel) {
+        add(first, last, -HUGE_VAL, HUGE_VAL);
+    } else {
+        for (double t = first; t < last; t = std::floor(t) + 1) add(t, std::min(std::floor(t) + 1, last), low, high);
+    }
+    return spans;
+}
+
+// The upright quad p (edge 0-1 level, edge 0-3 upright) cut to the clip rectangle.
+void QueueCutQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
+    int pageW = 0, pageH = 0;
+    if (!queue.Texture || SDL_QueryTexture(queue.Texture, nullptr, nullptr, &pageW, &pageH) != 0) return;
+    const SDL_Rect clip = clipApplied ? appliedClip : SDL_Rect{0, 0, canvas.Width, canvas.Height};
+    const auto columns = CutAxis(p[0].x, p[1].x, double(u0) * pageW, double(u1) * pageW, clip.x, clip.x + clip.w, pageW);
+    const auto rows = CutAxis(p[0].y, p[3].y, double(v0) * pageH, double(v1) * pageH, clip.y, clip.y + clip.h, pageH);
+    for (const Span& row : rows)
+        for (const Span& column : columns) {
+            const SDL_FPoint piece[4] = {{column.Low, row.Low}, {column.High, row.Low}, {column.High, row.High},
+                                         {column.Low, row.High}};
+            if (queue.Vertices.size() + 4 > MaxQueuedVertices) detail::FlushDrawing();
+            if (Drawable(piece, 4)) QueueWholeQuad(piece, colour, column.LowUv, row.LowUv, column.HighUv, row.HighUv);
+        }
+}
+
 void QueueQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
     if (!Drawable(p, 4)) return;
+    const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+    if (upright && std::fabs(double(p[1].x) - p[0].x) * std::fabs(double(p[3].y) - p[0].y) > LargestUncutQuad)
+        QueueCutQuad(p, colour, u0, v0, u1, v1);
+    else
+        QueueWholeQuad(p, colour, u0, v0, u1, v1);
+}
+
+void QueueWholeQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
     const int base = int(queue.Vertices.size());
     queue.Vertices.push_back(SDL_Vertex{p[0], colour, SDL_FPoint{u0, v0}});
     queue.Vertices.push_back(SDL_Vertex{p[1], colour, SDL_FPoint{u1, v0}});

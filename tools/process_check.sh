@@ -125,14 +125,16 @@ wait_for grep -q '[0-9]' "$work/display" || {
 }
 export DISPLAY=:$(tr -dc '0-9' <"$work/display")
 
-# The update server: a release of which the installation has an older game, served twice, once
-# whole (the check run finds an update and asks) and once without its files (every download of
-# the install run fails, and it says so).
+# The update server: a release of which the installation has an older game, signed with a
+# throwaway key that the installations trust, served twice, once whole (the check run finds an
+# update and asks) and once without its files (every download of the install run fails, and it
+# says so).
 mkdir -p "$work/release" "$work/server"
 echo "game, version 2" >"$work/release/quellar"
-"$makeupdate" "$work/release" "$work/server/whole" >/dev/null || fail "makeupdate failed"
+key=$("$makeupdate" keygen "$work/update.key" 2>/dev/null) || fail "makeupdate keygen failed"
+"$makeupdate" --key "$work/update.key" "$work/release" "$work/server/whole" >/dev/null || fail "makeupdate failed"
 mkdir -p "$work/server/broken"
-cp "$work/server/whole/launcher.dat" "$work/server/broken/"
+cp "$work/server/whole/launcher.dat" "$work/server/whole/launcher.sig" "$work/server/broken/"
 python3 -u -m http.server --bind 127.0.0.1 --directory "$work/server" 0 >"$work/http.log" 2>&1 &
 background+=("$!")
 wait_for grep -q 'port [0-9]' "$work/http.log" || {
@@ -149,7 +151,7 @@ launcher_dialog() {
     mkdir -p "$install"
     cp "$dist/launcher" "$install/"
     echo "game, version 1" >"$install/quellar"
-    printf 'home=http://127.0.0.1:%s\npath=%s\n' "$port" "$path" >"$install/launcher.ini"
+    printf 'home=http://127.0.0.1:%s\npath=%s\nkey=%s\n' "$port" "$path" "$key" >"$install/launcher.ini"
     echo "launcher showing a $what:"
     setsid "$install/launcher" "$@" >"$work/launcher-$what.log" 2>&1 &
     launcher=$!

@@ -25,7 +25,9 @@ constexpr TEnemyOutro DishOutro{TDebris::Explosion, 0, 8, TRing::None, &Explosio
 
 constexpr int kGatesLayer = 9;
 constexpr int kFlashLayer = 12;
-// The pipes' waits before unfolding (and back before folding): the outer pair moves first.
+// The pipes' waits before unfolding, counted back down before folding, so they move a pair at a
+// time in the same order both ways: 2 and 5 (the outer left and inner right) first, then 1 and 4,
+// then 0 and 3 (the inner left and outer right): a sweep from left to right.
 constexpr int kPipeDelay[TEndBoss::kPipeCount] = {20, 15, 10, 20, 15, 10};
 
 // The machine's pictures and where they go, in loading order; the glows are single pictures

@@ -133,7 +133,6 @@ int TFlyingMushroomRocket::Smoke() {
         puff->y -= float(SinDeg(Rotation) * 12);
         puff->PreviousX = puff->x;
         puff->PreviousY = puff->y;
-        ClipOffDashboard(*puff);
         const double d = RndInt(0, 359);
         puff->OffsetX = float(CosDeg(d) * 0.9) + OffsetX;
         puff->OffsetY = float(SinDeg(d) * 0.9);

@@ -44,7 +44,8 @@ public:
     // A rocket at (offsetX, 0) from the owner's visible position, circling at speed degrees per
     // update, with its flame; counted toward the level. Null without an owner.
     static std::shared_ptr<TFlyingMushroomRocket> Setup(mTLayerSprite* owner, int offsetX, int speed);
-    // Six smoke puffs behind it, within the particle limit.
+    // Six smoke puffs behind it, within the particle limit; unlike the actors they are not kept
+    // off the dashboard.
     int Smoke();
     // Its flame, or null once it is gone.
     std::shared_ptr<TQuellarSprite> Flame() const { return PartnerAt(0); }

@@ -1,4 +1,4 @@
-// The game playfield's scenery clipping and spawn tick.
+// The game playfield's scenery functions (ground, planet, bricks, clipping) and spawn tick.
 #include "game/play/gameplayfield.h"
 
 #include "framework/layer.h"
@@ -7,12 +7,36 @@
 #include "game/world/actor.h"
 #include "game/world/stargates.h"
 
-bool SceneHasGround() {
-    auto ground = SceneLayer(10);
-    if (!ground) return false;
-    for (const auto& sprite : ground->Spritelist)
-        if (sprite && sprite->Name == "grnd2.png") return true;
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+namespace {
+
+// Whether the scene layer holds a sprite named one of the names for which the test holds.
+template <typename Test>
+bool LayerHolds(int n, std::initializer_list<std::string_view> names, Test test) {
+    auto layer = SceneLayer(n);
+    if (!layer) return false;
+    for (const auto& sprite : layer->Spritelist)
+        if (sprite && std::find(names.begin(), names.end(), sprite->Name) != names.end() && test(*sprite))
+            return true;
     return false;
+}
+
+bool Always(const mTLayerSprite&) { return true; }
+
+}  // namespace
+
+bool SceneHasGround() { return LayerHolds(10, {"grnd2.png"}, Always); }
+
+bool SceneHasPlanet() {
+    return LayerHolds(5, {"prplplanet.png", "earth.png", "greenplanet.png"},
+                      [](const mTLayerSprite& sprite) { return sprite.y > 384; });
+}
+
+bool SceneHasBricks() {
+    return LayerHolds(5, {"brck1lft.png", "brck1rght.png", "brck2lft.png", "brck2rght.png"}, Always);
 }
 
 int ClipLayerSprites(mTLayer* layer) {

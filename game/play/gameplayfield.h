@@ -74,5 +74,11 @@ public:
 
 // Layer 10 holds the ground sprite "grnd2.png".
 bool SceneHasGround();
+// Layer 5 holds one of the three planets ("prplplanet.png", "earth.png", "greenplanet.png") with
+// its y greater than 384.
+bool SceneHasPlanet();
+// Layer 5 holds one of the brick walls ("brck1lft.png", "brck1rght.png", "brck2lft.png",
+// "brck2rght.png").
+bool SceneHasBricks();
 // Every sprite of the layer: clipping mode 1 with the dashboard's bottom offset.
 int ClipLayerSprites(mTLayer* layer);

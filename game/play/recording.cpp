@@ -9,6 +9,7 @@
 #include "framework/scenefiles.h"
 #include "framework/spriteimage.h"
 #include "game/play/gameplayfield.h"
+#include "game/play/playership.h"
 #include "game/startup/gameengine.h"
 #include "game/world/globals.h"
 #include "platform/bank.h"
@@ -41,6 +42,31 @@ bool IsLaserImage(const mTSpriteImagePtr& image) {
         if (laser && laser == image) return true;
     }
     return false;
+}
+
+// The flame's smoke as the flame draws it: one "lp" record per puff, in the puffs' order, placed
+// from the flame's tweened position against the ship's nose.
+void RecordSmoke(TPlayerShipBooster& booster, const mTPlayfield& playfield, int frameIndex, TRecorderFrame& frame) {
+    const double zx = double(playfield.ZoomX) * playfield.ScaleX, zy = double(playfield.ZoomY) * playfield.ScaleY;
+    const int nose = PlayerShip ? PlayerShip->Nose : 1;
+    const double tx = booster.TweenX(), ty = booster.TweenY();
+    for (const auto& part : booster.Partslist) {
+        if (!part) continue;
+        TRecorderSprite record;
+        record.Frame = frameIndex;
+        record.Name = "lp";
+        record.Alpha = part->Alpha;
+        record.Blend = 4;
+        record.Red = 180;
+        record.Green = 180;
+        record.Blue = 255;
+        record.ClipBottomOffset = booster.ClipBottomOffset;
+        record.ScaleX = part->ScaleX;
+        record.ScaleY = part->ScaleY;
+        record.x = float(tx - nose * part->x * zx);
+        record.y = float(ty + part->y * zy);
+        frame.push_back(std::move(record));
+    }
 }
 
 }  // namespace
@@ -113,6 +139,9 @@ int TVideoRecorder::Record(mTLayer* layer) {
             OffsetX[std::size_t(RecordFrame)] = ScrollSpeedX;
             frame = std::make_shared<TRecorderFrame>();
         }
+        // The ship's flame brings its smoke first, drawn behind it.
+        if (auto* booster = dynamic_cast<TPlayerShipBooster*>(&sprite))
+            RecordSmoke(*booster, *playfield, RecordFrame, *frame);
         TRecorderSprite record;
         record.Frame = RecordFrame;
         record.Name = std::move(name);

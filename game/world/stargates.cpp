@@ -132,6 +132,7 @@ TSpawnPlace SpawnPlace(int kind) {
         case kMiniBoss2: return TSpawnPlace::AirFixedY;
         case kBigSaucer: return TSpawnPlace::AirY350;
         case kPooper: return TSpawnPlace::AirJitteredAbove;
+        case kPodSucker: return TSpawnPlace::AirRaised;
         case kTank:
         case kCannon:
         case kRocketLauncher: return TSpawnPlace::Ground;
@@ -221,6 +222,8 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
             y = TruncToInt(gy + oy + platform::Rnd(-75, 75));
         else if (place == TSpawnPlace::AirJitteredAbove)
             y = TruncToInt(gy + oy + platform::Rnd(-75, 0));
+        else if (place == TSpawnPlace::AirRaised)
+            y = TruncToInt(gy + oy - platform::Rnd(0, 75));
         else if (place == TSpawnPlace::AirFixedY)
             y = TruncToInt(gy + oy);
         else

@@ -59,8 +59,10 @@ public:
 };
 
 // How a kind's spawn takes its position and sizes its gate.
-// AirJittered: within 75 px of the gate on each axis; AirJitteredAbove: never below the gate.
-enum class TSpawnPlace { AirJittered, AirJitteredAbove, AirFixedY, AirY350, Ground };
+// AirJittered: within 75 px of the gate on each axis; AirJitteredAbove (the pooper): never below
+// the gate, y + Rnd(-75, 0); AirRaised (the pod sucker): never below the gate either, drawn the
+// other way round, y - Rnd(0, 75).
+enum class TSpawnPlace { AirJittered, AirJitteredAbove, AirRaised, AirFixedY, AirY350, Ground };
 // FromImage: the enemy's larger side / 112; TwiceImage (the mine) and CarrierImage (1.6 times: the
 // rocket container with its ring of riders) scale that up; Unit keeps the gate's own size.
 enum class TGateSize { FromImage, TwiceImage, CarrierImage, Unit };

@@ -4,7 +4,8 @@
 // progress screen. Drawing runs on the SDL back-end (SDL's dummy video driver and software
 // renderer), whose clock is the real one: the download redraws as time passes, which the scripted
 // clock of the headless canvas would never let it do. Bytes per second count the compressed bytes
-// fetched. LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart,
+// fetched. The update is signed, so each file's SHA-256 is checked too (after the download and
+// again before it is installed; Digest gives its cost). LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart,
 // and the number of redraws.
 #include "tests/launcher/update_fixture.h"
 
@@ -30,8 +31,9 @@ constexpr std::size_t FileSize = (std::size_t(50) << 20) / FileCount;
 
 struct Update {
     testsupport::TempDir Root;
+    ThrowawayKey Key;                                         // the update is signed
     std::vector<std::pair<std::string, std::string>> Files;   // server path -> body
-    TextList List;
+    std::string List, Signature;                              // launcher.dat and launcher.sig
     std::int64_t Bytes = 0;
 
     Update() {
@@ -46,10 +48,12 @@ struct Update {
             }
             WriteText(release + "/data/" + std::to_string(i / 20) + "/file" + std::to_string(i) + ".bin", content);
         }
-        MakeUpdateFolder(release, folder);
-        List = LoadTextList(folder + "/launcher.dat");
+        MakeUpdateFolder(release, folder, {}, &Key.Secret);
+        List = ReadText(folder + "/launcher.dat");
+        Signature = ReadText(folder + "/launcher.sig");
         for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file() && entry.path().filename() != "launcher.dat") {
+            if (entry.is_regular_file() && entry.path().filename() != "launcher.dat" &&
+                entry.path().filename() != "launcher.sig") {
                 Files.emplace_back("/u/" + fs::relative(entry.path(), folder).string(), ReadText(entry.path().string()));
                 Bytes += std::int64_t(Files.back().second.size());
             }
@@ -57,6 +61,14 @@ struct Update {
     std::unique_ptr<testsupport::HttpServer> Serve() const {
         auto server = std::make_unique<testsupport::HttpServer>();
         for (const auto& [path, body] : Files) server->Serve(path, body);
+        return server;
+    }
+    // The list and its signature from a server of their own: the files take all the connections
+    // one test server accepts.
+    std::unique_ptr<testsupport::HttpServer> ServeList() const {
+        auto server = std::make_unique<testsupport::HttpServer>();
+        server->Serve("/u/launcher.dat", List);
+        server->Serve("/u/launcher.sig", Signature);
         return server;
     }
 };
@@ -112,10 +124,17 @@ void InstallRun(benchmark::State& state) {
         fs::create_directories(TempFolder);
         auto manager = New<CountingManager>();
         manager->LocalINI();
-        manager->Home = "http::" + server->Address();
         manager->Path = "u";
-        manager->Filelist = update.List;
+        manager->PublicKey = update.Key.Public;
+        auto listServer = update.ServeList();
+        manager->Home = "http::" + listServer->Address();
+        const bool verified = manager->DownloadFilelist() && manager->VerifyFilelist();
+        manager->Home = "http::" + server->Address();
         state.ResumeTiming();
+        if (!verified) {
+            state.SkipWithError("the list is not verified");
+            break;
+        }
 
         manager->CreateDataBase();
         manager->ClearCache();
@@ -129,10 +148,14 @@ void InstallRun(benchmark::State& state) {
             std::fprintf(stderr, "download %.0f ms, install %.0f ms, %d redraws\n", t1 - t0, t2 - t1, manager->Redraws);
 
         state.PauseTiming();
-        if (failed != 0 || !fs::exists(install / "data/9/file199.bin")) state.SkipWithError("the update did not arrive");
+        const bool arrived = failed == 0 && fs::exists(install / "data/9/file199.bin");
         platform::ChangeFolder(before);
         server.reset();
         state.ResumeTiming();
+        if (!arrived) {
+            state.SkipWithError("the update did not arrive");
+            break;
+        }
     }
     CloseWindow();
     LauncherDrawingEnabled = true;
@@ -179,6 +202,14 @@ void RawGets(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * update.Bytes);
 }
 BENCHMARK(RawGets)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The SHA-256 that every downloaded file costs twice (after it arrives, and before it is installed).
+void Digest(benchmark::State& state) {
+    const std::string& body = TheUpdate().Files.front().second;
+    for (auto _ : state) benchmark::DoNotOptimize(platform::Sha256(body.data(), body.size()));
+    state.SetBytesProcessed(state.iterations() * std::int64_t(body.size()));
+}
+BENCHMARK(Digest)->Unit(benchmark::kMicrosecond);
 
 // One redraw of the progress screen, on the headless canvas (0) and on SDL's software renderer (1).
 void Redraw(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // The scripted pilot plays levels of the second wave of invaders (pyramids, robos, cannons, mines,
 // hoops, tanks) headless, each from its start to the start of the next level: the level ends with
 // every counted actor gone, the engine's count at 0, no pod left out and a score that never went
-// below 0. A level whose record needs an actor kind that is not built yet is skipped, naming the
+// below 0. A level whose record needs an actor kind without a registered maker fails, naming the
 // kinds.
 #include "tests/support/bot_levels.h"
 

@@ -305,11 +305,18 @@ TEST_F(EndBossTest, ThePhasesDoWhatTheyShow) {
     ASSERT_EQ(Sounds().size(), 2u);
     EXPECT_FLOAT_EQ(Sounds()[1].Rate, 0.5f);
 
-    // The pipes unfold a pair at a time, the outer pair first.
+    // The pipes unfold a pair at a time: 2 and 5 (outer left, inner right) first, then 1 and 4,
+    // then 0 and 3 (inner left, outer right).
+    auto pipe = [&](int i) { return boss->HeatPipe[std::size_t(i)].Get(); };
     for (int i = 0; i < 12; ++i) boss->Update();
-    EXPECT_EQ(boss->HeatPipe[2].Get()->DelayTimer, 10);
-    EXPECT_GT(boss->HeatPipe[2].Get()->FramePointer, 0);
-    EXPECT_EQ(boss->HeatPipe[0].Get()->FramePointer, 0);
+    for (int i : {2, 5}) {
+        EXPECT_EQ(pipe(i)->DelayTimer, 10) << i;
+        EXPECT_GT(pipe(i)->FramePointer, 0) << i;
+    }
+    for (int i : {0, 1, 3, 4}) EXPECT_EQ(pipe(i)->FramePointer, 0) << i;
+    for (int i = 0; i < 5; ++i) boss->Update();
+    for (int i : {1, 4}) EXPECT_GT(pipe(i)->FramePointer, 0) << i;
+    for (int i : {0, 3}) EXPECT_EQ(pipe(i)->FramePointer, 0) << i;
     while (boss->Flags == TEndBoss::kUnfolding) boss->Update();
     for (const auto& pipe : boss->HeatPipe) EXPECT_EQ(pipe.Get()->Trackable, 1);
     EXPECT_EQ(boss->SpriteImage, EndBossFlashDotImage);
@@ -339,6 +346,18 @@ TEST_F(EndBossTest, ThePhasesDoWhatTheyShow) {
     while (boss->Flags == TEndBoss::kBlackHole) boss->Update();
     EXPECT_EQ(boss->Visible, 0);
     EXPECT_EQ(boss->BHGlow.Get()->Visible, 0);
+
+    // They fold back after the same waits, counted down: in the same order, 2 and 5 first.
+    ASSERT_NE(boss->Flags & TEndBoss::kFolding, 0);
+    for (int i = 0; i < 12; ++i) boss->Update();
+    for (int i : {2, 5}) {
+        EXPECT_EQ(pipe(i)->DelayTimer, 0) << i;
+        EXPECT_LT(pipe(i)->FramePointer, pipe(i)->LastFrame()) << i;
+    }
+    for (int i : {0, 1, 3, 4}) EXPECT_EQ(pipe(i)->FramePointer, pipe(i)->LastFrame()) << i;
+    for (int i = 0; i < 5; ++i) boss->Update();
+    for (int i : {1, 4}) EXPECT_LT(pipe(i)->FramePointer, pipe(i)->LastFrame()) << i;
+    for (int i : {0, 3}) EXPECT_EQ(pipe(i)->FramePointer, pipe(i)->LastFrame()) << i;
 }
 
 TEST_F(EndBossTest, TheBlackHolePullsTheScrollAndTheShipOnlyWhileTheShipIsThere) {

@@ -151,6 +151,60 @@ TEST_F(GameEngineTest, SceneryWithoutGroundIsClippedOffTheDashboard) {
     EXPECT_EQ(sky2->ClippingMode, 0);
 }
 
+// What the scene tests see: one sprite at a time, in a layer, with a name and a height.
+TEST_F(GameEngineTest, TheSceneryTestsLookForTheirSpritesInTheirLayer) {
+    struct Case {
+        int layer;
+        const char* name;
+        float y;
+        bool ground, planet, bricks;
+    } cases[] = {
+        {10, "grnd2.png", 700, true, false, false},
+        {10, "grnd1.png", 700, false, false, false},
+        {9, "grnd2.png", 700, false, false, false},        // the ground counts only in layer 10
+        {5, "earth.png", 385, false, true, false},
+        {5, "prplplanet.png", 600, false, true, false},
+        {5, "greenplanet.png", 2000, false, true, false},
+        {5, "earth.png", 384, false, false, false},        // greater than 384, not equal
+        {5, "greenplanet.png", 100, false, false, false},
+        {5, "moon.png", 600, false, false, false},         // not one of the planets
+        {5, "Earth.png", 600, false, false, false},        // names match exactly
+        {4, "earth.png", 600, false, false, false},        // planets count only in layer 5
+        {5, "brck1lft.png", 0, false, false, true},
+        {5, "brck1rght.png", 700, false, false, true},
+        {5, "brck2lft.png", -50, false, false, true},
+        {5, "brck2rght.png", 384, false, false, true},
+        {5, "brck3lft.png", 0, false, false, false},
+        {6, "brck1lft.png", 0, false, false, false},       // bricks count only in layer 5
+    };
+    auto clear = [&] {
+        for (int n : {4, 5, 6, 9, 10}) Layer(n).Spritelist.Clear();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in layer " + std::to_string(c.layer) + " at y " + std::to_string(c.y));
+        clear();
+        auto sprite = Add<mTLayerSprite>(0, c.y, &Layer(c.layer));
+        sprite->Name = c.name;
+        EXPECT_EQ(SceneHasGround(), c.ground);
+        EXPECT_EQ(SceneHasPlanet(), c.planet);
+        EXPECT_EQ(SceneHasBricks(), c.bricks);
+    }
+
+    // Any one sprite of the layer is enough, wherever it stands in the list.
+    clear();
+    EXPECT_FALSE(SceneHasPlanet());
+    EXPECT_FALSE(SceneHasBricks());
+    Add<mTLayerSprite>(0, 500, &Layer(5))->Name = "cloud.png";
+    Add<mTLayerSprite>(0, 200, &Layer(5))->Name = "earth.png";
+    EXPECT_FALSE(SceneHasPlanet());
+    Add<mTLayerSprite>(0, 500, &Layer(5))->Name = "greenplanet.png";
+    Add<mTLayerSprite>(0, 500, &Layer(5))->Name = "brck2rght.png";
+    Add<mTLayerSprite>(0, 500, &Layer(5))->Name = "rock.png";
+    EXPECT_TRUE(SceneHasPlanet());
+    EXPECT_TRUE(SceneHasBricks());
+    EXPECT_FALSE(SceneHasGround());
+}
+
 TEST_F(GameEngineTest, AnUpdateScrollsOnlyWhileTheGameRuns) {
     ScrollSpeedX = 4;
     auto enemy = Add<mTLayerSprite>(3000, 300, &Layer(11));

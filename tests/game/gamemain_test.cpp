@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "tests/support/bot_run.h"
 #include "tests/support/framework_state.h"
 #include "tests/support/game_data.h"
 #include "tests/support/game_harness.h"
@@ -85,6 +86,18 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     EXPECT_EQ(at(VideoPlayer.get()) + 1, at(SceneLayer(11).get()));
     EXPECT_LT(at(SceneLayer(11).get()), at(SceneLayer(10).get()));
     EXPECT_LT(at(SceneLayer(9).get()), at(VideoPlayer.get()));
+}
+
+// The start-up registers a maker for every kind any level's record asks for (enemies, the cargo
+// ship's timetable, pods, jellyfish, laser walls): a level with a kind nobody makes could never
+// end. The bot runs fly only some of the levels; this reads all of them.
+TEST(GameStartup, RegistersAMakerForEveryKindOfEveryLevel) {
+    gametest::GameHarness game;
+    game.Boot();
+    for (int level = 0; level <= LastLevel; ++level) {
+        const auto missing = gametest::MissingKinds(level);
+        EXPECT_TRUE(missing.empty()) << "level " << level << " needs kinds nobody makes: " << gametest::JoinNames(missing);
+    }
 }
 
 TEST(GameStartup, FewerThan14SceneLayersEndWithAClearError) {

@@ -4,6 +4,7 @@
 #include "framework/particles.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/photon.h"
+#include "platform/graphics.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -199,6 +200,45 @@ TEST_F(EnemyTest, ARocketSmokesSixPuffsAUpdateWithinTheParticleLimit) {
     ParticleLimit = engine->ParticleCounter + 4;
     rocket->Smoke();
     EXPECT_EQ(engine->ParticleCounter, ParticleLimit);
+}
+
+// A rocket's smoke is not clipped off the dashboard: a rocket circling low leaves puffs over it.
+TEST_F(EnemyTest, ARocketsSmokeIsDrawnOverTheDashboardToo) {
+    ASSERT_TRUE(platform::OpenGraphics(1152, 768));
+    ParticleImage = worldtest::SolidImage(400, 400);
+    ParticleLimit = 1000;
+    engine->SpriteClippingModeEnabled = 1;  // as in play
+    auto owner = New<mTLayerSprite>();
+    owner->SetPosition(500, 720);  // down where the dashboard is drawn
+    auto rocket = TFlyingMushroomRocket::Setup(owner.get(), 0, 6);
+    ASSERT_TRUE(rocket);
+    rocket->Visible = rocket->Flame()->Visible = 0;  // only the smoke is drawn
+    rocket->Smoke();
+    std::vector<mTLayerSprite*> puffs;
+    for (const auto& s : Layer(11).Spritelist)
+        if (s && s->ParticleCount == 1) puffs.push_back(s.get());
+    ASSERT_EQ(puffs.size(), 6u);
+    for (mTLayerSprite* puff : puffs) {
+        EXPECT_EQ(puff->ClippingMode, 0);
+        EXPECT_GT(puff->y, 768 - DashboardClip);
+    }
+
+    auto litBelowTheClip = [&] {
+        platform::SetViewport(0, 0, 1152, 768);
+        platform::SetClsColor(0, 0, 0);
+        platform::Cls();
+        Layer(11).Render(playfield.get());
+        const platform::Pixmap shot = platform::GrabPixmap(0, 0, 1152, 768);
+        int lit = 0;
+        for (int y = 768 - DashboardClip; y < 768; ++y)
+            for (int x = 400; x < 600; ++x) lit += (shot.Read(x, y) & 0xffffff) != 0;
+        return lit;
+    };
+    EXPECT_GT(litBelowTheClip(), 0);
+    // Clipped as the actors are, the same puffs would not show there.
+    for (mTLayerSprite* puff : puffs) ClipOffDashboard(*puff);
+    EXPECT_EQ(litBelowTheClip(), 0);
+    platform::CloseGraphics();
 }
 
 // ---- Hoops ---------------------------------------------------------------------------------------

@@ -399,6 +399,41 @@ TEST_F(PodTest, ASpawnedPodSuckerCruisesDivesAndCarriesAPodOff) {
     EXPECT_EQ(LevelParameters->BallMax, 1);
 }
 
+// A pod sucker comes in at its gate's height or up to 75 pixels above it, never below: over many
+// spawns its height spreads across that band and never leaves it.
+TEST_F(PodTest, APodSuckerWarpsInAtItsGateOrAboveItNeverBelow) {
+    StargateX = {1500};
+    StargateY = {300};
+    StargateOrder = {0};
+    Scroll(11).SpriteRealOffsetY = -20;
+    const int gateY = 300 - 20;
+    // The highest and lowest heights seen (smallest and largest y), starting from the opposite ends.
+    int highest = gateY, lowest = gateY - 75;
+    double sum = 0;
+    const int spawns = 400;
+    for (int i = 0; i < spawns; ++i) {
+        LevelParameters->PodSuckerMax = 1;
+        LevelParameters->PodSuckerDelayCounter = 0;
+        auto sucker = SpawnEnemy(kPodSucker);
+        ASSERT_TRUE(sucker);
+        const int y = TruncToInt(sucker->y);
+        EXPECT_GE(y, gateY - 75) << "spawn " << i;
+        EXPECT_LE(y, gateY) << "spawn " << i << " came in below its gate";
+        // Its warp gate opens where it comes in.
+        const auto gate = std::dynamic_pointer_cast<mTStargate>(Layer(9).Spritelist.Last());
+        ASSERT_TRUE(gate);
+        EXPECT_EQ(gate->y, float(y));
+        highest = std::min(highest, y);
+        lowest = std::max(lowest, y);
+        sum += y;
+        sucker->Remove();
+        gate->Remove();
+    }
+    EXPECT_LE(highest, gateY - 70);
+    EXPECT_GE(lowest, gateY - 5);
+    EXPECT_NEAR(sum / spawns, gateY - 38, 6);
+}
+
 TEST_F(PodTest, PodsAndSuckersLeaveWithTheClearedSceneWhileTheTransporterStays) {
     OnePod(1500);
     Sucker(1500, 300, 0);

@@ -4,15 +4,20 @@
 
 #include "framework/input.h"
 #include "framework/spriteimage.h"
+#include "game/play/playership.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/png.h"
 #include "tests/support/game_data.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -229,6 +234,70 @@ TEST_F(RecordingTest, ARecordingMadeByTheRecorderPlaysBackAsRecorded) {
     player->Play();
     EXPECT_EQ(player->FramePointer, 3);
     EXPECT_EQ(ScrollSpeedX, 5);
+}
+
+TEST_F(RecordingTest, TheShipsFlameIsRecordedRightAfterItsSmokeOneRecordPerPuff) {
+    auto flame = SolidImage(40, 16, 3);
+    SpriteImageNames["bo1"] = flame;
+    SpriteImageNames["plr"] = SolidImage(64, 32);
+    ship->SpriteImage = SpriteImageNames["plr"];
+    TPlayerShipBooster& booster = *ship->Booster;
+    booster.SpriteImage = flame;
+    booster.FramePointer = 2;
+    booster.AddLast(&Layer(11));
+    ScrollSpeedX = 3;
+
+    for (int nose : {1, -1}) {
+        SCOPED_TRACE("nose " + std::to_string(nose));
+        ship->Nose = nose;
+        booster.ClearSmoke();
+        booster.SetPosition(nose == 1 ? -38.0f : 37.0f, 0, ship.get());
+        booster.Alpha = 0.8f;
+        for (int i = 0; i < 5; ++i) {
+            booster.Smoke(2.0f);
+            booster.Update();
+        }
+        ASSERT_EQ(booster.Partslist.Count(), 5);
+
+        auto recorder = New<TVideoRecorder>();
+        recorder->Record(&Layer(11));
+        ASSERT_TRUE(recorder->ObjectList[0]);
+        EXPECT_EQ(recorder->OffsetX[0], 3.0f);
+        const TRecorderFrame& frame = *recorder->ObjectList[0];
+        ASSERT_EQ(frame.size(), 1u + 5 + 1) << "the ship, five puffs, the flame";
+        EXPECT_EQ(frame[0].Name, "plr");
+        std::size_t i = 1;
+        for (const auto& part : booster.Partslist) {
+            SCOPED_TRACE("puff " + std::to_string(i));
+            const TRecorderSprite& r = frame[i++];
+            EXPECT_EQ(r.Frame, 0);
+            EXPECT_EQ(r.Name, "lp");
+            EXPECT_EQ(r.Alpha, part->Alpha);
+            EXPECT_EQ(std::tie(r.Blend, r.Red, r.Green, r.Blue, r.Ghost),
+                      std::make_tuple(byte(4), byte(180), byte(180), byte(255), byte(0)));
+            EXPECT_EQ(r.ClipBottomOffset, 106);  // the flame's
+            EXPECT_EQ(std::tie(r.FramePointer, r.Width), std::make_tuple(0, std::uint16_t(0)));
+            EXPECT_EQ(std::tie(r.Rotation, r.ScaleX, r.ScaleY), std::make_tuple(0.0f, part->ScaleX, part->ScaleY));
+            // Placed from the flame's place against the nose, as the flame draws its smoke.
+            EXPECT_FLOAT_EQ(r.x, booster.TweenX() - float(nose) * part->x);
+            EXPECT_FLOAT_EQ(r.y, booster.TweenY() + part->y);
+        }
+        const TRecorderSprite& own = frame.back();
+        EXPECT_EQ(own.Name, "bo1");
+        EXPECT_EQ(own.FramePointer, 2);
+        EXPECT_EQ(own.Alpha, 0.8f);
+        EXPECT_EQ(own.x, booster.RealX());
+        EXPECT_EQ(own.x, ship->x + (nose == 1 ? -38 : 37));
+    }
+
+    // A flame that is off records neither itself nor its smoke.
+    booster.Enabled = 0;
+    auto recorder = New<TVideoRecorder>();
+    recorder->Record(&Layer(11));
+    ASSERT_TRUE(recorder->ObjectList[0]);
+    ASSERT_EQ(recorder->ObjectList[0]->size(), 1u);
+    EXPECT_EQ((*recorder->ObjectList[0])[0].Name, "plr");
+    booster.ClearSmoke();
 }
 
 TEST_F(RecordingTest, StreamingReadsAtMost501RecordsPerCallAndNeverAcrossTheStepChange) {
@@ -513,6 +582,114 @@ TEST_F(RecordingTest, EveryInstalledSequenceStreamsInPacketsAndPlaysToItsEnd) {
     }
     platform::CloseGraphics();
     EXPECT_EQ(Notices(), 0);
+}
+
+// A puff of the ship flame's smoke, as the player holds it.
+bool IsFlameSmoke(const TRecorderSprite& r) {
+    return r.SpriteImage == ParticleImage && r.Red == 180 && r.Green == 180 && r.Blue == 255;
+}
+
+// The game's screen with the frame as it is, saved as the picture, and the screen without its smoke.
+std::pair<platform::Pixmap, platform::Pixmap> ShotsWithAndWithoutSmoke(TRecorderFrame& frame,
+                                                                      const std::filesystem::path& picture) {
+    EngineRender();
+    platform::Pixmap with = GrabScreen();
+    std::filesystem::create_directories(picture.parent_path());
+    EXPECT_TRUE(platform::SavePng(with, picture.string()));
+    const TRecorderFrame all = frame;
+    std::erase_if(frame, IsFlameSmoke);
+    EngineRender();
+    platform::Pixmap without = GrabScreen();
+    frame = all;
+    return {std::move(with), std::move(without)};
+}
+
+// The real game recorded in flight and played back by the title's player: the flame's smoke is in
+// the recording and shows behind the recorded ship (build/screenshots/recorded-flight.png).
+TEST(RecordedPlay, TheShipsSmokeShowsBehindItInAPlayedBackRecording) {
+    const std::filesystem::path buildFolder = std::filesystem::current_path();
+    gametest::GameHarness game;
+    game.Boot();
+    ASSERT_GE(game.StartGameAndPlay(), 0);
+    FxLevel = 2;  // the flame smokes only at the higher effects level
+    TPlayerShip& flying = game.Ship();
+    auto steering = [&] { return flying.Enabled == 1 && flying.ControlsEnabled == 1 && flying.ArrivalSize == 0; };
+    ASSERT_GE(game.StepUntil(steering, 600), 0);
+    const int right = game.Profile().ControlRight->Key;
+    platform::headless::SetKey(right, true);
+    game.Step(60);
+    ASSERT_GT(std::fabs(ScrollSpeedX), 1.0f);
+    ASSERT_GT(game.Ship().Booster->Partslist.Count(), 5);
+
+    auto recorder = New<TVideoRecorder>();
+    const int frames = 30;
+    for (int i = 0; i < frames; ++i) {
+        game.Step();
+        for (int n : {9, 11, 10, 12}) recorder->Record(SceneLayer(n).get());
+        recorder->NewFrame();
+    }
+    platform::headless::SetKey(right, false);
+    const int puffs = int(game.Ship().Booster->Partslist.Count());
+    testsupport::TempDir temp;
+    ASSERT_EQ(recorder->SaveStart(temp / "startx.dat"), 1);
+    ASSERT_EQ(recorder->Save(temp / "sprites.dat"), 1);
+    ASSERT_EQ(recorder->SaveScrollData(temp / "scrolling.dat"), 1);
+
+    // Played back over the scenery, with the live actors out of sight.
+    TVideoPlayer& player = *VideoPlayer;
+    player.Erase();
+    for (int calls = 0; !player.Loaded() && calls < 100; ++calls) player.Streamer(temp.Path().string());
+    ASSERT_TRUE(player.Loaded());
+    ASSERT_EQ(int(player.FramesList.size()), frames);
+    for (int n : {9, 11, 12}) SceneLayer(n)->Enabled = 0;
+    player.Enabled = 1;
+    while (player.FramePointer < frames - 1) player.Play();
+    TRecorderFrame& shown = *player.FramesList[std::size_t(player.FramePointer)];
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), IsFlameSmoke), puffs) << "every puff of the last frame";
+
+    // What the smoke adds to the picture is at the flame, none of it ahead of the ship.
+    const auto [withSmoke, without] =
+        ShotsWithAndWithoutSmoke(shown, buildFolder / "screenshots" / "recorded-flight.png");
+
+    const gametest::OnScreen ship = gametest::ScreenPlace(game.Ship());
+    const int flameX = ship.X - 38;
+    EXPECT_GT(gametest::ChangedShare(withSmoke, without, {flameX - 30, ship.Y}, 30), 0.02) << "no smoke at the flame";
+    EXPECT_EQ(gametest::ChangedShare(withSmoke, without, {ship.X + 60, ship.Y}, 30), 0) << "smoke ahead of the ship";
+    player.Enabled = 0;
+    for (int n : {9, 11, 12}) SceneLayer(n)->Enabled = 1;
+}
+
+// The title's first attract sequence as the player sees it (build/screenshots/attract.png): the
+// installed recording carries the flame's smoke as the recorder writes it, and it shows.
+TEST(RecordedPlay, TheTitlesAttractSequenceShowsTheFlamesSmoke) {
+    const std::filesystem::path buildFolder = std::filesystem::current_path();
+    gametest::GameHarness game;
+    game.Boot();
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 301; }, 3000), 0) << "an attract sequence starts";
+    game.Step(200);  // well into the flight
+    ASSERT_EQ(game.Mode(), 301);
+    TVideoPlayer& player = *VideoPlayer;
+    ASSERT_LT(std::size_t(player.FramePointer), player.FramesList.size());
+    ASSERT_TRUE(player.FramesList[std::size_t(player.FramePointer)]);
+    TRecorderFrame& shown = *player.FramesList[std::size_t(player.FramePointer)];
+    // The smoke comes right before the flame, and stands within reach of it.
+    const auto flame = std::find_if(shown.begin(), shown.end(), [](const TRecorderSprite& r) {
+        return r.SpriteImage == GameSpriteImage("bo1");
+    });
+    ASSERT_NE(flame, shown.end());
+    const auto smoke = std::count_if(shown.begin(), shown.end(), IsFlameSmoke);
+    EXPECT_GE(smoke, 5);
+    ASSERT_GE(flame - shown.begin(), smoke);
+    for (auto r = flame - smoke; r != flame; ++r) {
+        EXPECT_TRUE(IsFlameSmoke(*r));
+        EXPECT_LT(std::abs(r->x - flame->x), 200.0f);
+        EXPECT_LT(std::abs(r->y - flame->y), 30.0f);
+    }
+
+    const float flameX = flame->x - GamePlayfield->CameraX, flameY = flame->y - GamePlayfield->CameraY;
+    const auto [withSmoke, without] = ShotsWithAndWithoutSmoke(shown, buildFolder / "screenshots" / "attract.png");
+    EXPECT_GT(gametest::ChangedShare(withSmoke, without, {TruncToInt(flameX), TruncToInt(flameY)}, 60), 0.005)
+        << "no smoke at the flame";
 }
 
 }  // namespace

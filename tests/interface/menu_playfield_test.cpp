@@ -9,8 +9,10 @@
 #include "tests/support/pictures.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale>
+#include <vector>
 
 namespace menutest {
 namespace {
@@ -24,6 +26,27 @@ int LitPixels(const platform::Pixmap& shot, int x0, int y0, int x1, int y1) {
             if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 120) ++lit;
         }
     return lit;
+}
+
+// The sum of one colour channel (16: red, 8: green, 0: blue) over a rectangle.
+long ChannelSum(const platform::Pixmap& shot, int x0, int y0, int x1, int y1, int shift) {
+    long sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += (shot.Read(x, y) >> shift) & 255;
+    return sum;
+}
+
+// A highlight that breathes, frame by frame from the first hovered one: down by 0.02 a drawn frame
+// from 1.0 to 0.5, then up to 1.0 and down again. Twenty-five steps of 0.02 in float arithmetic
+// end a hair above 0.5 (and below 1.0), so each turn comes on the 26th frame, to exactly 0.5 or 1.0.
+void ExpectBreathes(const std::vector<float>& alphas) {
+    ASSERT_GE(alphas.size(), 53u);
+    for (int k = 1; k <= 25; ++k) EXPECT_NEAR(alphas[std::size_t(k - 1)], 1.0f - 0.02f * float(k), 1e-5) << "frame " << k;
+    EXPECT_EQ(alphas[25], 0.5f) << "frame 26";
+    for (int k = 1; k <= 25; ++k)
+        EXPECT_NEAR(alphas[std::size_t(25 + k)], 0.5f + 0.02f * float(k), 1e-5) << "frame " << 26 + k;
+    EXPECT_EQ(alphas[51], 1.0f) << "frame 52";
+    EXPECT_NEAR(alphas[52], 0.98f, 1e-5) << "frame 53";
 }
 
 TEST_F(MenuTest, StartBuildsThePagesOnceAndShowsTheMainMenu) {
@@ -40,6 +63,7 @@ TEST_F(MenuTest, StartBuildsThePagesOnceAndShowsTheMainMenu) {
 // Numbers for a 1152 x 768 playfield, title / item / text fonts 30 / 24 / 20 high, separator
 // lines 1 high, twelve controls: the window is 556 x (12 x 24 + 30 + 24 + 1 + 1 + 2) = 346.
 TEST_F(MenuTest, TheWindowPagesAreLaidOutFromTheFontMetrics) {
+    MenuSeparatorImage = nullptr;  // separator lines
     menu->Start();
     EXPECT_EQ(platform::ImageWidth(menu->WindowImage), 556);
     EXPECT_EQ(platform::ImageHeight(menu->WindowImage), 346);
@@ -85,6 +109,7 @@ TEST_F(MenuTest, TheWindowPagesAreLaidOutFromTheFontMetrics) {
 }
 
 TEST_F(MenuTest, TheWindowSitsNearTheBottomAndTheMainMenuSpreadsWithAButtonImage) {
+    MenuSeparatorImage = nullptr;  // separator lines: the window of 346
     menu->WindowPosition = -1;
     menu->AutoButtonImage = 1;
     menu->Start();
@@ -93,6 +118,105 @@ TEST_F(MenuTest, TheWindowSitsNearTheBottomAndTheMainMenuSpreadsWithAButtonImage
     ASSERT_NE(menu->ButtonImage, nullptr);
     EXPECT_EQ(platform::ImageWidth(menu->ButtonImage), 172);  // START GAME + 32
     EXPECT_EQ(platform::ImageHeight(menu->ButtonImage), 28);
+}
+
+// The game's separator picture (524 x 10) gives both separators its size, whatever their width
+// and line width say, and every height that uses them: the window is 556 x (12 x 24 + 30 + 24 +
+// 10 + 10 + 2) = 364, so it starts 9 higher than with lines, and the bottom rows sit 10 below the
+// lower separator.
+TEST_F(MenuTest, TheGamesSeparatorPictureSizesTheSeparatorsAndTheWindowPages) {
+    menu->Start();
+    for (const auto& separator : {menu->Separator1, menu->Separator2}) {
+        EXPECT_EQ(separator->ImagePointer, MenuSeparatorImage);
+        EXPECT_EQ(separator->GetWidth(), 524);
+        EXPECT_EQ(separator->GetHeight(), 10);
+        EXPECT_FLOAT_EQ(separator->Alpha, MenuSeparatorAlpha);
+    }
+    EXPECT_EQ(platform::ImageHeight(menu->WindowImage), 364);
+    EXPECT_NEAR(menu->Window->y, 301.84, 0.01);                // 63 % of 768 - 182
+    EXPECT_NEAR(menu->WindowTitle->y, 306.64, 0.01);           // + 0.2 x 24
+    EXPECT_FLOAT_EQ(menu->Separator1->x, 314);
+    EXPECT_NEAR(menu->Separator1->y, 343.84, 0.01);            // + 1.4 x 30
+    EXPECT_NEAR(menu->Separator2->y, 617.44, 0.01);            // + 364 - 1.6 x 24 - 10
+    EXPECT_EQ(menu->CreditBox->Height, 258);                   // Int(617.44 - 343.84 - 10 - 5)
+    EXPECT_NEAR(menu->CreditBox->y, 356.84, 0.01);             // 343.84 + 10 + 3
+    EXPECT_EQ(menu->HelpBox->Height, 258);
+    EXPECT_NEAR(menu->HighscoresBox->y, 368.64, 0.01);         // 356.84 + 263.6 / 2 - 120
+    for (const std::shared_ptr<mTGui>& bottom :
+         {std::shared_ptr<mTGui>(menu->ButtonHighscoresSave), std::shared_ptr<mTGui>(menu->ButtonHighscoresExit),
+          std::shared_ptr<mTGui>(menu->ButtonShowKeyboardSettingsCANCEL), std::shared_ptr<mTGui>(menu->ButtonSettingsExit),
+          std::shared_ptr<mTGui>(menu->ButtonSoundSettingsExit)})
+        EXPECT_NEAR(bottom->y, 632.24, 0.01);                  // 617.44 + 4.8 + 10
+    // OPTIONS and SOUND SETTINGS are centred between the picture's bottom and the lower separator.
+    const float options[] = {409, 435, 461, 487, 513, 539};
+    const std::shared_ptr<mTGui> block[] = {menu->ButtonLevelStart, menu->ButtonPlayer1KeyboardSettings,
+                                            menu->ButtonPlayer1JoystickSettings, menu->ButtonPlayer1Joystick,
+                                            menu->ButtonVideoSettings, menu->ButtonSoundSettings};
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(block[i]->y, options[i]) << i;
+    EXPECT_FLOAT_EQ(menu->MusicSlider->y, 451);
+    EXPECT_FLOAT_EQ(menu->SfxSlider->y, 503);
+
+    // The picture decides the size; without it the width and the line width do again.
+    auto& separator = *menu->Separator1;
+    separator.Width = 100;
+    separator.LineWidth = 3;
+    EXPECT_EQ(separator.GetWidth(), 524);
+    EXPECT_EQ(separator.GetHeight(), 10);
+    separator.ImagePointer = nullptr;
+    EXPECT_EQ(separator.GetWidth(), 100);
+    EXPECT_EQ(separator.GetHeight(), 3);
+}
+
+TEST_F(MenuTest, WithTheSeparatorPictureTheWindowNearTheBottomIsTallerToo) {
+    menu->WindowPosition = -1;
+    menu->Start();
+    EXPECT_FLOAT_EQ(menu->Window->y, 372);  // Int(768 - 364) - 32
+    EXPECT_NEAR(menu->Separator1->y, 414, 0.01);
+}
+
+// Each separator draws the picture, in its own look (blend, alpha, colour), at its place instead
+// of a line: the screen there is the picture blended over the window behind it.
+TEST_F(MenuTest, TheSeparatorsDrawTheirPictureInsteadOfALine) {
+    menu->Start();
+    menu->ButtonSettings->OnMouseHit1();
+    Pass();
+    const float alpha = menu->Separator1->Alpha;
+    menu->Separator1->Alpha = menu->Separator2->Alpha = 0;
+    Pass();
+    const platform::Pixmap behind = GrabScreen();
+    menu->Separator1->Alpha = menu->Separator2->Alpha = alpha;
+    Pass();
+    const platform::Pixmap shot = GrabScreen();
+
+    const platform::Pixmap& picture = *platform::ImagePixels(MenuSeparatorImage, 0);
+    for (const auto& separator : {menu->Separator1, menu->Separator2}) {
+        SCOPED_TRACE(separator == menu->Separator1 ? "upper separator" : "lower separator");
+        ASSERT_EQ(separator->Blend, 3);
+        // A picture's top left texel lands on the pixel that holds the drawing position.
+        const int left = int(std::floor(separator->x)), top = int(std::floor(separator->y));
+        int wrong = 0, lit = 0;
+        for (int py = top - 3; py < top + picture.Height + 3; ++py)
+            for (int px = left - 3; px < left + picture.Width + 3; ++px) {
+                const int u = px - left, v = py - top;
+                const bool on = u >= 0 && v >= 0 && u < picture.Width && v < picture.Height;
+                const std::uint32_t texel = on ? picture.Read(u, v) : 0;
+                const float a = float(platform::AlphaOf(texel)) / 255 * alpha;
+                const std::uint32_t under = behind.Read(px, py), seen = shot.Read(px, py);
+                const float tint[3] = {separator->Red, separator->Green, separator->Blue};
+                const int colour[3] = {platform::RedOf(texel), platform::GreenOf(texel), platform::BlueOf(texel)};
+                const int below[3] = {platform::RedOf(under), platform::GreenOf(under), platform::BlueOf(under)};
+                const int got[3] = {platform::RedOf(seen), platform::GreenOf(seen), platform::BlueOf(seen)};
+                bool same = true;
+                for (int c = 0; c < 3; ++c) {
+                    const float expected = float(colour[c]) * tint[c] / 255 * a + float(below[c]) * (1 - a);
+                    same = same && std::abs(float(got[c]) - expected) <= 3;
+                }
+                wrong += !same;
+                lit += got[2] > below[2] + 20;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lit, picture.Width * picture.Height / 3) << "the glow shows along the picture";
+    }
 }
 
 TEST_F(MenuTest, MissingMenuFontsFallBackToTheCurrentFont) {
@@ -262,6 +386,127 @@ TEST_F(MenuTest, QuitCallsTheGamesHook) {
     Pass(2);
     Click(*menu->ButtonQuit);
     EXPECT_EQ(menu->Quits, 1);
+}
+
+// The game turns Flicker on: the entry under the pointer breathes between half and full
+// highlight, and is drawn so; the other entries keep theirs.
+TEST_F(MenuTest, TheEntryUnderThePointerBreathesWhileTheMenuFlickers) {
+    menu->Start();
+    Pass(40);  // every entry typed out
+    auto& entry = *menu->ButtonSettings;
+    MoveMouse(entry.x + 4, entry.y + 4);
+    std::vector<float> alphas;
+    long dim = 0, bright = 0;
+    const int x0 = int(entry.x), y0 = int(entry.y), x1 = x0 + entry.GetWidth(), y1 = y0 + IH;
+    for (int frame = 1; frame <= 53; ++frame) {
+        Pass();
+        alphas.push_back(entry.MouseOverAlpha);
+        // A frame draws with the alpha the frame before left: 0.5 in frame 27, 1.0 in frame 53.
+        if (frame == 27) dim = ChannelSum(GrabScreen(), x0, y0, x1, y1, 8);
+        if (frame == 53) bright = ChannelSum(GrabScreen(), x0, y0, x1, y1, 8);
+    }
+    ExpectBreathes(alphas);
+    ASSERT_GT(bright, 1000);
+    EXPECT_NEAR(double(dim) / double(bright), 0.5, 0.03);
+    for (const std::shared_ptr<mTInterface_TyperLink>& other :
+         {std::shared_ptr<mTInterface_TyperLink>(menu->ButtonStartGame), std::shared_ptr<mTInterface_TyperLink>(menu->ButtonQuit)}) {
+        EXPECT_EQ(other->MouseOverAlpha, 1.0f);
+        EXPECT_EQ(other->AlphaOffset, -0.02f);
+    }
+}
+
+TEST_F(MenuTest, OnlyTheHighlightedEntryBreathesAndOnlyWhileTheMenuFlickers) {
+    struct Case {
+        const char* What;
+        bool Flicker, OnEntry, Fading, Keyboard;
+        bool Breathes;
+    } cases[] = {
+        {"pointer on it", true, true, false, false, true},
+        {"focus on it", true, false, false, true, true},
+        {"Flicker clear, pointer on it", false, true, false, false, false},
+        {"Flicker clear, focus on it", false, false, false, true, false},
+        {"pointer beside it", true, false, false, false, false},
+        {"a page fade running", true, true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TearDown();
+        SetUp();
+        menu->Flicker = c.Flicker;
+        menu->Start();
+        Pass(40);
+        auto& entry = *menu->ButtonSettings;
+        if (c.Keyboard) {
+            Press(KeyDown);  // the keys take over: the focus comes to START GAME
+            Press(KeyDown);  // and goes on to OPTIONS
+            ASSERT_EQ(GuiMouseMode, 0);
+            ASSERT_EQ(menu->CurrentGuiPage()->KeyboardCurrentItem, menu->ButtonSettings);
+        } else {
+            MoveMouse(c.OnEntry ? entry.x + 4 : entry.x - 4, entry.y + 4);
+        }
+        if (c.Fading) menu->GuiAlphaFade = 0.99f;
+        // Counted from here (the focus may have come a frame or two before).
+        entry.MouseOverAlpha = 1.0f;
+        entry.AlphaOffset = -0.02f;
+        const float before = menu->ButtonStartGame->MouseOverAlpha;
+        std::vector<float> alphas;
+        for (int frame = 1; frame <= 53; ++frame) {
+            Pass();
+            if (c.Fading) menu->GuiAlphaFade = 0.99f;
+            alphas.push_back(entry.MouseOverAlpha);
+        }
+        if (c.Breathes)
+            ExpectBreathes(alphas);
+        else
+            EXPECT_EQ(alphas, std::vector<float>(53, 1.0f));
+        EXPECT_EQ(menu->ButtonStartGame->MouseOverAlpha, before) << "an entry without the highlight keeps still";
+    }
+}
+
+// The SOUND SETTINGS sliders breathe under the pointer as well: the knob's highlight alpha as the
+// entries', or, with a knob image for the pointer, that image's colour from 255 down to 128 and
+// back in steps of 5.
+TEST_F(MenuTest, AHoveredSoundSliderBreathes) {
+    menu->Start();
+    menu->ButtonSettings->OnMouseHit1();
+    menu->ButtonSoundSettings->OnMouseHit1();
+    Pass();
+    auto& slider = *menu->MusicSlider;
+    MoveMouse(slider.x + slider.KnobOffset() + float(slider.GrabSize) / 2, slider.y + float(slider.Height) / 2);
+    std::vector<float> alphas;
+    for (int frame = 1; frame <= 53; ++frame) {
+        Pass();
+        alphas.push_back(slider.MouseOverAlpha);
+    }
+    ExpectBreathes(alphas);
+    EXPECT_EQ(menu->SfxSlider->MouseOverAlpha, 1.0f);
+
+    const platform::ImagePtr knob = platform::CreateImage(platform::Pixmap(50, 12, platform::Argb(255, 200, 200, 200)));
+    slider.SliderImagePointer = slider.SliderImageMouseOverPointer = knob;
+    slider.MouseOverAlpha = 1.0f;
+    std::vector<float> reds;
+    for (int frame = 1; frame <= 53; ++frame) {
+        Pass();
+        reds.push_back(slider.SliderImageMouseOverRed);
+        EXPECT_EQ(slider.SliderImageMouseOverGreen, slider.SliderImageMouseOverRed);
+        EXPECT_EQ(slider.SliderImageMouseOverBlue, slider.SliderImageMouseOverRed);
+    }
+    std::vector<float> expected;
+    for (int k = 1; k <= 25; ++k) expected.push_back(255.0f - 5.0f * float(k));  // down to 130
+    expected.push_back(128);                                                      // turns at 128
+    for (int k = 1; k <= 25; ++k) expected.push_back(128.0f + 5.0f * float(k));  // up to 253
+    expected.push_back(255);                                                      // turns at 255
+    expected.push_back(250);
+    EXPECT_EQ(reds, expected);
+    EXPECT_EQ(slider.MouseOverAlpha, 1.0f) << "with a knob image the colour breathes, not the alpha";
+
+    // With Flicker clear neither breathes.
+    menu->Flicker = 0;
+    Pass(5);
+    EXPECT_EQ(slider.SliderImageMouseOverRed, 250);
+    slider.SliderImagePointer = slider.SliderImageMouseOverPointer = nullptr;
+    Pass(5);
+    EXPECT_EQ(slider.MouseOverAlpha, 1.0f);
 }
 
 TEST(RestartArguments, ReadBackExactlyInAnyLocale) {

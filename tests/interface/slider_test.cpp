@@ -122,6 +122,9 @@ TEST_F(SliderTest, DraggingMovesTheKnobByThePointersMotionWithinTheRange) {
         {1, 210, 10, 10, 2, 40, 4},        // a twentieth of a unit per pixel
         {1, 110, 10, 100, 90, 60, 100},    // stops at the maximum
         {1, 110, 10, 100, 10, -80, 0},     // and at 0
+        // Stops at the maximum, not at the knob's span in pixels, where the two differ:
+        {1, 60, 10, 100, 80, 30, 100},     // span 50 below the maximum: 80 + 60 units
+        {1, 210, 10, 10, 8, 50, 10},       // span 200 above the maximum: 8 + 2.5 units
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " width " << c.width << " start " << c.start
@@ -155,6 +158,39 @@ TEST_F(SliderTest, AClickOnTheKnobStartsADragWithoutMovingItOrActivatingIt) {
     Button(false);
     Pass();
     EXPECT_EQ(s->FollowMouse, 0);
+}
+
+// The knob of Position 50 on a 110-wide track at x 100 covers 150 to 160 exactly (a knob offset of
+// 50.0); only a pointer strictly inside hovers it or grabs it.
+TEST_F(SliderTest, ThePointerOnTheKnobsEdgeIsOutside) {
+    struct Case {
+        float mx, my;
+        bool inside;
+    } cases[] = {
+        {160, 58, false},     // the right edge
+        {159.5f, 58, true},
+        {150, 58, false},     // the left edge
+        {150.5f, 58, true},
+        {155, 50, false},     // the top edge
+        {155, 66, false},     // the bottom edge
+        {155, 65.5f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << c.mx << ", " << c.my);
+        auto s = Add();
+        s->Position = 50;
+        ASSERT_EQ(s->KnobOffset(), 50);
+        Mouse(c.mx, c.my);
+        Pass();
+        EXPECT_EQ(s->Overs, c.inside ? 1 : 0);
+        Button(true);
+        Pass();
+        EXPECT_EQ(s->FollowMouse, c.inside ? 1 : 0);
+        Button(false);
+        Pass();
+        EXPECT_EQ(s->Position, 50);
+        s->Remove();
+    }
 }
 
 TEST_F(SliderTest, AFocusedSliderStepsOnceOnTheKeyThenRepeatsAfterItIsHeldForMoreThan25Frames) {

@@ -190,7 +190,9 @@ TEST_F(DownloadManager, WithTheSuffixStrippedTheCacheIsCopiedOverTheInstallation
     manager->Home = "http::" + Server->Address();
     manager->Path = ServerPath().substr(1);
     manager->Cache = Temp + "/brinmoor/cache";
-    manager->Filelist = lines;
+    manager->PublicKey = Key.Public;
+    ASSERT_TRUE(manager->DownloadFilelist());
+    ASSERT_TRUE(manager->VerifyFilelist());
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();

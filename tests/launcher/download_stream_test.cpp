@@ -96,7 +96,8 @@ protected:
         Manager->LocalINI();
         Manager->Home = "http::" + Server->Address();
         Manager->Path = "sub/updates/quellar/linux";
-        Manager->Filelist = lines;
+        ASSERT_TRUE(Manager->DownloadFilelist());
+        ASSERT_TRUE(Manager->VerifyFilelist());
         Manager->CreateDataBase();
         Manager->ClearCache();
         Manager->CreateIncomingDirs();
@@ -153,6 +154,7 @@ TEST_F(DownloadStream, AConnectionFasterThanTheDisplayIsNotSlowedToTheDrawingRat
     frozen->Cache = Manager->Cache;
     frozen->CacheRoot = Manager->CacheRoot;
     frozen->Filelist = Manager->Filelist;
+    frozen->SignedDigests = Manager->SignedDigests;
     frozen->CreateDataBase();
     frozen->CreateIncomingDirs();
     EXPECT_EQ(frozen->Downloading(), 0);

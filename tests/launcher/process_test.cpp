@@ -1,8 +1,8 @@
 // The built update manager as a real program: a temporary installation holding a copy of it, a
-// stand-in game that leaves a marker and a "launcher.ini" pointing at the loopback server. The
-// questions are answered through QUELLAR_DIALOG_ANSWERS; the check run starts the install run as a
-// second process (the folder is writable, so without pkexec), which installs the update, new game
-// included, and starts that game.
+// stand-in game that leaves a marker and a "launcher.ini" pointing at the loopback server and
+// trusting the key the update is signed with. The questions are answered through
+// QUELLAR_DIALOG_ANSWERS; the check run starts the install run as a second process (the folder is
+// writable, so without pkexec), which installs the update, new game included, and starts that game.
 #include "tests/launcher/update_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +32,14 @@ TEST(LauncherProcess, CheckRunStartsTheInstallRunWhichInstallsAndStartsTheGame) 
     WriteText(install + "/quellar", Game("version 1"));
     fs::permissions(install + "/quellar", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     WriteText(install + "/data/levels.txt", "old levels");
-    WriteText(install + "/launcher.ini", "home = http://" + server.Address() + "\r\npath = updates/linux\r\n");
+    ThrowawayKey key;
+    WriteText(install + "/launcher.ini",
+              "home = http://" + server.Address() + "\r\npath = updates/linux\r\nkey = " + key.Hex() + "\r\n");
 
     WriteText(release + "/quellar", Game("version 2"));
     WriteText(release + "/data/levels.txt", "new levels");
     WriteText(release + "/data/new/extra.bin", std::string(20000, 'x'));
-    ASSERT_TRUE(MakeUpdateFolder(release, updates).Ok);
+    ASSERT_TRUE(MakeUpdateFolder(release, updates, {}, &key.Secret).Signed);
     ServeFolder(server, updates, "/updates/linux");
 
     // Leak checking is off in the two launcher processes: libraries that SDL loads and unloads

@@ -56,6 +56,13 @@ protected:
         }
     }
     std::string GameStart() const { return platform::FixPath(Install + "/quellar"); }
+    // The installation's settings name the test server, or a port nothing listens on.
+    void PointAtServer(bool closedPort) {
+        const std::string address =
+            closedPort ? "127.0.0.1:" + std::to_string(testsupport::ClosedPort()) : Server->Address();
+        WriteText(Install + "/launcher.ini",
+                  "home = http://" + address + "/\r\npath = sub/updates/quellar/linux\r\nkey = " + Key.Hex() + "\r\n");
+    }
 };
 
 TEST_F(Runs, EverythingMatchingAsksSorryAndStartsTheGameOnYes) {
@@ -103,8 +110,9 @@ TEST_F(Runs, OneDifferingFileStartsTheInstallRunElevatedAndTheCheckRunWritesNoth
     EXPECT_EQ(Snapshot(Install), install);
     EXPECT_EQ(Snapshot(Temp), temp);
     EXPECT_EQ(Snapshot(CommonAppDataFolder), data);
-    // The check run fetches only the list.
-    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{ServerPath() + "/launcher.dat"});
+    // The check run fetches only the list and, before it offers the update, its signature.
+    EXPECT_EQ(RequestedPaths(),
+              (std::vector<std::string>{ServerPath() + "/launcher.dat", ServerPath() + "/launcher.sig"}));
 }
 
 TEST_F(Runs, DecliningTheInstallOffersTheGame) {
@@ -161,13 +169,66 @@ TEST_F(Runs, AnyNonEmptyArgumentIsTheInstallRunAndAnEmptyOneEndsAtOnce) {
     EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
 }
 
-TEST_F(Runs, NoListEndsBothRunsSilently) {
-    // Nothing published: the list answers 404.
-    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), -1);
-    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), -1);
-    EXPECT_TRUE(DialogTexts().empty());
-    EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
-    EXPECT_EQ(Snapshot(Temp).size(), 0u);
+// Without the list (nothing listens on the server's port, or the server has no list) the check run
+// says so and offers the game, exactly as its other endings do; it writes nothing.
+TEST_F(Runs, ACheckRunWithoutAListSaysSoAndOffersTheGame) {
+    struct Case {
+        const char* What;
+        bool Closed;   // nothing listens on the port; else the server answers 404
+        bool Answer;
+    } cases[] = {{"closed port, yes", true, true}, {"closed port, no", true, false}, {"404, yes", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        platform::headless::ClearDialogs();
+        platform::headless::ClearProcessStarts();
+        PointAtServer(c.Closed);
+        auto install = Snapshot(Install);
+        auto temp = Snapshot(Temp);
+        const auto requests = Server->Requests().size();
+        platform::headless::ScriptDialogAnswers({c.Answer});
+
+        EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+
+        ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
+        EXPECT_TRUE(platform::headless::RecordedDialogs()[0].Question);
+        EXPECT_EQ(DialogTexts()[0], "The update server for Quellar could not be reached. Do you want to (re)start Quellar");
+        auto starts = platform::headless::RecordedProcessStarts();
+        if (c.Answer) {
+            ASSERT_EQ(starts.size(), 1u);
+            EXPECT_EQ(starts[0].Path, GameStart());
+            EXPECT_TRUE(starts[0].Args.empty());
+        } else {
+            EXPECT_TRUE(starts.empty());
+        }
+        EXPECT_EQ(Snapshot(Install), install);
+        EXPECT_EQ(Snapshot(Temp), temp);
+        // Only the list was asked for.
+        EXPECT_EQ(Server->Requests().size(), requests + (c.Closed ? 0 : 1));
+    }
+}
+
+// The install run without the list shows its notice that nothing was installed, asks nothing,
+// starts nothing and makes no cache.
+TEST_F(Runs, AnInstallRunWithoutAListSaysNothingWasInstalled) {
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed port" : "404");
+        platform::headless::ClearDialogs();
+        platform::headless::ClearProcessStarts();
+        PointAtServer(closed);
+        auto install = Snapshot(Install);
+        platform::headless::ScriptDialogAnswers({true});
+
+        EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>{"The update of Quellar could not be downloaded completely. "
+                                                          "Nothing was installed; please try again later."});
+        ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
+        EXPECT_FALSE(platform::headless::RecordedDialogs()[0].Question);
+        EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
+        EXPECT_EQ(Snapshot(Install), install);
+        EXPECT_EQ(Snapshot(Temp).size(), 0u);
+    }
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{ServerPath() + "/launcher.dat"});
 }
 
 TEST_F(Runs, A404ThenA200TakesTwoPasses) {
@@ -178,6 +239,7 @@ TEST_F(Runs, A404ThenA200TakesTwoPasses) {
     manager->LocalINI();
     LauncherDrawingEnabled = false;
     ASSERT_TRUE(manager->DownloadFilelist());
+    ASSERT_TRUE(manager->VerifyFilelist());
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();
@@ -221,7 +283,7 @@ TEST_F(Runs, HostileNamesAreNeverRequestedAndNothingIsWrittenOutsideTheRoots) {
     auto lines = Publish({{"good.txt", "good"}});
     std::string good = lines[0].substr(lines[0].find(','));   // the same numbers under other names
     for (const char* name : {"../escape.txt", "/tmp/abs.txt", "a\\b.txt", "c:d.txt", "ctl\x01.txt", "sub/../up.txt",
-                             "./dot.txt", "x//y.txt", "good.txt", "GOOD.TXT", "trail/", "..", "a..b"})
+                             "./dot.txt", "x//y.txt", "GOOD.TXT", "trail/", "..", "a..b"})
         lines.push_back(std::string(name) + good);
     ServeList(lines);
     Server->Serve(ServerPath() + "/../escape.txt", "bad");
@@ -235,7 +297,9 @@ TEST_F(Runs, HostileNamesAreNeverRequestedAndNothingIsWrittenOutsideTheRoots) {
     EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Some files of the update for Quellar were refused as unsafe "
                                                       "and not installed. Do you want to start Quellar?"});
     for (const auto& path : RequestedPaths())
-        EXPECT_TRUE(path == ServerPath() + "/launcher.dat" || path == ServerPath() + "/good.txt") << path;
+        EXPECT_TRUE(path == ServerPath() + "/launcher.dat" || path == ServerPath() + "/launcher.sig" ||
+                    path == ServerPath() + "/good.txt")
+            << path;
     // Only the installed file and the cache are new below the test's root.
     auto after = Snapshot(Root.Path());
     for (const auto& [name, content] : after) {
@@ -351,11 +415,15 @@ TEST_F(Runs, AServerThatClosesEarlyFailsThatFileOnly) {
     EXPECT_FALSE(fs::exists(Install + "/cut.txt"));
     EXPECT_EQ(Requests("cut.txt"), 2);
 
-    // The list itself cut short: the run ends silently.
+    // The list itself cut short: nothing is fetched or installed, and the notice says so.
     Server->Truncated(ServerPath() + "/launcher.dat", "a.txt,97,1,", 100);
     platform::headless::ClearDialogs();
-    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), -1);
-    EXPECT_TRUE(DialogTexts().empty());
+    const auto requests = Server->Requests().size();
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
+    EXPECT_FALSE(platform::headless::RecordedDialogs()[0].Question);
+    EXPECT_EQ(Server->Requests().size(), requests + 1);   // the list only
+    EXPECT_FALSE(fs::exists(Install + "/a.txt"));
 }
 
 TEST_F(Runs, AGarbageListInstallsNothingAndAsksNothingUnsafe) {

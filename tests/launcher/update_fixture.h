@@ -1,12 +1,14 @@
 // Shared by the update manager's tests and benchmark: an installation folder (made the current
-// folder), a private temporary root for the cache, the headless back-end with its recordings, and
-// a loopback HTTP server that serves an update folder built by MakeUpdateFolder.
+// folder), a private temporary root for the cache, the headless back-end with its recordings, a
+// throwaway signing key that the installation's "launcher.ini" trusts, and a loopback HTTP server
+// that serves an update folder built and signed by MakeUpdateFolder.
 #pragma once
 #include "framework/fileutils.h"
 #include "launcher/art.h"
 #include "launcher/download_manager.h"
 #include "launcher/launcher.h"
 #include "launcher/update_folder.h"
+#include "launcher/update_signature.h"
 #include "platform/backend.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -58,6 +60,14 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
     return tree;
 }
 
+// A new key pair, for one test only.
+struct ThrowawayKey {
+    platform::SigningPublicKey Public{};
+    platform::SigningSecretKey Secret;
+    ThrowawayKey() { platform::MakeSigningKeys(Public, Secret); }
+    std::string Hex() const { return HexText(Public.data(), Public.size()); }
+};
+
 // Serves every file of the folder under prefix + "/" + its relative name.
 inline void ServeFolder(testsupport::HttpServer& server, const fs::path& folder, const std::string& prefix) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -72,6 +82,9 @@ public:
     std::string Install, Temp;
     std::unique_ptr<testsupport::HttpServer> Server = std::make_unique<testsupport::HttpServer>();
     std::string Before;             // the current folder before the test
+    ThrowawayKey Key;               // signs what Publish and ServeList serve; launcher.ini trusts it
+    // The SHA-256 of every file published so far, by name: what ServeList signs.
+    std::map<std::string, platform::Sha256Digest> Digests;
 
     UpdateFixture() {
         platform::SelectBackend(platform::Backend::Headless);
@@ -90,8 +103,9 @@ public:
         InitEnvironmentGlobals();
         LauncherDrawingEnabled = true;
         LauncherMaxPasses = 5;
-        WriteText(Install + "/launcher.ini",
-                  "home = http://" + Server->Address() + "/\r\npath = sub/updates/quellar/linux\r\ncache = ../evil\r\n");
+        WriteText(Install + "/launcher.ini", "home = http://" + Server->Address() +
+                                                 "/\r\npath = sub/updates/quellar/linux\r\ncache = ../evil\r\nkey = " +
+                                                 Key.Hex() + "\r\n");
     }
     ~UpdateFixture() {
         platform::ChangeFolder(Before);
@@ -101,20 +115,37 @@ public:
     std::string CacheFolder() const { return Temp + "/brinmoor/quellar"; }
     static std::string ServerPath() { return "/sub/updates/quellar/linux"; }
 
-    // Builds the update folder from a map of name -> content and serves it; returns the list lines.
+    // Builds the update folder from a map of name -> content, signed with Key, and serves it;
+    // returns the list lines.
     std::vector<std::string> Publish(const std::map<std::string, std::string>& files) {
         std::string release = Root / ("release" + std::to_string(publishes_));
         std::string folder = Root / ("server" + std::to_string(publishes_++));
-        for (const auto& [name, content] : files) WriteText(release + "/" + name, content);
-        UpdateFolderResult made = MakeUpdateFolder(release, folder);
+        for (const auto& [name, content] : files) {
+            WriteText(release + "/" + name, content);
+            Digests[name] = platform::Sha256(content.data(), content.size());
+        }
+        UpdateFolderResult made = MakeUpdateFolder(release, folder, {}, &Key.Secret);
         if (!made.Ok) return {};
         ServeFolder(*Server, folder, ServerPath());
         return LoadTextList(folder + "/launcher.dat");
     }
-    void ServeList(const std::vector<std::string>& lines) {
+    // Serves a list of these lines and, unless told not to, its launcher.sig signed with Key: the
+    // digests of the published files, a digest of nothing for names never published.
+    void ServeList(const std::vector<std::string>& lines, bool sign = true) {
         std::string text;
         for (const auto& line : lines) text += line + "\n";
         Server->Serve(ServerPath() + "/launcher.dat", text);
+        if (sign) Server->Serve(ServerPath() + "/launcher.sig", SignatureFor(text));
+    }
+    // The launcher.sig that Key gives this list text (names as the update manager reads them).
+    std::string SignatureFor(const std::string& list, const platform::SigningSecretKey* key = nullptr) const {
+        std::vector<SignedFile> files;
+        for (const std::string& name : ListedNames(SplitTextLines(reinterpret_cast<const std::uint8_t*>(list.data()),
+                                                                   list.size()))) {
+            auto digest = Digests.find(name);
+            files.push_back({name, digest != Digests.end() ? digest->second : platform::Sha256("", 0)});
+        }
+        return MakeUpdateSignature(platform::Bank(list.begin(), list.end()), files, key ? *key : Key.Secret);
     }
     std::vector<std::string> RequestedPaths() const {
         std::vector<std::string> paths;

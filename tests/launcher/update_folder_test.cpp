@@ -59,6 +59,48 @@ TEST(UpdateFolder, NamesThatDifferOnlyInCaseFromAnEarlierOneAreLeftOut) {
     EXPECT_TRUE(manager->Refused.empty()) << "the update manager takes every line the tool writes";
 }
 
+TEST(UpdateFolder, WithAKeyTheSameListIsSignedWithEachFilesDigest) {
+    testsupport::TempDir dir;
+    ThrowawayKey key;
+    std::string install = dir / "install";
+    const std::map<std::string, std::string> files = {
+        {"quellar", "game"}, {"gfx/a b.png", std::string(3000, 'a')}, {"empty.cfg", ""}};
+    for (const auto& [name, content] : files) WriteText(install + "/" + name, content);
+    // The list and its signature have their own places on the server: files of these names at the
+    // installation's top are not listed (in a folder they are).
+    WriteText(install + "/launcher.dat", "an old list");
+    WriteText(install + "/launcher.sig", "an old signature");
+    WriteText(install + "/data/launcher.dat", "data");
+
+    UpdateFolderResult plain = MakeUpdateFolder(install, dir / "plain");
+    ASSERT_TRUE(plain.Ok) << plain.Error;
+    EXPECT_FALSE(plain.Signed);
+    EXPECT_FALSE(fs::exists(dir / "plain/launcher.sig"));
+    UpdateFolderResult made = MakeUpdateFolder(install, dir / "srv", {}, &key.Secret);
+    ASSERT_TRUE(made.Ok) << made.Error;
+    EXPECT_TRUE(made.Signed);
+    EXPECT_EQ(made.Files, 4);
+    EXPECT_TRUE(made.Skipped.empty());
+
+    const std::string list = ReadText(dir / "srv/launcher.dat");
+    EXPECT_EQ(list, ReadText(dir / "plain/launcher.dat"));   // the list as without a key
+    EXPECT_EQ(list.substr(list.size() - 2), "\r\n");
+    const TextList lines = LoadTextList(dir / "srv/launcher.dat");
+    const std::vector<std::string> names = ListedNames(lines);
+    EXPECT_EQ(names, (std::vector<std::string>{"data/launcher.dat", "empty.cfg", "gfx/a b.png", "quellar"}));
+    const std::string signature = ReadText(dir / "srv/launcher.sig");
+    auto digests = VerifyUpdateSignature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size(),
+                                         platform::Bank(list.begin(), list.end()), names, key.Public);
+    ASSERT_TRUE(digests);
+    for (const auto& [name, content] : files) EXPECT_EQ(digests->at(name), platform::Sha256(content.data(), content.size()));
+
+    // Made again without the key, the folder keeps no signature that no longer fits.
+    WriteText(install + "/quellar", "game, version 2");
+    UpdateFolderResult unsigned_ = MakeUpdateFolder(install, dir / "srv");
+    ASSERT_TRUE(unsigned_.Ok) << unsigned_.Error;
+    EXPECT_FALSE(fs::exists(dir / "srv/launcher.sig"));
+}
+
 TEST(UpdateFolder, AMissingInstallationIsAnError) {
     testsupport::TempDir dir;
     UpdateFolderResult made = MakeUpdateFolder(dir / "none", dir / "srv");

@@ -201,6 +201,64 @@ TEST_F(CollisionLayers, HugeScalesEndAndStillFindTheOverlap) {
     EXPECT_FALSE(ImagesCollide2(ring, 0, 0, 0, 0, 1e6f, 1e6f, Box(4, 4, 0, 0), 2e6f, 2e6f, 0, 0, 1e6f, 1e6f));
 }
 
+TEST_F(CollisionLayers, AHalfPixelHandleEndsTheShapeAtItsLastColumn) {
+    // A centred handle on an odd size ends in .5: the box covers the pixel centres 6.5 to 12.5, and
+    // the centre 13.5 maps exactly onto the frame's right edge, which lies outside the frame.
+    auto box = Box(7, 7, 3.5f, 3.5f);
+    auto dot = Box(1, 1, 0, 0);
+    EXPECT_FALSE(Hits({box, 10, 10}, {dot, 13, 10}));
+    EXPECT_TRUE(Hits({box, 10, 10}, {dot, 12, 10}));
+    // The same on the last row and below it.
+    EXPECT_FALSE(Hits({box, 10, 10}, {dot, 13, 12}));
+    EXPECT_FALSE(Hits({box, 10, 10}, {dot, 12, 13}));
+    EXPECT_TRUE(Hits({box, 10, 10}, {dot, 12, 12}));
+}
+
+TEST_F(CollisionLayers, AnOverlapOfAnyShapeIsTestedInABoundedNumberOfSteps) {
+    // Shapes as large as boxes go (their sides clamped at +-2^30) or a few pixels thin and very
+    // long: each test ends within its bound of steps, and a thin overlap is looked at across its
+    // whole width.
+    constexpr float Huge = 1e12f, Tall = 1073741824.0f;  // Tall: 2^30
+    // Two texels side by side, the left or the right one opaque, with the handle between them.
+    auto half = [](bool left) {
+        Pixmap p(2, 1, Clear);
+        p.Write(left ? 0 : 1, 0, Opaque);
+        auto image = CreateImage(p, 0);
+        SetImageHandle(image, 1, 0.5f);
+        return image;
+    };
+    auto left = half(true), right = half(false);
+    auto ring = Ring();
+    auto mid = MidBox(8, 8);
+    struct Case {
+        const char* Name;
+        Placement A, B;
+        bool Hit;
+    } cases[] = {
+        // Boxes from -2^30 to 2^30: a side of 2^31 pixels.
+        {"two whole-range squares", {mid, 0, 0, 0, Huge, Huge}, {mid, 0, 0, 0, Huge, Huge}, true},
+        {"a whole-range square in a whole-range ring's hole", {ring, -4 * Huge, -4 * Huge, 0, Huge, Huge},
+         {mid, 0, 0, 0, Huge / 2, Huge / 2}, false},
+        {"a whole-range row, one half in each shape", {left, 0, 0, 0, Huge, 1}, {right, 0, 0, 0, Huge, 1}, false},
+        {"a whole-range row, the same half", {left, 0, 0, 0, Huge, 1}, {left, 0, 0, 0, Huge, 1}, true},
+        {"a whole-range column, one half in each shape", {left, 0, 0, 90, Huge, 1}, {right, 0, 0, 90, Huge, 1},
+         false},
+        // Two pixels wide and 2^30 long, one pixel of the width in each half.
+        {"a thin column, one half in each shape", {left, 0, 0, 0, 1, Tall}, {right, 0, 0, 0, 1, Tall}, false},
+        {"a thin column, the same half", {right, 0, 0, 0, 1, Tall}, {right, 0, 0, 0, 1, Tall}, true},
+        {"a thin row, one half in each shape", {left, 0, 0, 90, 1, Tall}, {right, 0, 0, 90, 1, Tall}, false},
+        {"a thin row, the same half", {right, 0, 0, 90, 1, Tall}, {right, 0, 0, 90, 1, Tall}, true},
+    };
+    for (const auto& c : cases) {
+        const std::int64_t before = CollisionTestSteps();
+        EXPECT_EQ(ImagesCollide2(c.A.Image, c.A.X, c.A.Y, 0, c.A.Rotation, c.A.ScaleX, c.A.ScaleY, c.B.Image, c.B.X,
+                                 c.B.Y, 0, c.B.Rotation, c.B.ScaleX, c.B.ScaleY),
+                  c.Hit)
+            << c.Name;
+        EXPECT_LT(CollisionTestSteps() - before, std::int64_t(16) << 20) << c.Name;
+    }
+}
+
 TEST_F(CollisionLayers, FramesOfAStripCollideWithTheirOwnPixels) {
     Pixmap empty(4, 4, Clear), full(4, 4, Opaque);
     auto strip = CreateImage(std::vector<Pixmap>{empty, full}, 0);

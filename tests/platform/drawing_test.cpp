@@ -370,6 +370,48 @@ TEST_F(Drawing, NonsenseNumbersDrawNothingAndDoNotCrash) {
     ExpectPixel(1, 1, Opaque(0, 0, 0));
 }
 
+TEST_F(Drawing, ShapesStretchedFarPastTheCanvasDrawWhatShows) {
+    // Two texels, red and blue, stretched 20000 times: the red one ends at x 32 on the canvas.
+    Pixmap pix(2, 1, Opaque(255, 0, 0));
+    pix.Write(1, 0, Opaque(0, 0, 255));
+    auto image = CreateImage(pix, 0);
+    SetScale(20000, 20000);
+    DrawImage(image, 32 - 20000, -10000);
+    ExpectPixel(0, 0, Opaque(255, 0, 0));
+    ExpectPixel(31, 63, Opaque(255, 0, 0));
+    ExpectPixel(32, 0, Opaque(0, 0, 255));
+    ExpectPixel(63, 63, Opaque(0, 0, 255));
+    // Turned half round it lies the other way: blue up to x 32, red after.
+    Cls();
+    SetRotation(180);
+    DrawImage(image, 32 + 20000, 10000);
+    ExpectPixel(0, 0, Opaque(0, 0, 255));
+    ExpectPixel(31, 63, Opaque(0, 0, 255));
+    ExpectPixel(33, 0, Opaque(255, 0, 0));
+    ExpectPixel(63, 63, Opaque(255, 0, 0));
+    // A checkerboard of 64 x 64 texels stretched 100 times: texel (30, 10) starts at (20, 40).
+    Cls();
+    SetRotation(0);
+    SetScale(100, 100);
+    Pixmap board(64, 64, Opaque(255, 0, 0));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x + y) % 2) board.Write(x, y, Opaque(0, 0, 255));
+    DrawImage(CreateImage(board, 0), 20 - 3000, 40 - 1000);
+    ExpectPixel(19, 39, Opaque(255, 0, 0));
+    ExpectPixel(20, 39, Opaque(0, 0, 255));
+    ExpectPixel(19, 40, Opaque(0, 0, 255));
+    ExpectPixel(20, 40, Opaque(255, 0, 0));
+    ExpectPixel(0, 0, Opaque(255, 0, 0));
+    ExpectPixel(63, 63, Opaque(255, 0, 0));
+    // A rectangle two million pixels wide fills the canvas.
+    SetScale(1, 1);
+    SetColor(0, 255, 0);
+    DrawRect(-1e6f, -1e6f, 2e6f, 2e6f);
+    ExpectPixel(0, 0, Opaque(0, 255, 0));
+    ExpectPixel(63, 63, Opaque(0, 255, 0));
+}
+
 TEST_F(Drawing, UpdateImageRefreshesTheTextureEvenMidBatch) {
     auto image = SolidImage(2, 2, Opaque(255, 0, 0), DynamicImage);
     SetBlend(SolidBlend);

@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace platform;
 
 namespace {
@@ -33,19 +29,6 @@ protected:
 };
 
 std::string Text(const Bank& bank) { return std::string(bank.begin(), bank.end()); }
-
-// A port nothing listens on: bound, then closed.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 }  // namespace
 
@@ -133,7 +116,7 @@ TEST_F(Http, ABodyAtTheCapIsAccepted) {
 }
 
 TEST_F(Http, AnUnreachableOrMalformedAddressGivesNoStream) {
-    std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
+    std::string closed = "127.0.0.1:" + std::to_string(testsupport::ClosedPort());
     EXPECT_FALSE(OpenStream("http::" + closed + "/x"));
     EXPECT_FALSE(OpenStream("tcp::" + closed));
     EXPECT_FALSE(OpenStream("http::127.0.0.1:notaport/x"));

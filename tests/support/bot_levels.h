@@ -7,8 +7,8 @@
 // level, and the scripted pilot flies it to the start of the next level within the budget of
 // updates; when the pilot loses every life there, the level is flown again with the ship kept
 // alive (and says so), so that the level's own end is still checked. A laser wall must fall to the
-// pilot's shots, not to the ship rammed into an emitter. A level whose record needs a kind nobody
-// has built is skipped, naming the kinds.
+// pilot's shots, not to the ship rammed into an emitter. Every kind is built: a level whose record
+// needs a kind without a registered maker fails at once, naming the kinds.
 #pragma once
 #include "framework/settings.h"
 #include "platform/clock.h"
@@ -56,7 +56,8 @@ TEST_P(BotLevel, FliesFromItsStartToTheNextLevel) {
     gametest::GameHarness& game = *booted;
     const BotCase c = GetParam();
     const auto missing = gametest::MissingKinds(c.Level);
-    if (!missing.empty()) GTEST_SKIP() << "level " << c.Level << " needs what is not built yet: " << gametest::JoinNames(missing);
+    ASSERT_TRUE(missing.empty()) << "level " << c.Level
+                                 << " needs kinds the start-up registered no maker for: " << gametest::JoinNames(missing);
 
     platform::ResetRandomForTests();
     FxLevel = 2;

@@ -30,7 +30,7 @@
 
 namespace gametest {
 
-// The names of what the level's record asks for and nobody has built yet: enemy kinds without a
+// The names of what the level's record asks for and nobody has registered: enemy kinds without a
 // maker (the crusher and the two big bosses may time themselves instead), the cargo ship's
 // timetable, and the makers of pods, jellyfish and laser walls. Empty when the level can be played
 // to its end. Reads the record through SetupLevel into a scratch record with recording makers and

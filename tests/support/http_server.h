@@ -79,4 +79,7 @@ private:
     std::thread acceptor_;
 };
 
+// A loopback port nothing listens on (bound, then closed): connecting to it is refused.
+int ClosedPort();
+
 }  // namespace testsupport

@@ -1,7 +1,8 @@
 // A headless menu for tests: open graphics of 1152 x 768 (the game's window), one engine and a
 // stand-in game playfield derived from the menu, set up as the game sets it up (fonts with fixed
-// metrics, the game's eight labelled controls, one player), a private data folder and an empty
-// high-score table. Pass() runs one engine update and one render, as the run loop does.
+// metrics, the game's separator picture from the generated data, the game's eight labelled
+// controls, one player), a private data folder and an empty high-score table. Pass() runs one
+// engine update and one render, as the run loop does.
 #pragma once
 #include "framework/engine.h"
 #include "framework/fileutils.h"
@@ -10,6 +11,7 @@
 #include "framework/highscore.h"
 #include "framework/input.h"
 #include "framework/playerprofile.h"
+#include "framework/resourcemanager.h"
 #include "framework/settings.h"
 #include "framework/spriteimage.h"
 #include "interface/menu/boxes.h"
@@ -26,6 +28,7 @@
 #include "platform/process.h"
 
 #include "tests/support/framework_state.h"
+#include "tests/support/game_data.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +117,7 @@ protected:
         testsupport::ResetFrameworkState();
         ASSERT_TRUE(platform::OpenGraphics(ScreenWidth, ScreenHeight));
         InitSpriteImages();
+        MenuSeparatorImage = GameSeparatorPicture();
         oldDataFolder = DataFolder;
         DataFolder = data.Path().string();
         // The installation folder is the current folder ("launcher" is looked for there).
@@ -122,7 +126,6 @@ protected:
         MenuTitleFont = std::make_shared<FixedFont>(TH, TA);
         MenuItemFont = std::make_shared<FixedFont>(IH, IA);
         MenuTextFont = std::make_shared<FixedFont>(XH, XA);
-        MenuSeparatorImage = nullptr;
         PlayerCount = 1;
         GameMode = 1;
         StartLevel = 1;
@@ -146,6 +149,7 @@ protected:
         menu->AutoButtonImage = 0;
         menu->ButtonGameMode->Enabled = 0;
         MoveMouse(ScreenWidth - 1, ScreenHeight - 1);
+        ASSERT_NE(MenuSeparatorImage, nullptr) << "the generated separator picture";
     }
 
     void TearDown() override {
@@ -155,9 +159,19 @@ protected:
         CurrentEngine.reset();
         PlayerProfiles = {};
         MenuTitleFont = MenuItemFont = MenuTextFont = nullptr;
+        MenuSeparatorImage = nullptr;
         DataFolder = oldDataFolder;
         std::filesystem::current_path(buildFolder);
         platform::CloseGraphics();
+    }
+
+    // The picture the game gives both separators, read from the generated installation through a
+    // resource manager, as the game's start-up reads it: 524 x 10.
+    static platform::ImagePtr GameSeparatorPicture() {
+        auto resources = New<mTResourceManager>();
+        resources->Root = std::filesystem::absolute(testsupport::DistFolder()).string() + "/";
+        resources->AddLast("gfx/gui/separatorb.png", "");
+        return resources->Image("gfx/gui/separatorb.png", 1);
     }
 
     // The game's default controls of both players.

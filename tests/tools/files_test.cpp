@@ -341,6 +341,48 @@ TEST_F(GeneratedFiles, RecordingsFollowTheRecorderFormat) {
     }
 }
 
+// The ship's flame comes with its smoke as the recorder writes it: the puffs ("lp" tinted 180, 180,
+// 255, small) right before the flame's own record, in its frame and near it.
+TEST_F(GeneratedFiles, RecordedFlamesCarryTheirSmokeRightBeforeThem) {
+    for (int level : assetgen::AttractLevels) {
+        const std::string dir = "video/" + std::to_string(level) + "/";
+        SCOPED_TRACE(dir);
+        auto sprites = gentest::ParseSprites(Read(dir + "sprites.dat"));
+        ASSERT_TRUE(sprites.has_value());
+        auto isSmoke = [](const gentest::SpriteRecord& r) {
+            return r.Name == "lp" && r.Red == 180 && r.Green == 180 && r.Blue == 255;
+        };
+        int run = 0, longest = 0, flames = 0;
+        for (std::size_t i = 0; i < sprites->size(); ++i) {
+            const auto& r = (*sprites)[i];
+            if (isSmoke(r)) {
+                ++run;
+                ASSERT_LT(i + 1, sprites->size());
+                const auto& next = (*sprites)[i + 1];
+                EXPECT_TRUE(isSmoke(next) || next.Name == "bo1")
+                    << "a puff of frame " << r.Frame << " before " << next.Name;
+                EXPECT_EQ(next.Frame, r.Frame);
+                EXPECT_EQ(r.Blend, 4);
+                EXPECT_GT(r.ScaleX, 0.0f);
+                EXPECT_LE(r.ScaleX, 0.048f);
+                continue;
+            }
+            if (r.Name == "bo1") {
+                ++flames;
+                // Each puff of the run stands within the smoke's reach of this flame.
+                for (std::size_t k = i - std::size_t(run); k < i; ++k) {
+                    EXPECT_LT(std::abs((*sprites)[k].X - r.X), 200.0f) << "frame " << r.Frame;
+                    EXPECT_LT(std::abs((*sprites)[k].Y - r.Y), 30.0f) << "frame " << r.Frame;
+                }
+            }
+            longest = std::max(longest, run);
+            run = 0;
+        }
+        EXPECT_GT(flames, 600);
+        EXPECT_GT(longest, 20) << "the flame never trails its smoke";
+    }
+}
+
 // Things that stay in the world (pods) move by minus the scroll speed between frames.
 TEST_F(GeneratedFiles, RecordedPodsMoveWithTheWorld) {
     for (int level : assetgen::AttractLevels) {

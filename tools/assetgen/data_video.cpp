@@ -188,6 +188,12 @@ struct Effect {
     bool Alive = true;
 };
 
+// One puff of the flame's smoke; its place is relative to the flame, against the ship's nose.
+struct Puff {
+    double X, Y, Vx, Vy;
+    float Scale, Alpha;
+};
+
 struct Gate {
     double X, Y;
     float Scale;
@@ -198,7 +204,8 @@ struct Gate {
 
 class Director {
 public:
-    explicit Director(int level) : level_(level), rnd_(std::uint64_t(level) * 104729u + 3u) {}
+    explicit Director(int level)
+        : level_(level), rnd_(std::uint64_t(level) * 104729u + 3u), smoke_(std::uint64_t(level) * 7919u + 11u) {}
 
     Recording Run();
 
@@ -228,6 +235,8 @@ private:
     std::vector<Foe> Cast() const;
     void Spawn(Foe k);
     void UpdateShip();
+    void UpdateSmoke();
+    float FlameAlpha() const { return std::abs(speed_) > 2 ? 1.0f : 0.6f; }
     void UpdateActors();
     void Explode(double x, double y, double size, int tint);
     void Fire();
@@ -249,6 +258,7 @@ private:
 
     int level_;
     Random rnd_;
+    Random smoke_;  // the smoke's own stream: the rest of the sequence does not depend on it
     Recording rec_;
     int frame_ = 0;
     double speed_ = 0;   // the world's scroll speed
@@ -267,6 +277,7 @@ private:
     std::vector<Shot> shots_;
     std::vector<Effect> effects_;
     std::vector<Gate> gates_;
+    std::vector<Puff> puffs_;
 };
 
 const char* Director::NameOf(Foe k) {
@@ -417,6 +428,27 @@ void Director::UpdateShip() {
     if (ay <= -0.1 && tilt_ > 0) --tilt_;
     else if (ay >= 0.1 && tilt_ < 16) ++tilt_;
     else if (ay > -0.1 && ay < 0.1) tilt_ += tilt_ < 8 ? 1 : tilt_ > 8 ? -1 : 0;
+    UpdateSmoke();
+}
+
+// The flame's smoke as the ship makes it in play: a puff per update while the world flies past
+// faster than a pixel per update, drifting back from the flame and shrinking away.
+void Director::UpdateSmoke() {
+    if (std::abs(speed_) > 1) {
+        Puff p{-10, smoke_.Range(-22, 22), std::abs(speed_) * 0.2, 0, 0, 0};
+        p.Vy = p.Y * smoke_.Range(-0.01, -0.09);
+        p.Scale = float(smoke_.Range(0.032, 0.048));
+        p.Alpha = float(smoke_.Range(0.05, 1.0)) * FlameAlpha();
+        puffs_.push_back(p);
+    }
+    for (Puff& p : puffs_) {
+        p.X += p.Vx;
+        p.Y += p.Vy;
+        p.Vx *= 0.94;
+        p.Vy *= 0.94;
+        p.Scale -= 0.002f;
+    }
+    std::erase_if(puffs_, [](const Puff& p) { return p.Scale <= 0; });
 
     if (cooldown_ > 0) --cooldown_;
     if (cooldown_ == 0)
@@ -639,12 +671,12 @@ Recording Director::Run() {
             if (s.Name == "pho") Emit("pho", s.X, s.Y, s.Age / 3, 1, 3);
             else Emit(s.Name, s.X, s.Y, 0, 1, 3, rot, s.Scale, s.Name == "pb" ? 1.4f * s.Scale / 1.5f : s.Scale);
         }
-        for (int k = 0; k < 3; ++k)
-            Emit("lp", ShipX - (48 + 10 * k) * nose_, shipY_ + 1, 0, float(0.45 - 0.12 * k), 4, 0,
-                 float(0.09 - 0.02 * k), float(0.09 - 0.02 * k), 180, 180, 255);
+        // The flame's smoke right before the flame, one record per puff, as the recorder writes it.
+        const double flameX = ShipX - (nose_ > 0 ? 38 : -37);
+        for (const Puff& p : puffs_)
+            Emit("lp", flameX - nose_ * p.X, shipY_ + p.Y, 0, p.Alpha, 4, 0, p.Scale, p.Scale, 180, 180, 255);
         const float flicker = float(0.75 + 0.25 * std::abs(std::sin(frame_ * 1.7)));
-        Emit("bo1", ShipX - (nose_ > 0 ? 38 : -37), shipY_, 0, std::abs(speed_) > 2 ? 1.0f : 0.6f, 4, 0,
-             float(nose_), flicker);
+        Emit("bo1", flameX, shipY_, 0, FlameAlpha(), 4, 0, float(nose_), flicker);
         Emit(nose_ > 0 ? "plr" : "pll", ShipX, shipY_, tilt_);
         for (const Effect& e : effects_) {
             if (!e.Alive) continue;

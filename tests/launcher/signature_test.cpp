@@ -1,0 +1,496 @@
+// Signed updates: the launcher.sig reader and its checks, the key the update manager trusts, and
+// the install and check runs against the loopback server when the update is not the one signed.
+#include "tests/launcher/update_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+
+using namespace launchertest;
+
+namespace {
+
+platform::Bank BankOf(const std::string& text) { return platform::Bank(text.begin(), text.end()); }
+
+std::optional<UpdateSignature> Read(const std::string& text) {
+    return ReadUpdateSignature(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+platform::Sha256Digest DigestOf(const std::string& text) { return platform::Sha256(text.data(), text.size()); }
+
+// ---- The reader -------------------------------------------------------------------------------
+
+class SignatureFile : public ::testing::Test {
+protected:
+    ThrowawayKey Key;
+    const std::string List = "quellar,410,4,12\r\ngfx/a b.png,97,1,9\r\n";
+    const std::vector<SignedFile> Files = {{"quellar", DigestOf("game")}, {"gfx/a b.png", DigestOf("a")}};
+    std::string Text = MakeUpdateSignature(BankOf(List), Files, Key.Secret);
+    std::vector<std::string> Names = {"quellar", "gfx/a b.png"};
+
+    std::optional<std::map<std::string, platform::Sha256Digest>> Verify(const std::string& signature,
+                                                                         const std::string& list,
+                                                                         const std::vector<std::string>& names) {
+        return VerifyUpdateSignature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size(),
+                                     BankOf(list), names, Key.Public);
+    }
+};
+
+TEST_F(SignatureFile, TheWriterWritesTheDocumentedLinesAndTheReaderReadsThemBack) {
+    const std::string head = "quellar-update-signature 1\nlist " + std::to_string(List.size()) + "\nfile " +
+                             HexText(Files[0].Digest.data(), 32) + " quellar\nfile " +
+                             HexText(Files[1].Digest.data(), 32) + " gfx/a b.png\n";
+    ASSERT_EQ(Text.substr(0, head.size()), head);
+    EXPECT_EQ(Text.substr(head.size(), 10), "signature ");
+    EXPECT_EQ(Text.size(), head.size() + 10 + 128 + 1);
+
+    auto read = Read(Text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ListSize, List.size());
+    ASSERT_EQ(read->Files.size(), 2u);
+    EXPECT_EQ(read->Files[1].Name, "gfx/a b.png");
+    EXPECT_EQ(read->Files[1].Digest, Files[1].Digest);
+    EXPECT_EQ(read->SignedSize, head.size());
+    // The signature covers the head, then the list's bytes.
+    platform::Bank message = BankOf(head + List);
+    EXPECT_TRUE(platform::VerifySignature(read->Signature, message.data(), message.size(), Key.Public));
+
+    // An update of no files signs its empty list.
+    auto empty = Read(MakeUpdateSignature({}, {}, Key.Secret));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->ListSize, 0u);
+    EXPECT_TRUE(empty->Files.empty());
+    EXPECT_TRUE(Verify(MakeUpdateSignature({}, {}, Key.Secret), "", {}));
+}
+
+TEST_F(SignatureFile, AnythingButTheOneFormIsRefused) {
+    const std::size_t fileLine = Text.find("\nfile ") + 1, signatureLine = Text.find("signature ");
+    const std::string digest = Text.substr(fileLine + 5, 64);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = Text;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"no final LF", Text.substr(0, Text.size() - 1)},
+        {"CR LF lines", replaced("\n", "\r\n")},
+        {"another version", replaced("signature 1", "signature 2")},
+        {"no version line", Text.substr(Text.find('\n') + 1)},
+        {"no list line", replaced("list " + std::to_string(List.size()) + "\n", "")},
+        {"a size with a leading zero", replaced("list ", "list 0")},
+        {"a signed size", replaced("list ", "list +")},
+        {"a size of eleven digits", replaced("list ", "list 10000000000")},
+        {"no size", replaced("list " + std::to_string(List.size()), "list ")},
+        {"two spaces", replaced("list ", "list  ")},
+        {"a digest in capitals", replaced(digest, "A" + digest.substr(1))},
+        {"a digest one digit short", replaced(digest + " ", digest.substr(1) + " ")},
+        {"a digest that is no hex", replaced(digest, "g" + digest.substr(1))},
+        {"no name", replaced(" quellar\n", " \n")},
+        {"no space before the name", replaced(" quellar\n", "quellar\n")},
+        {"a name twice", replaced("gfx/a b.png", "quellar")},
+        {"an unknown line", Text.substr(0, signatureLine) + "note hello\n" + Text.substr(signatureLine)},
+        {"a file line after the signature", Text + Text.substr(fileLine, Text.find('\n', fileLine) + 1 - fileLine)},
+        {"two signatures", Text + Text.substr(signatureLine)},
+        {"no signature line", Text.substr(0, signatureLine)},
+        {"a signature cut short", Text.substr(0, Text.size() - 3) + "\n"},
+        {"a signature in capitals", Text.substr(0, signatureLine + 10) + "F" + Text.substr(signatureLine + 11)},
+        {"a signature line without its digits", Text.substr(0, signatureLine) + "signature \n"},
+        {"blank line at the end", Text + "\n"},
+        {"beyond 8 MB", Text.substr(0, signatureLine) + std::string(MaxUpdateSignatureSize, 'x') + "\n" +
+                            Text.substr(signatureLine)},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(text, Text);
+        EXPECT_FALSE(Read(text));
+        EXPECT_FALSE(Verify(text, List, Names));
+    }
+    EXPECT_TRUE(Read(Text));
+}
+
+TEST_F(SignatureFile, TheSignatureHoldsOnlyForTheSignedListTheKeyAndExactlyTheListsNames) {
+    ThrowawayKey other;
+    auto resigned = [&](const std::vector<SignedFile>& files, std::uint64_t listSize) {
+        const std::string head = UpdateSignatureHead(listSize, files);
+        platform::Bank message = BankOf(head + List);
+        return head + UpdateSignatureLine(platform::Sign(message.data(), message.size(), Key.Secret));
+    };
+    std::string changed = List;
+    changed[changed.find("410")] = '5';
+    struct Case {
+        const char* Name;
+        std::string Signature, List;
+        std::vector<std::string> Names;
+        bool Holds;
+    };
+    const std::vector<Case> cases = {
+        {"as signed", Text, List, Names, true},
+        {"the names in another order", Text, List, {"gfx/a b.png", "quellar"}, true},
+        {"signed by another key", MakeUpdateSignature(BankOf(List), Files, other.Secret), List, Names, false},
+        {"one byte of the list changed", Text, changed, Names, false},
+        {"a byte more in the list", Text, List + "\n", Names, false},
+        {"another size stated, signed", resigned(Files, List.size() + 1), List, Names, false},
+        {"a file more signed", MakeUpdateSignature(BankOf(List), {Files[0], Files[1], {"x", {}}}, Key.Secret), List,
+         Names, false},
+        {"a file fewer signed", MakeUpdateSignature(BankOf(List), {Files[0]}, Key.Secret), List, Names, false},
+        {"a name of the list twice", Text, List, {"quellar", "gfx/a b.png", "quellar"}, false},
+        {"a name of the list in other case", Text, List, {"QUELLAR", "gfx/a b.png"}, false},
+        {"one digit of the signature changed", [&] {
+             std::string text = Text;
+             char& digit = text[text.size() - 2];
+             digit = digit == '0' ? '1' : '0';
+             return text;
+         }(), List, Names, false},
+        {"a digest changed after signing", [&] {
+             std::string text = Text;
+             char& digit = text[text.find("\nfile ") + 6];
+             digit = digit == '0' ? '1' : '0';
+             return text;
+         }(), List, Names, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto digests = Verify(c.Signature, c.List, c.Names);
+        EXPECT_EQ(bool(digests), c.Holds);
+        if (digests) {
+            EXPECT_EQ(*digests, (std::map<std::string, platform::Sha256Digest>{{"quellar", Files[0].Digest},
+                                                                               {"gfx/a b.png", Files[1].Digest}}));
+        }
+    }
+}
+
+TEST(UpdateKeys, PublicKeysAreSixtyFourHexDigits) {
+    const std::string hex = "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
+    auto key = PublicKeyFromHex(hex);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(HexText(key->data(), key->size()), hex);
+    std::string upper = hex;
+    for (char& c : upper) c = char(std::toupper(c));
+    EXPECT_EQ(PublicKeyFromHex("  " + upper + " "), key);
+    for (const std::string& bad : {std::string(""), hex.substr(1), hex + "0", "x" + hex.substr(1), hex.substr(0, 32)})
+        EXPECT_FALSE(PublicKeyFromHex(bad)) << bad;
+}
+
+TEST(UpdateKeys, SecretKeyFilesAreWrittenPrivateOnceAndReadBackWhole) {
+    testsupport::TempDir dir;
+    ThrowawayKey key;
+    const std::string path = dir / "secret.key";
+    ASSERT_TRUE(WriteSecretKeyFile(path, key.Secret));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text, "quellar-update-secret-key 1\n" + HexText(key.Secret.Bytes.data(), 64) + "\n");
+
+    // Never over an existing file, not even with the same key.
+    ThrowawayKey other;
+    EXPECT_FALSE(WriteSecretKeyFile(path, other.Secret));
+    EXPECT_EQ(ReadText(path), text);
+
+    std::string error;
+    auto read = ReadSecretKeyFile(path, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->Bytes, key.Secret.Bytes);
+
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"no header", text.substr(text.find('\n') + 1)},
+        {"cut short", text.substr(0, text.size() - 5) + "\n"},
+        {"no final LF", text.substr(0, text.size() - 1)},
+        {"a public half that does not belong to the seed", [&] {
+             std::string damaged = text;
+             char& digit = damaged[damaged.size() - 3];
+             digit = digit == '0' ? '1' : '0';
+             return damaged;
+         }()},
+    };
+    for (const auto& [name, content] : bad) {
+        SCOPED_TRACE(name);
+        WriteText(dir / "bad.key", content);
+        error.clear();
+        EXPECT_FALSE(ReadSecretKeyFile(dir / "bad.key", error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(ReadSecretKeyFile(dir / "missing.key", error));
+}
+
+// ---- The runs ---------------------------------------------------------------------------------
+
+const std::string NotVerifiedNotice = "The update of Quellar could not be verified. Nothing was installed.";
+
+class SignedRuns : public ::testing::Test, public UpdateFixture {
+protected:
+    std::map<std::string, std::string> Release = {
+        {"quellar", "game data, version 2"},
+        {"gfx/title.png", "new title picture"},
+        {"readme.txt", "same in both versions"},
+    };
+    std::vector<std::string> Lines;
+    std::string List, Signature;   // as published
+
+    void SetUp() override {
+        Lines = Publish(Release);
+        List = ReadText(Root / "server0/launcher.dat");
+        Signature = ReadText(Root / "server0/launcher.sig");
+        WriteText(Install + "/quellar", "game data, version 1");
+        WriteText(Install + "/readme.txt", "same in both versions");
+    }
+    std::string SignedWith(const std::vector<std::string>& names) const {
+        std::vector<SignedFile> files;
+        for (const auto& name : names) files.push_back({name, Digests.at(name)});
+        return MakeUpdateSignature(BankOf(List), files, Key.Secret);
+    }
+    void ServeSignature(const std::string& text) { Server->Serve(ServerPath() + "/launcher.sig", text); }
+    void WithoutKey() {
+        WriteText(Install + "/launcher.ini",
+                  "home = http://" + Server->Address() + "/\r\npath = sub/updates/quellar/linux\r\n");
+    }
+    bool OnlyTheListAndSignatureRequested() const {
+        for (const auto& path : RequestedPaths())
+            if (path != ServerPath() + "/launcher.dat" && path != ServerPath() + "/launcher.sig") return false;
+        return true;
+    }
+};
+
+TEST_F(SignedRuns, ASignedUpdateInstallsByteIdentical) {
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    for (const auto& [name, content] : Release) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+    EXPECT_EQ(DialogTexts(),
+              std::vector<std::string>{"The latest version of Quellar is installed. Do you want start Quellar?"});
+    EXPECT_EQ(Requests("launcher.sig"), 1);
+}
+
+TEST_F(SignedRuns, AnUpdateThatIsNotTheOneSignedInstallsNothing) {
+    ThrowawayKey other;
+    const std::string packedGame = ReadText(Root / "server0/quellar");
+    struct Case {
+        const char* Name;
+        std::function<void()> Arrange;
+        bool BeforeAnyDownload;   // found out before any listed file is fetched
+    };
+    const std::vector<Case> cases = {
+        {"no launcher.sig", [&] { Server->Status(ServerPath() + "/launcher.sig", 404); }, true},
+        {"a signature by another key",
+         [&] { ServeSignature(SignatureFor(List, &other.Secret)); }, true},
+        {"one byte of launcher.dat changed after signing",
+         [&] {
+             std::string changed = List;
+             changed[changed.find(',') + 1] ^= 1;   // the first digit of the first byte sum
+             Server->Serve(ServerPath() + "/launcher.dat", changed);
+         },
+         true},
+        {"a file replaced by another of the same byte sum and size",
+         [&] {
+             // "version 2" becomes "version 2" with two letters swapped: the same bytes in another order.
+             std::string swapped = Release.at("quellar");
+             std::swap(swapped[0], swapped[1]);
+             BankPtr packed = CompressBank(platform::Bank(swapped.begin(), swapped.end()), 9);
+             ASSERT_LE(packed->size(), packedGame.size());
+             Server->Serve(ServerPath() + "/quellar", std::string(packed->begin(), packed->end()));
+         },
+         false},
+        {"launcher.sig naming one file more",
+         [&] {
+             Digests["extra.txt"] = DigestOf("extra");
+             ServeSignature(SignedWith({"gfx/title.png", "quellar", "readme.txt", "extra.txt"}));
+         },
+         true},
+        {"launcher.sig naming one file fewer", [&] { ServeSignature(SignedWith({"gfx/title.png", "quellar"})); },
+         true},
+        {"a list naming a file twice",
+         [&] {
+             std::string twice = List + Lines[1] + "\r\n";
+             Server->Serve(ServerPath() + "/launcher.dat", twice);
+             List = twice;
+             ServeSignature(SignedWith({"gfx/title.png", "quellar", "readme.txt"}));
+         },
+         true},
+        {"launcher.sig cut short (a line lost)",
+         [&] { ServeSignature(Signature.substr(0, Signature.find("\nsignature ") + 1)); }, true},
+        {"launcher.sig cut short (mid-line)", [&] { ServeSignature(Signature.substr(0, Signature.size() / 2)); },
+         true},
+        {"launcher.sig cut short by the server",
+         [&] {
+             Server->Truncated(ServerPath() + "/launcher.sig", Signature.substr(0, Signature.size() / 2),
+                               Signature.size());
+         },
+         true},
+        {"launcher.sig beyond 8 MB, its length stated",
+         [&] { Server->Oversized(ServerPath() + "/launcher.sig", MaxUpdateSignatureSize + 1, true); }, true},
+        {"launcher.sig beyond 8 MB, its length not stated",
+         [&] { Server->Oversized(ServerPath() + "/launcher.sig", MaxUpdateSignatureSize + 1, false); }, true},
+        {"a signed launcher.sig padded beyond 8 MB",
+         [&] { ServeSignature(Signature + std::string(MaxUpdateSignatureSize, '\n')); }, true},
+    };
+    const auto installed = Snapshot(Install);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Every case starts from the update as published.
+        Digests.erase("extra.txt");
+        List = ReadText(Root / "server0/launcher.dat");
+        ServeFolder(*Server, Root / "server0", ServerPath());
+        platform::headless::ClearDialogs();
+        platform::headless::ClearProcessStarts();
+        const std::size_t requestsBefore = Server->Requests().size();
+        c.Arrange();
+        platform::headless::ScriptDialogAnswers({true});
+
+        EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+
+        EXPECT_EQ(Snapshot(Install), installed);
+        ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
+        EXPECT_FALSE(platform::headless::RecordedDialogs()[0].Question);
+        EXPECT_EQ(platform::headless::RecordedDialogs()[0].Text, NotVerifiedNotice);
+        EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
+        const auto requests = Server->Requests();
+        int files = 0;
+        for (std::size_t i = requestsBefore; i < requests.size(); ++i)
+            files += requests[i].Path != ServerPath() + "/launcher.dat" && requests[i].Path != ServerPath() + "/launcher.sig";
+        if (c.BeforeAnyDownload)
+            EXPECT_EQ(files, 0);
+        else
+            EXPECT_GT(files, 0);
+    }
+}
+
+TEST_F(SignedRuns, AFileThatIsNotTheOneSignedEndsTheDownloadsAtOnce) {
+    // The first file fetched (in the list's order) is false: nothing after it is fetched, and the
+    // run does not go round its passes again.
+    std::string swapped = Release.at("gfx/title.png");
+    std::swap(swapped[0], swapped[1]);
+    BankPtr packed = CompressBank(platform::Bank(swapped.begin(), swapped.end()), 9);
+    Server->Serve(ServerPath() + "/gfx/title.png", std::string(packed->begin(), packed->end()));
+    const auto installed = Snapshot(Install);
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    EXPECT_EQ(Snapshot(Install), installed);
+    EXPECT_EQ(Requests("gfx/title.png"), 1);
+    EXPECT_EQ(Requests("quellar"), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedNotice});
+    EXPECT_FALSE(fs::exists(CacheFolder() + "/gfx/title.png"));
+}
+
+TEST_F(SignedRuns, ACachedCopyChangedBeforeItIsInstalledIsLeftOut) {
+    auto manager = New<TDownloadManager>();
+    manager->LocalINI();
+    LauncherDrawingEnabled = false;
+    ASSERT_TRUE(manager->DownloadFilelist());
+    ASSERT_TRUE(manager->VerifyFilelist());
+    manager->CreateDataBase();
+    manager->ClearCache();
+    manager->CreateIncomingDirs();
+    ASSERT_EQ(manager->Downloading(), 0);
+    // The same bytes in another order: size and byte sum still match, the digest does not.
+    std::string cached = ReadText(CacheFolder() + "/quellar");
+    std::swap(cached[0], cached[1]);
+    WriteText(CacheFolder() + "/quellar", cached);
+
+    manager->InstallUpdates();
+
+    EXPECT_EQ(ReadText(Install + "/quellar"), "game data, version 1");
+    EXPECT_EQ(ReadText(Install + "/gfx/title.png"), Release.at("gfx/title.png"));
+}
+
+TEST_F(SignedRuns, TheCheckRunNeverOffersAnUpdateThatIsNotSigned) {
+    Server->Status(ServerPath() + "/launcher.sig", 404);
+    const auto installed = Snapshot(Install);
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(),
+              std::vector<std::string>{"The update of Quellar could not be verified. Do you want to (re)start Quellar"});
+    auto starts = platform::headless::RecordedProcessStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].Path, platform::FixPath(Install + "/quellar"));   // the game, not the install run
+    EXPECT_EQ(Snapshot(Install), installed);
+
+    // Answered no: nothing is started.
+    platform::headless::ClearDialogs();
+    platform::headless::ClearProcessStarts();
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts().size(), 1u);
+    EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
+
+    // With nothing to offer the signature is not even fetched.
+    for (const auto& [name, content] : Release) WriteText(Install + "/" + name, content);
+    platform::headless::ClearDialogs();
+    const int signatures = Requests("launcher.sig");
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Sorry, no updates available. Do you want to (re)start Quellar"});
+    EXPECT_EQ(Requests("launcher.sig"), signatures);
+}
+
+TEST_F(SignedRuns, WithoutAKeyUpdatesAreNotSetUpAndTheServerIsNotAsked) {
+    WithoutKey();
+    // Whatever this build has built in.
+    struct NoBuiltInKey {
+        std::string Saved = BuiltInUpdateKey;
+        NoBuiltInKey() { BuiltInUpdateKey.clear(); }
+        ~NoBuiltInKey() { BuiltInUpdateKey = Saved; }
+    } noBuiltInKey;
+    const auto installed = Snapshot(Install);
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{
+                                 "Updates of Quellar are not set up on this installation. Do you want to (re)start Quellar"});
+    ASSERT_EQ(platform::headless::RecordedProcessStarts().size(), 1u);
+    EXPECT_EQ(platform::headless::RecordedProcessStarts()[0].Path, platform::FixPath(Install + "/quellar"));
+
+    platform::headless::ClearDialogs();
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
+    EXPECT_FALSE(platform::headless::RecordedDialogs()[0].Question);
+    EXPECT_EQ(platform::headless::RecordedDialogs()[0].Text,
+              "Updates of Quellar are not set up on this installation. Nothing was installed.");
+    EXPECT_EQ(Snapshot(Install), installed);
+    EXPECT_TRUE(Server->Requests().empty());
+    EXPECT_EQ(Snapshot(Temp).size(), 0u);
+
+    // A key line that is no key is no key either.
+    WriteText(Install + "/launcher.ini", ReadText(Install + "/launcher.ini") + "key = " + Key.Hex().substr(2) + "\r\n");
+    platform::headless::ClearDialogs();
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    EXPECT_EQ(DialogTexts(),
+              std::vector<std::string>{"Updates of Quellar are not set up on this installation. Nothing was installed."});
+    EXPECT_TRUE(Server->Requests().empty());
+}
+
+TEST_F(SignedRuns, TheBuiltInKeyServesUnlessLauncherIniNamesAnother) {
+    ThrowawayKey other;
+    const std::string saved = BuiltInUpdateKey;
+    struct Case {
+        const char* Name;
+        std::string BuiltIn, IniKey;   // IniKey empty: no key line
+        bool Installs;
+    };
+    const std::vector<Case> cases = {
+        {"the built-in key", Key.Hex(), "", true},
+        {"launcher.ini's key over another built in", other.Hex(), Key.Hex(), true},
+        {"launcher.ini's key, none built in", "", Key.Hex(), true},
+        {"a launcher.ini key that is no key leaves the built-in one", Key.Hex(), "not a key", true},
+        {"launcher.ini's other key over the signing one built in", Key.Hex(), other.Hex(), false},
+        {"another key built in", other.Hex(), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteText(Install + "/quellar", "game data, version 1");
+        WithoutKey();
+        if (!c.IniKey.empty()) WriteText(Install + "/launcher.ini", ReadText(Install + "/launcher.ini") + "key = " + c.IniKey + "\r\n");
+        BuiltInUpdateKey = c.BuiltIn;
+        auto manager = New<TDownloadManager>();
+        manager->LocalINI();
+        platform::headless::ClearDialogs();
+        platform::headless::ScriptDialogAnswers({false});
+        EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+        BuiltInUpdateKey = saved;
+        ASSERT_TRUE(manager->PublicKey);
+        EXPECT_EQ(HexText(manager->PublicKey->data(), 32), PublicKeyFromHex(c.IniKey) ? c.IniKey : c.BuiltIn);
+        EXPECT_EQ(ReadText(Install + "/quellar") == Release.at("quellar"), c.Installs);
+        EXPECT_EQ(DialogTexts().size(), 1u);
+        if (!c.Installs) {
+            EXPECT_EQ(DialogTexts().front(), NotVerifiedNotice);
+        }
+    }
+}
+
+}  // namespace
