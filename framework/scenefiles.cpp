@@ -273,12 +273,20 @@ int LoadLevelProgress(const std::string& key) {
     return ReadLevelProgress(block);
 }
 
-int SaveLevelProgress(const std::string& key, int level) {
-    if (LoadLevelProgress(key) >= level) return 0;
+std::future<int> SaveLevelProgressSoon(const std::string& key, int level) {
+    if (LoadLevelProgress(key) >= level) {
+        std::promise<int> nothing;
+        nothing.set_value(0);
+        return nothing.get_future();
+    }
     LevelProgress = level;
-    const Bank block = LevelProgressBytes(level, key);
-    return platform::SaveBank(block, LevelProgressPath()) ? 0 : -1;
+    // A safe write waits for the disk (tens of milliseconds on a busy one), which a frame cannot.
+    return std::async(std::launch::async, [block = LevelProgressBytes(level, key), path = LevelProgressPath()] {
+        return platform::SaveBank(block, path) ? 0 : -1;
+    });
 }
+
+int SaveLevelProgress(const std::string& key, int level) { return SaveLevelProgressSoon(key, level).get(); }
 
 int InitLevelProgress(const std::string& key) {
     const int level = LoadLevelProgress(key);

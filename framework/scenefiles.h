@@ -29,6 +29,7 @@
 #include "platform/bank.h"
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,10 @@ std::string LevelProgressPath();  // DataFolder + "/level.dat"
 // Records the level (LevelProgress and the file) when it is higher than the stored one. 0 when
 // nothing was needed or the file was written; -1 when the write failed (the old file stays).
 int SaveLevelProgress(const std::string& key, int level);
+// The same without waiting for the disk: LevelProgress is set at once, and the file is written on a
+// thread of its own; the future gives what SaveLevelProgress returns. Its destruction waits for the
+// write.
+std::future<int> SaveLevelProgressSoon(const std::string& key, int level);
 // The stored level; 0 when the file is missing or invalid.
 int LoadLevelProgress(const std::string& key);
 // LevelProgress = LoadLevelProgress(key) unless that is 0. Returns 0.

@@ -29,8 +29,10 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <string>
 
 namespace {
@@ -251,13 +253,20 @@ bool FlyUntilTransporterAt(TGamePlayfield& p, int target) {
     return false;
 }
 
-// The level reached is kept in memory whatever happens; a failed write is said once, and the next
-// level that saves tries the file again.
-void SaveProgress(TGamePlayfield& p, int level) {
-    if (SaveLevelProgress(ResourcePassword, level) >= 0) return;
-    if (p.ProgressNotSavedTold) return;
+// A save that is over (or, when asked to wait, any save): a failed write is said once.
+void ProgressSaved(TGamePlayfield& p, bool wait) {
+    if (!p.ProgressSave.valid()) return;
+    if (!wait && p.ProgressSave.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (p.ProgressSave.get() >= 0 || p.ProgressNotSavedTold) return;
     p.ProgressNotSavedTold = 1;
     platform::Notify(kProgressNotSaved);
+}
+
+// The level reached is kept in memory whatever happens and written while the game goes on; a
+// failed write is said once, and the next level that saves tries the file again.
+void SaveProgress(TGamePlayfield& p, int level) {
+    ProgressSaved(p, true);
+    p.ProgressSave = SaveLevelProgressSoon(ResourcePassword, level);
 }
 
 // The attract sequence takes the place of the title: its recorded scene, faded in, with the logo dim.
@@ -309,6 +318,9 @@ int TGamePlayfield::Update() {
         GuiAlphaFade = 0;
         if (GameEngine) GameEngine->ExitGame();
     }
+
+    // A write of the level reached that is over: a failure is said now.
+    ProgressSaved(*this, false);
 
     // The level is over once its counted enemies are down and nothing else is pending.
     if (ReadyForNextPhase(0) && Player()) {

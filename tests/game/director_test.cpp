@@ -61,6 +61,12 @@ protected:
         return game.Mode();
     }
 
+    // The stored level once the write under way (if any) is over.
+    int SavedProgress() {
+        if (game.Playfield().ProgressSave.valid()) game.Playfield().ProgressSave.wait();
+        return LoadLevelProgress(ResourcePassword);
+    }
+
     static inline GameHarness* booted = nullptr;
     GameHarness& game = *booted;
 };
@@ -90,16 +96,16 @@ TEST_F(Director, ProgressIsSavedAfterEveryFifthLevelUpTo45) {
     ASSERT_GE(game.StartGameAndPlay(), 0);
     for (int level : {1, 2, 3, 4}) {
         EXPECT_EQ(ClearLevel(level), 102) << "level " << level << " cleared: the pause before the tally";
-        EXPECT_EQ(LoadLevelProgress(ResourcePassword), 0) << "nothing saved after level " << level;
+        EXPECT_EQ(SavedProgress(), 0) << "nothing saved after level " << level;
     }
     EXPECT_EQ(ClearLevel(5), 102);
-    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 6);
+    EXPECT_EQ(SavedProgress(), 6);
     EXPECT_EQ(ClearLevel(7), 102);
-    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 6);
+    EXPECT_EQ(SavedProgress(), 6);
     EXPECT_EQ(ClearLevel(45), 102);
-    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 46);
+    EXPECT_EQ(SavedProgress(), 46);
     EXPECT_EQ(ClearLevel(50), 702) << "the last level leads to the end";
-    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 46) << "nothing saved after the last level";
+    EXPECT_EQ(SavedProgress(), 46) << "nothing saved after the last level";
     EXPECT_EQ(game.Level(), 0);
     EXPECT_TRUE(platform::headless::RecordedDialogs().empty());
 }
@@ -114,6 +120,8 @@ TEST_F(Director, AProgressThatCannotBeSavedStaysAndIsToldOnce) {
 
     EXPECT_EQ(ClearLevel(5), 102) << "the game goes on";
     EXPECT_EQ(LevelProgress, 6) << "the level reached stays in memory";
+    // Said once the write is found to have failed, while the game goes on.
+    EXPECT_GE(game.StepUntil([] { return !platform::headless::RecordedDialogs().empty(); }, 600), 0);
     EXPECT_EQ(ClearLevel(10), 102);
     EXPECT_EQ(LevelProgress, 11);
     const auto dialogs = platform::headless::RecordedDialogs();
