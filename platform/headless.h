@@ -42,5 +42,9 @@ int FlipCount();                    // presents since Reset
 std::size_t PreparedFrames();
 // Image textures (a page of frames each) made so far by the running program.
 std::size_t TexturesMade();
+// Frames blended onto the canvas by the drawing code itself, not the renderer, since Reset; and a
+// switch that leaves every blend to the renderer (to compare the two).
+std::size_t BlendedDirectly();
+void BlendWithTheRenderer(bool always);
 
 }  // namespace platform::headless

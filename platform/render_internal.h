@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -66,6 +67,8 @@ struct Canvas {
     SDL_Renderer* Renderer = nullptr;
     int Width = 0, Height = 0, Depth = 0, Hertz = 60;
     unsigned Generation = 0;  // changes whenever a renderer is made
+    bool Software = false;    // the renderer draws in software, into a surface in memory
+    SDL_Surface* Surface = nullptr;  // that surface, when it is not the window's (headless)
 };
 Canvas& CurrentCanvas();
 
@@ -86,7 +89,20 @@ void ClipLost();
 struct PreparedFrame {
     SDL_Texture* Texture = nullptr;
     int X = 0, Y = 0, W = 0, H = 0;
+    const std::uint32_t* Pixels = nullptr;  // its texels too (W x H), where they were kept
 };
+// How the renderer takes an upright quad p with texture coordinates uv on a page of pageW x pageH:
+// the page's texels src go to the pixels dst, every part cut toward zero. False when the quad is
+// turned or mirrored.
+bool UprightCopy(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW, int pageH, SDL_Rect& src, SDL_Rect& dst);
+// Blends rows of w 0xAARRGGBB texels onto rows of 32-bit pixels (red in bits 16-23, green 8-15, blue
+// 0-7) as a software renderer copies them, modulated by colour (its alpha included): with the light
+// blend (src * a + dst) or else the alpha blend (src * a + dst * (1 - a)). Pitches in pixels.
+void BlendRows(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
+               const SDL_Color& colour, bool light);
+// Frames the drawing code blended itself so far; and whether it may (on by default).
+std::size_t& BlendedDirectly();
+bool& DirectBlends();
 // The quad p (window pixels, corners in drawing order) with the texture coordinates uv on the page
 // texture holding the frame; false when it is best drawn directly.
 // Drawn with the solid blend, transparent texels replace what lies below, so none are cut away.

@@ -549,6 +549,64 @@ TEST_F(PreparedDrawing, ChangedPixelsShowAndUnusedOrPassingScalesAreNotKept) {
     image.reset();
 }
 
+// The alpha and light blends of upright frames copied one to one (as drawn, or as prepared from a
+// scaled or turned frame) are blended by the drawing code itself: to the renderer's own numbers,
+// cut to the viewport and the canvas, in order with what the renderer draws.
+TEST_F(PreparedDrawing, FramesBlendedWithoutTheRendererLookAsTheRendererDrawsThem) {
+    struct Case {
+        const char* What;
+        int Blend;
+        float Alpha, ScaleX, ScaleY, Rotation, X, Y;
+        bool Viewport;
+    };
+    const Case cases[] = {
+        {"light, as drawn, between pixels", LightBlend, 0.8f, 1, 1, 0, 10.5f, 20.25f, false},
+        {"alpha, as drawn, over the left and top edges", AlphaBlend, 0.6f, 1, 1, 0, -9.5f, -5.2f, false},
+        {"alpha, as drawn, cut by the viewport", AlphaBlend, 1.0f, 1, 1, 0, 30.0f, 30.0f, true},
+        {"light, scaled, over the right edge", LightBlend, 0.7f, 2.5f, 3.0f, 0, 20.3f, 3.6f, false},
+        {"alpha, turned, cut by the viewport", AlphaBlend, 0.9f, 2.0f, 2.0f, 30, 20.0f, 10.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<Pixmap> grabs[2];
+        std::size_t blended[2] = {0, 0};
+        for (int renderer = 0; renderer < 2; ++renderer) {
+            headless::Reset();
+            headless::BlendWithTheRenderer(renderer == 1);
+            ASSERT_TRUE(OpenGraphics(64, 64));
+            auto image = RampImage(FilteredImage);
+            for (int frame = 0; frame < 3; ++frame) {  // drawn, then prepared, then reused
+                Backdrop();
+                SetViewport(c.Viewport ? 8 : 0, c.Viewport ? 12 : 0, c.Viewport ? 40 : 64, c.Viewport ? 30 : 64);
+                SetBlend(c.Blend);
+                SetAlpha(c.Alpha);
+                SetColor(255, 200, 150);
+                SetScale(c.ScaleX, c.ScaleY);
+                SetRotation(c.Rotation);
+                DrawImage(image, c.X, c.Y);
+                // The renderer's next draw lands over it.
+                SetBlend(SolidBlend);
+                SetScale(1, 1);
+                SetRotation(0);
+                SetColor(0, 0, 255);
+                DrawRect(c.X + 4, c.Y + 4, 3, 3);
+                SetViewport(0, 0, 64, 64);
+                grabs[renderer].push_back(GrabPixmap(0, 0, 64, 64));
+                Flip(0);
+            }
+            blended[renderer] = headless::BlendedDirectly();
+            CloseGraphics();
+        }
+        EXPECT_GE(blended[0], 2u) << "blended without the renderer";
+        EXPECT_EQ(blended[1], 0u);
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Difference(grabs[0][frame], grabs[1][frame]), 0) << frame;
+        EXPECT_GT(Difference(grabs[0][2], [] {
+            Backdrop();
+            return GrabPixmap(0, 0, 64, 64);
+        }()), 20) << "the frame was not drawn at all";
+    }
+}
+
 // A scene whose big frames all appear at once is prepared over several frames, not in one long one.
 TEST_F(PreparedDrawing, BigFramesAppearingTogetherArePreparedOverSeveralFrames) {
     auto first = CreateImage(Pixmap(32, 32, Opaque(255, 0, 0)), 0);
