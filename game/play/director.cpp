@@ -79,10 +79,15 @@ void MakeLevelImagesAhead(int level) {
     MakeSpriteImagesAhead(files);
 }
 
-// A level's start: its table, and what it and the next one will load made ahead.
+// The level whose pictures are to be made ahead at the next update (-1: none): the update that
+// loads a level's scenery has enough to do.
+int levelImagesAheadDue = -1;
+
+// A level's start: its table, and what it and the next one will load made ahead (from the next
+// update on).
 void BeginLevel(int level) {
     SetupLevel(level);
-    MakeLevelImagesAhead(level);
+    levelImagesAheadDue = level;
 }
 
 mTPlayerProfile* Player() { return PlayerProfiles[0].get(); }
@@ -295,6 +300,10 @@ void StartAttract(TGamePlayfield& p, int video, const std::string& folder) {
 // ---- The frame ----------------------------------------------------------------------------------
 
 int TGamePlayfield::Update() {
+    if (levelImagesAheadDue >= 0) {
+        MakeLevelImagesAhead(levelImagesAheadDue);
+        levelImagesAheadDue = -1;
+    }
     mTInterface_Playfield::Update();
     NukeCheck();
     if (Playtime > 0) --Playtime;
