@@ -4,6 +4,7 @@
 #include "framework/container.h"
 #include "framework/decode_ahead.h"
 #include "framework/fileutils.h"
+#include "framework/fonts.h"
 #include "framework/graphics_utils.h"
 #include "framework/spriteimage.h"
 #include "platform/freetype.h"
@@ -79,7 +80,9 @@ platform::PixmapPtr LoadResourcePixmap(const std::string& path) {
 }
 
 platform::FontPtr LoadResourceImageFont(const std::string& path, int size, int style) {
-    BankPtr bytes = ReadResource(path);
+    // Bounded before anything is read: a font larger than the stream font takes is never loaded
+    // (the container's header may come on top).
+    BankPtr bytes = ReadResource(path, std::size_t(MaxFontStreamSize) + PackedFileHeaderSize);
     if (!bytes || bytes->empty()) return nullptr;
     const platform::StreamPtr stream = platform::CreateBankStream(std::move(bytes));
     if (!stream) return nullptr;
