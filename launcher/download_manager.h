@@ -125,10 +125,12 @@ public:
     void ReleaseCache();
     // Ends the program (with code 0) after releasing the cache: the window was asked to close.
     [[noreturn]] void EndRun();
-    // True once the window was asked to close (the platform's AppTerminate, remembered; the window's
-    // events fetched for it at most once per CloseCheckIntervalMs). Asked while data arrives and,
-    // through the network's interrupt, while any download waits.
+    // True once the window was asked to close (the platform's AppTerminate, remembered). Asked
+    // while data arrives and, through the network's interrupt, while any download waits.
     virtual bool CloseRequested();
+    // The same for the checks while data arrives: the window's events are fetched for it at most
+    // once per CloseCheckIntervalMs.
+    bool CloseSeen();
     // What is left to fetch in the pass, for display: never below 0, never above TotalBytes.
     std::int64_t RemainingBytes() const;
     // True when the installed file is a plain file of the listed size whose byte sum equals the
