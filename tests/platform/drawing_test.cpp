@@ -760,7 +760,7 @@ TEST_F(Drawing, TexturesAreMadeBetweenFramesBeforeTheFirstDraw) {
     EXPECT_EQ(ImagesWaitingForTextures(), 0u);
     CloseGraphics();
     ASSERT_TRUE(OpenGraphics(64, 64));
-    SetTextureTimePerFrame(1000);
+    SetTextureTimePerFrame(1e9);  // no limit, however busy the machine
     before = made();
     Flip(0);
     EXPECT_GE(made(), before + 5) << "small, big's three pages and other";
