@@ -4,6 +4,7 @@
 #include "framework/container.h"
 #include "framework/decode_ahead.h"
 #include "framework/fileutils.h"
+#include "framework/fonts.h"
 #include "framework/graphics_utils.h"
 #include "framework/spriteimage.h"
 #include "platform/freetype.h"
@@ -79,7 +80,9 @@ platform::PixmapPtr LoadResourcePixmap(const std::string& path) {
 }
 
 platform::FontPtr LoadResourceImageFont(const std::string& path, int size, int style) {
-    BankPtr bytes = ReadResource(path);
+    // Bounded before anything is read: a font larger than the stream font takes is never loaded
+    // (the container's header may come on top).
+    BankPtr bytes = ReadResource(path, std::size_t(MaxFontStreamSize) + PackedFileHeaderSize);
     if (!bytes || bytes->empty()) return nullptr;
     const platform::StreamPtr stream = platform::CreateBankStream(std::move(bytes));
     if (!stream) return nullptr;
@@ -96,6 +99,7 @@ std::string SequenceFrameName(const std::string& base, int n, const std::string&
 
 mTSpriteImagePtr LoadSpriteImage(const std::string& mixedPath, byte mask, int flags, byte centre) {
     const std::string path = LowerCase(mixedPath);
+    if (auto made = TakeSpriteImageMadeAhead({SpriteImageFile::Kind::Single, path, mask, flags, centre})) return made;
     auto sprite = New<mTSpriteImage>();
     sprite->LoadConfig(path);
     sprite->ImagePointer = LoadResourceImage(path, flags);
@@ -182,6 +186,8 @@ platform::ImagePtr LoadAnimImageSequence(const std::string& path, int flags, byt
 
 mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask, int flags, byte centre) {
     const std::string path = LowerCase(mixedPath);
+    if (auto made = TakeSpriteImageMadeAhead({SpriteImageFile::Kind::Sequence, path, mask, flags, centre}))
+        return made;
     // Each frame is its own picture, so a long sequence never becomes one huge strip.
     std::vector<platform::Pixmap> frames = LoadFrameSequence(path, true);
     const int count = int(frames.size());
@@ -198,6 +204,12 @@ mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask
     sprite->TotalFrames = count;
     sprite->LastFrame = count - 1;
     return sprite;
+}
+
+mTSpriteImagePtr LoadSpriteImageFile(const SpriteImageFile& file) {
+    return file.What == SpriteImageFile::Kind::Sequence
+               ? LoadSpriteImageSequence(file.Path, file.Mask, file.Flags, file.Centre)
+               : LoadSpriteImage(file.Path, file.Mask, file.Flags, file.Centre);
 }
 
 int LoadSpriteImagesFromDir(const std::string& folder) {

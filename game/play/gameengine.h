@@ -8,6 +8,7 @@
 #include "game/world/scrolling.h"
 
 #include <memory>
+#include <string>
 
 class TQuellarEngine : public mTEngine {
 public:
@@ -30,3 +31,6 @@ inline std::shared_ptr<TQuellarEngine> GameEngine;
 
 // Loads the scenery of a level and places it at the current scroll offsets.
 int LoadLevelScene(int level);
+// Where a level's scenery is: the folder of its layer sprite files, and that of their pictures.
+std::string LevelSceneFolder(int level);
+inline constexpr const char* kSceneImageFolder = "gfx/scene";

@@ -1,10 +1,12 @@
 #include "tests/support/framework_state.h"
 
+#include "framework/decode_ahead.h"
 #include "framework/engine.h"
 #include "framework/guipage.h"
 #include "framework/input.h"
 #include "framework/settings.h"
 #include "platform/headless.h"
+#include "platform/image.h"
 
 namespace testsupport {
 
@@ -18,6 +20,8 @@ void ResetFrameworkState() {
     AutoSetEnabled = 1;
     AutoMouseEnabled = 0;
     GuiMouseMode = 1;
+    DropSpriteImagesAhead();
+    platform::SetTextureTimePerFrame(0);
 }
 
 }  // namespace testsupport
