@@ -5,6 +5,7 @@
 #include "framework/image_loaders.h"
 #include "framework/particles.h"
 #include "framework/sound.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
@@ -287,12 +288,7 @@ void TBigBossSpark::Follow(TQuellarSprite& sprite) {
 
 int TBigBossSpark::Update() {
     if (auto partner = PartnerAt(0)) Follow(*partner);
-    if (Alpha > 0) {
-        Alpha -= AlphaOffset;
-    } else {
-        Partner.clear();
-        Remove();
-    }
+    FadeAway(AlphaOffset);
     return 0;
 }
 
@@ -317,10 +313,7 @@ std::shared_ptr<TBigBoss1ExplosionShrapnel> TBigBoss1ExplosionShrapnel::Setup(in
 
 int TBigBoss1ExplosionShrapnel::Update() {
     Move();
-    if (Alpha > 0)
-        Alpha -= 0.1f;
-    else
-        Remove();
+    FadeAway(0.1f);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/scenefiles.h"
 #include "framework/settings.h"
 #include "game/bosses/miniboss2.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
@@ -652,7 +653,7 @@ int TEndBoss::Timing() {
 // ---- Suction -------------------------------------------------------------------------------------
 
 int EndBossSuctionParticle(mTLayerSprite* sprite, int clipLeft, int clipRight, int clipTop, int clipBottom) {
-    if (!sprite || !CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) return 0;
+    if (!sprite || !ParticleRoom()) return 0;
     auto layer = SceneLayer(kBeamLayer);
     if (!layer) return 0;
     auto particle = New<mTParticle>();
@@ -670,7 +671,6 @@ int EndBossSuctionParticle(mTLayerSprite* sprite, int clipLeft, int clipRight, i
     particle->OffsetAlpha = -0.014f;
     particle->OffsetScaleX = float(platform::Rnd(0.01, 0.02));
     particle->OffsetScaley = 0;
-    particle->ParticleCount = 1;
     if (clipLeft != 0 || clipRight != 0 || clipTop != 0 || clipBottom != 0) {
         if (clipLeft != 0) particle->ClipLeftOffset = clipLeft;
         if (clipRight != 0) particle->ClipRightOffset = clipRight;
@@ -678,7 +678,7 @@ int EndBossSuctionParticle(mTLayerSprite* sprite, int clipLeft, int clipRight, i
         if (clipBottom != 0) particle->ClipBottomOffset = clipBottom;
         particle->ClippingMode = 1;
     }
-    CurrentEngine->ParticleCounter += 1;
+    CountParticle(*particle);
     return 0;
 }
 

@@ -193,12 +193,7 @@ std::shared_ptr<TMiniBoss2Spark> TMiniBoss2Spark::Setup(mTLayerSprite* sprite, i
 
 int TMiniBoss2Spark::Update() {
     if (auto partner = PartnerAt(0)) SetPosition(float(XPos), float(YPos), partner.get());
-    if (Alpha > 0) {
-        Alpha -= AlphaOffset;
-        return 0;
-    }
-    if (!Partner.empty()) Partner[0].Reset();
-    Remove();
+    FadeAway(AlphaOffset);
     return 0;
 }
 

@@ -39,16 +39,7 @@ void RegisterCannon() {
         kCannon,
         [] {
             // The foot comes first, so the barrel is drawn over it.
-            auto foot = New<TStargatePart>();
-            foot->AddLast();
-            foot->SetCollisionName("Attacker");
-            foot->SpriteImage = GameSpriteImage("rls");
-            foot->VisibleOnRadar = 1;
-            foot->Invincible = 1;
-            foot->Trackable = 0;
-            foot->ArrivalSize = 1.0f;
-            foot->ScaleX = foot->ScaleY = 0;
-            foot->Enabled = 125;
+            auto foot = NewGroundFoot();
             auto cannon = New<TCannon>();
             cannon->SpriteImage = GameSpriteImage("top");
             cannon->Stamina = 100;

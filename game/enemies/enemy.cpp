@@ -87,3 +87,17 @@ void RegisterEnemy(TEnemyKind kind, std::function<TQuellarSpritePtr()> create,
     if (kind < 0 || kind >= kEnemyKindCount) return;
     EnemySpawners[std::size_t(kind)] = TEnemySpawner{std::move(create), std::move(arrived)};
 }
+
+std::shared_ptr<TStargatePart> NewGroundFoot(mTLayer* layer) {
+    auto foot = New<TStargatePart>();
+    foot->AddLast(layer);
+    foot->SetCollisionName("Attacker");
+    foot->SpriteImage = GameSpriteImage("rls");
+    foot->VisibleOnRadar = 1;
+    foot->Invincible = 1;
+    foot->Trackable = 0;
+    foot->ArrivalSize = 1.0f;
+    foot->ScaleX = foot->ScaleY = 0;
+    foot->Enabled = 125;
+    return foot;
+}

@@ -81,3 +81,8 @@ int RndInt(double a, double b);
 // delay); Arrived gives it its extras once it stands at the gate (direction, parts).
 void RegisterEnemy(TEnemyKind kind, std::function<TQuellarSpritePtr()> create,
                    std::function<void(TQuellarSprite&, int, int)> arrived = {});
+
+// The foot that a ground gun (the cannon, the rocket launcher) stands on, at the back of the layer
+// (the current one when null): an attacker that cannot be hurt or targeted, seen on the radar,
+// growing in with its gun from nothing. The caller places it.
+std::shared_ptr<TStargatePart> NewGroundFoot(mTLayer* layer = nullptr);

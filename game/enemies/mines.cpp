@@ -5,6 +5,7 @@
 #include "framework/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/shield.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/spark.h"
 #include "game/world/views.h"
@@ -16,20 +17,10 @@ namespace {
 // A soft glow partner that sits on its owner and pulses with the owner's OffsetAlpha; it goes
 // down with the owner.
 void MakeGlow(TQuellarSprite& owner, float arrivalSize, float scale, byte red, byte green, byte blue) {
-    owner.SetPartner(1);
-    auto glow = New<TQuellarSprite>();
-    glow->AddLast();
-    glow->SpriteImage = ParticleImage;
+    auto glow = NewGlow(scale, red, green, blue);
     glow->ArrivalSize = arrivalSize;
-    glow->ScaleX = glow->ScaleY = scale;
-    glow->Blend = platform::LightBlend;
-    glow->Red = red;
-    glow->Green = green;
-    glow->Blue = blue;
-    glow->AllowDestructionByPartners = 1;
     glow->SetPosition(0, 0, &owner);
-    owner.Partnerlist.AddLast(glow);
-    owner.Partner[0] = glow;
+    AttachGlow(owner, glow);
 }
 
 // One step of the glow: placed on its owner, its alpha pulsing between 0.2 and top.
@@ -38,14 +29,7 @@ void PulseGlow(TQuellarSprite& owner, float top, bool arriving) {
     if (!glow || glow->Enabled == 0) return;
     if (arriving) glow->Arrive();
     glow->SetPosition(0, 0, &owner);
-    glow->Alpha += owner.OffsetAlpha;
-    if (glow->Alpha >= top) {
-        glow->Alpha = top;
-        owner.OffsetAlpha = -owner.OffsetAlpha;
-    } else if (glow->Alpha <= 0.2f) {
-        glow->Alpha = 0.2f;
-        owner.OffsetAlpha = -owner.OffsetAlpha;
-    }
+    Flicker(*glow, owner.OffsetAlpha, 0.2f, top);
 }
 
 // The pyramids drift after the ship: across up to the top speed, up and down by a pixel per
@@ -138,11 +122,7 @@ std::shared_ptr<TMineExplosionShrapnel> TMineExplosionShrapnel::Setup(int angle,
 
 int TMineExplosionShrapnel::Update() {
     Move();
-    if (Alpha > 0) {
-        Alpha -= kFade;
-        return 0;
-    }
-    Remove();
+    FadeAway(kFade);
     return 0;
 }
 

@@ -186,17 +186,8 @@ void RegisterRocketLauncher() {
             auto& launcher = static_cast<TRocketLauncher&>(enemy);
             mTLayer* layer = CurrentEngine ? CurrentEngine->LayerPointer.get() : nullptr;
             // The foot, invincible and not counted; it grows in with the dome.
-            auto foot = New<TStargatePart>();
-            foot->AddLast(layer);
-            foot->SetCollisionName("Attacker");
+            auto foot = NewGroundFoot(layer);
             foot->SetPosition(float(x), kFootY);
-            foot->SpriteImage = GameSpriteImage("rls");
-            foot->VisibleOnRadar = 1;
-            foot->Invincible = 1;
-            foot->Trackable = 0;
-            foot->ArrivalSize = 1.0f;
-            foot->ScaleX = foot->ScaleY = 0;
-            foot->Enabled = 125;
             // The dome above it, drawn over the foot.
             launcher.AddLast(layer);
             launcher.SetPosition(float(x), kDomeY);

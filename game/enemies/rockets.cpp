@@ -7,6 +7,7 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "game/enemies/tracker.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
@@ -41,11 +42,9 @@ const TEnemyOutro& THomingRocket::Death() const { return kRocketOutro; }
 
 void THomingRocket::MakeFlame() {
     if (FxLevel < 2) return;
-    SetPartner(1);
     auto flame = TTracker::NewFlame();
     flame->Enabled = 0;
-    Partnerlist.AddLast(flame);
-    Partner[0] = flame;
+    AttachGlow(*this, flame);
 }
 
 double THomingRocket::Aim() {
@@ -90,14 +89,7 @@ void THomingRocket::UpdateFlame() {
     auto flame = PartnerAt(0);
     if (!flame || flame->Enabled == 0) return;
     flame->SetPosition(float(-CosDeg(Rotation) * kFlameDistance), float(-SinDeg(Rotation) * kFlameDistance), this);
-    flame->Alpha += OffsetAlpha;
-    if (flame->Alpha >= 0.8f) {
-        flame->Alpha = 0.8f;
-        OffsetAlpha = -OffsetAlpha;
-    } else if (flame->Alpha <= 0.2f) {
-        flame->Alpha = 0.2f;
-        OffsetAlpha = -OffsetAlpha;
-    }
+    Flicker(*flame, OffsetAlpha, 0.2f, 0.8f);
 }
 
 int THomingRocket::Update() {

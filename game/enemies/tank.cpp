@@ -4,6 +4,7 @@
 #include "framework/engine.h"
 #include "framework/particles.h"
 #include "framework/settings.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"
@@ -60,11 +61,7 @@ std::shared_ptr<TTankBullit> TTankBullit::Fire(float x, float y, int angle, int 
 
 int TTankBullit::Update() {
     Move();
-    if (Alpha > 0) {
-        Alpha -= kFade;
-        return 0;
-    }
-    Remove();
+    FadeAway(kFade);
     return 0;
 }
 
@@ -109,12 +106,7 @@ int TTankSpark::Update() {
         x = PreviousX = gun->x + float(dx);
         y = PreviousY = gun->y + float(dy);
     }
-    if (Alpha > 0) {
-        Alpha -= AlphaOffset;
-        return 0;
-    }
-    if (!Partner.empty()) Partner[0].Reset();
-    Remove();
+    FadeAway(AlphaOffset);
     return 0;
 }
 
@@ -208,27 +200,11 @@ int TTank::Update() {
 }
 
 int TTank::Smoke(int atX, int atY) {
-    if (!CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) return 0;
-    auto dust = New<mTParticle>();
-    dust->AddLast();
-    if (dust->Layer.expired()) return 0;  // no layer to show it in: it would never run down
-    dust->SpriteImage = ParticleImage;
-    dust->Blend = platform::LightBlend;
-    dust->Sine = Sine;
-    dust->Cosine = Cosine;
-    dust->SineRadius = SineRadius;
-    dust->CosineRadius = CosineRadius;
+    auto dust = NewSmokePuff(180, 359);  // upward
+    if (!dust) return 0;
+    TakeSway(*dust, *this);
     dust->SetPosition(float(atX), float(atY));
-    dust->ScaleX = dust->ScaleY = float(platform::Rnd(0.005, 0.025));
-    dust->Red = dust->Green = dust->Blue = 128;
-    const double d = RndInt(180, 359);  // upward
-    dust->OffsetX = float(CosDeg(d) * 0.9);
-    dust->OffsetY = float(SinDeg(d) * 0.9);
-    dust->MuluX = dust->MuluY = 0.9f;
-    dust->OffsetAlpha = -0.02f;
     dust->Enabled = RndInt(1, 15);
-    dust->ParticleCount = 1;
-    CurrentEngine->ParticleCounter += 1;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/settings.h"
 #include "framework/sound.h"
 #include "game/play/playership.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
 #include "game/world/scrolling.h"
@@ -196,15 +197,7 @@ int TCargoIcon::Update() {
     if (!Partner.empty()) {
         if (auto glow = PartnerAt(0)) {
             glow->SetPosition(0, 0, this);
-            glow->Alpha += OffsetAlpha;
-            if (glow->Alpha >= 1) {
-                glow->Alpha = 1;
-                OffsetAlpha = -OffsetAlpha;
-            }
-            if (glow->Alpha <= 0.5f) {
-                glow->Alpha = 0.5f;
-                OffsetAlpha = -OffsetAlpha;
-            }
+            Flicker(*glow, OffsetAlpha, 0.5f, 1);
         }
     }
     return 0;

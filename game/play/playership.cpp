@@ -13,6 +13,7 @@
 #include "framework/sound.h"
 #include "framework/spriteimage.h"
 #include "game/play/gameplayfield.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
@@ -75,7 +76,7 @@ int TPlayerShipShield::OnCollision(mTLayerSprite*) {
 // ---- The thruster flame and its smoke ------------------------------------------------------------
 
 int TPlayerShipBooster::Smoke(float speed) {
-    if (!CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) return 0;
+    if (!ParticleRoom()) return 0;
     auto part = New<TPlayerShipBoosterPart>();
     part->Alpha = float(platform::Rnd(0.05, 1.0)) * Alpha;
     part->x = -10;
@@ -84,7 +85,7 @@ int TPlayerShipBooster::Smoke(float speed) {
     part->OffsetX = speed;
     part->OffsetY = part->y * float(platform::Rnd(-0.01, -0.09));
     Partslist.AddLast(part);
-    CurrentEngine->ParticleCounter += 1;
+    CurrentEngine->ParticleCounter += 1;  // the booster counts its parts back itself
     return 0;
 }
 

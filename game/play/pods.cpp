@@ -10,6 +10,7 @@
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
 #include "game/world/scrolling.h"
@@ -135,28 +136,12 @@ int TPod::Update() {
 }
 
 int TPod::Smoke() {
-    if (!CurrentEngine) return 0;
     for (int dx = -9; dx <= 9; dx += 3) {
-        if (CurrentEngine->ParticleCounter >= ParticleLimit) continue;
-        auto particle = New<mTParticle>();
-        particle->AddLast();
-        particle->SpriteImage = ParticleImage;
-        particle->Blend = platform::LightBlend;
-        particle->SetPosition(x + float(dx), y + 11);
-        particle->Sine = Sine;
-        particle->Cosine = Cosine;
-        particle->SineRadius = SineRadius;
-        particle->CosineRadius = CosineRadius;
-        particle->ScaleX = particle->ScaleY = float(platform::Rnd(0.005, 0.025));
-        ClipOffDashboard(*particle);
-        particle->Red = particle->Green = particle->Blue = 128;
-        const int angle = TruncToInt(platform::Rnd(180, 359));
-        particle->OffsetX = float(CosDeg(angle) * 0.9);
-        particle->OffsetY = float(SinDeg(angle) * 0.9);
-        particle->MuluX = particle->MuluY = 0.9f;
-        particle->OffsetAlpha = -0.02f;
-        particle->ParticleCount = 1;
-        CurrentEngine->ParticleCounter += 1;
+        auto puff = NewSmokePuff(180, 359);  // upward
+        if (!puff) continue;
+        puff->SetPosition(x + float(dx), y + 11);
+        TakeSway(*puff, *this);
+        ClipOffDashboard(*puff);
     }
     return 0;
 }

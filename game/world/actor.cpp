@@ -33,6 +33,16 @@ std::shared_ptr<TQuellarSprite> TQuellarSprite::PartnerAt(std::size_t i) const {
     return i < Partner.size() ? Partner[i].Get() : nullptr;
 }
 
+bool TQuellarSprite::FadeAway(float step) {
+    if (Alpha > 0) {
+        Alpha -= step;
+        return false;
+    }
+    for (auto& partner : Partner) partner.Reset();
+    Remove();
+    return true;
+}
+
 int TQuellarSprite::AddFirst(mTLayer* layer) {
     gone_ = false;
     return mTLayerSprite::AddFirst(layer);

@@ -71,6 +71,10 @@ public:
 
     // The partner in slot i, or null (empty slot, out of range or gone).
     std::shared_ptr<TQuellarSprite> PartnerAt(std::size_t i) const;
+    // One update of a fading leftover (a spark, a spent shot, a shard): while its alpha is above 0
+    // it loses step; the update that finds it at 0 or below lets go of its partners and removes
+    // it. True once it has gone; the caller's Update returns then.
+    bool FadeAway(float step);
     // True once Remove took the actor out of the game (until it joins a layer again).
     bool Gone() const { return gone_; }
 

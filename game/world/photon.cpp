@@ -6,6 +6,7 @@
 #include "framework/playfield.h"
 #include "framework/settings.h"
 #include "framework/sound.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/spark.h"
 #include "game/world/views.h"
@@ -47,20 +48,10 @@ std::shared_ptr<TPhoton> TPhoton::Setup(mTLayerSprite* source, mTLayerSprite* ta
     shot->OffsetY = float(SinDeg(a) * speed);
     shot->Die = 200;
     if (FxLevel >= 2) {
-        shot->SetPartner(1);
         shot->OffsetAlpha = -0.05f;
-        auto glow = New<TQuellarSprite>();
-        glow->AddLast();
-        glow->SpriteImage = ParticleImage;
-        glow->ScaleX = glow->ScaleY = 0.075f;
-        glow->Blend = platform::LightBlend;
-        glow->Red = 160;
-        glow->Green = 80;
-        glow->Blue = 32;
-        glow->AllowDestructionByPartners = 1;
+        auto glow = NewGlow(0.075f, 160, 80, 32);
         glow->SetPosition(0, 0, shot.get());
-        shot->Partnerlist.AddLast(glow);
-        shot->Partner[0] = glow;
+        AttachGlow(*shot, glow);
     }
     return shot;
 }
@@ -70,14 +61,7 @@ int TPhoton::Update() {
     Move();
     if (auto glow = PartnerAt(0); glow && glow->Enabled != 0) {
         glow->SetPosition(0, 0, this);
-        glow->Alpha += OffsetAlpha;
-        if (glow->Alpha >= 0.8f) {
-            glow->Alpha = 0.8f;
-            OffsetAlpha = -OffsetAlpha;
-        } else if (glow->Alpha <= 0.2f) {
-            glow->Alpha = 0.2f;
-            OffsetAlpha = -OffsetAlpha;
-        }
+        Flicker(*glow, OffsetAlpha, 0.2f, 0.8f);
     }
     if (Die > 0) {
         Die -= 1;

@@ -36,11 +36,6 @@ void TSpark::Follow(mTLayerSprite& owner) {
 int TSpark::Update() {
     // An owner that left the game leaves the spark where it was, fading.
     if (auto owner = PartnerAt(0)) Follow(*owner);
-    if (Alpha > 0) {
-        Alpha -= AlphaOffset;
-        return 0;
-    }
-    if (!Partner.empty()) Partner[0].Reset();
-    Remove();
+    FadeAway(AlphaOffset);
     return 0;
 }

@@ -189,6 +189,23 @@ int EnemiesAlive(int kind) {
     return int(links.size());
 }
 
+void PlaceSpawnedEnemy(const TEnemySpawner& spawner, const TQuellarSpritePtr& enemy, double x, double y) {
+    if (!enemy) return;
+    enemy->AddLast();
+    // The collision name is what puts an actor into the engine's collision list.
+    if (CurrentEngine && !CurrentEngine->Collisionlist.Contains(enemy)) enemy->CollisionName.clear();
+    enemy->SetCollisionName("Attacker");
+    enemy->SetPosition(float(x - CosDeg(enemy->Cosine) * enemy->CosineRadius),
+                       float(y - SinDeg(enemy->Sine) * enemy->SineRadius));
+    enemy->VisibleOnRadar = 1;
+    enemy->Points = 1;
+    enemy->ArrivalSize = 1.0f;
+    enemy->ScaleX = enemy->ScaleY = 0;
+    enemy->Enabled = 125;
+    enemy->Countdown = 1;
+    if (spawner.Arrived) spawner.Arrived(*enemy, TruncToInt(x), TruncToInt(y));
+}
+
 TQuellarSpritePtr SpawnEnemy(int kind) {
     if (kind < 0 || kind >= kEnemyKindCount || !LevelParameters || !CurrentEngine) return nullptr;
     const TEnemySpawner& spawner = EnemySpawners[std::size_t(kind)];
@@ -235,19 +252,7 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
     auto gate = mTStargate::Setup(x, y, SceneLayer(kGatesLayer).get());
     TQuellarSpritePtr enemy = spawner.Create();
     if (enemy) {
-        enemy->AddLast();
-        // The collision name is what puts an actor into the engine's collision list.
-        if (!CurrentEngine->Collisionlist.Contains(enemy)) enemy->CollisionName.clear();
-        enemy->SetCollisionName("Attacker");
-        enemy->SetPosition(float(x - CosDeg(enemy->Cosine) * enemy->CosineRadius),
-                           float(y - SinDeg(enemy->Sine) * enemy->SineRadius));
-        enemy->VisibleOnRadar = 1;
-        enemy->Points = 1;
-        enemy->ArrivalSize = 1.0f;
-        enemy->ScaleX = enemy->ScaleY = 0;
-        enemy->Enabled = 125;
-        enemy->Countdown = 1;
-        if (spawner.Arrived) spawner.Arrived(*enemy, x, y);
+        PlaceSpawnedEnemy(spawner, enemy, x, y);
         // A link to a gone enemy still holds the memory it was made in (one block with its count):
         // drop those before adding, so the list stays as long as the enemies alive.
         auto& spawned = Spawned[std::size_t(kind)];

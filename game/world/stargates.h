@@ -104,6 +104,11 @@ int GroundHeight(int kind);  // the y of a ground kind's spawn before the scroll
 // The spawner of one kind: counts down, and when due opens a gate and creates the enemy.
 // Returns the new enemy, or null when none came in this update.
 TQuellarSpritePtr SpawnEnemy(int kind);
+// How the spawner places an enemy its kind's maker made, centred on (x, y): at the back of the
+// current layer, an attacker seen on the radar and counted toward the level's end, with its sway
+// taken off the place, growing in from nothing after its gate's 125 updates (Enabled); then the
+// kind's Arrived gives it its parts at the whole place.
+void PlaceSpawnedEnemy(const TEnemySpawner& spawner, const TQuellarSpritePtr& enemy, double x, double y);
 // Spawned enemies of the kind that are still in the game.
 int EnemiesAlive(int kind);
 // Every spawner once, in the tick's order.

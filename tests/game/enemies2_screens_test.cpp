@@ -72,17 +72,8 @@ TQuellarSpritePtr PlaceKind(TEnemyKind kind, float x, float y) {
     std::vector<std::shared_ptr<mTLayerSprite>> before;
     for (const auto& s : SceneLayer(kActorsLayer)->Spritelist) before.push_back(s);
     auto enemy = spawner.Create();
-    enemy->AddLast();
-    enemy->SetCollisionName("Attacker");
-    enemy->SetPosition(float(x - CosDeg(enemy->Cosine) * enemy->CosineRadius),
-                       float(y - SinDeg(enemy->Sine) * enemy->SineRadius));
-    enemy->VisibleOnRadar = 1;
-    enemy->Points = 1;
-    enemy->ArrivalSize = 1.0f;
-    enemy->ScaleX = enemy->ScaleY = 0;
-    enemy->Countdown = 1;
+    PlaceSpawnedEnemy(spawner, enemy, x, y);
     CurrentEngine->SpriteCountdown += 1;
-    if (spawner.Arrived) spawner.Arrived(*enemy, TruncToInt(x), TruncToInt(y));
     for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (s->Enabled > 1 && std::find(before.begin(), before.end(), s) == before.end()) s->Enabled = 1;
     enemy->Enabled = 1;
