@@ -628,21 +628,6 @@ TEST_F(BigBossTest, ALifeLostInTheFightTakesAllOfItAway) {
 
 // ---- In the real game ----------------------------------------------------------------------------------
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
-// Every invader down but the boss still to come; the ship out of harm's way (the body drifts
-// into it, and the ship's hits would take its lives).
-void OnlyTheBossIsLeft(gametest::GameHarness& game) {
-    for (int kind = 0; kind < kEnemyKindCount; ++kind)
-        if (kind != kBigBoss1 && kind != kMiniBoss1) *LevelParameters->Kind(kind).Max = 0;
-    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
-        if (s && s->Countdown != 0) s->Remove();
-    CurrentEngine->SpriteCountdown = 1;
-    PodsOut = PodIn = 0;
-    game.Ship().CollisionEnabled = 0;
-}
-
 using gametest::ChangedShare;
 using gametest::EngineSpritesOf;
 using gametest::OnScreen;
@@ -655,7 +640,9 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     StartLevel = 25;
     ASSERT_GE(game.StartGameAndPlay(4000), 0);
     ASSERT_EQ(game.Level(), 25);
-    OnlyTheBossIsLeft(game);
+    // Every invader down but the boss still to come; the ship out of harm's way (the body drifts
+    // into it, and the ship's hits would take its lives).
+    gametest::LeaveOnly(game, {kBigBoss1, kMiniBoss1});
 
     std::shared_ptr<TBigBoss1> boss;
     ASSERT_GE(game.StepUntil(
@@ -688,17 +675,10 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     EXPECT_GT(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>(), 0);
     {
         // The same frame drawn without the boss, then with it.
-        const auto pictureWith = [&](byte visible) {
-            boss->Visible = visible;
-            for (const auto& c : cannons) c->Visible = visible;
-            EngineRender();
-            return GrabScreen();
-        };
-        const platform::Pixmap before = pictureWith(0);
-        const platform::Pixmap shot = pictureWith(1);
-        const auto folder = BuildFolder / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-bigboss.png").string()));
+        std::vector<mTLayerSprite*> drawn{boss.get()};
+        for (const auto& c : cannons) drawn.push_back(c.get());
+        const auto [before, shot] = gametest::DrawWithoutAndWith(drawn);
+        gametest::SaveScreenshot(shot, "boss-bigboss.png");
         const OnScreen body = ScreenPlace(*boss);
         EXPECT_GT(body.X, 150);
         EXPECT_LT(body.X, 1000);
@@ -713,20 +693,7 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     // The rest of the ring, then the body.
     for (int i = 3; i < 8; ++i) cannons[std::size_t(i)]->FakeCollision(&game.Ship(), 1000);
     cannons.clear();
-    ASSERT_EQ(game.Mode(), TDirectorMode::kPlay) << "the fight took a life";
-    EXPECT_EQ(boss->Stamina, 300);
-    boss->FakeCollision(&game.Ship(), 300);
-    EXPECT_EQ(boss->Enabled, 0);
-    boss.reset();
-    EXPECT_EQ(CurrentEngine->SpriteCountdown, 0);
-    game.Ship().CollisionEnabled = 1;
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() != TDirectorMode::kPlay; }, 5), 0);
-    EXPECT_TRUE(InLevelEnd(game.Mode())) << "the level ends: " << game.Mode();
-    game.Step(120);
-    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_TRUE(parts[i].expired()) << i;
-    EXPECT_EQ(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>() +
-                  EngineSpritesOf<TBigBossSpark>(),
-              0);
+    gametest::ShootDownRingBoss(game, std::move(boss), 300, parts);
 }
 
 }  // namespace

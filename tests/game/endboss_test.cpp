@@ -12,6 +12,7 @@
 #include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <filesystem>
 #include <memory>
@@ -619,24 +620,13 @@ namespace game {
 
 using gametest::GameHarness;
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
 std::shared_ptr<TEndBoss> FindBoss() {
     for (const auto& s : SceneLayer(kGatesLayer)->Spritelist)
         if (auto boss = std::dynamic_pointer_cast<TEndBoss>(s); boss && !boss->Gone()) return boss;
     return nullptr;
 }
 
-double LitShare(const platform::Pixmap& pixels, int left, int top, int right, int bottom) {
-    int lit = 0, all = 0;
-    for (int y = top; y < bottom; y += 2)
-        for (int x = left; x < right; x += 2, ++all) {
-            const std::uint32_t p = pixels.Read(x, y);
-            if (platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 90) ++lit;
-        }
-    return all ? double(lit) / all : 0;
-}
+using gametest::LitShare;
 
 // Level 50 with only its end boss still to come; the boss once it has come.
 std::shared_ptr<TEndBoss> EndBossComes(GameHarness& game) {
@@ -663,9 +653,7 @@ TEST(EndBossInTheGame, ItsBlackHoleOnScreen) {
               0);
     game.Pass();
     const platform::Pixmap shot = GrabScreen();
-    const auto folder = BuildFolder / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-endboss.png").string()));
+    gametest::SaveScreenshot(shot, "boss-endboss.png");
 
     // The screen shows the world from x 2424: the machine stands where its centre is, the dishes
     // lit above and below a dark hole ringed by its glow.

@@ -13,6 +13,7 @@
 #include "platform/pixmap.h"
 #include "platform/png.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,6 @@ namespace {
 
 using gametest::GameHarness;
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
 // Where an actor shows on the screen (a swaying one away from the centre of its sway).
 struct ScreenPoint {
     int x, y;
@@ -42,18 +40,7 @@ ScreenPoint OnScreen(mTLayerSprite& s) {
 // The share of pixels around the point that differ clearly between the two frames (every second
 // pixel of a box reaching r pixels each way).
 double ChangedShare(const platform::Pixmap& before, const platform::Pixmap& after, ScreenPoint at, int r) {
-    int changed = 0, all = 0;
-    for (int y = at.y - r; y <= at.y + r; y += 2)
-        for (int x = at.x - r; x <= at.x + r; x += 2) {
-            if (x < 0 || y < 0 || x >= after.Width || y >= after.Height) continue;
-            ++all;
-            const std::uint32_t a = before.Read(x, y), b = after.Read(x, y);
-            const int d = std::abs(int(platform::RedOf(a)) - int(platform::RedOf(b))) +
-                          std::abs(int(platform::GreenOf(a)) - int(platform::GreenOf(b))) +
-                          std::abs(int(platform::BlueOf(a)) - int(platform::BlueOf(b)));
-            if (d > 40) ++changed;
-        }
-    return all ? double(changed) / all : 0;
+    return gametest::ChangedShare(before, after, {at.x, at.y}, r, 40);
 }
 
 // An enemy placed in view: what it is, the actor to look for, and how far around it to look.
@@ -152,9 +139,7 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
 
     game.Pass(25);
     const platform::Pixmap shot = GrabScreen();
-    const auto folder = BuildFolder / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(platform::SavePng(shot, (folder / "enemies-2.png").string()));
+    gametest::SaveScreenshot(shot, "enemies-2.png");
 
     for (const Placed& e : placed) {
         ASSERT_TRUE(e.actor) << e.name;

@@ -17,6 +17,7 @@
 #include "platform/pixmap.h"
 #include "platform/png.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,6 @@
 namespace {
 
 using gametest::GameHarness;
-
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
 
 constexpr int kActors = 11;
 
@@ -93,9 +91,7 @@ struct Picture {
     platform::Pixmap Pixels;
     Picture() : Pixels(GrabScreen()) {}
     void Save(const std::string& name) const {
-        const auto folder = BuildFolder / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(platform::SavePng(Pixels, (folder / name).string())) << name;
+        gametest::SaveScreenshot(Pixels, name);
     }
     int Sum(int x, int y) const {
         const std::uint32_t p = Pixels.Read(x, y);

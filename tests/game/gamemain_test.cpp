@@ -27,27 +27,12 @@
 
 namespace {
 
-// The window as the player sees it, with START clicked in its second frame.
-struct ScriptedWindow : mTScreenModeSelector {
-    int Frames = 0;
-    int Update() override {
-        const int result = mTScreenModeSelector::Update();
-        const auto& start = Playfield->StartGameButtont;
-        if (Frames == 0)
-            platform::headless::SetMousePosition(start->x + float(start->GetWidth()) / 2,
-                                                 start->y + float(start->GetHeight()) / 2);
-        if (Frames == 1) platform::headless::SetMouseButton(1, true);
-        if (++Frames > 300) RunStop = 99;
-        return result;
-    }
-};
-
 TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     platform::SelectBackend(platform::Backend::Headless);
     testsupport::ResetFrameworkState();
     testsupport::GameDataFolder data;
     GameStartupHooks hooks;
-    hooks.MakeVideoSettingsWindow = [] { return New<ScriptedWindow>(); };
+    hooks.MakeVideoSettingsWindow = [] { return New<gametest::StartPressingWindow>(); };
     GameStartup({}, hooks);
     platform::headless::SetMouseButton(1, false);
 

@@ -352,9 +352,6 @@ TEST_F(MiniBossTest, AfterTheFightNothingOfItStaysAliveAndTheLevelCanEnd) {
 
 // ---- In the real game ----------------------------------------------------------------------------------
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
 using gametest::ChangedShare;
 using gametest::EngineSpritesOf;
 using gametest::OnScreen;
@@ -368,13 +365,7 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
     ASSERT_GE(game.StartGameAndPlay(4000), 0);
     ASSERT_EQ(game.Level(), 20);
     // Every other invader down; the ship out of harm's way.
-    for (int kind = 0; kind < kEnemyKindCount; ++kind)
-        if (kind != kMiniBoss1) *LevelParameters->Kind(kind).Max = 0;
-    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
-        if (s && s->Countdown != 0) s->Remove();
-    CurrentEngine->SpriteCountdown = 1;
-    PodsOut = PodIn = 0;
-    game.Ship().CollisionEnabled = 0;
+    gametest::LeaveOnly(game, {kMiniBoss1});
 
     std::shared_ptr<TMiniBoss1> boss;
     ASSERT_GE(game.StepUntil(
@@ -405,17 +396,10 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
     game.Pass(2);
     {
         // The same frame drawn without the boss, then with it.
-        const auto pictureWith = [&](byte visible) {
-            boss->Visible = visible;
-            for (const auto& c : cannons) c->Visible = visible;
-            EngineRender();
-            return GrabScreen();
-        };
-        const platform::Pixmap before = pictureWith(0);
-        const platform::Pixmap shot = pictureWith(1);
-        const auto folder = BuildFolder / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-miniboss1.png").string()));
+        std::vector<mTLayerSprite*> drawn{boss.get()};
+        for (const auto& c : cannons) drawn.push_back(c.get());
+        const auto [before, shot] = gametest::DrawWithoutAndWith(drawn);
+        gametest::SaveScreenshot(shot, "boss-miniboss1.png");
         const OnScreen body = ScreenPlace(*boss);
         EXPECT_GT(body.X, 100);
         EXPECT_LT(body.X, 1050);
@@ -429,20 +413,7 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
 
     for (int i = 1; i < 4; ++i) cannons[std::size_t(i)]->FakeCollision(&game.Ship(), 1000);
     cannons.clear();
-    ASSERT_EQ(game.Mode(), TDirectorMode::kPlay) << "the fight took a life";
-    EXPECT_EQ(boss->Stamina, 150);
-    boss->FakeCollision(&game.Ship(), 150);
-    EXPECT_EQ(boss->Enabled, 0);
-    boss.reset();
-    EXPECT_EQ(CurrentEngine->SpriteCountdown, 0);
-    game.Ship().CollisionEnabled = 1;
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() != TDirectorMode::kPlay; }, 5), 0);
-    EXPECT_TRUE(InLevelEnd(game.Mode())) << "the level ends: " << game.Mode();
-    game.Step(120);
-    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_TRUE(parts[i].expired()) << i;
-    EXPECT_EQ(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>() +
-                  EngineSpritesOf<TBigBossSpark>(),
-              0);
+    gametest::ShootDownRingBoss(game, std::move(boss), 150, parts);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -445,18 +446,7 @@ TEST_F(MiniBoss2Test, ThePlayingGameSendsItThroughTheSpawnTick) {
 
 // ---- In the real game ------------------------------------------------------------------------------
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
-double LitShare(const platform::Pixmap& pixels, int left, int top, int right, int bottom) {
-    int lit = 0, all = 0;
-    for (int y = top; y < bottom; y += 2)
-        for (int x = left; x < right; x += 2, ++all) {
-            const std::uint32_t p = pixels.Read(x, y);
-            if (platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 90) ++lit;
-        }
-    return all ? double(lit) / all : 0;
-}
+using gametest::LitShare;
 
 TEST(MiniBoss2InTheGame, OnScreenWithItsCannonsFiring) {
     gametest::GameHarness game;
@@ -489,9 +479,7 @@ TEST(MiniBoss2InTheGame, OnScreenWithItsCannonsFiring) {
     body->y = body->PreviousY = 260;
     game.Pass(8);
     const platform::Pixmap shot = GrabScreen();
-    const auto folder = BuildFolder / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-miniboss2.png").string()));
+    gametest::SaveScreenshot(shot, "boss-miniboss2.png");
 
     // The screen shows the world from x 2424: the body with a cannon above and below its middle.
     const int cx = TruncToInt(body->x - 2424), cy = TruncToInt(body->y);

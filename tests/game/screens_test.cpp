@@ -14,6 +14,7 @@
 #include "platform/pixmap.h"
 #include "platform/png.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,11 @@ namespace {
 
 using gametest::GameHarness;
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
 struct Shot {
     platform::Pixmap Pixels;
 
     explicit Shot(const std::string& name) : Pixels(GrabScreen()) {
-        const auto folder = BuildFolder / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(platform::SavePng(Pixels, (folder / name).string())) << name;
+        gametest::SaveScreenshot(Pixels, name);
     }
     bool Lit(int x, int y) const {
         const std::uint32_t p = Pixels.Read(x, y);

@@ -79,12 +79,7 @@ protected:
     }
     static void Mouse(float mx, float my) { platform::headless::SetMousePosition(mx, my); }
     static void Button(bool down) { platform::headless::SetMouseButton(1, down); }
-    void Pass(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            EngineUpdate();
-            EngineRender();
-        }
-    }
+    void Pass(int count = 1) { testsupport::PassAndRender(count); }
     // Presses on the knob's middle (in screen pixels), drags by dx screen pixels and lets go.
     void Drag(const std::shared_ptr<Slider>& s, float dx) {
         const float sx = playfield->ScaleX;

@@ -196,12 +196,7 @@ protected:
         platform::MouseYSpeed();
     }
 
-    void Pass(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            CurrentEngine->Update();
-            EngineRender();
-        }
-    }
+    void Pass(int count = 1) { testsupport::StepAndRender(count); }
 
     // A left click in the middle of the widget (it must be on the current page).
     void Click(mTGui& widget) {

@@ -71,12 +71,7 @@ protected:
         platform::MouseYSpeed();
     }
 
-    void Pass(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            EngineUpdate();
-            EngineRender();
-        }
-    }
+    void Pass(int count = 1) { testsupport::PassAndRender(count); }
 
     // Whole frames: a pass, then the frame's end (Flip), where a tap's waiting release is applied.
     void Frame(int count = 1) {
