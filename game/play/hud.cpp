@@ -82,6 +82,8 @@ struct BannerLetter {
 constexpr int kBannerDy = 208;       // letters rest at StartY 264
 constexpr int kLevelDigitDy = 190;   // the level number a little higher
 
+// Each banner's letters, four to a line: the formatter leaves the tables as they are laid out.
+// clang-format off
 constexpr std::array<BannerLetter, 16> kGetReadyLetters{{
     {0, 0, 50, true},     {1, 40, 45, true},    {2, 80, 30, true},    {3, 140, 25, true},
     {4, 181, 20, true},   {5, 220, 10, true},   {6, 260, 5, true},    {7, 300, 10, true},
@@ -111,6 +113,7 @@ constexpr std::array<BannerLetter, 8> kGameOverLetters{{
 constexpr std::array<BannerLetter, 6> kTheEndLetters{{
     {0, 0, 5, true}, {1, 66, 10, true}, {2, 133, 15, true}, {3, 237, 20, true}, {4, 297, 25, false}, {5, 357, 30, false},
 }};
+// clang-format on
 
 template <std::size_t N, std::size_t M>
 void AddBanner(TGamePlayfield& playfield, float x0, const std::array<BannerLetter, N>& letters,

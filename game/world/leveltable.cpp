@@ -32,6 +32,8 @@ struct LevelDefinition {
     std::vector<LevelWall> Walls;
 };
 
+// One level a record, as the table is read: the formatter leaves it as it is laid out.
+// clang-format off
 const std::vector<LevelDefinition>& Levels() {
     static const std::vector<LevelDefinition> levels = {
         {8, {{1, 2}, {2, 2}, {3, 2}, {4, 1}, {5, 1}, {9, 1}},
@@ -190,6 +192,7 @@ const std::vector<LevelDefinition>& Levels() {
     };
     return levels;
 }
+// clang-format on
 
 constexpr const char* kKindNames[kEnemyKindCount] = {
     "Crusher", "Saucer", "RocketContainer", "Cube", "Pooper", "DeathStar", "Sawcer", "Robo",
