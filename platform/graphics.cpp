@@ -377,12 +377,15 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
         if (prepared.Pixels &&
             BlendDirectly(prepared.Pixels, prepared.W, prepared.X, prepared.Y, prepared.W, prepared.H, colour))
             return;
-        if (!Prepare(prepared.Texture, RendererBlend(state.Blend), 4)) return;
-        const float px0 = float(prepared.X), py0 = float(prepared.Y);
-        const float px1 = px0 + float(prepared.W), py1 = py0 + float(prepared.H);
-        const SDL_FPoint q[4] = {{px0, py0}, {px1, py0}, {px1, py1}, {px0, py1}};
-        QueueQuad(q, colour, 0, 0, 1, 1);
-        return;
+        if (SDL_Texture* kept = detail::PreparedTexture(prepared)) {
+            if (!Prepare(kept, RendererBlend(state.Blend), 4)) return;
+            const float px0 = float(prepared.X), py0 = float(prepared.Y);
+            const float px1 = px0 + float(prepared.W), py1 = py0 + float(prepared.H);
+            const SDL_FPoint q[4] = {{px0, py0}, {px1, py0}, {px1, py1}, {px0, py1}};
+            QueueQuad(q, colour, 0, 0, 1, 1);
+            return;
+        }
+        if (!Prepare(texture, RendererBlend(state.Blend), 4)) return;
     }
     SDL_Rect drawn;
     const std::uint32_t* texels = nullptr;

@@ -84,12 +84,12 @@ void ResetRenderState();
 // texture): it is set again before the next shape.
 void ClipLost();
 
-// Software renderers: a frame drawn scaled or turned, ready as a texture to copy one to one at
+// Software renderers: a frame drawn scaled or turned, ready as texels or a texture to copy one to one at
 // (X, Y) with the draw's colour, alpha and blend (platform/transformed.cpp).
 struct PreparedFrame {
-    SDL_Texture* Texture = nullptr;
+    void* Kept = nullptr;  // the store's own record of it, for PreparedTexture
     int X = 0, Y = 0, W = 0, H = 0;
-    const std::uint32_t* Pixels = nullptr;  // its texels too (W x H), where they were kept
+    const std::uint32_t* Pixels = nullptr;  // its texels (W x H), where they were kept
 };
 // How the renderer takes an upright quad p with texture coordinates uv on a page of pageW x pageH:
 // the page's texels src go to the pixels dst, every part cut toward zero. False when the quad is
@@ -108,6 +108,9 @@ bool& DirectBlends();
 // Drawn with the solid blend, transparent texels replace what lies below, so none are cut away.
 bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_Texture* page, int pageW, int pageH,
                       const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], PreparedFrame& out);
+// The prepared frame's texture, made when first asked for (before the store changes again); null
+// when the renderer refuses.
+SDL_Texture* PreparedTexture(const PreparedFrame& frame);
 // The image's pixels changed or it goes away: its prepared frames are dropped.
 void ForgetTransformed(const Image* image);
 // Called on every present: frames not drawn for a while are dropped.

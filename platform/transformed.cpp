@@ -13,8 +13,11 @@
 // glow's edges are transparent), unless it is drawn with the solid blend, where transparent texels
 // replace what lies below.
 //
-// The texels of a texture kept for the alpha and light blends stay in memory too, so the drawing
-// code can blend them onto the canvas itself (platform/graphics.cpp).
+// What is kept for the alpha and light blends is the texels, which the drawing code blends onto the
+// canvas itself (platform/graphics.cpp); a texture of them is made only when the renderer must draw
+// them after all. Frames are drawn into one texture kept for the purpose and read back into one
+// buffer, both reused: on the machines that draw in software, fresh memory for a big frame costs
+// more than drawing it.
 //
 // Only what is drawn in two frames running (or twice in one) is kept, so frames whose scale or angle
 // changes on every draw (particles) never fill the store; what is not drawn for a while is dropped,
@@ -57,10 +60,10 @@ struct Key {
 };
 
 struct Entry {
-    SDL_Texture* Texture = nullptr;
+    SDL_Texture* Texture = nullptr;  // made when first needed
     int X = 0, Y = 0, W = 0, H = 0;  // the part kept, within the drawn size
     unsigned long long LastDrawn = 0;
-    std::vector<std::uint32_t> Pixels;  // the texture's texels, for blends drawn without the renderer
+    std::vector<std::uint32_t> Pixels;  // the texels, but for the solid blend (its texture is made at once)
 };
 
 struct Store {
@@ -71,6 +74,9 @@ struct Store {
     long long Texels = 0;
     long long MadeThisFrame = 0;
     unsigned long long Presents = 0;
+    SDL_Texture* Target = nullptr;  // where frames are drawn to be kept, reused
+    int TargetW = 0, TargetH = 0;
+    std::vector<std::uint32_t> Scratch;  // the texels read back from it, reused
 };
 
 // Never destroyed: images held by other static objects may forget their entries while the program exits.
@@ -92,6 +98,8 @@ void Follow() {
     store.Texels = 0;
     store.Generation = canvas.Generation;
     store.Usable = false;
+    store.Target = nullptr;  // went with the old renderer
+    store.TargetW = store.TargetH = 0;
     SDL_RendererInfo info{};
     if (canvas.Renderer && SDL_GetRendererInfo(canvas.Renderer, &info) == 0)
         store.Usable = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_RenderTargetSupported(canvas.Renderer);
@@ -106,72 +114,99 @@ void MakeRoom(long long texels) {
     }
 }
 
-// Draws the quad, untinted and unblended, into a new texture of w x h with its vertices moved by
-// -offset; null when the renderer refuses.
-SDL_Texture* Render(SDL_Texture* page, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], float offsetX,
-                    float offsetY, int w, int h) {
+// Draws the quad, untinted and unblended, into the top-left w x h of the store's drawing texture
+// with its vertices moved by -offset, and reads those texels into the store's scratch buffer
+// (w texels a row); false when the renderer refuses. The drawing texture and the buffer are kept
+// from one frame made to the next: a fresh texture and buffer of a big frame cost more in new
+// memory than the drawing itself.
+bool Render(SDL_Texture* page, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], float offsetX, float offsetY,
+            int w, int h) {
     SDL_Renderer* renderer = CurrentCanvas().Renderer;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!texture) return nullptr;
+    if (!store.Target || store.TargetW < w || store.TargetH < h) {
+        int tw = std::max(w, store.TargetW), th = std::max(h, store.TargetH);
+        if ((long long)tw * th > LargestTexels) tw = w, th = h;  // never more than the largest frame kept
+        if (store.Target) SDL_DestroyTexture(store.Target);
+        store.Target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        store.TargetW = store.Target ? tw : 0;
+        store.TargetH = store.Target ? th : 0;
+        if (!store.Target) return false;
+    }
     FlushDrawing();  // what is queued goes to the screen first
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, texture) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
+    if (SDL_SetRenderTarget(renderer, store.Target) != 0) return false;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
+    const SDL_Rect area{0, 0, w, h};
+    SDL_RenderFillRect(renderer, &area);
     SDL_SetTextureBlendMode(page, SDL_BLENDMODE_NONE);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{p[i].x - offsetX, p[i].y - offsetY}, white, uv[i]};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer, page, vertices, 4, indices, 6);
+    const std::size_t texels = std::size_t(w) * std::size_t(h);
+    if (store.Scratch.size() < texels) store.Scratch.resize(texels);
+    const bool read = SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, store.Scratch.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer, previous);
     ClipLost();
-    return texture;
+    return read;
 }
 
-// Cuts the texture down to the rectangle around its texels with alpha (all of it when there are
-// none); the texture to keep, with that rectangle and its texels in entry.
-SDL_Texture* Trim(SDL_Texture* texture, Entry& entry) {
-    SDL_Renderer* renderer = CurrentCanvas().Renderer;
-    std::vector<std::uint32_t> pixels(std::size_t(entry.W) * std::size_t(entry.H));
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    const bool read = SDL_SetRenderTarget(renderer, texture) == 0 &&
-                      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), entry.W * 4) == 0;
-    SDL_SetRenderTarget(renderer, previous);
-    ClipLost();
-    if (!read) return texture;
-    int left = entry.W, right = -1, top = entry.H, bottom = -1;
-    for (int y = 0; y < entry.H; ++y)
-        for (int x = 0; x < entry.W; ++x)
-            if (pixels[std::size_t(y) * std::size_t(entry.W) + std::size_t(x)] >> 24) {
+// Keeps the w x h texels in the scratch buffer in entry, cut down to the rectangle around the texels
+// with alpha (all of it when there are none) unless drawn solid, where transparent texels replace
+// what lies below.
+void Keep(Entry& entry, bool solid) {
+    const int fullW = entry.W, fullH = entry.H;
+    const std::uint32_t* pixels = store.Scratch.data();
+    int left = 0, top = 0, w = fullW, h = fullH;
+    if (!solid) {
+        auto shows = [&](int x, int y) { return (pixels[std::size_t(y) * std::size_t(fullW) + std::size_t(x)] >> 24) != 0; };
+        auto rowShows = [&](int y) {
+            for (int x = 0; x < fullW; ++x)
+                if (shows(x, y)) return true;
+            return false;
+        };
+        int bottom = fullH - 1;
+        while (top < fullH && !rowShows(top)) ++top;
+        if (top == fullH) {  // nothing shows: one transparent texel
+            top = 0;
+            w = h = 1;
+        } else {
+            while (!rowShows(bottom)) --bottom;
+            int right = 0;
+            left = fullW - 1;
+            for (int y = top; y <= bottom; ++y) {
+                int x = 0;
+                while (x < left && !shows(x, y)) ++x;
                 left = std::min(left, x);
+                x = fullW - 1;
+                while (x > right && !shows(x, y)) --x;
                 right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
             }
-    if (right < 0) left = top = 0, right = bottom = 0;  // nothing shows: one transparent texel
-    const int w = right - left + 1, h = bottom - top + 1;
-    if ((long long)w * h * 10 > (long long)entry.W * entry.H * 9) {  // not worth a copy
-        entry.Pixels = std::move(pixels);
-        return texture;
+            right = std::max(right, left);
+            w = right - left + 1;
+            h = bottom - top + 1;
+        }
     }
-    SDL_Texture* trimmed = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!trimmed) return texture;
-    const std::uint32_t* first = &pixels[std::size_t(top) * std::size_t(entry.W) + std::size_t(left)];
-    SDL_UpdateTexture(trimmed, nullptr, first, entry.W * 4);
-    SDL_DestroyTexture(texture);
+    const std::uint32_t* first = pixels + std::size_t(top) * std::size_t(fullW) + std::size_t(left);
     entry.Pixels.resize(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y)
-        std::copy_n(first + std::size_t(y) * std::size_t(entry.W), w, entry.Pixels.begin() + std::ptrdiff_t(y) * w);
+        std::copy_n(first + std::size_t(y) * std::size_t(fullW), w, entry.Pixels.begin() + std::ptrdiff_t(y) * w);
     entry.X = left;
     entry.Y = top;
     entry.W = w;
     entry.H = h;
-    return trimmed;
+}
+
+// The entry's texture, made from its texels when first asked for: the alpha and light blends are
+// mostly blended from the texels without the renderer, and a texture of a big frame costs more in
+// new memory than it is worth then. Null when the renderer refuses.
+SDL_Texture* TextureOf(Entry& entry) {
+    if (entry.Texture || entry.Pixels.empty()) return entry.Texture;
+    entry.Texture =
+        SDL_CreateTexture(CurrentCanvas().Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.W, entry.H);
+    if (entry.Texture) SDL_UpdateTexture(entry.Texture, nullptr, entry.Pixels.data(), entry.W * 4);
+    return entry.Texture;
 }
 
 }  // namespace
@@ -252,22 +287,29 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
         store.Seen.erase(seen);
         store.MadeThisFrame += texels;
         MakeRoom(texels);
-        SDL_Texture* texture = Render(page, p, uv, offsetX, offsetY, w, h);
-        if (!texture) return false;
-        Entry made{texture, 0, 0, w, h, store.Presents, {}};
-        if (!solid) made.Texture = Trim(texture, made);
+        if (!Render(page, p, uv, offsetX, offsetY, w, h)) return false;
+        Entry made{nullptr, 0, 0, w, h, store.Presents, {}};
+        Keep(made, solid);
+        if (solid) {  // drawn by the renderer: its texels are not kept
+            if (!TextureOf(made)) return false;
+            made.Pixels = {};
+        }
         store.Texels += (long long)made.W * made.H;
         found = store.Entries.emplace(key, std::move(made)).first;
     }
     Entry& entry = found->second;
     entry.LastDrawn = store.Presents;
-    out.Texture = entry.Texture;
+    out.Kept = &entry;
     out.Pixels = entry.Pixels.empty() ? nullptr : entry.Pixels.data();
     out.X += entry.X;
     out.Y += entry.Y;
     out.W = entry.W;
     out.H = entry.H;
     return true;
+}
+
+SDL_Texture* PreparedTexture(const PreparedFrame& frame) {
+    return frame.Kept ? TextureOf(*static_cast<Entry*>(frame.Kept)) : nullptr;
 }
 
 void ForgetTransformed(const Image* image) {
