@@ -1,7 +1,7 @@
 #include "framework/graphics_utils.h"
 
-#include "framework/fileutils.h"
-#include "framework/image_loaders.h"
+#include "framework/files/fileutils.h"
+#include "framework/media/image_loaders.h"
 #include "platform/graphics.h"
 #include "platform/image_loaders.h"
 #include "platform/jpeg.h"

@@ -1,6 +1,6 @@
 #include "launcher/download_manager.h"
 
-#include "framework/fileutils.h"
+#include "framework/files/fileutils.h"
 #include "framework/utils.h"
 #include "launcher/art.h"
 #include "launcher/update_signature.h"

@@ -15,8 +15,8 @@
 // the list's files; a download is kept only when its SHA-256 is the signed one as well as its byte
 // sum the listed one.
 #pragma once
-#include "framework/container.h"
-#include "framework/inifile.h"
+#include "framework/files/container.h"
+#include "framework/files/inifile.h"
 #include "framework/object.h"
 #include "platform/signing.h"
 

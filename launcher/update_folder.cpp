@@ -1,6 +1,6 @@
 #include "launcher/update_folder.h"
 
-#include "framework/container.h"
+#include "framework/files/container.h"
 #include "launcher/download_manager.h"
 #include "launcher/update_signature.h"
 #include "platform/files.h"

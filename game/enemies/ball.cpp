@@ -1,7 +1,7 @@
 // The ball and its zap.
 #include "game/enemies/ball.h"
 
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"

@@ -1,7 +1,7 @@
 // The common enemy life: death effects, self-destruction and the registration of every kind.
 #include "game/enemies/enemy.h"
 
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/ball.h"
 #include "game/enemies/bigboss.h"
@@ -10,8 +10,8 @@
 #include "game/enemies/crusher.h"
 #include "game/enemies/endboss.h"
 #include "game/enemies/launcher.h"
-#include "game/enemies/miniboss1.h"
 #include "game/enemies/mines.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/robo.h"

@@ -1,7 +1,7 @@
 // The jellyfish.
 #include "game/enemies/jellyfish.h"
 
-#include "framework/engine.h"
+#include "framework/scene/engine.h"
 #include "game/enemies/mushroom.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"

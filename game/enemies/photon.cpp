@@ -1,11 +1,11 @@
 // The common enemy shot.
 #include "game/enemies/photon.h"
 
-#include "framework/engine.h"
-#include "framework/particles.h"
-#include "framework/playfield.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
+#include "framework/scene/playfield.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
 #include "game/play/gameplayfield.h"
 #include "game/world/globals.h"
 

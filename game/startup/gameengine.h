@@ -8,8 +8,8 @@
 // However large a step, positions stay finite and within one turn; a step that is not a finite
 // number moves nothing, and a layer whose Mulu is 0 or not finite never moves.
 #pragma once
-#include "framework/engine.h"
 #include "framework/object.h"
+#include "framework/scene/engine.h"
 
 class mTLayer;
 

@@ -2,7 +2,7 @@
 #include "interface/menu/control_files.h"
 #include "framework/utils.h"
 
-#include "framework/fileutils.h"
+#include "framework/files/fileutils.h"
 #include "platform/files.h"
 
 #include <cctype>

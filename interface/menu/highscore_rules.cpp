@@ -1,7 +1,7 @@
 // The high-score board's rules (see highscore_rules.h).
 #include "interface/menu/highscore_rules.h"
 
-#include "framework/fileutils.h"
+#include "framework/files/fileutils.h"
 #include "framework/utils.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The menu playfield: its objects, the layout of its pages and its hooks (see menu_playfield.h).
 #include "interface/menu/menu_playfield.h"
 
-#include "framework/fileutils.h"
+#include "framework/files/fileutils.h"
 #include "framework/graphics_utils.h"
-#include "framework/guipage.h"
+#include "framework/gui/guipage.h"
 #include "framework/settings.h"
 #include "interface/menu/boxes.h"
 #include "interface/menu/control_editors.h"

@@ -1,8 +1,8 @@
 #include "interface/widgets/creditbox.h"
 
 #include "framework/graphics_utils.h"
-#include "framework/playfield.h"
-#include "framework/stack2d.h"
+#include "framework/scene/playfield.h"
+#include "framework/scene/stack2d.h"
 #include "interface/widgets/look.h"
 #include "interface/widgets/simple.h"
 #include "platform/graphics.h"

@@ -9,7 +9,7 @@
 // applied through the drawing origin, so an item's own position is never moved back and forth.
 // A ghosted or static credit box draws nothing.
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "framework/list.h"
 #include "platform/font.h"
 

@@ -1,5 +1,5 @@
-#include "framework/container.h"
-#include "framework/resource_loaders.h"
+#include "framework/files/container.h"
+#include "framework/media/resource_loaders.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "framework/fileutils.h"
+#include "framework/files/fileutils.h"
 #include "platform/backend.h"
 #include "platform/bank.h"
 #include "platform/files.h"

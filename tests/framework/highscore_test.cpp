@@ -1,6 +1,6 @@
 // The high-score table: ranking, insertion order of ties, the file's bytes, and loads of damaged,
 // oversized and missing files; a save that fails leaves the previous file as it was.
-#include "framework/highscore.h"
+#include "framework/files/highscore.h"
 
 #include "platform/bank.h"
 #include "tests/support/full_disk.h"

@@ -1,8 +1,8 @@
 // Player profiles: defaults, the twelve owned controls, the start level and joystick ports.
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
 
-#include "framework/input.h"
 #include "framework/settings.h"
+#include "framework/system/input.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 

@@ -1,16 +1,16 @@
 // Scene files and level progress: layer settings, the layer sprite file's bytes, the detail
 // filter, records cut short, image linking; the level file's bytes and validity rules; damaged
 // and oversized files, and saves that fail.
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
 
-#include "framework/container.h"
-#include "framework/fileutils.h"
+#include "framework/files/container.h"
+#include "framework/files/fileutils.h"
 #include "framework/runtime_error.h"
 #include "framework/settings.h"
 #include "platform/bank.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/pictures.h"
 #include "tests/support/scene_fixture.h"
-#include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Effects, widget sounds, queued effects, the music sequencer and sample slices, heard through
 // the platform's mixed buffer on the headless back-end.
-#include "framework/sound.h"
+#include "framework/media/sound.h"
 
 #include "platform/headless.h"
 

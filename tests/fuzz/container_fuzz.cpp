@@ -1,6 +1,6 @@
 // Fuzzes the container reader and the compressed-bank reader with arbitrary bytes: whatever the
 // input, they must return a bank or null without crashing, and never allocate beyond the bound.
-#include "framework/container.h"
+#include "framework/files/container.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzzes the high-score file reader with arbitrary (already unscrambled) bytes: it must stay within
 // its record and name limits, and what it reads must save and read back the same.
-#include "framework/highscore.h"
+#include "framework/files/highscore.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Fuzzes the level-progress reader with arbitrary (already unscrambled) bytes: any input gives a
 // level or 0 by the file's rules, and a written block reads back as its level.
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
 
-#include "framework/container.h"
+#include "framework/files/container.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Fuzzes the layer sprite file reader and the layer settings reader with arbitrary bytes: records
 // stay within what the bytes can hold, the detail filter holds, and what was read writes and
 // reads back as the same sprites.
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "framework/settings.h"
 
 #include <cstddef>

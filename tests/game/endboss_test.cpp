@@ -2,10 +2,10 @@
 // a whole opening-to-closing cycle within a budget (also with a pipe shot away), which parts can
 // be hit when, the fall of the whole machine with either dish, the nuke (the machine stays whole
 // or goes whole), and that nothing of it outlives its fight.
-#include "framework/particles.h"
+#include "framework/graphics_utils.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/endboss.h"
 #include "game/enemies/miniboss2.h"
-#include "framework/graphics_utils.h"
 #include "platform/headless.h"
 #include "platform/pixmap.h"
 #include "platform/png.h"

@@ -1,15 +1,16 @@
 // The game's start-up run headless, with the video settings window's START pressed by a script:
 // the title is reached with its layers, music and the playfield placed for the chosen screen.
-#include "framework/guipage.h"
-#include "framework/layer.h"
-#include "game/play/recording.h"
-#include "interface/menu/entries.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/gui/guipage.h"
+#include "framework/runtime_error.h"
+#include "framework/scene/layer.h"
 #include "game/play/gameplayfield.h"
+#include "game/play/recording.h"
 #include "game/startup/gameengine.h"
 #include "game/startup/gamemain.h"
 #include "game/startup/resources.h"
 #include "game/world/globals.h"
+#include "interface/menu/entries.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -18,7 +19,6 @@
 #include "tests/support/framework_state.h"
 #include "tests/support/game_data.h"
 #include "tests/support/game_harness.h"
-#include "framework/runtime_error.h"
 
 #include <gtest/gtest.h>
 

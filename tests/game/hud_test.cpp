@@ -2,9 +2,9 @@
 // dashboard, the radar and the nuke flash. Banners are checked as the widgets they add; the
 // dashboard, radar and flash by the pixels they leave on a headless screen.
 #include "framework/graphics_utils.h"
-#include "framework/guipage.h"
-#include "framework/image_loaders.h"
-#include "framework/resourcemanager.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/resourcemanager.h"
 #include "game/play/hud.h"
 #include "game/world/letters.h"
 #include "interface/menu/menu_style.h"

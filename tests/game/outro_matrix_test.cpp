@@ -2,17 +2,17 @@
 // in a burst instead), the ring from NORMAL on, the debris at ALL only (every second death, as the
 // explosion spawners are throttled), and the death sound at the kind's rate, placed by side and
 // distance. A new enemy kind joins by adding its row.
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/ball.h"
 #include "game/enemies/bigboss.h"
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/endboss.h"
-#include "game/enemies/launcher.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
-#include "game/enemies/miniboss1.h"
+#include "game/enemies/launcher.h"
 #include "game/enemies/mines.h"
+#include "game/enemies/miniboss1.h"
 #include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
 #include "game/enemies/photon.h"

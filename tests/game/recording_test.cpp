@@ -2,8 +2,8 @@
 // packet streaming, bad and missing files, drawing a frame, and the installation's sequences.
 #include "game/play/recording.h"
 
-#include "framework/input.h"
-#include "framework/spriteimage.h"
+#include "framework/media/spriteimage.h"
+#include "framework/system/input.h"
 #include "game/play/playership.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

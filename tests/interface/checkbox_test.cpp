@@ -4,7 +4,7 @@
 #include "interface/widgets/checkbox.h"
 
 #include "framework/graphics_utils.h"
-#include "framework/guipage.h"
+#include "framework/gui/guipage.h"
 
 #include "tests/support/widget_fixture.h"
 

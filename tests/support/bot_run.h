@@ -9,9 +9,9 @@
 //
 // Header-only, like the harness.
 #pragma once
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/particles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/laserwall.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"

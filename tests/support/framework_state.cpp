@@ -1,9 +1,9 @@
 #include "tests/support/framework_state.h"
 
-#include "framework/engine.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
+#include "framework/gui/guipage.h"
+#include "framework/scene/engine.h"
 #include "framework/settings.h"
+#include "framework/system/input.h"
 #include "platform/headless.h"
 
 namespace testsupport {

@@ -3,12 +3,12 @@
 // changed between two pictures.
 #pragma once
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
 #include "framework/numbers.h"
-#include "game/world/globals.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "game/play/gameplayfield.h"
+#include "game/world/globals.h"
 #include "platform/pixmap.h"
 
 #include <cstdint>
