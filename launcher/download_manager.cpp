@@ -1,7 +1,9 @@
 #include "launcher/download_manager.h"
 
 #include "framework/files/fileutils.h"
-#include "framework/utils.h"
+#include "framework/system/environment.h"
+#include "framework/system/process.h"
+#include "framework/text.h"
 #include "launcher/art.h"
 #include "launcher/update_signature.h"
 #include "platform/clock.h"

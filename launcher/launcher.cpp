@@ -1,6 +1,6 @@
 #include "launcher/launcher.h"
 
-#include "framework/files/fileutils.h"
+#include "framework/system/environment.h"
 #include "launcher/art.h"
 #include "launcher/download_manager.h"
 #include "platform/builtin_files.h"

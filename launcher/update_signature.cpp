@@ -1,6 +1,6 @@
 #include "launcher/update_signature.h"
 
-#include "framework/utils.h"
+#include "framework/text.h"
 #include "platform/files.h"
 
 #include <algorithm>

@@ -1,38 +1,13 @@
 #include "framework/files/fileutils.h"
-#include "framework/utils.h"
 
-#include "framework/system/input.h"
-#include "platform/environment.h"
+#include "framework/text.h"
 #include "platform/files.h"
-#include "platform/input.h"
-#include "platform/process.h"
 #include "platform/stream.h"
 
 #include <algorithm>
 #include <ctime>
 
-std::string ComputerName;
-std::string UserName;
-std::string FontsFolder;
-std::string TempFolder;
-std::string UserProfileFolder;
-std::string LocalAppDataFolder;
-std::string CommonAppDataFolder;
-std::string DataFolder;
-std::string CurrentFolder;
-
 namespace {
-
-std::string Slashes(std::string s) {
-    std::replace(s.begin(), s.end(), '\\', '/');
-    return s;
-}
-
-
-std::string Absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    return platform::CurrentFolder() + "/" + path;
-}
 
 // folder: the real path to open; shown: the path as it is reported.
 void ListTree(const std::string& folder, const std::string& shown, TextList& list, bool lower, bool files) {
@@ -50,37 +25,9 @@ void ListTree(const std::string& folder, const std::string& shown, TextList& lis
 
 }  // namespace
 
-void InitEnvironmentGlobals() {
-    ComputerName = platform::GetEnvironment("COMPUTERNAME");
-    UserName = platform::GetEnvironment("USERNAME");
-    FontsFolder = GetSpecialFolder(0x14);
-    TempFolder = Slashes(platform::GetEnvironment("TEMP"));
-    UserProfileFolder = Slashes(platform::GetEnvironment("USERPROFILE"));
-    LocalAppDataFolder = GetSpecialFolder(0x1c);
-    CommonAppDataFolder = GetSpecialFolder(0x23);
-    DataFolder = TempFolder;
-    CurrentFolder = Slashes(platform::CurrentFolder());
-    JoystickCount = platform::JoystickCount();
-}
-
-std::string GetSpecialFolder(int csidl) {
-    switch (csidl) {
-        case 0x14: return platform::GetSpecialFolder(platform::SpecialFolder::Fonts);
-        case 0x1c: return platform::GetSpecialFolder(platform::SpecialFolder::LocalAppData);
-        case 0x23: return platform::GetSpecialFolder(platform::SpecialFolder::CommonAppData);
-        default: return "";
-    }
-}
-
-int SetDataFolder(const std::string& application, const std::string& maker) {
-    DataFolder = CommonAppDataFolder + "/" + maker + "/" + application;
-    platform::MakeFolders(DataFolder);
-    return 0;
-}
-
-byte StartDetachedProcess(const std::string& program, const std::vector<std::string>& args) {
-    if (program.empty()) return 0;
-    return platform::StartDetached(platform::FixPath(Absolute(program)), args) ? 1 : 0;
+std::string AbsolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return platform::FixPath(path);
+    return platform::FixPath(platform::CurrentFolder() + "/" + path);
 }
 
 byte FileLoadable(const std::string& path) { return platform::OpenStream(path) ? 1 : 0; }
@@ -106,12 +53,12 @@ std::string FileTimeString(const std::string& path, const std::string& format) {
 }
 
 TextList& ListFolders(const std::string& path, TextList& list, bool lower) {
-    ListTree(path, platform::FixPath(Absolute(path)), list, lower, false);
+    ListTree(path, AbsolutePath(path), list, lower, false);
     return list;
 }
 
 TextList& ListFiles(const std::string& path, TextList& list, bool lower) {
-    ListTree(path, platform::FixPath(Absolute(path)), list, lower, true);
+    ListTree(path, AbsolutePath(path), list, lower, true);
     return list;
 }
 
@@ -129,29 +76,4 @@ bool SaveIntArray(const std::vector<int>& values, const std::string& path) {
     platform::Bank bank(values.size() * 4);
     for (std::size_t i = 0; i < values.size(); ++i) platform::PokeInt(bank, i * 4, values[i]);
     return platform::SaveBank(bank, path);
-}
-
-int RemoteFileSize(const std::string& url) {
-    std::string rest = url.rfind("http::", 0) == 0 ? url.substr(6) : url;
-    std::size_t slash = rest.find('/');
-    if (slash == std::string::npos) return -1;
-    std::string host = rest.substr(0, slash), path = rest.substr(slash);
-    platform::StreamPtr stream = platform::OpenStream("tcp::" + host, platform::OpenMode::ReadWrite);
-    if (!stream) return -1;
-    if (!stream->WriteLine("HEAD " + path + " HTTP/1.0") || !stream->WriteLine("Host: " + host) ||
-        !stream->WriteLine(""))
-        return -1;
-    // A server that talks without end cannot keep us here: the headers we read are bounded.
-    constexpr std::size_t maxHeaderBytes = 65536;
-    std::size_t seen = 0;
-    while (!stream->Eof() && seen < maxHeaderBytes) {
-        std::string line = stream->ReadLine();
-        seen += line.size() + 1;
-        if (line.find("Content-Length:") != std::string::npos) {
-            stream->Close();
-            return TextToInt(line.substr(line.find(':') + 1));
-        }
-    }
-    stream->Close();
-    return -1;
 }

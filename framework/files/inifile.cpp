@@ -1,5 +1,5 @@
 #include "framework/files/inifile.h"
-#include "framework/utils.h"
+#include "framework/text.h"
 
 #include "platform/bank.h"
 #include "platform/files.h"

@@ -9,6 +9,7 @@
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"
 #include "framework/settings.h"
+#include "framework/system/environment.h"
 #include "platform/stream.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 #include "framework/gui/gui.h"
 
-#include "framework/graphics_utils.h"
 #include "framework/gui/guipage.h"
 #include "framework/media/sound.h"
+#include "framework/numbers.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/playfield.h"
+#include "framework/scene/render_state.h"
 #include "framework/system/input.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

@@ -1,9 +1,8 @@
 #include "framework/media/image_loaders.h"
-#include "framework/utils.h"
+#include "framework/files/fileutils.h"
+#include "framework/text.h"
 
 #include "framework/files/container.h"
-#include "framework/files/fileutils.h"
-#include "framework/graphics_utils.h"
 #include "framework/media/decode_ahead.h"
 #include "framework/media/spriteimage.h"
 #include "platform/files.h"

@@ -35,6 +35,9 @@ constexpr int MaxSequenceFrames = 10000;
 // loader; otherwise plain files. Raises mTRuntimeError "<base>xxxx<ext> could not be opened!"
 // when there is no frame 0, or "<frame> could not be opened!" when a frame does not decode.
 std::vector<platform::Pixmap> LoadFrameSequence(const std::string& path, bool packed);
+// An animation image of base0000.ext, base0001.ext ... (plain files, no container). Raises
+// mTRuntimeError "<base>xxxx<ext> could not be opened!" when frame 0 is missing.
+platform::ImagePtr LoadAnimImageSequence(const std::string& path, int flags, byte centre);
 
 std::shared_ptr<mTSpriteImage> LoadSpriteImage(const std::string& path, byte mask, int flags, byte centre);
 std::shared_ptr<mTSpriteImage> LoadSpriteImageStrip(const std::string& path, int cellWidth, int cellHeight,

@@ -3,7 +3,7 @@
 #include "framework/files/fileutils.h"
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"
-#include "framework/utils.h"
+#include "framework/text.h"
 
 #include <cmath>
 

@@ -1,12 +1,13 @@
 // mTLayer, z sorting and scene clearing.
 #include "framework/scene/layer.h"
 
-#include "framework/graphics_utils.h"
 #include "framework/gui/gui.h"
 #include "framework/media/spriteimage.h"
+#include "framework/numbers.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layersprite.h"
 #include "framework/scene/playfield.h"
+#include "framework/scene/render_state.h"
 #include "platform/graphics.h"
 
 namespace {

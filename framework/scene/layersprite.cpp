@@ -5,10 +5,10 @@
 #include "framework/files/inifile.h"
 #include "framework/media/sound.h"
 #include "framework/media/spriteimage.h"
+#include "framework/numbers.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
 #include "framework/scene/playfield.h"
-#include "framework/utils.h"
 #include "platform/graphics.h"
 #include "platform/stream.h"
 
@@ -20,13 +20,6 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 }  // namespace
-
-int TruncToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= double(INT_MAX)) return INT_MAX;
-    if (value <= double(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
-}
 
 double SinDeg(double degrees) { return std::sin(degrees * (Pi / 180.0)); }
 double CosDeg(double degrees) { return std::cos(degrees * (Pi / 180.0)); }

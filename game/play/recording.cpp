@@ -2,11 +2,12 @@
 
 #include "framework/files/playerprofile.h"
 #include "framework/files/scenefiles.h"
-#include "framework/graphics_utils.h"
 #include "framework/media/spriteimage.h"
+#include "framework/numbers.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layersprite.h"
 #include "framework/scene/playfield.h"
+#include "framework/scene/render_state.h"
 #include "framework/system/input.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"

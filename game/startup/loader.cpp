@@ -1,9 +1,9 @@
 #include "game/startup/loader.h"
 
-#include "framework/graphics_utils.h"
 #include "framework/media/decode_ahead.h"
 #include "framework/media/image_loaders.h"
 #include "framework/media/sound_loaders.h"
+#include "framework/scene/drawing.h"
 #include "framework/scene/particles.h"
 #include "game/startup/resources.h"
 #include "platform/graphics.h"

@@ -2,8 +2,8 @@
 #include "interface/menu/menu_playfield.h"
 
 #include "framework/files/fileutils.h"
-#include "framework/graphics_utils.h"
 #include "framework/gui/guipage.h"
+#include "framework/media/images.h"
 #include "framework/settings.h"
 #include "interface/menu/boxes.h"
 #include "interface/menu/control_editors.h"

@@ -1,6 +1,6 @@
 #include "interface/widgets/creditbox.h"
 
-#include "framework/graphics_utils.h"
+#include "framework/scene/drawing.h"
 #include "framework/scene/playfield.h"
 #include "framework/scene/stack2d.h"
 #include "interface/widgets/look.h"

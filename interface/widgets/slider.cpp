@@ -1,9 +1,10 @@
 #include "interface/widgets/slider.h"
 
 #include "framework/gui/guipage.h"
+#include "framework/numbers.h"
 #include "framework/scene/playfield.h"
 #include "framework/system/input.h"
-#include "framework/utils.h"
+#include "framework/text.h"
 #include "interface/widgets/look.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -1,4 +1,7 @@
 #include "framework/files/fileutils.h"
+#include "framework/files/remotefile.h"
+#include "framework/system/environment.h"
+#include "framework/system/process.h"
 #include "platform/backend.h"
 #include "platform/bank.h"
 #include "platform/files.h"

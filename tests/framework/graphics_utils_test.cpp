@@ -1,9 +1,13 @@
 // Graphics utilities on the headless back-end: aspect ratios, clipped viewports, the render-state
 // save, progress bars and word wrapping (tables), box images with transparent corners, rectangle
 // copies, gradients, image savers, the window icon, and plain sprites.
-#include "framework/graphics_utils.h"
 #include "framework/media/fonts.h"
+#include "framework/media/images.h"
 #include "framework/media/spriteimage.h"
+#include "framework/scene/drawing.h"
+#include "framework/scene/render_state.h"
+#include "framework/scene/sprite.h"
+#include "framework/system/display.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"

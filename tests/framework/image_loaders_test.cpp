@@ -2,7 +2,6 @@
 // the sequence), white flash copies, centred handles, lower-cased paths, and the run-time error
 // with its exact text when an image cannot be opened.
 #include "framework/files/container.h"
-#include "framework/graphics_utils.h"
 #include "framework/media/image_loaders.h"
 #include "framework/media/spriteimage.h"
 #include "framework/scene/engine.h"

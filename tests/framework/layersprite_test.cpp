@@ -2,7 +2,6 @@
 #include "framework/scene/layersprite.h"
 
 #include "framework/media/sound.h"
-#include "framework/utils.h"
 #include "platform/bank.h"
 #include "platform/stream.h"
 #include "tests/support/scene_fixture.h"

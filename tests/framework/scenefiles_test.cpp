@@ -4,9 +4,9 @@
 #include "framework/files/scenefiles.h"
 
 #include "framework/files/container.h"
-#include "framework/files/fileutils.h"
 #include "framework/runtime_error.h"
 #include "framework/settings.h"
+#include "framework/system/environment.h"
 #include "platform/bank.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/pictures.h"

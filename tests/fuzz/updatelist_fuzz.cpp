@@ -4,7 +4,7 @@
 // the cache and the installation, sizes within the limits, and no two entries land on one file or
 // one on a folder of another; every line of four fields is either accepted or refused, and its
 // number fields read as plain decimals or not at all.
-#include "framework/utils.h"
+#include "framework/text.h"
 #include "launcher/download_manager.h"
 
 #include <algorithm>

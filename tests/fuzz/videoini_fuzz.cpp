@@ -3,8 +3,8 @@
 // stays a whole position within its range and so does every setting it drives; saving keeps the
 // file's other lines, and the saved file loads back as the same choices.
 #include "framework/files/inifile.h"
-#include "framework/graphics_utils.h"
 #include "framework/settings.h"
+#include "framework/system/display.h"
 #include "interface/video/screenmodes.h"
 #include "interface/video/video_settings.h"
 #include "platform/backend.h"

@@ -1,9 +1,10 @@
 // The big boss: when its spawner lets it come, what it brings (ring, music, images), the ring's
 // lock-on after each fallen cannon, the cannons' fire, the bullets' burst into shrapnel, the body's
 // immunity while a cannon lives, and that nothing of it stays alive after its fight.
+#include "framework/media/images.h"
+#include "framework/numbers.h"
 #include "game/enemies/bigboss.h"
 #include "game/play/playership.h"
-#include "framework/graphics_utils.h"
 #include "game/startup/gamemain.h"
 #include "platform/pixmap.h"
 #include "platform/png.h"

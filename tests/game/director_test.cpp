@@ -2,8 +2,9 @@
 // level with its saved progress, Esc back to the title, a lost life, game over with the high-score
 // offer, the last level and the next round, the dashboard's pod count, and the attract sequences
 // that only a 60 Hz screen plays. Every wait has a budget of updates.
-#include "framework/files/fileutils.h"
+#include "framework/files/container.h"
 #include "framework/files/scenefiles.h"
+#include "framework/system/environment.h"
 #include "interface/menu/highscore_board.h"
 #include "platform/dialogs.h"
 #include "tests/support/game_harness.h"

@@ -2,7 +2,8 @@
 // a whole opening-to-closing cycle within a budget (also with a pipe shot away), which parts can
 // be hit when, the fall of the whole machine with either dish, the nuke (the machine stays whole
 // or goes whole), and that nothing of it outlives its fight.
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
+#include "framework/numbers.h"
 #include "framework/scene/particles.h"
 #include "game/enemies/endboss.h"
 #include "game/enemies/miniboss2.h"

@@ -5,7 +5,7 @@
 // between its emitters, the rocket container's riders sit on its ring, the launcher's rocket hangs
 // over its open dome, the wall segments (whose pictures the game never loads) show nothing, and
 // the ship still shows.
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
 #include "framework/scene/engine.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"

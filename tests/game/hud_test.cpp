@@ -1,10 +1,11 @@
 // What the game playfield draws over the scene: banners of letter pictures, tally lines, the
 // dashboard, the radar and the nuke flash. Banners are checked as the widgets they add; the
 // dashboard, radar and flash by the pixels they leave on a headless screen.
-#include "framework/graphics_utils.h"
 #include "framework/gui/guipage.h"
 #include "framework/media/image_loaders.h"
+#include "framework/media/images.h"
 #include "framework/media/resourcemanager.h"
+#include "framework/scene/drawing.h"
 #include "game/play/hud.h"
 #include "game/world/letters.h"
 #include "interface/menu/menu_style.h"

@@ -1,9 +1,10 @@
 // The first mini boss: when its spawner lets it come, its cannons by level, its wait at the gate,
 // its bobbing, the body's immunity while a cannon lives, its ring's lock-on, and that nothing of it
 // stays alive after its fight.
+#include "framework/media/images.h"
+#include "framework/numbers.h"
 #include "game/enemies/miniboss1.h"
 #include "game/play/playership.h"
-#include "framework/graphics_utils.h"
 #include "game/startup/gamemain.h"
 #include "platform/pixmap.h"
 #include "platform/png.h"

@@ -2,6 +2,7 @@
 // packet streaming, bad and missing files, drawing a frame, and the installation's sequences.
 #include "game/play/recording.h"
 
+#include "framework/media/images.h"
 #include "framework/media/spriteimage.h"
 #include "framework/system/input.h"
 #include "game/play/playership.h"

@@ -3,7 +3,7 @@
 // with enemies and the dashboard, and the game-over banner. Each picture is also checked for what
 // it must show.
 #include "framework/files/scenefiles.h"
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
 #include "framework/media/spriteimage.h"
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"

@@ -4,11 +4,12 @@
 #include "interface/video/video_settings.h"
 
 #include "framework/files/inifile.h"
-#include "framework/graphics_utils.h"
 #include "framework/gui/guipage.h"
 #include "framework/media/fonts.h"
+#include "framework/media/images.h"
 #include "framework/scene/engine.h"
 #include "framework/settings.h"
+#include "framework/system/display.h"
 #include "interface/widgets/look.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"

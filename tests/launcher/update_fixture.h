@@ -3,7 +3,7 @@
 // throwaway signing key that the installation's "launcher.ini" trusts, and a loopback HTTP server
 // that serves an update folder built and signed by MakeUpdateFolder.
 #pragma once
-#include "framework/files/fileutils.h"
+#include "framework/system/environment.h"
 #include "launcher/art.h"
 #include "launcher/download_manager.h"
 #include "launcher/launcher.h"

@@ -8,6 +8,7 @@
 //   INSTANTIATE_TEST_SUITE_P(Media, BadFiles, badfiles::Cases({badfiles::kWav}), badfiles::CaseName);
 // Header-only: the support library does not link the game.
 #pragma once
+#include "framework/files/container.h"
 #include "framework/files/highscore.h"
 #include "framework/files/scenefiles.h"
 #include "interface/menu/control_files.h"

@@ -11,11 +11,9 @@
 // Header-only: the support library does not link the game. The destructor puts every game global
 // back, so harnesses of one test program do not leak into each other.
 #pragma once
-#include "framework/files/fileutils.h"
 #include "framework/files/highscore.h"
 #include "framework/files/playerprofile.h"
 #include "framework/files/scenefiles.h"
-#include "framework/graphics_utils.h"
 #include "framework/gui/guipage.h"
 #include "framework/media/sound.h"
 #include "framework/media/spriteimage.h"
@@ -23,6 +21,8 @@
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"
 #include "framework/settings.h"
+#include "framework/system/display.h"
+#include "framework/system/environment.h"
 #include "framework/system/input.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"

@@ -4,15 +4,15 @@
 // controls, one player), a private data folder and an empty high-score table. Pass() runs one
 // engine update and one render, as the run loop does.
 #pragma once
-#include "framework/files/fileutils.h"
 #include "framework/files/highscore.h"
 #include "framework/files/playerprofile.h"
-#include "framework/graphics_utils.h"
 #include "framework/gui/guipage.h"
+#include "framework/media/images.h"
 #include "framework/media/resourcemanager.h"
 #include "framework/media/spriteimage.h"
 #include "framework/scene/engine.h"
 #include "framework/settings.h"
+#include "framework/system/environment.h"
 #include "framework/system/input.h"
 #include "interface/menu/boxes.h"
 #include "interface/menu/control_editors.h"
