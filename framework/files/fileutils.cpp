@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/stream.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -76,4 +76,19 @@ bool SaveIntArray(const std::vector<int>& values, const std::string& path) {
     platform::Bank bank(values.size() * 4);
     for (std::size_t i = 0; i < values.size(); ++i) platform::PokeInt(bank, i * 4, values[i]);
     return platform::SaveBank(bank, path);
+}
+
+ReadResult ReadLimited(const std::string& path, std::size_t limit, Bank& out) {
+    platform::StreamPtr stream = platform::ReadStream(path);
+    if (!stream) return ReadResult::Missing;
+    if (stream->Size() > std::int64_t(limit)) return ReadResult::TooLarge;
+    out.clear();
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const std::size_t got = stream->Read(chunk, sizeof chunk);
+        if (got == 0) break;
+        if (out.size() + got > limit) return ReadResult::TooLarge;
+        out.insert(out.end(), chunk, chunk + got);
+    }
+    return ReadResult::Read;
 }

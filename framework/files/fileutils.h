@@ -1,10 +1,12 @@
 // The framework's file utilities: existence and checksum tests, file times, recursive folder
-// listings, int arrays in files, and absolute paths. Paths use "/".
+// listings, int arrays in files, absolute paths, and reading a small file under a bound. Paths
+// use "/".
 #pragma once
 #include "framework/files/container.h"
 #include "framework/files/inifile.h"
 #include "framework/object.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,3 +29,8 @@ TextList& ListFiles(const std::string& path, TextList& list, bool lower);
 // saving writes them atomically.
 std::vector<int> LoadIntArray(const std::string& path);
 bool SaveIntArray(const std::vector<int>& values, const std::string& path);
+
+enum class ReadResult { Missing, TooLarge, Read };
+// Reads at most limit bytes of the source (a path or "incbin::" name) into out; a source that holds
+// more is refused before it can make us allocate its size.
+ReadResult ReadLimited(const std::string& path, std::size_t limit, Bank& out);

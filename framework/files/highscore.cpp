@@ -1,36 +1,13 @@
 #include "framework/files/highscore.h"
 
 #include "framework/files/container.h"
+#include "framework/files/fileutils.h"
 #include "platform/stream.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-
-namespace {
-
-enum class ReadResult { Missing, TooLarge, Read };
-
-// Reads at most limit bytes of the source; a source that holds more is refused before it can make
-// us allocate its size.
-ReadResult ReadLimited(const std::string& path, std::size_t limit, Bank& out) {
-    platform::StreamPtr stream = platform::ReadStream(path);
-    if (!stream) return ReadResult::Missing;
-    const std::int64_t size = stream->Size();
-    if (size > std::int64_t(limit)) return ReadResult::TooLarge;
-    out.clear();
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const std::size_t got = stream->Read(chunk, sizeof chunk);
-        if (got == 0) break;
-        if (out.size() + got > limit) return ReadResult::TooLarge;
-        out.insert(out.end(), chunk, chunk + got);
-    }
-    return ReadResult::Read;
-}
-
-}  // namespace
 
 int ResetHighScores(const std::string& name, int count) {
     HighScores.Clear();

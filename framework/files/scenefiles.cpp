@@ -19,25 +19,6 @@
 
 namespace {
 
-enum class ReadResult { Missing, TooLarge, Read };
-
-// Reads at most limit bytes of the source (a path or "incbin::" name); a source that holds more
-// is refused before it can make us allocate its size.
-ReadResult ReadLimited(const std::string& path, std::size_t limit, Bank& out) {
-    platform::StreamPtr stream = platform::ReadStream(path);
-    if (!stream) return ReadResult::Missing;
-    if (stream->Size() > std::int64_t(limit)) return ReadResult::TooLarge;
-    out.clear();
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const std::size_t got = stream->Read(chunk, sizeof chunk);
-        if (got == 0) break;
-        if (out.size() + got > limit) return ReadResult::TooLarge;
-        out.insert(out.end(), chunk, chunk + got);
-    }
-    return ReadResult::Read;
-}
-
 mTLayer* LayerOrCurrent(mTLayer* layer) {
     if (!layer && CurrentEngine) layer = CurrentEngine->LayerPointer.get();
     return layer;
