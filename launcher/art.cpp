@@ -6,6 +6,9 @@
 #include "framework/system/display.h"
 #include "platform/graphics.h"
 
+#include <algorithm>
+#include <climits>
+
 bool LauncherDrawingEnabled = true;
 std::array<platform::ImagePtr, 4> LauncherImages;
 platform::FontPtr LauncherFont;
@@ -22,8 +25,15 @@ void LoadLauncherArt() {
 
 byte SetLauncherWindowIcon(const std::string& path) { return SetWindowIcon(path); }
 
-void DrawLauncherBar(float x, float y, float width, float height, int value, int maximum, int r, int g, int b) {
-    DrawProgressBar(x, y, width, height, value, maximum, byte(r), byte(g), byte(b));
+void DrawLauncherBar(float x, float y, float width, float height, std::int64_t value, std::int64_t maximum, int r,
+                     int g, int b) {
+    value = std::clamp<std::int64_t>(value, 0, std::max<std::int64_t>(maximum, 0));
+    // Past what an int holds, both are scaled down alike (the bar shows their ratio).
+    while (maximum > INT_MAX) {
+        value /= 2;
+        maximum /= 2;
+    }
+    DrawProgressBar(x, y, width, height, int(value), int(maximum), byte(r), byte(g), byte(b));
 }
 
 void DrawGlowFrame(float x, float y, float width, float height) {

@@ -6,6 +6,7 @@
 #include "platform/image.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 // When false, the progress screens draw nothing and present nothing.
@@ -23,8 +24,10 @@ extern platform::FontPtr LauncherBigFont;   // the same at size 24
 void LoadLauncherArt();
 // Puts the icon file on the window; 0 when it is missing or cannot be used.
 byte SetLauncherWindowIcon(const std::string& path);
-// A progress bar: the box in half the colour, the filled part (value of maximum) in the colour.
-void DrawLauncherBar(float x, float y, float width, float height, int value, int maximum, int r, int g, int b);
+// A progress bar: the box in half the colour, the filled part (value of maximum, clamped to it) in
+// the colour. Counts of any size are scaled to what the drawing takes.
+void DrawLauncherBar(float x, float y, float width, float height, std::int64_t value, std::int64_t maximum, int r,
+                     int g, int b);
 // The glow box's stand-in when its pictures are missing: nested translucent frames fading outward.
 void DrawGlowFrame(float x, float y, float width, float height);
 // Text centred horizontally on the screen at y.

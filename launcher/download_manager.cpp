@@ -10,21 +10,19 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/process.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <set>
 
 
 byte StripUpdateSuffix = 0;
 std::string BuiltInUpdateKey = QUELLAR_UPDATE_PUBLIC_KEY;
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,87 +42,94 @@ std::vector<std::string> SplitFields(const std::string& line) {
     return fields;
 }
 
-// Net limits for one download, put back when it ends.
-class ScopedBodyLimit {
+// Net limits for one download, put back when it ends: the body is capped at maxBody (which
+// replaces the streams' own cap, so a body one byte over a listed 256 MB is still seen as over),
+// and every wait asks the interrupt.
+class ScopedNetLimits {
 public:
-    explicit ScopedBodyLimit(std::size_t maxBody) : saved_(platform::GetNetLimits()) {
+    ScopedNetLimits(std::size_t maxBody, std::function<bool()> interrupt) : saved_(platform::GetNetLimits()) {
         platform::NetLimits limits = saved_;
-        limits.MaxBody = std::min(limits.MaxBody, maxBody);
+        limits.MaxBody = maxBody;
+        limits.Interrupt = std::move(interrupt);
         platform::SetNetLimits(limits);
     }
-    ~ScopedBodyLimit() { platform::SetNetLimits(saved_); }
-    ScopedBodyLimit(const ScopedBodyLimit&) = delete;
-    ScopedBodyLimit& operator=(const ScopedBodyLimit&) = delete;
+    ~ScopedNetLimits() { platform::SetNetLimits(saved_); }
+    ScopedNetLimits(const ScopedNetLimits&) = delete;
+    ScopedNetLimits& operator=(const ScopedNetLimits&) = delete;
 
 private:
     platform::NetLimits saved_;
 };
 
-// Makes every folder of a relative path below the current folder, refusing to pass through
-// anything that is not a real folder (a link could lead outside the installation).
-bool MakeRealFolders(const std::string& relative) {
-    if (relative.empty()) return true;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t slash = relative.find('/', start);
-        std::string part = relative.substr(0, slash);
-        platform::FileKind kind = platform::GetFileKind(part, true);
-        if (kind == platform::FileKind::None) {
-            if (!platform::MakeFolder(part) || platform::GetFileKind(part, true) != platform::FileKind::Folder)
-                return false;
-        } else if (kind != platform::FileKind::Folder) {
-            return false;
-        }
-        if (slash == std::string::npos) return true;
-        start = slash + 1;
-    }
-}
-
-// Cache files are written without waiting for the disk: the cache is private, and every file is
-// checked against its listed size and sum again before it is installed (which is durable).
-bool SaveToCache(const Bank& bank, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bank.data()), std::streamsize(bank.size()));
-    out.close();
-    return bool(out);
-}
-
-// Replaces the file by a temporary file beside it and a rename, so it is always either the old or
-// the new file. Not flushed to disk file by file: a file torn by a power cut no longer matches its
-// listed sum, so the next check finds it and fetches it again.
-bool InstallFile(const std::string& target, const std::vector<std::uint8_t>& bytes, fs::perms mode) {
-    const std::string temp = target + TemporarySuffix;
-    std::error_code error;
-    fs::remove(temp, error);   // a link left there is removed, never written through
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, error);
-            return false;
-        }
-    }
-    fs::permissions(temp, mode, fs::perm_options::replace, error);
-    fs::rename(temp, target, error);
-    if (error) fs::remove(temp, error);
-    return !error;
-}
+// Modes given explicitly, whatever the umask: the cache is private; the installation's new
+// folders and files are readable by all, its programs executable by all.
+constexpr unsigned CacheFolderMode = 0700, CacheFileMode = 0600;
+constexpr unsigned InstalledFolderMode = 0755, InstalledFileMode = 0644, InstalledProgramMode = 0755;
 
 // The programs of the installation are made executable when they are new.
 bool IsProgramName(const std::string& name) { return name == "quellar" || name == "launcher"; }
 
-// Installs bytes as target: a file keeps its mode, a new one is readable by all (and executable
-// when it is one of the programs). False when a folder stands there or the write fails.
-bool InstallBytes(const std::string& target, const std::vector<std::uint8_t>& bytes, bool program) {
-    platform::FileKind kind = platform::GetFileKind(target, true);
-    if (kind == platform::FileKind::Folder) return false;
-    auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
-    if (kind == platform::FileKind::File)
-        mode = fs::status(target).permissions() & fs::perms::all;
-    else if (program)
-        mode |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-    return InstallFile(target, bytes, mode);
+// Puts bytes beside name in the folder as its temporary file: with the mode of the file it will
+// replace, or the mode of a new one. False when a folder stands at the name or the write fails
+// (nothing is then left behind).
+bool StageFile(const platform::Folder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes,
+               bool program) {
+    const platform::Folder::Entry there = folder.Status(name);
+    if (there.Kind == platform::FileKind::Folder) return false;
+    const unsigned mode = there.Kind == platform::FileKind::File ? there.Mode
+                          : program                             ? InstalledProgramMode
+                                                                : InstalledFileMode;
+    return folder.WriteFile(name + TemporarySuffix, bytes.data(), bytes.size(), mode);
+}
+
+// Replaces name by its staged temporary file, so it is always either the old or the new file; a
+// temporary file that cannot take its place is removed. Not flushed to disk file by file: a file
+// torn by a power cut no longer matches its listed sum, so the next check fetches it again.
+bool CommitFile(const platform::Folder& folder, const std::string& name) {
+    if (folder.Rename(name + TemporarySuffix, name)) return true;
+    folder.Remove(name + TemporarySuffix);
+    return false;
+}
+
+bool InstallBytes(const platform::Folder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                  bool program) {
+    return StageFile(folder, name, bytes, program) && CommitFile(folder, name);
+}
+
+// The byte sum of what the stream gives, read in pieces.
+int StreamSum(platform::Stream& stream) {
+    std::uint32_t sum = 0;
+    std::uint8_t chunk[65536];
+    while (std::size_t got = stream.Read(chunk, sizeof chunk))
+        for (std::size_t i = 0; i < got; ++i) sum += chunk[i];
+    return int(sum);
+}
+
+// Copies the source folder's entries into the destination (both held by their handles) with every
+// ".update" removed from their names; see CopyUpdateDirTree. failed gets the name (relative to
+// the copy) of what could not be copied.
+byte CopyTreeBetween(const platform::Folder& source, const platform::Folder& destination, bool installation,
+                     const std::string& prefix, std::string& failed) {
+    for (const platform::FolderEntry& entry : source.List()) {
+        const std::string target = RemoveAll(entry.Name, ".update");
+        failed = prefix + (target.empty() ? entry.Name : target);
+        // A name of nothing but ".update" parts would stand for the folder itself or its parent.
+        if (target.empty() || target == "." || target == "..") return 0;
+        if (entry.Kind == platform::FileKind::Folder) {
+            // Every folder written into is a real one: a link in the destination could lead anywhere.
+            platform::Folder into = destination.OpenFolder(target);
+            if (!into && destination.Status(target).Kind == platform::FileKind::None)
+                into = destination.MakeFolders(target, InstalledFolderMode);
+            const platform::Folder from = source.OpenFolder(entry.Name);
+            if (!into || !from || !CopyTreeBetween(from, into, false, prefix + target + "/", failed)) return 0;
+        } else if (entry.Kind == platform::FileKind::File) {
+            auto bytes = source.ReadFile(entry.Name, std::size_t(mTDownloadManager::MaxListedSize));
+            if (!bytes || !InstallBytes(destination, target, *bytes, installation && IsProgramName(target))) return 0;
+        }
+        // Links are neither followed nor copied.
+    }
+    failed.clear();
+    return 1;
 }
 
 }  // namespace
@@ -182,32 +187,58 @@ std::vector<std::string> ListedNames(const TextList& lines) {
     return names;
 }
 
+std::string EncodedListedName(const std::string& name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            encoded += char(c);
+        } else {
+            encoded += '%';
+            encoded += hex[c >> 4];
+            encoded += hex[c & 15];
+        }
+    }
+    return encoded;
+}
+
 // ---- mTDownloadManager --------------------------------------------------------------------------
 
 mTDownloadManager::mTDownloadManager() : Cache(TempFolder + "/brinmoor/cache"), CacheRoot(TempFolder) {}
 
+mTDownloadManager::~mTDownloadManager() { ReleaseCache(); }
+
 bool mTDownloadManager::InstalledMatches(const mTDownloadManager_Database& entry) {
-    if (platform::GetFileKind(entry.InstalledRootFile, true) != platform::FileKind::File) return false;
+    // Looked at from the installation's handle: a link, in place of the file or of a folder on the
+    // way, is never followed (and so always differs).
+    const platform::Folder installation = platform::Folder::Open(".");
+    const platform::Folder::Entry installed = installation.Status(entry.InstalledRootFile);
     // A file of another size than the listed one differs: no need to read it.
-    if (platform::FileSize(entry.InstalledRootFile) != entry.Size) return false;
-    return FileSum(entry.InstalledRootFile) == entry.Checksum;
+    if (installed.Kind != platform::FileKind::File || installed.Size != entry.Size) return false;
+    const platform::StreamPtr stream = platform::OpenStreamIn(installation, entry.InstalledRootFile);
+    return stream && StreamSum(*stream) == entry.Checksum;
 }
 
-std::vector<bool> mTDownloadManager::Differing(int& total) const {
+std::vector<bool> mTDownloadManager::Differing(std::int64_t& total) const {
     std::vector<bool> differs;
-    std::int64_t sum = 0;
+    total = 0;
     for (const auto& entry : Database) {
         differs.push_back(!InstalledMatches(*entry));
-        if (differs.back()) sum += entry->SizeCompressed;
+        if (differs.back()) total += entry->SizeCompressed;
     }
-    total = int(std::min<std::int64_t>(sum, INT_MAX));
     return differs;
 }
 
 int mTDownloadManager::CalculateTotalBytes() {
-    int total = 0;
+    std::int64_t total = 0;
     Differing(total);
-    return total;
+    return int(std::min<std::int64_t>(total, INT_MAX));
+}
+
+std::int64_t mTDownloadManager::RemainingBytes() const {
+    return std::clamp<std::int64_t>(TotalBytes - ByteCounter, 0, std::max<std::int64_t>(TotalBytes, 0));
 }
 
 bool ListedNameSet::Add(const std::string& name) {
@@ -240,7 +271,10 @@ int mTDownloadManager::CreateDataBase() {
             continue;
         }
         auto entry = New<mTDownloadManager_Database>();
-        entry->SourcePath = Path.empty() ? Home + "/" + name : Home + "/" + Path + "/" + name;
+        entry->ListedName = name;
+        // The name goes into the request line percent-encoded: a blank, "%", "?" or "#" in it
+        // would otherwise ask for another file.
+        entry->SourcePath = ServerBase() + "/" + EncodedListedName(name);
         entry->IncomingFile = Cache + "/" + name;
         entry->InstalledRootFile = installed;
         entry->Checksum = int(std::uint32_t(*checksum));
@@ -254,26 +288,70 @@ int mTDownloadManager::CreateDataBase() {
     return 0;
 }
 
-int mTDownloadManager::ClearCache() {
+bool mTDownloadManager::OpenCache(bool clear) {
+    ReleaseCache();
+    cacheRoot_ = platform::Folder::Open(CacheRoot);
+    // The named cache serves only when nobody else can steer any folder on the way to it: the
+    // temporary folder (its owner root or this user, writable by others only when sticky), and
+    // below it folders of this user's that nobody else can write, the cache itself of mode 0700.
+    // It is looked at and emptied only through the handles so checked, never by its path. A
+    // named cache that fails is left exactly as it is.
+    const std::string root = platform::FixPath(CacheRoot), named = platform::FixPath(Cache);
+    const bool below = !root.empty() && root != "/" && named.size() > root.size() + 1 &&
+                       named.compare(0, root.size() + 1, root + "/") == 0;
+    if (cacheRoot_ && cacheRoot_.IsSafeRoot() && below) {
+        platform::Folder cache = platform::OpenPrivateFolder(cacheRoot_, named.substr(root.size() + 1));
+        if (cache && (!clear || cache.Clear())) cacheHandle_ = std::move(cache);
+    }
+    // Otherwise the run works in a fresh folder of its own, removed again at its end.
+    if (!cacheHandle_ && cacheRoot_) {
+        std::string name;
+        platform::Folder fresh = cacheRoot_.MakeTemporaryFolder("quellar-update-", name);
+        if (fresh) {
+            cacheHandle_ = std::move(fresh);
+            TemporaryCache = name;
+            Cache = CacheRoot + "/" + name;
+            for (const auto& entry : Database) {
+                entry->IncomingFile = Cache + "/" + entry->ListedName;
+                entry->IncomingDir = platform::ExtractFolder(entry->IncomingFile);
+            }
+        }
+    }
+    CacheReady = bool(cacheHandle_);
+    return CacheReady;
+}
+
+void mTDownloadManager::ReleaseCache() {
+    if (!TemporaryCache.empty() && cacheHandle_ && cacheRoot_) {
+        // Emptied through its own handle; by its name only the empty folder is removed.
+        cacheHandle_.Clear();
+        cacheRoot_.RemoveEmptyFolder(TemporaryCache);
+    }
+    TemporaryCache.clear();
+    cacheHandle_ = {};
+    cacheRoot_ = {};
     CacheReady = false;
-    platform::DeleteTree(Cache);
+}
+
+int mTDownloadManager::ClearCache() {
+    OpenCache(true);
     return 0;
 }
 
 int mTDownloadManager::CreateIncomingDirs() {
-    // The cache itself is private: made (or taken over) only when it is a real folder of ours.
-    CacheReady = platform::MakePrivateFolder(CacheRoot, Cache);
+    if (!CacheReady) OpenCache(false);
     if (!CacheReady) return 0;
     for (const auto& entry : Database) {
-        if (entry->IncomingDir.empty() || entry->IncomingDir == Cache) continue;
-        platform::MakePrivateFolder(Cache, entry->IncomingDir);
+        const std::string folder = platform::ExtractFolder(entry->ListedName);
+        if (!folder.empty()) cacheHandle_.MakeFolders(folder, CacheFolderMode);
     }
     return 0;
 }
 
 int mTDownloadManager::CreateInstallationDirs() {
+    const platform::Folder installation = platform::Folder::Open(".");
     for (const auto& entry : Database)
-        if (!entry->UnInstalledRootDir.empty()) MakeRealFolders(entry->UnInstalledRootDir);
+        if (!entry->UnInstalledRootDir.empty()) installation.MakeFolders(entry->UnInstalledRootDir, InstalledFolderMode);
     return 0;
 }
 
@@ -287,9 +365,10 @@ std::string mTDownloadManager::ServerBase() const { return Path.empty() ? Home :
 byte mTDownloadManager::DownloadFilelist() {
     BankPtr bank;
     {
-        ScopedBodyLimit limit(MaxFilelistSize);
+        ScopedNetLimits limits(MaxFilelistSize, Interrupt());
         bank = LoadBank(ServerBase() + "/launcher.dat");
     }
+    if (closeRequested_) EndRun();
     if (!bank) return 0;
     FilelistBytes = *bank;
     if (FilelistCompressionEnabled) {
@@ -315,9 +394,10 @@ byte mTDownloadManager::VerifyFilelist() {
     if (!PublicKey) return 0;
     BankPtr signature;
     {
-        ScopedBodyLimit limit(MaxUpdateSignatureSize);
+        ScopedNetLimits limits(MaxUpdateSignatureSize, Interrupt());
         signature = LoadBank(ServerBase() + "/launcher.sig", MaxUpdateSignatureSize);
     }
+    if (closeRequested_) EndRun();
     if (!signature) return 0;
     auto digests =
         VerifyUpdateSignature(signature->data(), signature->size(), FilelistBytes, ListedNames(Filelist), *PublicKey);
@@ -326,20 +406,34 @@ byte mTDownloadManager::VerifyFilelist() {
     return 1;
 }
 
+bool mTDownloadManager::CloseRequested() {
+    if (!closeRequested_ && platform::AppTerminate()) closeRequested_ = true;
+    return closeRequested_;
+}
+
+std::function<bool()> mTDownloadManager::Interrupt() {
+    return [this] { return CloseRequested(); };
+}
+
+void mTDownloadManager::EndRun() {
+    ReleaseCache();
+    platform::End(0);
+}
+
 void mTDownloadManager::Progress(std::size_t bytes) {
-    ByteCounter += int(bytes);
+    ByteCounter += std::int64_t(bytes);
     sinceCheck_ += bytes;
     sinceRedraw_ += bytes;
     if (sinceCheck_ >= std::size_t(RedrawBytes)) {
         sinceCheck_ = 0;
-        if (platform::AppTerminate()) platform::End(0);
+        if (CloseRequested()) EndRun();
     }
     if (sinceRedraw_ >= std::size_t(RedrawBytes)) Redraw(false);
 }
 
 void mTDownloadManager::Redraw(bool always) {
     // Many small files may never reach RedrawBytes: the close request is looked at here as well.
-    if (platform::AppTerminate()) platform::End(0);
+    if (CloseRequested()) EndRun();
     // A fast connection is not slowed to the drawing rate: at most one redraw a display frame.
     const double now = platform::PreciseMillisecs();
     if (!always && now - lastRedraw_ < RedrawIntervalMs) return;
@@ -354,14 +448,17 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
     const std::size_t cap = std::size_t(entry.SizeCompressed) + 1;
     platform::StreamPtr stream;
     {
-        ScopedBodyLimit limit(cap);
+        // Every wait of the stream, to connect and for data, looks at the close request.
+        ScopedNetLimits limits(cap, Interrupt());
         stream = platform::OpenStream(entry.SourcePath);
     }
-    if (!stream) return 0;
+    // A file that could not be opened still lets the close request be seen and the screen be kept.
     Redraw(false);
-    // The body goes from the socket into the bank as it arrives, RedrawBytes at most at a time, so
-    // the progress and the close request are looked at while it arrives. The bank takes the room
-    // the server states (within the listed size) or grows with the data, never beyond the list.
+    if (!stream) return 0;
+    // The body goes from the socket into the bank as it arrives, RedrawBytes at most at a time and
+    // whatever has come without waiting for more, so the progress and the close request are looked
+    // at while it arrives, however slowly. The bank takes the room the server states (within the
+    // listed size) or grows with the data, never beyond the list.
     platform::Bank packed;
     const std::int64_t stated = stream->Size();
     packed.reserve(stated >= 0 ? std::min(cap, std::size_t(stated) + 1) : std::min(cap, std::size_t(65536)));
@@ -369,7 +466,7 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
     sinceCheck_ = 0;
     while (packed.size() < cap) {
         const std::size_t want = std::min(std::size_t(RedrawBytes) - sinceCheck_, cap - packed.size());
-        const std::size_t got = stream->Read(chunk, want);
+        const std::size_t got = stream->ReadSome(chunk, want);
         if (got == 0) break;
         if (packed.size() + got > packed.capacity())
             packed.reserve(std::min(cap, std::max(packed.size() + got, packed.capacity() * 2)));
@@ -388,7 +485,9 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
         Unverified.push_back(entry.InstalledRootFile);
         return 0;
     }
-    return SaveToCache(*unpacked, entry.IncomingFile) ? 1 : 0;
+    // Cache files are written without waiting for the disk: every file is checked against its
+    // listed size, sum and digest again before it is installed (which is durable).
+    return cacheHandle_.WriteFile(entry.ListedName, unpacked->data(), unpacked->size(), CacheFileMode) ? 1 : 0;
 }
 
 int mTDownloadManager::Downloading() {
@@ -423,53 +522,78 @@ byte CopyUpdateDir(const std::string& source, const std::string& destination) {
 }
 
 byte CopyUpdateDirTree(const std::string& source, const std::string& destination) {
-    // Every folder written into is a real one: a link in the destination could lead anywhere.
     if (platform::GetFileKind(destination, true) == platform::FileKind::None) platform::MakeFolder(destination);
     if (platform::GetFileKind(destination, true) != platform::FileKind::Folder) return 0;
     const bool installation = platform::FixPath(destination) == platform::FixPath(platform::CurrentFolder());
-    for (const platform::FolderEntry& entry : platform::ListFolder(source)) {
-        const std::string target = RemoveAll(entry.Name, ".update");
-        // A name of nothing but ".update" parts would stand for the folder itself or its parent.
-        if (target.empty() || target == "." || target == "..") return 0;
-        const std::string from = source + "/" + entry.Name, to = destination + "/" + target;
-        if (entry.Kind == platform::FileKind::Folder) {
-            if (!CopyUpdateDirTree(from, to)) return 0;
-        } else if (entry.Kind == platform::FileKind::File) {
-            auto bytes = platform::ReadWholeFile(from, std::size_t(mTDownloadManager::MaxListedSize));
-            if (!bytes || !InstallBytes(to, *bytes, installation && IsProgramName(target))) return 0;
-        }
-        // Links are neither followed nor copied.
-    }
-    return 1;
+    const platform::Folder from = platform::Folder::Open(source), to = platform::Folder::Open(destination);
+    std::string failed;
+    return from && to ? CopyTreeBetween(from, to, installation, "", failed) : 0;
 }
 
 int mTDownloadManager::InstallUpdates() {
+    NotInstalled.clear();
+    const platform::Folder installation = platform::Folder::Open(".");
     // The cache holds only files whose sum matched (it is emptied at the start of the run and
     // private to it), so with the suffix stripped the whole cache is copied over the installation.
     if (StripUpdateSuffix) {
-        CopyUpdateDir(Cache, platform::CurrentFolder());
+        std::string failed;
+        if (!CacheReady || !installation || !CopyTreeBetween(cacheHandle_, installation, true, "", failed))
+            NotInstalled.push_back(failed.empty() ? Cache : failed);
         return 0;
     }
-    // Only called once every listed file arrived with its sum and signed digest. Each cached copy is
-    // read again and must still have the listed size, sum and digest; its folders must be real
-    // folders inside the installation. A copy larger than listed is not read past its listed size.
-    for (const auto& entry : Fetched) {
-        if (entry->Size < 0) continue;
-        auto bytes = platform::ReadWholeFile(entry->IncomingFile, std::size_t(entry->Size));
-        if (!bytes || bytes->size() != std::size_t(entry->Size) || BankSum(*bytes) != entry->Checksum ||
-            !entry->Digest || platform::Sha256(bytes->data(), bytes->size()) != *entry->Digest)
-            continue;
-        if (!MakeRealFolders(entry->InstalledRootDir)) continue;
-        InstallBytes(entry->InstalledRootFile, *bytes, IsProgramName(entry->InstalledRootFile));
+    // Only called once every listed file arrived with its sum and signed digest. In two steps, so
+    // that the installation stays as consistent as renames allow: first every file is put beside
+    // its target as a temporary file, each cached copy read again and checked for the listed size,
+    // sum and digest, its folders real folders inside the installation, made where missing. Should
+    // any of that fail, the temporary files go again and nothing is replaced. Then each temporary
+    // file takes its target's place, the programs last; should one rename fail, the rest stay as
+    // they were. Either way NotInstalled names the files not installed, the failed one first.
+    std::vector<mTDownloadManager_DatabasePtr> order = Fetched;
+    std::stable_partition(order.begin(), order.end(),
+                          [](const auto& entry) { return !IsProgramName(entry->InstalledRootFile); });
+    struct Staged {
+        platform::Folder Folder;
+        std::string Name;
+    };
+    std::vector<Staged> staged;
+    auto giveUp = [&](std::size_t failed, std::size_t from) {
+        for (std::size_t i = from; i < staged.size(); ++i) staged[i].Folder.Remove(staged[i].Name + TemporarySuffix);
+        NotInstalled.push_back(order[failed]->InstalledRootFile);
+        for (std::size_t i = from; i < order.size(); ++i)
+            if (i != failed) NotInstalled.push_back(order[i]->InstalledRootFile);
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const mTDownloadManager_Database& entry = *order[i];
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (CacheReady && entry.Size >= 0) bytes = cacheHandle_.ReadFile(entry.ListedName, std::size_t(entry.Size));
+        const bool intact = bytes && bytes->size() == std::size_t(entry.Size) && BankSum(*bytes) == entry.Checksum &&
+                            entry.Digest && platform::Sha256(bytes->data(), bytes->size()) == *entry.Digest;
+        platform::Folder folder;
+        if (intact && installation)
+            folder = entry.InstalledRootDir.empty() ? installation.OpenFolder("")
+                                                    : installation.MakeFolders(entry.InstalledRootDir, InstalledFolderMode);
+        const std::string name = platform::StripFolder(entry.InstalledRootFile);
+        if (!folder || !StageFile(folder, name, *bytes, IsProgramName(entry.InstalledRootFile))) {
+            giveUp(i, 0);
+            return 0;
+        }
+        staged.push_back({std::move(folder), name});
     }
+    for (std::size_t i = 0; i < staged.size(); ++i)
+        if (!CommitFile(staged[i].Folder, staged[i].Name)) {
+            giveUp(i, i + 1);
+            break;
+        }
     return 0;
 }
 
 int mTDownloadManager::ExecuteMain(const std::string& file) {
     std::string folder = platform::ExtractFolder(file);
     if (!folder.empty()) platform::ChangeFolder(folder);
-    // The platform's detached start runs the game as the invoking user when this run is elevated.
-    StartDetachedProcess(platform::StripFolder(file));
+    // The game never runs as root: an elevated run starts it as the user who asked for the update,
+    // and when that user is not known it is not started at all (StartRefused then says why).
+    const std::string program = platform::FixPath(platform::CurrentFolder() + "/" + platform::StripFolder(file));
+    platform::StartUnprivileged(program, {}, StartRefused);
     return 0;
 }
 
@@ -492,9 +616,9 @@ byte mTDownloadManager::LocalINI() {
 int mTDownloadManager::Render() {
     if (!LauncherDrawingEnabled || !platform::GraphicsOpen()) return 0;
     platform::Cls();
-    DrawLauncherBar(170, 8, 300, 4, ByteCounter, TotalBytes, 0, 128, 255);
+    DrawLauncherBar(170, 8, 300, 4, TotalBytes - RemainingBytes(), TotalBytes, 0, 128, 255);
     platform::SetColor(0, 128, 255);
-    platform::DrawText("Bytes remaining: " + std::to_string(TotalBytes - ByteCounter), 170, 16);
+    platform::DrawText("Bytes remaining: " + std::to_string(RemainingBytes()), 170, 16);
     platform::Flip(0);
     return 0;
 }
@@ -547,9 +671,9 @@ int TDownloadManager::Render() {
         Timer = platform::Millisecs() + 500;
     }
     platform::SetImageFont(LauncherFont);
-    platform::DrawText("REMAINING BYTES : " + std::to_string(TotalBytes - ByteCounter), x, y - 24);
+    platform::DrawText("REMAINING BYTES : " + std::to_string(RemainingBytes()), x, y - 24);
 
-    DrawLauncherBar(x, y, 208, 23, ByteCounter, TotalBytes, 0, 128, 255);
+    DrawLauncherBar(x, y, 208, 23, TotalBytes - RemainingBytes(), TotalBytes, 0, 128, 255);
     platform::Flip(0);
     return 0;
 }

@@ -5,10 +5,15 @@
 // Everything from the server is untrusted. A listed name is refused (and never requested) when it
 // is empty, absolute, contains "..", ".", an empty folder part, "\", ":" or a control character,
 // repeats an earlier name (without regard to case) or clashes with one as file and folder; numbers
-// must be plain decimals and sizes at most MaxListedSize. Each body
-// is capped at the listed compressed size, its stated unpacked length must equal the listed size,
-// and nothing larger is allocated. Installed paths never pass through a link, so nothing is written
-// outside the cache and the installation (the current folder).
+// must be plain decimals and sizes at most MaxListedSize. A name is requested percent-encoded. Each
+// body is capped at the listed compressed size, its stated unpacked length must equal the listed
+// size, and nothing larger is allocated.
+//
+// The install run may be root, so nothing it writes or deletes is reached through a path that
+// someone else could steer: the cache and the installation are worked in through folder handles
+// (platform::Folder), never through a link. The named cache ($TMPDIR/brinmoor/quellar) serves
+// only when it and every folder on the way to it pass the checks (see OpenCache); otherwise it is
+// left alone and the run works in a fresh private folder of its own, removed at its end.
 //
 // Updates are signed (see launcher/update_signature.h): the list counts only once "launcher.sig"
 // beside it was signed with the trusted public key over the list's exact bytes and names exactly
@@ -18,9 +23,11 @@
 #include "framework/files/container.h"
 #include "framework/files/inifile.h"
 #include "framework/object.h"
+#include "platform/files.h"
 #include "platform/signing.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +50,7 @@ public:
     std::string SourcePath;            // the file's address on the server
     std::string UnInstalledRootDir;    // never set
     std::string UnInstalledRootFile;   // never set
+    std::string ListedName;            // the name as listed: the file's place in the cache
     // The signed SHA-256 of the unpacked file; none: the file is never taken.
     std::optional<platform::Sha256Digest> Digest;
 };
@@ -51,20 +59,26 @@ using mTDownloadManager_DatabasePtr = std::shared_ptr<mTDownloadManager_Database
 class mTDownloadManager : public mTObject {
 public:
     mTDownloadManager();
+    ~mTDownloadManager() override;
 
-    int ByteCounter = 0;                        // bytes received in the current pass
+    std::int64_t ByteCounter = 0;               // bytes received in the current pass
     std::string Cache;                          // TempFolder + "/brinmoor/cache"
     byte FilelistCompressionEnabled = 0;        // the list itself is a CompressedBank
     std::vector<mTDownloadManager_DatabasePtr> Database;   // listed files still to be handled
     std::string Home;                           // "http::" + host[:port]
     TextList Filelist;                          // the lines of the list
-    int TotalBytes = 0;                         // bytes to fetch in the current pass
+    std::int64_t TotalBytes = 0;                // bytes to fetch in the current pass
     std::string Path;                           // the folder on the server below Home
 
     // Entries whose download arrived with the listed sum, in the cache, ready to install.
     std::vector<mTDownloadManager_DatabasePtr> Fetched;
     // Names of list lines refused by CreateDataBase (four fields, but unsafe or malformed).
     std::vector<std::string> Refused;
+    // Set by InstallUpdates: the installed names of the files it could not install, the one that
+    // failed first; empty when every file is in.
+    std::vector<std::string> NotInstalled;
+    // Set by ExecuteMain when the game was not started because it would have run as root: why.
+    std::string StartRefused;
 
     // The public key that updates must be signed with; none: updates are not set up.
     std::optional<platform::SigningPublicKey> PublicKey;
@@ -92,10 +106,30 @@ public:
     // PublicKey, FilelistBytes and the names of Filelist; 1 and SignedDigests filled when it holds.
     virtual byte VerifyFilelist();
 
-    // The folder that holds Cache and that is trusted not to be swapped under us (TempFolder).
+    // The folder that holds Cache (TempFolder).
     std::string CacheRoot;
-    // Set by CreateIncomingDirs once Cache is a private folder of ours; nothing is saved before.
+    // Set once the run holds a private cache folder (by ClearCache or CreateIncomingDirs); nothing
+    // is saved before.
     bool CacheReady = false;
+    // The name (below CacheRoot) of the fresh private folder the run works in when the named cache
+    // failed its checks; empty when the named cache serves. Cache then names that folder.
+    std::string TemporaryCache;
+    // Chooses the cache and holds it: the named Cache when CacheRoot is a folder nobody else can
+    // steer (owned by root or this user, writable by others only when sticky) and every folder
+    // from there to Cache is a real folder of this user's that nobody else can write, Cache itself
+    // of mode 0700 (missing ones are made so); emptied first when clear is set, through its handle.
+    // Otherwise a fresh private folder made by mkdtemp below CacheRoot. False when neither can be
+    // had. A named cache that fails is never changed.
+    bool OpenCache(bool clear);
+    // Lets go of the cache; the run's own fresh folder is removed with everything in it.
+    void ReleaseCache();
+    // Ends the program (with code 0) after releasing the cache: the window was asked to close.
+    [[noreturn]] void EndRun();
+    // True once the window was asked to close (the platform's AppTerminate, remembered). Asked
+    // while data arrives and, through the network's interrupt, while any download waits.
+    virtual bool CloseRequested();
+    // What is left to fetch in the pass, for display: never below 0, never above TotalBytes.
+    std::int64_t RemainingBytes() const;
     // True when the installed file is a plain file of the listed size whose byte sum equals the
     // entry's checksum; a missing file (or a link, or one of another size) always differs.
     static bool InstalledMatches(const mTDownloadManager_Database& entry);
@@ -116,11 +150,15 @@ protected:
     void Progress(std::size_t bytes);                        // bytes arrived
     void Redraw(bool always);   // looks at the close request, then draws when it is time
     // Per entry of Database whether its installed file differs; total: their listed packed sizes.
-    std::vector<bool> Differing(int& total) const;
+    std::vector<bool> Differing(std::int64_t& total) const;
+    // The network's interrupt for this manager's downloads: CloseRequested.
+    std::function<bool()> Interrupt();
 
 private:
     std::size_t sinceCheck_ = 0, sinceRedraw_ = 0;   // bytes since the last close check / redraw
     double lastRedraw_ = -1e9;                        // when (milliseconds)
+    bool closeRequested_ = false;
+    platform::Folder cacheRoot_, cacheHandle_;       // CacheRoot and the cache, while held
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 
@@ -160,6 +198,9 @@ byte CopyUpdateDirTree(const std::string& source, const std::string& destination
 
 // A list name as the download manager accepts it (see the header comment); the checks on names only.
 bool SafeListedName(const std::string& name);
+// The name as it goes into the request line: every byte but letters, digits, "-", ".", "_", "~"
+// and the "/" between folders percent-encoded.
+std::string EncodedListedName(const std::string& name);
 // "http://" turned into the stream form "http::"; a trailing "/" dropped. Empty when the result
 // is no "http::" address.
 std::string StreamAddress(const std::string& address);

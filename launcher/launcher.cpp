@@ -38,19 +38,32 @@ void SetUpWindow() {
     DrawBackground();
 }
 
+// The game is never started as root; when it would have been, the run says so.
+std::string NotStarted(const std::string& why) {
+    return LauncherGameName + " was not started: it would have run with administrator rights, and no other user to " +
+           "start it as is known (" + why + "). Please start " + LauncherGameName + " yourself.";
+}
+
+// Every ending lets go of the cache first (the run's own fresh folder goes with it).
 [[noreturn]] void OfferGame(const std::string& question, mTDownloadManager& manager) {
-    if (platform::Confirm(question)) manager.ExecuteMain(LauncherGameFile);
+    manager.ReleaseCache();
+    if (platform::Confirm(question)) {
+        manager.ExecuteMain(LauncherGameFile);
+        if (!manager.StartRefused.empty()) platform::Notify(NotStarted(manager.StartRefused));
+    }
     platform::End(0);
 }
 
-[[noreturn]] void EndWithNotice(const std::string& text) {
+[[noreturn]] void EndWithNotice(const std::string& text, mTDownloadManager& manager) {
+    manager.ReleaseCache();
     platform::Notify(text);
     platform::End(0);
 }
 
-[[noreturn]] void NothingInstalled() {
+[[noreturn]] void NothingInstalled(mTDownloadManager& manager) {
     EndWithNotice("The update of " + LauncherGameName +
-                  " could not be downloaded completely. Nothing was installed; please try again later.");
+                      " could not be downloaded completely. Nothing was installed; please try again later.",
+                  manager);
 }
 
 // Without a public key no update can be checked, so none is offered or installed.
@@ -90,10 +103,10 @@ int PerformUpdate() {
     auto manager = New<TDownloadManager>();
     manager->LocalINI();
     SetUpWindow();
-    if (!manager->PublicKey) EndWithNotice(NotSetUp() + NothingWasInstalled);
-    if (!manager->DownloadFilelist()) NothingInstalled();
+    if (!manager->PublicKey) EndWithNotice(NotSetUp() + NothingWasInstalled, *manager);
+    if (!manager->DownloadFilelist()) NothingInstalled(*manager);
     // Nothing is fetched for a list that is not the signed one.
-    if (!manager->VerifyFilelist()) EndWithNotice(NotVerified() + NothingWasInstalled);
+    if (!manager->VerifyFilelist()) EndWithNotice(NotVerified() + NothingWasInstalled, *manager);
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();
@@ -103,9 +116,15 @@ int PerformUpdate() {
     int failed = 1;
     for (int pass = 0; pass < LauncherMaxPasses && failed > 0 && manager->Unverified.empty(); ++pass)
         failed = manager->Downloading();
-    if (!manager->Unverified.empty()) EndWithNotice(NotVerified() + NothingWasInstalled);
-    if (failed > 0) NothingInstalled();
+    if (!manager->Unverified.empty()) EndWithNotice(NotVerified() + NothingWasInstalled, *manager);
+    if (failed > 0) NothingInstalled(*manager);
     manager->InstallUpdates();
+    // A file that could not be installed (a folder in its way, no rights, a full disk) is said, with
+    // the first of them: this is not the latest version.
+    if (!manager->NotInstalled.empty())
+        OfferGame("Some files of the update for " + LauncherGameName + " could not be installed, the first of them \"" +
+                      manager->NotInstalled.front() + "\". Do you want to start " + LauncherGameName + "?",
+                  *manager);
     // Lines of the list refused as unsafe were never fetched: this is not the latest version.
     if (!manager->Refused.empty())
         OfferGame("Some files of the update for " + LauncherGameName +

@@ -36,7 +36,7 @@ void Poke(Bank& bank, std::size_t offset, T value) {
 BankPtr LoadBank(const std::string& source, std::size_t maxBytes) {
     if (source.rfind("incbin::", 0) == 0) {
         auto bytes = FindBuiltinFile(source.substr(8));
-        return bytes ? std::make_shared<Bank>(bytes->begin(), bytes->end()) : nullptr;
+        return bytes && bytes->size() <= maxBytes ? std::make_shared<Bank>(bytes->begin(), bytes->end()) : nullptr;
     }
     if (source.rfind("http::", 0) == 0) return HttpGet(source.substr(6)).Body;
     if (source.find("::") == std::string::npos) {

@@ -96,6 +96,7 @@ bool Open(int width, int height, int depth, int hertz) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_StartTextInput();
+    MatchPointerButtons();
     captionShown = true;
     pacer.Restart();
     vsyncPacer.Restart();
@@ -104,6 +105,9 @@ bool Open(int width, int height, int depth, int hertz) {
 }
 
 void Close() {
+    // Events already made for this window (a button released over it) still reach the program:
+    // once the window is gone, SDL drops them.
+    PumpSdlEvents();
     CanvasClosing();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);

@@ -121,9 +121,10 @@ std::string ResolveReadPath(const std::string& path) {
     return resolved;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-    int fd = ::open(ResolveReadPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+// Reads the open file (which it closes) whole when it is a regular file of at most maxBytes.
+std::optional<std::vector<std::uint8_t>> ReadOpenFile(int fd, const std::string& path, std::size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -156,6 +157,14 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
     bytes.resize(filled);
     ::close(fd);
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    int fd = ::open(ResolveReadPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return ReadOpenFile(fd, path, maxBytes);
 }
 
 AtomicWriter::AtomicWriter(const std::string& path) : path_(path) {
@@ -239,9 +248,11 @@ bool WriteNewPrivateFile(const std::string& path, const void* data, std::size_t 
     return ok;
 }
 
-std::vector<FolderEntry> ListFolder(const std::string& path) {
+namespace {
+
+// The entries of an open folder listing (which it closes), links as Other.
+std::vector<FolderEntry> ListOpenFolder(DIR* dir) {
     std::vector<FolderEntry> entries;
-    DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
     if (!dir) return entries;
     while (struct dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
@@ -256,6 +267,12 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
     return entries;
 }
 
+}  // namespace
+
+std::vector<FolderEntry> ListFolder(const std::string& path) {
+    return ListOpenFolder(::opendir(path.empty() ? "." : path.c_str()));
+}
+
 bool MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return true;
     return errno == EEXIST && FolderExists(path);
@@ -267,28 +284,6 @@ bool MakeFolders(const std::string& path) {
     for (std::size_t slash = fixed.find('/', 1); slash != std::string::npos; slash = fixed.find('/', slash + 1))
         MakeFolder(fixed.substr(0, slash));
     return MakeFolder(fixed);
-}
-
-bool MakePrivateFolder(const std::string& trusted, const std::string& path) {
-    const std::string base = FixPath(trusted), fixed = FixPath(path);
-    const std::size_t from = base == "/" ? 1 : base.size() + 1;
-    if (base.empty() || fixed.size() <= from || fixed.compare(0, base.size(), base) != 0 || fixed[from - 1] != '/')
-        return false;
-    std::vector<char> part(fixed.begin(), fixed.end());
-    part.push_back('\0');
-    for (std::size_t end = from; end <= fixed.size(); ++end) {
-        if (end < fixed.size() && fixed[end] != '/') continue;
-        std::size_t start = fixed.rfind('/', end - 1) + 1;
-        if (end - start == 2 && fixed[start] == '.' && fixed[start + 1] == '.') return false;
-        part[end] = '\0';
-        const char* folder = part.data();
-        if (::mkdir(folder, 0700) != 0 && errno != EEXIST) return false;
-        struct stat st {};
-        if (::lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-        if ((st.st_mode & 07777) != 0700 && ::chmod(folder, 0700) != 0) return false;
-        if (end < fixed.size()) part[end] = '/';
-    }
-    return true;
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
@@ -335,16 +330,13 @@ bool DeleteFile(const std::string& path) {
 }
 
 bool DeleteTree(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0;
-    bool ok = true;
-    for (const FolderEntry& e : ListFolder(path)) {
-        std::string child = path + "/" + e.Name;
-        // ListFolder reports links as Other, so a link to a folder is unlinked, not entered.
-        ok = (e.Kind == FileKind::Folder ? DeleteTree(child) : ::unlink(child.c_str()) == 0) && ok;
-    }
-    return ::rmdir(path.c_str()) == 0 && ok;
+    const std::string fixed = FixPath(path);
+    const std::string name = StripFolder(fixed);
+    if (fixed.empty() || name.empty() || name == "." || name == "..") return false;
+    const std::string parent = ExtractFolder(fixed);
+    Folder folder = Folder::Open(parent.empty() ? "." : parent);
+    if (!folder) return errno == ENOENT;
+    return folder.Remove(name);
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
@@ -395,6 +387,318 @@ std::string ExtractFolder(const std::string& path) {
 std::string StripFolder(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ---- Folder handles ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The parts of a relative name ("" has none); false when it is absolute or has an empty, "." or
+// ".." part.
+bool SplitParts(const std::string& relative, std::vector<std::string>& parts) {
+    parts.clear();
+    if (relative.empty()) return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = relative.find('/', start);
+        std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        parts.push_back(std::move(part));
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+std::string Join(const std::string& folder, const std::string& relative) {
+    if (relative.empty()) return folder;
+    return folder.empty() || folder == "." ? relative : folder + "/" + relative;
+}
+
+// Closes the handle and keeps errno as it was (the reason of the failure being reported).
+void CloseKeepingErrno(int fd) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+}
+
+// A second handle on the folder, with a reading position of its own.
+int Reopen(int fd) { return ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// Walks parts[0, count) from the folder, never through a link; a new handle, or -1 with errno.
+int WalkParts(int fd, const std::vector<std::string>& parts, std::size_t count) {
+    int current = Reopen(fd);
+    for (std::size_t i = 0; i < count && current >= 0; ++i) {
+        const int next = ::openat(current, parts[i].c_str(), FolderFlags);
+        CloseKeepingErrno(current);
+        current = next;
+    }
+    return current;
+}
+
+// The folder that holds relative's last part, walked to from fd (a new handle, or -1 with errno),
+// and that last part; -1 with EINVAL for a name with no parts or a bad one.
+int OpenParent(int fd, const std::string& relative, std::string& last) {
+    std::vector<std::string> parts;
+    if (fd < 0 || !SplitParts(relative, parts) || parts.empty()) {
+        errno = EINVAL;
+        return -1;
+    }
+    last = parts.back();
+    return WalkParts(fd, parts, parts.size() - 1);
+}
+
+Folder::Entry EntryOf(const struct stat& st) {
+    Folder::Entry entry;
+    entry.Kind = S_ISLNK(st.st_mode) ? FileKind::Other : KindOf(st);
+    entry.Mode = unsigned(st.st_mode & 07777);
+    entry.Owner = unsigned(st.st_uid);
+    entry.Size = std::int64_t(st.st_size);
+    return entry;
+}
+
+bool RemoveAt(int folder, const char* name);
+
+// Removes everything inside the open folder: the names first, then each of them, as a listing
+// does not hold still while the folder changes.
+bool ClearOpenFolder(int folder) {
+    std::vector<std::string> names;
+    const int listing = Reopen(folder);
+    if (listing < 0) return false;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return false;
+    }
+    while (struct dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+    ::closedir(dir);
+    bool ok = true;
+    for (const std::string& name : names) ok = RemoveAt(folder, name.c_str()) && ok;
+    return ok;
+}
+
+bool RemoveAt(int folder, const char* name) {
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return ::unlinkat(folder, name, 0) == 0 || errno == ENOENT;
+    const int child = ::openat(folder, name, FolderFlags);
+    if (child < 0) {
+        // Swapped for a link or a file meanwhile: that is removed itself, never entered.
+        if (errno == ELOOP || errno == ENOTDIR) return ::unlinkat(folder, name, 0) == 0 || errno == ENOENT;
+        return errno == ENOENT;
+    }
+    const bool emptied = ClearOpenFolder(child);
+    ::close(child);
+    return (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && emptied;
+}
+
+// Removes what stands at relative below the folder (see Folder::Remove and RemoveEmptyFolder).
+bool RemoveBelow(int fd, const std::string& relative, bool onlyEmptyFolder) {
+    std::string name;
+    const int parent = OpenParent(fd, relative, name);
+    if (parent < 0) return errno == ENOENT;
+    const bool ok = onlyEmptyFolder ? ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT
+                                    : RemoveAt(parent, name.c_str());
+    ::close(parent);
+    return ok;
+}
+
+bool StatusOf(int fd, struct stat& st) { return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode); }
+
+}  // namespace
+
+Folder::~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Folder::Folder(Folder&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+Folder Folder::Open(const std::string& path) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? Folder() : Folder(fd, path.empty() ? "." : path);
+}
+
+Folder Folder::OpenFolder(const std::string& relative) const {
+    std::vector<std::string> parts;
+    if (fd_ < 0 || !SplitParts(relative, parts)) return {};
+    const int fd = WalkParts(fd_, parts, parts.size());
+    return fd < 0 ? Folder() : Folder(fd, Join(path_, relative));
+}
+
+Folder Folder::MakeFolders(const std::string& relative, unsigned mode) const {
+    std::vector<std::string> parts;
+    if (fd_ < 0 || !SplitParts(relative, parts)) return {};
+    int current = Reopen(fd_);
+    for (std::size_t i = 0; i < parts.size() && current >= 0; ++i) {
+        const char* part = parts[i].c_str();
+        int next = ::openat(current, part, FolderFlags);
+        if (next < 0 && errno == ENOENT) {
+            // Made closed, then opened, then given its mode: only a folder that is still the one
+            // made here (ours, closed to others) gets the mode, whatever was renamed meanwhile.
+            const bool made = ::mkdirat(current, part, 0700) == 0;
+            if (made || errno == EEXIST) next = ::openat(current, part, FolderFlags);
+            struct stat st {};
+            if (made && next >= 0 && StatusOf(next, st) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+                ::fchmod(next, mode_t(mode)) != 0) {
+                CloseKeepingErrno(next);
+                next = -1;
+            }
+        }
+        CloseKeepingErrno(current);
+        current = next;
+    }
+    return current < 0 ? Folder() : Folder(current, Join(path_, relative));
+}
+
+Folder::Entry Folder::Status() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return {};
+    return EntryOf(st);
+}
+
+Folder::Entry Folder::Status(const std::string& relative) const {
+    if (relative.empty()) return Status();
+    std::string name;
+    const int parent = OpenParent(fd_, relative, name);
+    if (parent < 0) {
+        Entry entry;
+        entry.Kind = errno == ENOENT || errno == EINVAL ? FileKind::None : FileKind::Other;
+        return entry;
+    }
+    struct stat st {};
+    const bool found = ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(parent);
+    return found ? EntryOf(st) : Entry();
+}
+
+std::vector<FolderEntry> Folder::List() const {
+    const int listing = fd_ < 0 ? -1 : Reopen(fd_);
+    if (listing < 0) return {};
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) ::close(listing);
+    return ListOpenFolder(dir);
+}
+
+bool Folder::IsPrivate() const {
+    struct stat st {};
+    return StatusOf(fd_, st) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+}
+
+bool Folder::IsOwnClosed() const {
+    struct stat st {};
+    return StatusOf(fd_, st) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+}
+
+bool Folder::IsSafeRoot() const {
+    struct stat st {};
+    return StatusOf(fd_, st) && (st.st_uid == 0 || st.st_uid == ::geteuid()) &&
+           ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX) != 0);
+}
+
+int Folder::OpenFileHandle(const std::string& relative) const {
+    std::string name;
+    const int parent = OpenParent(fd_, relative, name);
+    if (parent < 0) return -1;
+    // Not blocking on open: a FIFO planted under the name would otherwise wait for a writer.
+    int fd = ::openat(parent, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    ::close(parent);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::optional<std::vector<std::uint8_t>> Folder::ReadFile(const std::string& relative, std::size_t maxBytes) const {
+    const int fd = OpenFileHandle(relative);
+    if (fd < 0) return std::nullopt;
+    return ReadOpenFile(fd, Join(path_, relative), maxBytes);
+}
+
+bool Folder::WriteFile(const std::string& relative, const void* data, std::size_t size, unsigned mode) const {
+    std::string last;
+    const int parent = OpenParent(fd_, relative, last);
+    if (parent < 0) return false;
+    const char* name = last.c_str();
+    // O_EXCL with O_NOFOLLOW refuses whatever stands there, a link even when it dangles: what was
+    // there is removed, and should something be put back meanwhile the creation is tried again.
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        struct stat st {};
+        if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (S_ISDIR(st.st_mode) || (::unlinkat(parent, name, 0) != 0 && errno != ENOENT)))
+            break;
+        fd = ::openat(parent, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    bool ok = fd >= 0 && WriteAll(fd, static_cast<const std::uint8_t*>(data), size) && ::fchmod(fd, mode_t(mode)) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    if (fd >= 0 && !ok) ::unlinkat(parent, name, 0);
+    ::close(parent);
+    return ok;
+}
+
+bool Folder::Rename(const std::string& from, const std::string& to) const {
+    std::string a, b;
+    const int fromFolder = OpenParent(fd_, from, a);
+    const int toFolder = fromFolder < 0 ? -1 : OpenParent(fd_, to, b);
+    const bool ok = toFolder >= 0 && ::renameat(fromFolder, a.c_str(), toFolder, b.c_str()) == 0;
+    if (fromFolder >= 0) ::close(fromFolder);
+    if (toFolder >= 0) ::close(toFolder);
+    return ok;
+}
+
+bool Folder::Remove(const std::string& relative) const { return RemoveBelow(fd_, relative, false); }
+
+bool Folder::RemoveEmptyFolder(const std::string& relative) const { return RemoveBelow(fd_, relative, true); }
+
+bool Folder::Clear() const { return fd_ >= 0 && ClearOpenFolder(fd_); }
+
+Folder Folder::MakeTemporaryFolder(const std::string& prefix, std::string& name) const {
+    name.clear();
+    if (fd_ < 0 || prefix.find('/') != std::string::npos) return {};
+    std::string pattern = path_ + "/" + prefix + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) return {};
+    const std::string made = StripFolder(pattern);
+    // Taken only when what stands under the new name, seen from this folder's handle, is the
+    // empty folder of ours just made.
+    const int fd = ::openat(fd_, made.c_str(), FolderFlags);
+    struct stat st {};
+    if (fd < 0) return {};
+    Folder folder(fd, Join(path_, made));
+    if (!StatusOf(fd, st) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 || !folder.List().empty() ||
+        ::fchmod(fd, 0700) != 0)
+        return {};
+    name = made;
+    return folder;
+}
+
+Folder OpenPrivateFolder(const Folder& root, const std::string& relative) {
+    std::vector<std::string> parts;
+    if (!root || !SplitParts(relative, parts) || parts.empty()) return {};
+    Folder current = root.OpenFolder("");
+    for (std::size_t i = 0; i < parts.size() && current; ++i) {
+        Folder next = current.OpenFolder(parts[i]);
+        if (!next && current.Status(parts[i]).Kind == FileKind::None) next = current.MakeFolders(parts[i], 0700);
+        const bool last = i + 1 == parts.size();
+        if (!next || !(last ? next.IsPrivate() : next.IsOwnClosed())) return {};
+        current = std::move(next);
+    }
+    return current;
 }
 
 }  // namespace platform

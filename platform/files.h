@@ -68,15 +68,98 @@ std::vector<FolderEntry> ListFolder(const std::string& path);
 
 bool MakeFolder(const std::string& path);          // one level; true when the folder exists afterwards
 bool MakeFolders(const std::string& path);         // with its parents
-// A folder only this user can enter, for downloads made with raised rights in a shared temporary
-// folder: every folder below `trusted` down to `path` is made with mode 0700 where missing; each
-// must then be a real folder (not a link) owned by this user, and is set to 0700. False otherwise
-// (then nothing should be written there). `path` must lie below `trusted`.
-bool MakePrivateFolder(const std::string& trusted, const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);  // replaces the target atomically
 bool CopyTree(const std::string& from, const std::string& to);  // links are skipped; never into itself
 bool DeleteFile(const std::string& path);
-bool DeleteTree(const std::string& path);          // a link is removed, never followed
+// A link is removed, never followed; the tree is walked through folder handles (see Folder), so
+// nothing renamed or swapped for a link meanwhile leads the deletion outside it.
+bool DeleteTree(const std::string& path);
+
+// A folder held open by its handle. Whatever is renamed or swapped for a link on the way to it
+// afterwards, work done through the handle stays in the folder that was opened. Relative names
+// below it ("a/b/c") are resolved one part at a time from the handle, never through a symbolic
+// link and never with an empty, "." or ".." part; nothing here follows a link, and a FIFO or
+// device is never opened. Moving it leaves the handle with its new owner.
+class Folder {
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    bool Valid() const { return fd_ >= 0; }
+    explicit operator bool() const { return Valid(); }
+    // The path it was opened by, for messages; work goes through the handle, never this path.
+    const std::string& Path() const { return path_; }
+
+    // The folder at path. Links in the path itself are followed: it is for a folder the caller
+    // trusts by its path (the installation, the temporary folder). Invalid when it is no folder.
+    static Folder Open(const std::string& path);
+
+    // The real folder below this one ("" gives this folder again); invalid when a part is missing,
+    // a link or no folder.
+    Folder OpenFolder(const std::string& relative) const;
+    // The same, making every missing part with exactly this mode (whatever the umask); folders
+    // that exist keep theirs.
+    Folder MakeFolders(const std::string& relative, unsigned mode) const;
+
+    struct Entry {
+        FileKind Kind = FileKind::None;   // a link is Other; None when missing
+        unsigned Mode = 0;                // permission bits (07777)
+        unsigned Owner = 0;               // user id
+        std::int64_t Size = 0;
+    };
+    // What stands at relative, not following a final link; None also when a folder on the way is
+    // missing, Other when one is no real folder.
+    Entry Status(const std::string& relative) const;
+    Entry Status() const;   // of this folder itself
+    // The entries without "." and ".."; empty on failure.
+    std::vector<FolderEntry> List() const;
+
+    // The folder checks for work with raised rights in shared places, each of this folder itself:
+    // owned by this process's user with mode 0700 exactly;
+    bool IsPrivate() const;
+    // owned by this process's user and writable by nobody else;
+    bool IsOwnClosed() const;
+    // owned by root or this process's user, and writable by others only with the sticky bit (as
+    // /tmp is), so that nobody else can rename or replace what this user puts there.
+    bool IsSafeRoot() const;
+
+    // The real file at relative whole, when it holds at most maxBytes bytes (as ReadWholeFile).
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& relative, std::size_t maxBytes) const;
+    // A handle open for reading on the real file at relative, or -1 (for the streams).
+    int OpenFileHandle(const std::string& relative) const;
+    // Writes a new file at relative (its folder must exist) with exactly this mode: whatever else
+    // stands there (a file or a link, never a folder) is removed first, and the file is created
+    // exclusively, so it is never written through a link planted meanwhile. Not flushed to disk.
+    // False, and nothing left behind, on any failure.
+    bool WriteFile(const std::string& relative, const void* data, std::size_t size, unsigned mode) const;
+    // Renames within this folder's tree (both relative), replacing a file or link at `to`.
+    bool Rename(const std::string& from, const std::string& to) const;
+    // Removes what stands at relative: a file or a link itself, or a folder with everything in
+    // it. True when nothing stands there afterwards.
+    bool Remove(const std::string& relative) const;
+    // Removes the folder at relative only when it is empty (never a file, never a link).
+    bool RemoveEmptyFolder(const std::string& relative) const;
+    // Removes everything inside this folder.
+    bool Clear() const;
+    // A new empty folder directly inside this one that only this user can enter (mode 0700), made
+    // by mkdtemp under a name that starts with prefix; its name is put into name. Invalid when it
+    // cannot be made or is not what was made.
+    Folder MakeTemporaryFolder(const std::string& prefix, std::string& name) const;
+
+private:
+    Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    std::string path_;
+};
+// The folder at relative below root that only this user can enter, made with mode 0700 where
+// missing: every folder on the way must be a real folder (not a link) of this user's that nobody
+// else can write, and the last one must have mode 0700 exactly. Invalid otherwise, and a folder
+// that fails is never changed (nor is anything in it).
+Folder OpenPrivateFolder(const Folder& root, const std::string& relative);
 bool RenameFile(const std::string& from, const std::string& to);
 
 std::string ProgramFolder();                       // the folder of the running program

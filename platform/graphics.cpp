@@ -466,6 +466,7 @@ void Flip(int sync) {
         detail::headless::Present(sync);
     else
         detail::sdl::Present(sync);
+    detail::InputFrameEnded();
 }
 
 void SetVirtualResolution(float width, float height) {

@@ -38,12 +38,33 @@ void Reset() {
     SetTime(0);
 }
 
-void SetKey(int key, bool down) { detail::SetKeyState(key, down, false); }
+void SetKey(int key, bool down) {
+    if (down)
+        detail::SetKeyState(key, true, false);
+    else if (key > 0 && key <= 255)
+        Input().Keys[key].Forget();
+}
+
+void TapKey(int key) {
+    detail::SetKeyState(key, true, false);
+    detail::SetKeyState(key, false, false);
+}
 
 void TypeChar(int ch) { detail::QueueChar(ch); }
 
 void SetMouseButton(int button, bool down) {
-    if (button >= 1 && button <= 3) Input().MouseButtons[button] = down;
+    if (button < 1 || button > 3) return;
+    auto& state = Input().MouseButtons[button];
+    if (down)
+        state.Pressed();
+    else
+        state.Forget();
+}
+
+void TapMouseButton(int button) {
+    if (button < 1 || button > 3) return;
+    Input().MouseButtons[button].Pressed();
+    Input().MouseButtons[button].Released();
 }
 
 void SetMousePosition(float windowX, float windowY) {
@@ -74,9 +95,17 @@ void SetJoyButton(int port, int button, bool down) {
     if (button < 0 || button > 31) return;
     ForJoystick(port, [&](detail::JoystickState& j) {
         if (down)
-            j.Buttons |= 1u << button;
+            j.Buttons[button].Pressed();
         else
-            j.Buttons &= ~(1u << button);
+            j.Buttons[button].Forget();
+    });
+}
+
+void TapJoyButton(int port, int button) {
+    if (button < 0 || button > 31) return;
+    ForJoystick(port, [&](detail::JoystickState& j) {
+        j.Buttons[button].Pressed();
+        j.Buttons[button].Released();
     });
 }
 

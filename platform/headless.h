@@ -21,15 +21,22 @@ void SetDesktop(int width, int height, int depth, int hertz);  // a rate of 0 is
 // built-in one (a few common sizes at the desktop's rate, plus the desktop's own mode).
 void SetGraphicsModes(const std::vector<DisplayMode>& modes);
 
-void SetKey(int key, bool down);    // a press of 8, 13 or 27 also queues that character, as a real key does
+// The state the program reads from now on. A press of 8, 13 or 27 also queues that character, as
+// a real key does. Letting go here is at once, as a release the program has already read the press
+// for; the Tap calls press and let go in one pump, so the press waits for the program as a quick
+// real tap does (platform/input.h).
+void SetKey(int key, bool down);
+void TapKey(int key);
 void TypeChar(int ch);
 void SetMouseButton(int button, bool down);
+void TapMouseButton(int button);
 void SetMousePosition(float windowX, float windowY);  // window pixels
 void SetMouseWheel(int z);
 // Plugs in a joystick and returns its port. The program sees the joysticks plugged in when it opens
 // them: on its first joystick query after Reset, or at platform::ResetJoysticks().
 int AddJoystick();
 void SetJoyButton(int port, int button, bool down);
+void TapJoyButton(int port, int button);
 void SetJoyAxes(int port, float x, float y);  // clamped to -1..1
 void SetJoyHat(int port, int direction);      // -1 centred, 0-7 clockwise from up
 

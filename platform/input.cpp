@@ -23,12 +23,86 @@ void QueueChar(int ch) {
     in.Chars.push_back(std::uint8_t(ch));
 }
 
+void PressState::Show(bool held) {
+    down_ = true;
+    held_ = held;
+    waiting_ = !held;
+    seen_ = gap_ = false;
+    asked_ = askedWholeFrame_ = false;
+    unaskedFrames_ = 0;
+}
+
+void PressState::Pressed() {
+    if (waiting_ || gap_) {  // the press before it has not had its turn yet
+        if (queued_ < MostQueued) ++queued_;
+        queuedHeld_ = true;
+        return;
+    }
+    Show(true);
+    phaseAtFrameStart_ = false;  // it came during this frame
+}
+
+void PressState::Released() {
+    if (queuedHeld_) {
+        queuedHeld_ = false;
+        return;
+    }
+    if (!held_) return;
+    held_ = false;
+    waiting_ = down_ && !seen_;
+    Settle();
+}
+
+void PressState::Forget() { *this = PressState{}; }
+
+void PressState::FrameEnded() {
+    if ((down_ || gap_) && phaseAtFrameStart_) {
+        if (asked_)
+            askedWholeFrame_ = true;
+        else if (unaskedFrames_ < UnaskedFramesAllowed)
+            ++unaskedFrames_;
+    }
+    phaseAtFrameStart_ = true;  // whatever Settle leaves is in place when the next frame starts
+    asked_ = false;
+    Settle();
+}
+
+void PressState::Settle() {
+    const bool phaseDone = askedWholeFrame_ || unaskedFrames_ >= UnaskedFramesAllowed;
+    if (down_ && !held_ && (!waiting_ || phaseDone)) {
+        down_ = waiting_ = false;
+        if (queued_ > 0) {  // the next press waits for a frame that sees the key up
+            gap_ = true;
+            askedWholeFrame_ = false;
+            unaskedFrames_ = 0;
+        }
+    } else if (gap_ && phaseDone) {
+        --queued_;
+        const bool held = queued_ == 0 && queuedHeld_;
+        if (held) queuedHeld_ = false;
+        Show(held);
+    }
+}
+
 void SetKeyState(int key, bool down, bool repeat) {
     if (key <= 0 || key > 255) return;
     auto& in = Input();
     // A repeat does not set a key that FlushKeys forgot: it stays up until pressed again.
-    if (!repeat) in.Keys[key] = down;
+    if (!repeat) {
+        if (down)
+            in.Keys[key].Pressed();
+        else
+            in.Keys[key].Released();
+    }
     if (down && (key == 8 || key == 13 || key == 27)) QueueChar(key);
+}
+
+void InputFrameEnded() {
+    auto& in = Input();
+    for (auto& key : in.Keys) key.FrameEnded();
+    for (auto& button : in.MouseButtons) button.FrameEnded();
+    for (auto& joy : in.Joysticks)
+        for (auto& button : joy.Buttons) button.FrameEnded();
 }
 
 }  // namespace detail
@@ -45,7 +119,7 @@ void OpenJoysticksOnce() {
         detail::OpenSdlJoysticks();
 }
 
-const detail::JoystickState* Joystick(int port) {
+detail::JoystickState* Joystick(int port) {
     PollSystem();
     OpenJoysticksOnce();
     auto& joys = Input().Joysticks;
@@ -76,19 +150,24 @@ void PollSystem() {
 bool KeyDown(int key) {
     PollSystem();
     if (key < 0 || key > 255) return false;
-    const auto& keys = Input().Keys;
+    auto& keys = Input().Keys;
+    // Either side: every side is asked (a query counts as a look at each).
+    const auto either = [&](int both, int left, int right) {
+        const bool a = keys[both].Read(), b = keys[left].Read(), c = keys[right].Read();
+        return a || b || c;
+    };
     switch (key) {
-    case ShiftKey: return keys[ShiftKey] || keys[LeftShiftKey] || keys[RightShiftKey];
-    case ControlKey: return keys[ControlKey] || keys[LeftControlKey] || keys[RightControlKey];
-    case AltKey: return keys[AltKey] || keys[LeftAltKey] || keys[RightAltKey];
-    default: return keys[key];
+    case ShiftKey: return either(ShiftKey, LeftShiftKey, RightShiftKey);
+    case ControlKey: return either(ControlKey, LeftControlKey, RightControlKey);
+    case AltKey: return either(AltKey, LeftAltKey, RightAltKey);
+    default: return keys[key].Read();
     }
 }
 
 bool MouseDown(int button) {
     PollSystem();
     if (button < 1 || button > 3) return false;
-    return Input().MouseButtons[button];
+    return Input().MouseButtons[button].Read();
 }
 
 float MouseX() {
@@ -136,14 +215,14 @@ int GetChar() {
 void FlushKeys() {
     PollSystem();
     auto& in = Input();
-    for (bool& k : in.Keys) k = false;
+    for (auto& k : in.Keys) k.Forget();
     in.Chars.clear();
 }
 
 void FlushMouse() {
     PollSystem();
     auto& in = Input();
-    for (bool& b : in.MouseButtons) b = false;
+    for (auto& b : in.MouseButtons) b.Forget();
     in.SpeedBaseX = ToVirtualX(in.MouseWindowX);
     in.SpeedBaseY = ToVirtualY(in.MouseWindowY);
 }
@@ -155,14 +234,18 @@ int JoystickCount() {
 }
 
 bool JoyDown(int button, int port) {
-    const auto* joy = Joystick(port);
+    auto* joy = Joystick(port);
     if (!joy || button < 0 || button > 31) return false;
-    return (joy->Buttons >> button) & 1u;
+    return joy->Buttons[button].Read();
 }
 
 std::uint32_t JoyButtons(int port) {
-    const auto* joy = Joystick(port);
-    return joy ? joy->Buttons : 0;
+    auto* joy = Joystick(port);
+    if (!joy) return 0;
+    std::uint32_t mask = 0;
+    for (int b = 0; b < 32; ++b)
+        if (joy->Buttons[b].Read()) mask |= 1u << b;
+    return mask;
 }
 
 int JoyButtonCount(int port) {

@@ -2,6 +2,18 @@
 // Keys are Windows virtual-key codes 0-255 (13 Enter, 27 Esc, 37-40 cursors, 48-57 digits,
 // 65-90 letters, 112-123 F1-F12, 160-165 left/right Shift/Ctrl/Alt, 16-18 either side).
 // Unknown key codes, buttons and ports answer 0.
+//
+// No press is lost, however short. A key, mouse button or joystick button reads as down from the
+// pump that brings its press. When a query has seen it down, its release is applied by the pump
+// that brings it, as it always was. When the release comes before any query saw the press (a tap:
+// press and release in one pump, or the program busy elsewhere), it waits: the key reads as down
+// for the rest of that frame and through the first whole frame in which the program asks for it,
+// and the Flip that ends that frame applies the release. Every query of that frame sees it down,
+// whether in the update or the render pass, so a latch turns the tap into exactly one hit, whichever
+// caller asks first. A waiting release is also applied after three whole frames in which nothing
+// asked for the key, so a tap nothing wanted never acts later. Presses of the same key that come
+// while a release waits are not merged into it: each shows in turn, after a frame that read the key
+// up (so a latch takes every one), the last one held if its release has not come yet.
 #pragma once
 #include <cstdint>
 

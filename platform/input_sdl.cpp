@@ -15,6 +15,46 @@ namespace {
 
 std::vector<SDL_Joystick*> openJoysticks;
 
+// SDL drops the next press of a button it still believes down: its release then stands for a click.
+bool pressDroppedBySdl[4] = {};
+
+int ButtonFromSdl(Uint8 button) {
+    return button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : button == SDL_BUTTON_MIDDLE ? 3 : 0;
+}
+
+int SdlButton(int button) { return button == 1 ? SDL_BUTTON_LEFT : button == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE; }
+
+// The port of an opened joystick, or -1.
+int PortOf(SDL_JoystickID id) {
+    for (std::size_t port = 0; port < openJoysticks.size(); ++port)
+        if (openJoysticks[port] && SDL_JoystickInstanceID(openJoysticks[port]) == id) return int(port);
+    return -1;
+}
+
+void JoyButtonEvent(const SDL_JoyButtonEvent& e, bool down) {
+    const int port = PortOf(e.which);
+    auto& joys = Input().Joysticks;
+    if (port < 0 || port >= int(joys.size()) || e.button >= 32) return;
+    auto& state = joys[std::size_t(port)].Buttons[e.button];
+    if (down)
+        state.Pressed();
+    else
+        state.Released();
+}
+
+void MouseButtonEvent(const SDL_MouseButtonEvent& e, bool down) {
+    const int button = ButtonFromSdl(e.button);
+    if (!button) return;
+    auto& state = Input().MouseButtons[button];
+    if (down) {
+        state.Pressed();
+    } else {
+        if (pressDroppedBySdl[button]) state.Pressed();
+        state.Released();
+    }
+    pressDroppedBySdl[button] = false;
+}
+
 float AxisValue(SDL_Joystick* joy, int axis) {
     if (axis >= SDL_JoystickNumAxes(joy)) return 0.0f;
     // -32768..32767 onto -1..1: full deflection either way is exactly +-1.
@@ -48,10 +88,7 @@ void ReadJoysticks() {
             continue;
         }
         for (int axis = 0; axis < 3; ++axis) state.Axes[axis] = AxisValue(joy, axis);
-        state.Buttons = 0;
-        const int buttons = SDL_JoystickNumButtons(joy);
-        for (int b = 0; b < buttons && b < 32; ++b)
-            if (SDL_JoystickGetButton(joy, b)) state.Buttons |= 1u << b;
+        // The buttons come from their events, so a press and release within one pump is seen.
         state.Hat = SDL_JoystickNumHats(joy) > 0 ? HatDirection(SDL_JoystickGetHat(joy, 0)) : -1;
     }
 }
@@ -104,6 +141,8 @@ void OpenSdlJoysticks() {
         openJoysticks.push_back(joy);
         JoystickState state;
         state.ButtonCount = SDL_JoystickNumButtons(joy);
+        for (int b = 0; b < state.ButtonCount && b < 32; ++b)
+            if (SDL_JoystickGetButton(joy, b)) state.Buttons[b].Pressed();
         in.Joysticks.push_back(state);
     }
     ReadJoysticks();
@@ -119,6 +158,29 @@ void ReopenSdlJoysticks() {
 
 void CloseSdlInput() { ReopenSdlJoysticks(); }
 
+// A release made after the window it was pressed in has closed reaches no window of ours (the game
+// closes the video settings window, and then the loader's, while START may still be held): SDL
+// would go on believing the button down, and so would the program. The pointer's own buttons, asked
+// when a window opens or the pointer comes into one, settle it: the button is released, and as SDL
+// will drop its next press (taking it for one it already has), the release after that stands for a
+// whole click. Where the video driver cannot tell the pointer's buttons, SDL's belief is all there
+// is and nothing changes.
+void MatchPointerButtons() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    const Uint32 believed = SDL_GetMouseState(nullptr, nullptr);
+    const Uint32 real = SDL_GetGlobalMouseState(nullptr, nullptr);
+    MatchPointerButtons(believed, real);
+}
+
+void MatchPointerButtons(std::uint32_t believed, std::uint32_t real) {
+    for (int button = 1; button <= 3; ++button) {
+        const Uint32 mask = SDL_BUTTON(SdlButton(button));
+        if (!(believed & mask) || (real & mask)) continue;
+        Input().MouseButtons[button].Released();
+        pressDroppedBySdl[button] = true;
+    }
+}
+
 void PumpSdlEvents() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
     auto& in = Input();
@@ -132,7 +194,12 @@ void PumpSdlEvents() {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED: in.Suspended = true; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                in.Suspended = false;
+                MatchPointerButtons();
+                break;
             case SDL_WINDOWEVENT_RESTORED: in.Suspended = false; break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_ENTER: MatchPointerButtons(); break;
             default: break;
             }
             break;
@@ -146,16 +213,13 @@ void PumpSdlEvents() {
             in.MouseWindowY = float(e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const int button = e.button.button == SDL_BUTTON_LEFT    ? 1
-                               : e.button.button == SDL_BUTTON_RIGHT ? 2
-                               : e.button.button == SDL_BUTTON_MIDDLE ? 3
-                                                                      : 0;
-            if (button) in.MouseButtons[button] = e.type == SDL_MOUSEBUTTONDOWN;
+        case SDL_MOUSEBUTTONUP:
+            MouseButtonEvent(e.button, e.type == SDL_MOUSEBUTTONDOWN);
             in.MouseWindowX = float(e.button.x);
             in.MouseWindowY = float(e.button.y);
             break;
-        }
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP: JoyButtonEvent(e.jbutton, e.type == SDL_JOYBUTTONDOWN); break;
         case SDL_MOUSEWHEEL:
             in.MouseZ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             break;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <netdb.h>
 #include <poll.h>
@@ -47,14 +48,50 @@ bool ParseHostPort(const std::string& text, std::string& host, std::string& port
     return !host.empty() && ec == std::errc() && end == port.data() + port.size() && value > 0 && value < 65536;
 }
 
+// How a socket waits: at most IdleMs of silence at a time, never past the deadline, and asking the
+// interrupt (when there is one) at least every InterruptStepMs.
+struct Waiting {
+    int IdleMs = 0;
+    Clock::time_point Deadline;
+    std::function<bool()> Interrupt;
+    Clock::time_point LastAsked{};   // when the interrupt was last asked
+};
+
+// Asks the interrupt when InterruptStepMs have passed since it was last asked, however busy or
+// quiet the socket is: a peer that trickles a byte at a time never keeps it from being asked.
+// True when it says stop.
+bool Interrupted(Waiting& w) {
+    if (!w.Interrupt) return false;
+    const Clock::time_point now = Clock::now();
+    if (now - w.LastAsked < std::chrono::milliseconds(InterruptStepMs)) return false;
+    w.LastAsked = now;
+    return w.Interrupt();
+}
+
+// Waits until the socket is ready for events, at most IdleMs and never past the deadline, asking
+// the interrupt between steps of InterruptStepMs. True when ready.
+bool Wait(int fd, short events, Waiting& w) {
+    const auto until = std::min(w.Deadline, Clock::now() + std::chrono::milliseconds(std::max(w.IdleMs, 0)));
+    for (;;) {
+        if (Interrupted(w)) return false;
+        int step = MsUntil(until);
+        if (w.Interrupt) step = std::min(step, InterruptStepMs);
+        pollfd p{fd, events, 0};
+        const int rc = ::poll(&p, 1, step);
+        if (rc < 0 && errno != EINTR) return false;
+        if (rc > 0) return !Interrupted(w);
+        if (Clock::now() >= until) return false;
+    }
+}
+
 // Connects within connectMs; -1 on failure.
-int Connect(const std::string& host, const std::string& port, int connectMs) {
+int Connect(const std::string& host, const std::string& port, int connectMs, const std::function<bool()>& interrupt) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return -1;
-    auto deadline = Clock::now() + std::chrono::milliseconds(connectMs);
+    Waiting waiting{connectMs, Clock::now() + std::chrono::milliseconds(connectMs), interrupt};
     int fd = -1;
     for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
         fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -62,11 +99,10 @@ int Connect(const std::string& host, const std::string& port, int connectMs) {
         if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) break;
         bool ok = false;
         if (errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
             int error = 0;
             socklen_t len = sizeof error;
-            ok = ::poll(&p, 1, MsUntil(deadline)) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 &&
-                 error == 0;
+            ok = Wait(fd, POLLOUT, waiting) &&
+                 ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
         }
         if (!ok) {
             ::close(fd);
@@ -77,35 +113,25 @@ int Connect(const std::string& host, const std::string& port, int connectMs) {
     return fd;
 }
 
-// Waits for the socket until the earlier of the idle and the total deadline. True when ready.
-bool WaitFor(int fd, short events, int idleMs, Clock::time_point deadline) {
-    for (;;) {
-        pollfd p{fd, events, 0};
-        int rc = ::poll(&p, 1, std::min(idleMs, MsUntil(deadline)));
-        if (rc < 0 && errno == EINTR) continue;
-        return rc == 1;
-    }
-}
-
-// Receives into data; 0 at the end of the connection, -1 on an error or a timeout.
-long ReceiveSome(int fd, void* data, std::size_t n, int idleMs, Clock::time_point deadline) {
+// Receives into data; 0 at the end of the connection, -1 on an error, a timeout or an interrupt.
+long ReceiveSome(int fd, void* data, std::size_t n, Waiting& w) {
     for (;;) {
         ssize_t got = ::recv(fd, data, n, 0);
         if (got >= 0) return long(got);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-        if (!WaitFor(fd, POLLIN, idleMs, deadline)) return -1;
+        if (!Wait(fd, POLLIN, w)) return -1;
     }
 }
 
-bool SendAll(int fd, const void* data, std::size_t n, int idleMs, Clock::time_point deadline) {
+bool SendAll(int fd, const void* data, std::size_t n, Waiting& w) {
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
         ssize_t sent = ::send(fd, p, n, MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-            if (!WaitFor(fd, POLLOUT, idleMs, deadline)) return false;
+            if (!Wait(fd, POLLOUT, w)) return false;
             continue;
         }
         p += sent;
@@ -124,13 +150,11 @@ public:
     std::size_t Read(void* data, std::size_t n) override {
         auto* out = static_cast<std::uint8_t*>(data);
         std::size_t done = 0;
-        while (done < n && Fill()) {
-            std::size_t take = std::min(n - done, buffer_.size() - head_);
-            std::memcpy(out + done, buffer_.data() + head_, take);
-            head_ += take;
-            done += take;
-        }
+        while (done < n && Fill()) done += CopyOut(out + done, n - done);
         return done;
+    }
+    std::size_t ReadSome(void* data, std::size_t n) override {
+        return n > 0 && Fill() ? CopyOut(static_cast<std::uint8_t*>(data), n) : 0;
     }
     bool Eof() override { return !Fill(); }
     bool Close() override {
@@ -142,6 +166,13 @@ public:
 protected:
     // Receives into the emptied buffer; false at the end of the stream.
     virtual bool Refill() = 0;
+    // Moves up to n buffered bytes out.
+    std::size_t CopyOut(std::uint8_t* out, std::size_t n) {
+        const std::size_t take = std::min(n, buffer_.size() - head_);
+        std::memcpy(out, buffer_.data() + head_, take);
+        head_ += take;
+        return take;
+    }
     // True when at least one unread byte is buffered.
     bool Fill() {
         if (head_ < buffer_.size()) return true;
@@ -151,20 +182,20 @@ protected:
     }
 
     int fd_ = -1;
-    int idleMs_ = 0;
+    Waiting waiting_;
     std::vector<std::uint8_t> buffer_;
     std::size_t head_ = 0;
 };
 
 class TcpStream final : public SocketStream {
 public:
-    TcpStream(int fd, int idleMs) {
+    TcpStream(int fd, const NetLimits& limits) {
         fd_ = fd;
-        idleMs_ = idleMs;
+        waiting_ = {limits.IdleMs, Forever(), limits.Interrupt};
     }
 
     std::size_t Write(const void* data, std::size_t n) override {
-        if (fd_ < 0 || !SendAll(fd_, data, n, idleMs_, Forever())) return 0;
+        if (fd_ < 0 || !SendAll(fd_, data, n, waiting_)) return 0;
         return n;
     }
 
@@ -172,7 +203,7 @@ private:
     bool Refill() override {
         if (fd_ < 0 || ended_) return false;
         buffer_.resize(16384);
-        long got = ReceiveSome(fd_, buffer_.data(), buffer_.size(), idleMs_, Forever());
+        long got = ReceiveSome(fd_, buffer_.data(), buffer_.size(), waiting_);
         buffer_.resize(std::size_t(std::max(got, 0L)));
         if (got <= 0) ended_ = true;
         return got > 0;
@@ -203,17 +234,32 @@ StreamPtr OpenTcpStream(const std::string& hostPort) {
     std::string host, port;
     if (!ParseHostPort(hostPort, host, port)) return nullptr;
     NetLimits l = GetNetLimits();
-    int fd = Connect(host, port, l.ConnectMs);
+    int fd = Connect(host, port, l.ConnectMs, l.Interrupt);
     if (fd < 0) return nullptr;
-    return std::make_shared<TcpStream>(fd, l.IdleMs);
+    return std::make_shared<TcpStream>(fd, l);
 }
 
 namespace {
 
+// The milliseconds a body of this many bytes may take at the floor rate (none without a rate).
+long long BodyAllowanceMs(std::size_t bytes, int bytesPerSecond) {
+    if (bytesPerSecond <= 0) return 0;
+    return (long long)std::min(double(bytes) * 1000.0 / bytesPerSecond, 1e12);
+}
+
+// A request path goes into the request line as it is: it must already be encoded (no blank,
+// control character or byte outside ASCII, which would end or break the line).
+bool PlainRequestPath(const std::string& path) {
+    for (unsigned char c : path)
+        if (c <= 32 || c >= 127) return false;
+    return true;
+}
+
 // An HTTP/1.0 GET whose body is read from the socket as the caller asks for it. The open sends the
-// request and reads the headers (bounded); the body then arrives in Read, each wait bounded by the
-// idle and the total time, never beyond Content-Length nor MaxBody. A body that breaks a limit or is
-// cut short ends early and marks the stream failed.
+// request and reads the headers (bounded by TotalMs); the body then arrives in Read, each wait
+// bounded by the idle time and the whole by TotalMs plus the body's allowance at the floor rate,
+// never beyond Content-Length nor MaxBody. A body that breaks a limit or is cut short ends early
+// and marks the stream failed.
 class HttpStream final : public SocketStream {
 public:
     // Connects and reads the headers; the error text is empty on success.
@@ -222,22 +268,22 @@ public:
         std::string hostPort = url.substr(0, slash);
         std::string path = slash == std::string::npos ? "/" : url.substr(slash);
         std::string host, port;
-        if (!ParseHostPort(hostPort, host, port)) return "bad address " + url;
+        if (!ParseHostPort(hostPort, host, port) || !PlainRequestPath(path)) return "bad address " + url;
         NetLimits l = GetNetLimits();
-        idleMs_ = l.IdleMs;
         maxBody_ = l.MaxBody;
-        deadline_ = Clock::now() + std::chrono::milliseconds(l.TotalMs);
-        fd_ = Connect(host, port, l.ConnectMs);
+        const Clock::time_point start = Clock::now();
+        waiting_ = {l.IdleMs, start + std::chrono::milliseconds(l.TotalMs), l.Interrupt};
+        fd_ = Connect(host, port, l.ConnectMs, l.Interrupt);
         if (fd_ < 0) return "cannot connect to " + hostPort;
         std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
-        if (!SendAll(fd_, request.data(), request.size(), idleMs_, deadline_)) return "cannot send the request";
+        if (!SendAll(fd_, request.data(), request.size(), waiting_)) return "cannot send the request";
 
         constexpr std::size_t maxHeader = 65536;
         std::string head;
         std::size_t headerEnd = std::string::npos, bodyStart = 0;
         char chunk[16384];
         while (headerEnd == std::string::npos) {
-            long got = ReceiveSome(fd_, chunk, sizeof chunk, idleMs_, deadline_);
+            long got = ReceiveSome(fd_, chunk, sizeof chunk, waiting_);
             if (got <= 0) return got == 0 ? "connection closed before the headers ended" : "timed out waiting for headers";
             head.append(chunk, std::size_t(got));
             if (std::size_t p = head.find("\r\n\r\n"); p != std::string::npos) headerEnd = p, bodyStart = p + 4;
@@ -261,6 +307,9 @@ public:
         }
         if (length_ >= 0 && std::size_t(length_) > maxBody_)
             return "body of " + std::to_string(length_) + " bytes is over the limit";
+        const std::size_t expected = length_ >= 0 ? std::size_t(length_) : maxBody_;
+        waiting_.Deadline = start + std::chrono::milliseconds(l.TotalMs) +
+                            std::chrono::milliseconds(BodyAllowanceMs(expected, l.MinBytesPerSecond));
         buffer_.assign(head.begin() + long(bodyStart), head.end());
         Take(buffer_.size());
         return "";
@@ -295,7 +344,7 @@ private:
     bool Refill() override {
         if (ended_ || fd_ < 0) return false;
         buffer_.resize(65536);
-        long got = ReceiveSome(fd_, buffer_.data(), buffer_.size(), idleMs_, deadline_);
+        long got = ReceiveSome(fd_, buffer_.data(), buffer_.size(), waiting_);
         buffer_.resize(std::size_t(std::max(got, 0L)));
         if (got < 0) Finish(true);                                                       // stalled or broken
         else if (got == 0) Finish(length_ >= 0 && received_ < std::size_t(length_));   // cut short
@@ -304,7 +353,6 @@ private:
     }
 
     std::size_t maxBody_ = 0;
-    Clock::time_point deadline_;
     int status_ = 0;
     long long length_ = -1;
     std::size_t received_ = 0;

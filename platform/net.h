@@ -16,10 +16,12 @@ struct HttpResult {
     BankPtr Body;          // set only for a complete 200 response
     std::string Error;     // why Body is null, for a log line
 };
-// GET "host[:port]/path" (no "http::" prefix), the whole body in memory. The body is read to the
-// end of the connection (or to Content-Length when the server sends one); it must arrive whole: a
-// body shorter than its Content-Length, longer than MaxBody, or stalled beyond IdleMs/TotalMs gives
-// no Body.
+// GET "host[:port]/path" (no "http::" prefix), the whole body in memory. The path goes into the
+// request line as given, so it must be percent-encoded already: a path with a blank, a control
+// character or a byte outside ASCII is refused. The body is read to the end of the connection (or
+// to Content-Length when the server sends one); it must arrive whole: a body shorter than its
+// Content-Length, longer than MaxBody, silent beyond IdleMs, slower than the total allowance
+// (TotalMs plus its length at MinBytesPerSecond) or interrupted gives no Body.
 HttpResult HttpGet(const std::string& url);
 // The same GET as a stream that reads the body from the socket as the caller asks for it, so a
 // caller can show progress and stop early. Null unless the status is 200, the headers arrived

@@ -8,12 +8,15 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <mutex>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +30,8 @@ namespace {
 std::mutex recordLock;
 std::vector<ProcessStart> recorded;
 
+std::atomic<bool> closeOneByOne{false};
+
 struct RunAs {
     bool Switch = false;
     uid_t Uid = 0;
@@ -34,18 +39,40 @@ struct RunAs {
     std::string Name;
 };
 
-// When we are root because pkexec elevated us, children go back to the invoking user.
-RunAs InvokingUser(std::vector<std::string>& env) {
-    RunAs who;
+// Whom a start runs as: this process's user, or, when this process is root and was elevated
+// through pkexec, the user who asked (PKEXEC_UID), with that user's HOME, USER and LOGNAME put
+// into env. False, with the reason in why, when that user cannot be settled, or when the program
+// would run as root and must not.
+bool SettleUser(bool neverAsRoot, std::vector<std::string>& env, RunAs& who, std::string& why) {
+    who.Uid = ::geteuid();
+    who.Gid = ::getegid();
+    if (who.Uid != 0) return true;
     const char* pkexecUid = std::getenv("PKEXEC_UID");
-    if (::geteuid() != 0 || !pkexecUid) return who;
+    if (!pkexecUid) {
+        if (!neverAsRoot) return true;
+        why = "PKEXEC_UID is not set, so the user who asked for administrator rights is not known";
+        return false;
+    }
     char* end = nullptr;
-    long uid = std::strtol(pkexecUid, &end, 10);
-    if (end == pkexecUid || *end != '\0' || uid <= 0) return who;
+    errno = 0;
+    const unsigned long long uid = std::strtoull(pkexecUid, &end, 10);
+    if (end == pkexecUid || *end != '\0' || pkexecUid[0] < '0' || pkexecUid[0] > '9' || errno != 0 ||
+        uid >= 0xffffffffull) {
+        why = "PKEXEC_UID is not a user number";
+        return false;
+    }
+    if (uid == 0) {
+        if (!neverAsRoot) return true;
+        why = "the user who asked for administrator rights (PKEXEC_UID) is root";
+        return false;
+    }
     passwd pw{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid_t(uid), &pw, buffer.data(), buffer.size(), &found) != 0 || !found) return who;
+    if (::getpwuid_r(uid_t(uid), &pw, buffer.data(), buffer.size(), &found) != 0 || !found) {
+        why = "user " + std::to_string(uid) + " (PKEXEC_UID) is not known on this system";
+        return false;
+    }
     who.Switch = true;
     who.Uid = pw.pw_uid;
     who.Gid = pw.pw_gid;
@@ -62,7 +89,19 @@ RunAs InvokingUser(std::vector<std::string>& env) {
     set("USER", pw.pw_name);
     set("LOGNAME", pw.pw_name);
     std::erase_if(env, [](const std::string& e) { return e.rfind("PKEXEC_UID=", 0) == 0; });
-    return who;
+    return true;
+}
+
+// Judges a start as a real one is judged, recorded or not: an absolute path, and a user to run as
+// (SettleUser), with the environment the program gets.
+bool Judge(const ProcessStart& start, std::vector<std::string>& env, RunAs& who, std::string* why) {
+    if (start.Path.empty() || start.Path[0] != '/') return false;
+    env.clear();
+    for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+    std::string reason;
+    if (SettleUser(start.NeverAsRoot, env, who, reason)) return true;
+    if (why) *why = reason;
+    return false;
 }
 
 [[noreturn]] void ChildFail(int pipeFd) {
@@ -74,11 +113,16 @@ RunAs InvokingUser(std::vector<std::string>& env) {
 
 }  // namespace
 
-bool SpawnDetached(const ProcessStart& start) {
-    if (start.Path.empty() || start.Path[0] != '/') return false;
+bool SpawnDetached(const ProcessStart& start, std::string* why) {
     std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
-    RunAs who = InvokingUser(env);
+    RunAs who;
+    if (!Judge(start, env, who, why)) return false;
+    // The highest descriptor to close when close_range cannot mark them all (read before the fork).
+    rlimit files{};
+    const int lastFile = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+                             ? int(std::min<rlim_t>(files.rlim_cur, 1 << 20))
+                             : 65536;
+    const bool oneByOne = closeOneByOne;
     std::vector<gid_t> groups(256);
     int groupCount = int(groups.size());
     if (who.Switch && ::getgrouplist(who.Name.c_str(), who.Gid, groups.data(), &groupCount) < 0) groupCount = 0;
@@ -104,8 +148,12 @@ bool SpawnDetached(const ProcessStart& start) {
         pid_t program = ::fork();
         if (program < 0) ChildFail(report[1]);
         if (program > 0) ::_exit(0);
-        // Our open files (sockets, the audio device) are not the program's business.
-        ::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */);
+        // Our open files (sockets, the audio device) are not the program's business. Kernels before
+        // 5.11 cannot mark them all close-on-exec at once: then they are closed one by one, all but
+        // the report pipe (which closes on exec by itself).
+        if (oneByOne || ::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) != 0)
+            for (int fd = 3; fd < lastFile; ++fd)
+                if (fd != report[1]) ::close(fd);
         if (who.Switch) {
             if (::setgroups(std::size_t(groupCount), groups.data()) != 0 || ::setgid(who.Gid) != 0 ||
                 ::setuid(who.Uid) != 0)
@@ -127,25 +175,44 @@ bool SpawnDetached(const ProcessStart& start) {
     return got == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+namespace {
+
+bool Start(ProcessStart start, std::string* why) {
+    if (!IsHeadless()) return SpawnDetached(start, why);
+    // Recorded, once judged as a real start would be.
+    std::vector<std::string> env;
+    RunAs who;
+    if (!Judge(start, env, who, why)) return false;
+    start.Uid = long(who.Uid);
+    std::lock_guard lock(recordLock);
+    recorded.push_back(start);
+    return true;
+}
+
+}  // namespace
+
 bool StartDetached(const std::string& path, const std::vector<std::string>& args) {
-    ProcessStart start{path, args};
-    if (IsHeadless()) {
-        std::lock_guard lock(recordLock);
-        recorded.push_back(start);
-        return true;
-    }
-    return SpawnDetached(start);
+    return Start({path, args}, nullptr);
+}
+
+bool StartUnprivileged(const std::string& path, const std::vector<std::string>& args, std::string& why) {
+    why.clear();
+    return Start({path, args, true}, &why);
 }
 
 ProcessStart ElevatedCommand(const std::string& path, const std::vector<std::string>& args, bool folderWritable) {
     if (folderWritable) return {path, args};
-    // pkexec clears the environment; env puts back what the elevated window and its children need.
-    ProcessStart start{"/usr/bin/pkexec", {"/usr/bin/env"}};
-    for (const char* name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "XDG_DATA_HOME",
-                             "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "QUELLAR_DIALOG_ANSWERS"}) {
-        if (const char* value = std::getenv(name)) start.Args.push_back(std::string(name) + "=" + value);
+    // pkexec clears the environment; env puts back what the elevated window needs, and nothing
+    // that would let libraries running as root write into the user's home (XDG_CONFIG_HOME and
+    // the like). The folder goes in as an option and the program as "./name", so that no "=" in
+    // the path can be read as a setting.
+    const std::string folder = ExtractFolder(path), name = StripFolder(path);
+    if (folder.empty() || folder[0] != '/' || name.empty() || name.find('=') != std::string::npos) return {};
+    ProcessStart start{"/usr/bin/pkexec", {"/usr/bin/env", "--chdir=" + folder}};
+    for (const char* variable : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QUELLAR_DIALOG_ANSWERS"}) {
+        if (const char* value = std::getenv(variable)) start.Args.push_back(std::string(variable) + "=" + value);
     }
-    start.Args.push_back(path);
+    start.Args.push_back("./" + name);
     start.Args.insert(start.Args.end(), args.begin(), args.end());
     return start;
 }
@@ -153,8 +220,10 @@ ProcessStart ElevatedCommand(const std::string& path, const std::vector<std::str
 bool StartElevated(const std::string& path, const std::vector<std::string>& args) {
     bool writable = ::access(ExtractFolder(path).c_str(), W_OK) == 0;
     ProcessStart start = ElevatedCommand(path, args, writable);
-    return StartDetached(start.Path, start.Args);
+    return Start(start, nullptr);
 }
+
+void CloseFilesOneByOneForTests(bool on) { closeOneByOne = on; }
 
 namespace headless {
 

@@ -1,6 +1,9 @@
 // Event injection for tests of the SDL back-end (platform/sdl_events_for_tests.h).
 #include "platform/sdl_events_for_tests.h"
 
+#include "platform/input.h"
+#include "platform/input_state.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -66,6 +69,46 @@ void PushFocus(bool gained) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     Push(e);
+}
+
+namespace {
+int virtualJoystick = -1;  // its device index
+}  // namespace
+
+bool AttachJoystick() {
+    if (virtualJoystick >= 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    virtualJoystick = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    if (virtualJoystick < 0) return false;
+    ResetJoysticks();
+    return JoystickCount() > 0;
+}
+
+void DetachJoystick() {
+    if (virtualJoystick < 0) return;
+    SDL_JoystickDetachVirtual(virtualJoystick);
+    virtualJoystick = -1;
+    ResetJoysticks();
+}
+
+void PushJoyButton(int port, int button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    e.jbutton.which = SDL_JoystickGetDeviceInstanceID(port);
+    e.jbutton.button = Uint8(button);
+    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Push(e);
+}
+
+void SetJoystickButton(int button, bool down) {
+    if (virtualJoystick < 0) return;
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(virtualJoystick));
+    if (joy) SDL_JoystickSetVirtualButton(joy, button, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+void ReleaseLostWithWindow(int button) {
+    const int sdlButton = button == 1 ? SDL_BUTTON_LEFT : button == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
+    detail::MatchPointerButtons(SDL_BUTTON(sdlButton), 0);
 }
 
 }  // namespace platform::sdlevents

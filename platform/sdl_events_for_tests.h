@@ -11,5 +11,14 @@ void PushMouseButton(int button, bool down, int windowX, int windowY);  // 1 lef
 void PushWheel(int steps);
 void PushCloseRequest();
 void PushFocus(bool gained);
+// A virtual joystick with 4 buttons, opened as port 0 (false when SDL cannot make one); and gone again.
+bool AttachJoystick();
+void DetachJoystick();
+void PushJoyButton(int port, int button, bool down);
+// A button of the virtual joystick goes down or up as its device reports it (SDL makes the event).
+void SetJoystickButton(int button, bool down);
+// The button's release went to a window that had closed: SDL still believes the button down while
+// the pointer has it up, as the program finds when its next window opens.
+void ReleaseLostWithWindow(int button);
 
 }  // namespace platform::sdlevents

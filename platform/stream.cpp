@@ -218,6 +218,11 @@ StreamPtr CreateBankStream(BankPtr bank, bool growing) {
 
 StreamPtr CreateViewStream(std::span<const std::uint8_t> bytes) { return std::make_shared<MemoryStream>(bytes); }
 
+StreamPtr OpenStreamIn(const Folder& folder, const std::string& relative) {
+    const int fd = folder.OpenFileHandle(relative);
+    return fd < 0 ? nullptr : std::make_shared<FileReadStream>(fd);
+}
+
 StreamPtr OpenStream(const std::string& url, OpenMode mode) {
     if (StartsWith(url, "incbin::")) {
         if (mode != OpenMode::Read) return nullptr;

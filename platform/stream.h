@@ -11,9 +11,11 @@
 // Reads past the end give zeros and set Eof; nothing here throws.
 #pragma once
 #include "platform/bank.h"
+#include "platform/files.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +31,10 @@ public:
 
     // Reads up to n bytes; returns how many arrived (fewer only at the end or on an error).
     virtual std::size_t Read(void* data, std::size_t n) = 0;
+    // Reads at least one byte and at most n, waiting only for the first: what has arrived is
+    // returned at once (network streams), so a caller sees slow data as it comes. 0 at the end or
+    // on an error.
+    virtual std::size_t ReadSome(void* data, std::size_t n) { return Read(data, n); }
     // Writes n bytes; returns how many were accepted (fewer on an error or a read-only stream).
     virtual std::size_t Write(const void* data, std::size_t n) = 0;
     // True when no further byte can be read.
@@ -74,14 +80,27 @@ inline StreamPtr WriteStream(const std::string& url) { return OpenStream(url, Op
 StreamPtr CreateBankStream(BankPtr bank, bool growing = false);
 // A read-only stream over memory that outlives it (built-in files).
 StreamPtr CreateViewStream(std::span<const std::uint8_t> bytes);
+// A read stream on the real file at relative below the folder (never through a link); null when
+// there is none.
+StreamPtr OpenStreamIn(const Folder& folder, const std::string& relative);
 
-// Network limits, shared by tcp:: and http:: streams. Times in milliseconds.
+// Network limits, shared by tcp:: and http:: streams. Times in milliseconds. Tests lower them.
 struct NetLimits {
     int ConnectMs = 5000;                          // to establish the connection
     int IdleMs = 10000;                            // the longest silence while waiting for data
-    int TotalMs = 300000;                          // a whole HTTP download, start to end
+    // A whole HTTP download may take TotalMs (the headers within it) plus the time its body needs
+    // at MinBytesPerSecond: its stated length, or MaxBody without one. So a slow line finishes,
+    // however large the file, and a trickle that would hold the caller for ever does not.
+    int TotalMs = 300000;
+    int MinBytesPerSecond = 4096;
     std::size_t MaxBody = std::size_t(256) << 20;  // HTTP bodies above this fail (a stated one at the open)
+    // When set, asked at least every InterruptStepMs while a network call waits (to connect, to
+    // send, for data), also while the data trickles in a byte at a time; true gives the call up at
+    // once, as a failure. A stream keeps the one set when it was opened. The caller's way to
+    // answer a close request whatever the server does.
+    std::function<bool()> Interrupt;
 };
+inline constexpr int InterruptStepMs = 100;
 NetLimits GetNetLimits();
 void SetNetLimits(const NetLimits& limits);
 

@@ -4,8 +4,11 @@
 #    loop that waits for nothing would use all of one), and ends within a second of SIGTERM;
 #  - launcher showing a question (the check run) and a notice (the install run) in a real X server
 #    (Xvfb) ends within a second of SIGTERM and leaves no process behind (its message box runs in a
-#    child process).
-# Usage: tools/process_check.sh [build folder]   (default: build; needs Xvfb and python3)
+#    child process);
+#  - quellar in that X server takes presses sent at once (xdotool): START by a quick click, then QUIT
+#    by the first click on the title, or by key taps; and after START held until its window has
+#    gone, the first click on the title acts.
+# Usage: tools/process_check.sh [build folder]   (default: build; needs Xvfb, xdotool and python3)
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -173,6 +176,92 @@ launcher_dialog() {
 
 launcher_dialog question whole
 launcher_dialog notice broken 1
+
+# ---- quellar: quick clicks and key taps in a real X server ---------------------------------------
+# A press and its release sent at once (a touchpad tap, xdotool's click and key) must not be lost:
+# START in the video settings window by one quick click; then, as the first click or keys on the
+# title, QUIT (which ends the program with 0): clicked where it stands, or reached by Down taps and
+# confirmed by a Return tap. And as a player clicks: START held until its window has gone (its
+# release reaches no window of ours), then the pointer rests on QUIT before the first click.
+
+# The visible window of quellar as "X Y WIDTH HEIGHT", or nothing.
+quellar_geometry() {
+    local id
+    id=$(xdotool search --onlyvisible --name '^Quellar$' 2>/dev/null | head -n 1)
+    [[ -n "$id" ]] || return 1
+    xdotool getwindowgeometry --shell "$id" 2>/dev/null | awk -F= '
+        $1 == "X" {x = $2} $1 == "Y" {y = $2} $1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2}
+        END {if (w > 0) print x, y, w, h; else exit 1}'
+}
+quellar_window_up() { quellar_geometry >/dev/null; }
+ended() { [[ ! -e "/proc/$1/stat" ]] || ! alive "$1"; }
+# The game's own window (1152 x 768) is up.
+game_window_up() { [[ "$(quellar_geometry | awk '{print $3 "x" $4}')" == 1152x768 ]]; }
+
+quick_input_to_quit() {
+    local how=$1 home=$work/taps-$1 game x y w h status start=quick quit="the first click"
+    [[ "$how" == held ]] && start=held
+    [[ "$how" == keys ]] && quit="key taps"
+    mkdir -p "$home/data"
+    echo "quellar in a real X server, START by a $start click, then QUIT by $quit:"
+    HOME=$home XDG_DATA_HOME=$home/data SDL_VIDEODRIVER=x11 "$dist/quellar" >"$work/taps-$how.log" 2>&1 &
+    game=$!
+    background+=("$game")
+    if ! wait_for quellar_window_up; then
+        fail "quellar showed no window: $(cat "$work/taps-$how.log")"
+        kill -KILL "$game" 2>/dev/null
+        wait "$game" 2>/dev/null
+        return
+    fi
+    nap 1  # the video settings window draws its first frames
+    read -r x y w h < <(quellar_geometry)
+    xdotool mousemove $((x + w / 2)) $((y + h - 64))  # START, near the window's foot
+    if [[ "$how" == held ]]; then
+        xdotool mousedown 1
+        nap 0.15
+        xdotool mouseup 1
+    else
+        xdotool click 1
+    fi
+    if ! wait_for game_window_up; then
+        fail "a $start click on START did not start the game"
+        kill -KILL "$game" 2>/dev/null
+        wait "$game" 2>/dev/null
+        return
+    fi
+    nap 6  # the rest of the start-up, then the title and its menu fade in
+    read -r x y w h < <(quellar_geometry)
+    if [[ "$how" == click ]]; then
+        xdotool mousemove $((x + w / 2)) $((y + 489)) click 1  # the last entry, QUIT
+    elif [[ "$how" == held ]]; then
+        xdotool mousemove $((x + w / 2)) $((y + 489))
+        nap 1  # QUIT lights up under the pointer
+        xdotool mousedown 1
+        nap 0.1
+        xdotool mouseup 1
+    else
+        # START GAME ... QUIT, then confirm: each key pressed and released at once (xdotool's
+        # --delay also spaces a key's press from its release), a pause between keys
+        for key in Down Down Down Down Down Down Return; do
+            xdotool key --delay 0 "$key"
+            nap 0.2
+        done
+    fi
+    if ! wait_for ended "$game"; then
+        fail "QUIT by $quit after a $start START did not end quellar (a press was lost)"
+        kill -KILL "$game" 2>/dev/null
+        wait "$game" 2>/dev/null
+        return
+    fi
+    wait "$game"
+    status=$?
+    echo "  ended with status $status"
+    [[ "$status" == 0 ]] || fail "quellar ended with $status after QUIT by $quit"
+}
+
+quick_input_to_quit click
+quick_input_to_quit keys
+quick_input_to_quit held
 
 if ((failures > 0)); then
     echo "$failures check(s) failed"

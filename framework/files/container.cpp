@@ -38,9 +38,9 @@ BankPtr UnwrapPackedBank(const BankPtr& bank, const std::string& key) {
     return payload;
 }
 
-BankPtr ReadPackedFile(const std::string& source, const std::string& key) {
+BankPtr ReadPackedFile(const std::string& source, const std::string& key, std::size_t maxBytes) {
     // The loaded bank is ours alone, so the payload is unwrapped where it lies.
-    BankPtr bank = LoadBank(source);
+    BankPtr bank = LoadBank(source, maxBytes);
     if (!bank || !IsPackedBank(*bank)) return bank;
     bool scrambled = HasEncryptFlag((*bank)[20], (*bank)[21]);
     bank->erase(bank->begin(), bank->begin() + PackedFileHeaderSize);

@@ -30,12 +30,15 @@ inline constexpr char PackedFileMagic[] = "Marrowen File Format";
 inline constexpr std::size_t PackedFileHeaderSize = 22;
 
 // Loads the source (path, "incbin::" name) and unwraps the container if it is one; null when the
-// source cannot be read.
-BankPtr ReadPackedFile(const std::string& source, const std::string& key);
+// source cannot be read or holds more than maxBytes (judged before it is read).
+BankPtr ReadPackedFile(const std::string& source, const std::string& key,
+                       std::size_t maxBytes = platform::MaxLoadBytes);
 // The same on bytes already in memory (null in, null out).
 BankPtr UnwrapPackedBank(const BankPtr& bank, const std::string& key);
 // The bytes the resource loaders hand to the platform decoders: ReadPackedFile with ResourcePassword.
-inline BankPtr ReadResource(const std::string& path) { return ReadPackedFile(path, ResourcePassword); }
+inline BankPtr ReadResource(const std::string& path, std::size_t maxBytes = platform::MaxLoadBytes) {
+    return ReadPackedFile(path, ResourcePassword, maxBytes);
+}
 
 byte IsPackedFile(const std::string& path);
 bool IsPackedBank(const Bank& bank);

@@ -1,10 +1,11 @@
 #include "framework/media/image_loaders.h"
-#include "framework/files/fileutils.h"
-#include "framework/text.h"
 
 #include "framework/files/container.h"
+#include "framework/files/fileutils.h"
 #include "framework/media/decode_ahead.h"
+#include "framework/media/fonts.h"
 #include "framework/media/spriteimage.h"
+#include "framework/text.h"
 #include "platform/files.h"
 #include "platform/freetype.h"
 #include "platform/image_loaders.h"
@@ -78,7 +79,9 @@ platform::PixmapPtr LoadResourcePixmap(const std::string& path) {
 }
 
 platform::FontPtr LoadResourceImageFont(const std::string& path, int size, int style) {
-    BankPtr bytes = ReadResource(path);
+    // Bounded before anything is read: a font larger than the stream font takes is never loaded
+    // (the container's header may come on top).
+    BankPtr bytes = ReadResource(path, std::size_t(MaxFontStreamSize) + PackedFileHeaderSize);
     if (!bytes || bytes->empty()) return nullptr;
     const platform::StreamPtr stream = platform::CreateBankStream(std::move(bytes));
     if (!stream) return nullptr;

@@ -105,6 +105,7 @@ int mTEngine::SetFrequency(int frequency) {
 int mTEngine::Update() {
     if (platform::AppSuspended()) return 0;
     if (!CurrentEngine) return 0;
+    ClearReleasedMouseHits();
 
     if (CurrentEngine->Paused) {
         // Only the widgets of the current pages run; their start delays do not count down.

@@ -70,6 +70,10 @@ int JoyDownClearHit(int button, int port) {
     return latch ? DownClearHit(*latch, platform::JoyDown(button, port)) : 0;
 }
 
+void ClearReleasedMouseHits() {
+    for (int button = 1; button <= 3; ++button) MouseDownClearHit(button);
+}
+
 int InputHit(int key, int button, int port) {
     if (KeyHitOnce(key)) return 1;
     if (port <= JoystickCount - 1) return JoyHitOnce(button, port);

@@ -22,6 +22,13 @@ int KeyDownClearHit(int key);
 int MouseDownClearHit(int button);
 int JoyDownClearHit(int button, int port);
 
+// Asks for mouse buttons 1-3, so the latch of each one that is up is cleared. Widgets ask for the
+// mouse only while the pointer is over them: without this, a click that ended a loop or changed
+// the page, released where no widget asked, would leave its latch set, and the next click, if the
+// first thing a widget saw of the button, would be taken for the same press. The engine calls it
+// every update.
+void ClearReleasedMouseHits();
+
 // The key's press, else (with a joystick at port) the button's press.
 int InputHit(int key, int button, int port);
 // The key down, else (with a joystick at port) the button down.

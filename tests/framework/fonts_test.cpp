@@ -1,6 +1,7 @@
 // Fonts from streams: the stream font and its loader (streams only; file names go on to the
 // platform's own loader), the size fallback on a bitmap-only face, a font file of garbage, fonts
 // through the resource loader; and bitmap fonts with their default images.
+#include "framework/files/container.h"
 #include "framework/media/fonts.h"
 #include "framework/media/image_loaders.h"
 #include "framework/media/spriteimage.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -94,6 +96,22 @@ TEST(StreamFontLoader, ResourceFontsComeThroughTheStreamLoader) {
     testsupport::WriteText(dir / "junk.ttf", std::string(3000, '\x07'));
     EXPECT_FALSE(LoadResourceImageFont(dir / "junk.ttf", 20, 0));
     EXPECT_FALSE(LoadResourceImageFont(dir / "missing.ttf", 20, 0));
+}
+
+// A font file larger than the stream font takes is refused by its size, before a byte of it is
+// read (the file here is sparse: 100 MB that take neither disk nor, unread, memory).
+TEST(StreamFontLoader, AResourceFontLargerThanTheStreamFontTakesIsNeverRead) {
+    platform::SelectBackend(platform::Backend::Headless);
+    RegisterStreamFontLoader();
+    testsupport::TempDir dir;
+    { std::ofstream create(dir / "huge.ttf"); }
+    std::filesystem::resize_file(dir / "huge.ttf", std::uintmax_t(100) << 20);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadResourceImageFont(dir / "huge.ttf", 20, 0));
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::size_t bound = std::size_t(MaxFontStreamSize) + PackedFileHeaderSize;
+    EXPECT_NE(said.find("huge.ttf: larger than " + std::to_string(bound) + " bytes, not read"), std::string::npos)
+        << said;
 }
 
 TEST(BitmapFont, MissingCharactersGetTheDefaultImage) {

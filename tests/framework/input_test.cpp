@@ -1,6 +1,7 @@
 // Latched input on the headless back-end's scripted keys, buttons and joysticks.
 #include "framework/system/input.h"
 
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 
@@ -28,16 +29,17 @@ struct Kind {
     std::function<void(bool)> Set;
     std::function<int()> Hit;
     std::function<int()> DownClear;
+    std::function<void()> Tap;  // pressed and released within one pump
 };
 
 std::vector<Kind> Kinds() {
     return {
         {"key", [](bool d) { platform::headless::SetKey(65, d); }, [] { return KeyHitOnce(65); },
-         [] { return KeyDownClearHit(65); }},
+         [] { return KeyDownClearHit(65); }, [] { platform::headless::TapKey(65); }},
         {"mouse", [](bool d) { platform::headless::SetMouseButton(2, d); }, [] { return MouseHitOnce(2); },
-         [] { return MouseDownClearHit(2); }},
+         [] { return MouseDownClearHit(2); }, [] { platform::headless::TapMouseButton(2); }},
         {"joystick", [](bool d) { platform::headless::SetJoyButton(0, 31, d); }, [] { return JoyHitOnce(31, 0); },
-         [] { return JoyDownClearHit(31, 0); }},
+         [] { return JoyDownClearHit(31, 0); }, [] { platform::headless::TapJoyButton(0, 31); }},
     };
 }
 
@@ -70,6 +72,30 @@ TEST_F(InputTest, APressIsReportedOnceAndAgainOnlyAfterRelease) {
         k.Set(true);
         EXPECT_EQ(k.Hit(), 0);
         k.Set(false);
+    }
+}
+
+// A tap that comes after the caller that takes hits has asked in its frame, and that another
+// caller then sees down: the hit still comes, once, in the next frame.
+TEST_F(InputTest, ATapIsOneHitEvenWhenAnotherCallerSawItFirst) {
+    for (const Kind& k : Kinds()) {
+        SCOPED_TRACE(k.Name);
+        ResetInputLatches();
+        EXPECT_EQ(k.Hit(), 0);
+        k.Tap();
+        EXPECT_EQ(k.DownClear(), 1);
+        platform::Flip(0);
+        std::vector<int> hits;
+        for (int frame = 0; frame < 4; ++frame) {
+            hits.push_back(k.Hit());
+            k.DownClear();
+            platform::Flip(0);
+        }
+        EXPECT_EQ(hits, (std::vector<int>{1, 0, 0, 0}));
+        k.Tap();  // the next tap is a press of its own
+        EXPECT_EQ(k.Hit(), 1);
+        platform::Flip(0);
+        platform::Flip(0);
     }
 }
 

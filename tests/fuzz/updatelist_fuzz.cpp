@@ -1,11 +1,13 @@
 // Fuzzes the update list "launcher.dat" as the download manager reads it: the input's lines go
 // through the manager's own list reader and CreateDataBase (the name rules and the number fields),
 // with and without the ".update" suffix stripped. Every accepted entry has names that stay below
-// the cache and the installation, sizes within the limits, and no two entries land on one file or
+// the cache and the installation, an address whose name is percent-encoded (and decodes back to
+// the name), sizes within the limits, and no two entries land on one file or
 // one on a folder of another; every line of four fields is either accepted or refused, and its
 // number fields read as plain decimals or not at all.
 #include "framework/text.h"
 #include "launcher/download_manager.h"
+#include "tests/support/percent.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,6 +52,15 @@ std::optional<std::int64_t> PlainNumber(const std::string& text, bool allowNegat
     return value;
 }
 
+// What may stand in a request path as it is: letters, digits, "-", ".", "_", "~", "/" and "%".
+bool PlainRequest(const std::string& text) {
+    for (unsigned char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+              c == '_' || c == '~' || c == '/' || c == '%'))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,7 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (entry->IncomingFile != manager.Cache + "/" + name || !SafeListedName(name) || !SafeListedName(installed) ||
                 !StaysInside(name) || !StaysInside(installed))
                 std::abort();
-            if (entry->SourcePath != manager.Home + "/" + manager.Path + "/" + name) std::abort();
+            // Requested percent-encoded: only plain characters go into the request line, and the
+            // server, decoding, finds the listed name.
+            const std::string encoded = EncodedListedName(name);
+            if (entry->SourcePath != manager.Home + "/" + manager.Path + "/" + encoded || !PlainRequest(encoded) ||
+                testsupport::PercentDecoded(encoded) != name)
+                std::abort();
             if (entry->Size < 0 || entry->Size > mTDownloadManager::MaxListedSize || entry->SizeCompressed < 4 ||
                 entry->SizeCompressed > mTDownloadManager::MaxListedSize)
                 std::abort();

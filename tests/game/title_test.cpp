@@ -60,4 +60,21 @@ TEST(Title, ShowsTheLogoOverTheBackdropWithTheMenu) {
     }
 }
 
+// START clicked in the video settings window, then the pointer lands on OPTIONS and clicks within
+// one pump, with no frame in which a widget saw the button up since START: OPTIONS opens at once.
+TEST(Title, TheFirstClickOnAnEntryAfterStartActs) {
+    gametest::GameHarness game;
+    game.Boot();
+    TGamePlayfield& menu = game.Playfield();
+    ASSERT_GE(game.StepUntil([&] { return menu.GuiAlphaFade >= 1 && menu.OffsetGuiAlphaFade == 0; }, 200), 0);
+    ASSERT_TRUE(game.MenuShows(menu.ButtonSettings)) << "OPTIONS is not on the title's menu";
+    ASSERT_EQ(menu.GuiPagePointer, 1);
+    mTGui& options = *menu.ButtonSettings;
+    platform::headless::SetMousePosition(menu.x + options.x + float(options.GetWidth()) / 2,
+                                         menu.y + options.y + float(options.GetHeight()) / 2);
+    platform::headless::TapMouseButton(1);
+    game.Frame(3);
+    EXPECT_EQ(menu.GuiPagePointer, 2) << "the first click on OPTIONS was lost";
+}
+
 }  // namespace

@@ -47,6 +47,15 @@ protected:
         widget->Log = &Sounds;
         return widget;
     }
+    // A link holding the keyboard focus of its page.
+    std::shared_ptr<Link> AddFocusedLink(const std::string& text) {
+        playfield->GuiKeyboardSupportEnabled(0);
+        auto link = AddLogged<Link>(10, 10);
+        link->Text = text;
+        link->GuiKeyboardSupportEnabled = 1;
+        playfield->CurrentGuiPage()->KeyboardCurrentItem = link;
+        return link;
+    }
 };
 
 // Renders the widget directly (as the page walk does) with the playfield's widget origin.
@@ -169,11 +178,7 @@ TEST_F(LinkTest, NothingReactsWhileThePageFadesAndTheNormalLookIsDrawn) {
 }
 
 TEST_F(LinkTest, AFocusedLinkFiresOnTheConfirmKeyWhileThePointerIsElsewhere) {
-    playfield->GuiKeyboardSupportEnabled(0);
-    auto link = AddLogged<Link>(10, 10);
-    link->Text = "OPTIONS";
-    link->GuiKeyboardSupportEnabled = 1;
-    playfield->CurrentGuiPage()->KeyboardCurrentItem = link;
+    auto link = AddFocusedLink("OPTIONS");
     ASSERT_EQ(GuiMouseMode, 1);
     EXPECT_EQ(RenderAt(*playfield, *link), 3);
     Sounds.clear();
@@ -181,6 +186,35 @@ TEST_F(LinkTest, AFocusedLinkFiresOnTheConfirmKeyWhileThePointerIsElsewhere) {
     EXPECT_EQ(RenderAt(*playfield, *link), 1);
     EXPECT_EQ(Sounds, (std::vector<std::string>{"over", "click", "hit1"}));  // the key path sounds first
     EXPECT_EQ(RenderAt(*playfield, *link), 3);
+}
+
+// Press and release within one pump (a touchpad tap, a synthetic click), the pointer arriving in
+// the same pump: the link and the button each act once, drawn frame after frame as the run loop
+// does (widgets ask for the mouse while they are drawn).
+TEST_F(LinkTest, AClickWithinOnePumpActsOnceOnALinkAndAButton) {
+    auto link = AddLogged<Link>(10, 10);
+    link->Text = "START";
+    auto button = Add<Logged<mTGuiButton>>(10, 200);
+    button->Log = &Sounds;
+    button->ImagePointer = WhiteImage(40, 20);
+    for (auto [widget, y] : {std::pair<mTGui*, float>{link.get(), 20}, {button.get(), 210}}) {
+        Sounds.clear();
+        MoveMouse(20, y);
+        headless::TapMouseButton(1);
+        Frame(4);
+        EXPECT_EQ(CountSounds("hit1"), 1) << (widget == link.get() ? "link" : "button");
+        EXPECT_FALSE(platform::MouseDown(1));
+    }
+}
+
+TEST_F(LinkTest, AConfirmKeyTappedWithinOnePumpActsOnceOnTheFocusedLink) {
+    AddFocusedLink("OPTIONS");
+    Frame();
+    Sounds.clear();
+    headless::TapKey(playfield->GuiKeyConfirm);
+    Frame(4);
+    EXPECT_EQ(CountSounds("hit1"), 1);
+    EXPECT_EQ(CountSounds("click"), 1);
 }
 
 TEST_F(LinkTest, ALinkWithoutMouseOverNeverReacts) {

@@ -394,6 +394,21 @@ TEST_F(VideoSettingsTest, TheWindowShowsEverySliderAndEndsOnAStartClick) {
 
 // Each row reads title, slider, value from left to right, apart, and the value ends inside the
 // window's frame: with the game's font and the longest resolution text the game can offer.
+// START clicked with press and release in one pump, as a touchpad tap or a synthetic click
+// sends them: the run ends in that frame.
+TEST_F(VideoSettingsTest, AClickWithinOnePumpOnStartEndsTheRun) {
+    window->Script = [](Harness& h, int frame) {
+        const auto& start = h.Playfield->StartGameButtont;
+        if (frame == 3)
+            platform::headless::SetMousePosition(start->x + float(start->GetWidth()) / 2,
+                                                 start->y + float(start->GetHeight()) / 2);
+        if (frame == 5) platform::headless::TapMouseButton(1);
+    };
+    const auto mode = RunToStart();
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(window->Frames, 6);  // the loop ended in the frame of the click
+}
+
 TEST_F(VideoSettingsTest, TitlesSlidersAndValuesStandApartInsideTheWindow) {
     SetList({{640, 480, 32, 60}, {1024, 768, 32, 60}, {1440, 900, 32, 120}});
     RunToStart();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 
 using namespace launchertest;
 
@@ -303,6 +304,30 @@ TEST_F(ProgressScreens, InstallScreenShowsTheBarInTheMiddleWithoutBackground) {
     EXPECT_TRUE(text);
 }
 
+// A pass of several gigabytes counts on past 2^31 bytes, and the screen shows it as it is.
+TEST_F(ProgressScreens, CountsBeyondTwoGigabytesAreKeptAndShown) {
+    class Counting : public TDownloadManager {
+    public:
+        using mTDownloadManager::Progress;
+    };
+    auto manager = New<Counting>();
+    manager->TotalBytes = 5000000000;
+    for (int i = 0; i < 3; ++i) manager->Progress(std::size_t(1250000000));
+    EXPECT_EQ(manager->ByteCounter, 3750000000);
+    EXPECT_EQ(manager->RemainingBytes(), 1250000000);
+    manager->Render();
+    // Three quarters of the bar (208 wide at 136, 85) are filled.
+    platform::Pixmap screen = Screen();
+    EXPECT_EQ(Rgb(screen.Read(136 + 150, 95)), 0x0080ffu);
+    EXPECT_EQ(Rgb(screen.Read(136 + 160, 95)), 0x00407fu);
+
+    // More than listed came (a file that was too long): nothing is left, the bar is full.
+    manager->Progress(std::size_t(1250000010));
+    EXPECT_EQ(manager->RemainingBytes(), 0);
+    manager->Render();
+    EXPECT_EQ(Rgb(Screen().Read(136 + 206, 95)), 0x0080ffu);
+}
+
 TEST_F(ProgressScreens, TheTitleBlinksEveryHalfSecond) {
     platform::headless::SetTime(0);
     auto manager = New<TDownloadManager>();
@@ -366,25 +391,60 @@ TEST(LauncherBuiltInFiles, ThePicturesAndTheFontAreCompiledIn) {
 
 namespace {
 
-TEST(PrivateFolder, MadeBelowTheTrustedFolderOnlyAsRealFoldersWithMode0700) {
+TEST(PrivateFolder, OnlyRealFoldersOfOursClosedToOthersTheLastOfMode0700) {
     testsupport::TempDir dir;
     const std::string base = dir.Path().string();
-    fs::create_directories(base + "/open");
+    const platform::Folder root = platform::Folder::Open(base);
+    ASSERT_TRUE(root);
+    auto mode = [&](const std::string& folder) { return fs::status(base + "/" + folder).permissions() & fs::perms::all; };
+
+    // Made where missing, each with mode 0700, and worked in through its handle.
+    const platform::Folder made = platform::OpenPrivateFolder(root, "a/b/c");
+    ASSERT_TRUE(made);
+    for (const char* folder : {"a", "a/b", "a/b/c"}) EXPECT_EQ(mode(folder), fs::perms::owner_all) << folder;
+    ASSERT_TRUE(made.WriteFile("x.txt", "x", 1, 0600));
+    EXPECT_EQ(launchertest::ReadText(base + "/a/b/c/x.txt"), "x");
+    EXPECT_TRUE(platform::OpenPrivateFolder(root, "a/b/c")) << "one that passes is taken as it is";
+
+    // A folder on the way may be of any mode that lets nobody else write; the last must be 0700.
+    fs::create_directories(base + "/shown");
+    fs::permissions(base + "/shown", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_TRUE(platform::OpenPrivateFolder(root, "shown/inner"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "shown"));
+
+    // What fails is never changed: not its mode, not its content.
+    fs::create_directories(base + "/open/inner");
+    launchertest::WriteText(base + "/open/inner/theirs.txt", "theirs");
     fs::permissions(base + "/open", fs::perms::all);
-    EXPECT_TRUE(platform::MakePrivateFolder(base, base + "/open/a/b"));
-    for (const char* folder : {"/open", "/open/a", "/open/a/b"})
-        EXPECT_EQ(fs::status(base + folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "open/inner"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "open/new"));
+    EXPECT_EQ(mode("open"), fs::perms::all);
+    EXPECT_FALSE(fs::exists(base + "/open/new"));
+    EXPECT_EQ(launchertest::ReadText(base + "/open/inner/theirs.txt"), "theirs");
 
     testsupport::TempDir elsewhere;
     fs::create_directory_symlink(elsewhere.Path(), base + "/link");
-    EXPECT_FALSE(platform::MakePrivateFolder(base, base + "/link/c"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "link"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "link/c"));
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
     launchertest::WriteText(base + "/file", "x");
-    EXPECT_FALSE(platform::MakePrivateFolder(base, base + "/file"));
-    EXPECT_FALSE(platform::MakePrivateFolder(base, base + "/x/../../escape"));
-    EXPECT_FALSE(platform::MakePrivateFolder(base, elsewhere.Path().string() + "/d"));
-    EXPECT_FALSE(platform::MakePrivateFolder(base, base));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "file"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "x/../../escape"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, elsewhere.Path().string() + "/d"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, ""));
     EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "escape"));
+    EXPECT_FALSE(fs::exists(base + "/x"));
+
+    // A folder of another user's, on the way or as the last one.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give folders to another user";
+    fs::create_directories(base + "/theirs/inner");
+    ASSERT_EQ(::chown((base + "/theirs").c_str(), launchertest::NobodyUid(), launchertest::NobodyGid()), 0);
+    fs::permissions(base + "/theirs", fs::perms::owner_all);
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "theirs"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "theirs/inner"));
+    EXPECT_FALSE(platform::OpenPrivateFolder(root, "theirs/new"));
+    EXPECT_FALSE(fs::exists(base + "/theirs/new"));
 }
 
 }  // namespace

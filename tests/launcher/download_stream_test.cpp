@@ -42,28 +42,26 @@ void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+// The temporary buffers of the stable algorithms come from the nothrow form: it must be ours as
+// well, or the sanitizer's would be freed above.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 namespace {
 
 constexpr std::size_t FileBytes = std::size_t(4) << 20;
-
-// Barely compressible, as pictures and sounds are.
-std::string Noise(std::size_t size) {
-    std::string text(size, '\0');
-    std::uint32_t seed = 99;
-    for (char& c : text) {
-        seed = seed * 1664525u + 1013904223u;
-        c = char(seed >> 24);
-    }
-    return text;
-}
 
 // Records each redraw with the bytes counted and the bytes the server had sent by then. Each
 // redraw takes a display frame (17 ms) of the scripted clock, as drawing does.
 class WatchedManager : public TDownloadManager {
 public:
     struct Redraw {
-        int Counted;
+        std::int64_t Counted;
         std::size_t Sent;
     };
     testsupport::HttpServer* Server = nullptr;

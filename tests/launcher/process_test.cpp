@@ -3,13 +3,19 @@
 // trusting the key the update is signed with. The questions are answered through
 // QUELLAR_DIALOG_ANSWERS; the check run starts the install run as a second process (the folder is
 // writable, so without pkexec), which installs the update, new game included, and starts that game.
+// Run as root, the test plays as the user nobody (the game is never started as root), and shows
+// that an install run as root that does not know who asked for it leaves the game unstarted.
 #include "tests/launcher/update_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <grp.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace launchertest;
 
@@ -20,35 +26,80 @@ std::string Game(const std::string& version) {
            "mv \"$(dirname \"$0\")/marker.tmp\" \"$(dirname \"$0\")/marker\"\n";
 }
 
+// Runs the shell command as the given user (as this user when uid is -1); its exit status.
+int RunCommand(const std::string& command, long uid = -1, long gid = -1) {
+    if (uid < 0) return std::system(command.c_str());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(gid)) != 0 || ::setuid(uid_t(uid)) != 0) ::_exit(126);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) << 8 : -1;
+}
+
+// Gives the tree to the user, the folder itself included.
+void GiveTo(const fs::path& root, unsigned uid, unsigned gid) {
+    ASSERT_EQ(::lchown(root.c_str(), uid, gid), 0) << root;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+}
+
+// A temporary installation of the built update manager with an old game, and a signed update of
+// it on the loopback server.
+struct Installation {
+    testsupport::TempDir Root;
+    testsupport::HttpServer Server;
+    std::string Install = Root / "install";
+    ThrowawayKey Key;
+
+    explicit Installation(const std::string& dist) {
+        const std::string release = Root / "release", updates = Root / "updates";
+        fs::create_directories(Install);
+        fs::create_directories(Root / "tmp");
+        fs::copy_file(dist + "/launcher", Install + "/launcher");
+        WriteText(Install + "/quellar", Game("version 1"));
+        fs::permissions(Install + "/quellar", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        WriteText(Install + "/data/levels.txt", "old levels");
+        WriteText(Install + "/launcher.ini",
+                  "home = http://" + Server.Address() + "\r\npath = updates/linux\r\nkey = " + Key.Hex() + "\r\n");
+
+        WriteText(release + "/quellar", Game("version 2"));
+        WriteText(release + "/data/levels.txt", "new levels");
+        WriteText(release + "/data/new/extra.bin", std::string(20000, 'x'));
+        EXPECT_TRUE(MakeUpdateFolder(release, updates, {}, &Key.Secret).Signed);
+        ServeFolder(Server, updates, "/updates/linux");
+    }
+    // The launcher with these arguments, its questions answered yes, in its own environment.
+    // Leak checking is off in the launcher processes: libraries that SDL loads and unloads again
+    // leave reports without a module name, which no suppression can match. The launcher's own
+    // code is leak-checked in the in-process tests.
+    std::string Command(const std::string& arguments, const std::string& output) const {
+        return "env -u QUELLAR_HEADLESS -u PKEXEC_UID SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+               "ASAN_OPTIONS=detect_leaks=0 QUELLAR_DIALOG_ANSWERS=yes TMPDIR='" + Root / "tmp" + "' '" + Install +
+               "/launcher' " + arguments + " 2>'" + output + "'";
+    }
+};
+
 TEST(LauncherProcess, CheckRunStartsTheInstallRunWhichInstallsAndStartsTheGame) {
     const char* dist = std::getenv("QUELLAR_DIST_DIR");
     ASSERT_NE(dist, nullptr);
-    testsupport::TempDir root;
-    testsupport::HttpServer server;
-    std::string install = root / "install", release = root / "release", updates = root / "updates";
-    fs::create_directories(install);
-    fs::create_directories(root / "tmp");
-    fs::copy_file(std::string(dist) + "/launcher", install + "/launcher");
-    WriteText(install + "/quellar", Game("version 1"));
-    fs::permissions(install + "/quellar", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    WriteText(install + "/data/levels.txt", "old levels");
-    ThrowawayKey key;
-    WriteText(install + "/launcher.ini",
-              "home = http://" + server.Address() + "\r\npath = updates/linux\r\nkey = " + key.Hex() + "\r\n");
-
-    WriteText(release + "/quellar", Game("version 2"));
-    WriteText(release + "/data/levels.txt", "new levels");
-    WriteText(release + "/data/new/extra.bin", std::string(20000, 'x'));
-    ASSERT_TRUE(MakeUpdateFolder(release, updates, {}, &key.Secret).Signed);
-    ServeFolder(server, updates, "/updates/linux");
-
-    // Leak checking is off in the two launcher processes: libraries that SDL loads and unloads
-    // again leave reports without a module name, which no suppression can match. The launcher's
-    // own code is leak-checked in the in-process tests.
-    std::string command = "env -u QUELLAR_HEADLESS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                          "ASAN_OPTIONS=detect_leaks=0 QUELLAR_DIALOG_ANSWERS=yes TMPDIR='" + root / "tmp" + "' '" +
-                          install + "/launcher'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    Installation installation(dist);
+    const std::string& install = installation.Install;
+    // The player is a user, never root: run as root, the test plays as nobody.
+    long uid = -1, gid = -1;
+    if (::geteuid() == 0) {
+        uid = NobodyUid();
+        gid = NobodyGid();
+        fs::permissions(installation.Root.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                      fs::perms::others_read | fs::perms::others_exec);
+        GiveTo(install, unsigned(uid), unsigned(gid));
+        GiveTo(installation.Root / "tmp", unsigned(uid), unsigned(gid));
+    }
+    ASSERT_EQ(RunCommand(installation.Command("", "/dev/null"), uid, gid), 0);
 
     // The install run is detached: wait for the game's marker, within a generous bound.
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -59,8 +110,33 @@ TEST(LauncherProcess, CheckRunStartsTheInstallRunWhichInstallsAndStartsTheGame) 
     EXPECT_EQ(ReadText(install + "/data/levels.txt"), "new levels");
     EXPECT_EQ(ReadText(install + "/data/new/extra.bin"), std::string(20000, 'x'));
     int lists = 0;
-    for (const auto& request : server.Requests()) lists += request.Path == "/updates/linux/launcher.dat";
+    for (const auto& request : installation.Server.Requests()) lists += request.Path == "/updates/linux/launcher.dat";
     EXPECT_EQ(lists, 2);   // once per run
+}
+
+// An install run as root that does not know who asked for it installs the update, but does not
+// start the game (it would run as root), and says why.
+TEST(LauncherProcess, AnInstallRunAsRootWithoutTheAskingUserDoesNotStartTheGame) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: only a run as root must refuse to start the game";
+    const char* dist = std::getenv("QUELLAR_DIST_DIR");
+    ASSERT_NE(dist, nullptr);
+    Installation installation(dist);
+    const std::string& install = installation.Install;
+    const std::string output = installation.Root / "output.txt";
+
+    ASSERT_EQ(RunCommand(installation.Command("1", output)), 0);
+
+    EXPECT_EQ(ReadText(install + "/data/levels.txt"), "new levels");
+    EXPECT_EQ(ReadText(install + "/quellar"), Game("version 2"));
+    const std::string said = ReadText(output);
+    EXPECT_NE(said.find("notice: Quellar was not started: it would have run with administrator rights"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("PKEXEC_UID is not set"), std::string::npos) << said;
+    // The install run waits for nothing it started: had it started the game, the marker would be
+    // written at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(fs::exists(install + "/marker"));
 }
 
 }  // namespace

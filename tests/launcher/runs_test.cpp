@@ -6,7 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <new>
 #include <thread>
 
@@ -30,8 +39,46 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The temporary buffers of the stable algorithms come from the nothrow form: it must be ours as
+// well, or the sanitizer's would be freed above.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 namespace {
+
+// Sets or clears the immutable attribute (which binds root as well); false where the file system
+// has none.
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// A user id that names nobody on this machine.
+unsigned UnknownUid() {
+    unsigned uid = 2000000000;
+    while (::getpwuid(uid)) ++uid;
+    return uid;
+}
+
+const std::string LatestVersionQuestion = "The latest version of Quellar is installed. Do you want start Quellar?";
+
+std::string NotInstalledQuestion(const std::string& first) {
+    return "Some files of the update for Quellar could not be installed, the first of them \"" + first +
+           "\". Do you want to start Quellar?";
+}
 
 class Runs : public ::testing::Test, public UpdateFixture {
 protected:
@@ -235,14 +282,9 @@ TEST_F(Runs, A404ThenA200TakesTwoPasses) {
     Publish(Release);
     InstallOldVersion();
     Server->Status(ServerPath() + "/gfx/title.png", 404);
-    auto manager = New<TDownloadManager>();
-    manager->LocalINI();
     LauncherDrawingEnabled = false;
-    ASSERT_TRUE(manager->DownloadFilelist());
-    ASSERT_TRUE(manager->VerifyFilelist());
-    manager->CreateDataBase();
-    manager->ClearCache();
-    manager->CreateIncomingDirs();
+    auto manager = ReadyManager();
+    ASSERT_TRUE(manager);
 
     EXPECT_EQ(manager->Downloading(), 1);
     // The second pass counts only what is left.
@@ -317,31 +359,320 @@ TEST_F(Runs, InstallingNeverFollowsALinkOutOfTheInstallation) {
     platform::headless::ScriptDialogAnswers({false});
     EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
-    EXPECT_EQ(ReadText(Install + "/other.txt"), "other");
+    EXPECT_TRUE(fs::is_symlink(Install + "/gfx"));
+    // The file whose folder is a link cannot be installed: it is said, and nothing is replaced.
+    EXPECT_FALSE(fs::exists(Install + "/other.txt"));
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotInstalledQuestion("gfx/title.png")});
 }
 
-TEST_F(Runs, ACacheFolderOfSomeoneElseOrALinkIsNotUsed) {
-    testsupport::TempDir elsewhere;
-    fs::create_directories(Temp + "/brinmoor");
-    fs::create_directory_symlink(elsewhere.Path(), CacheFolder());
+// In an installation that others may write, links planted where the run writes are replaced, never
+// written through; new folders and files get their modes whatever the umask.
+TEST_F(Runs, LinksPlantedInTheInstallationAreReplacedAndNewFoldersGetTheirModes) {
+    testsupport::TempDir outside;
+    WriteText(outside / "victim", "keep me");
+    Publish({{"a.txt", "new a"}, {"b.txt", "new b"}, {"gfx/deep/c.png", "c"}});
+    // A link at a temporary file's name and one in place of a file.
+    fs::create_symlink(outside / "victim", Install + "/a.txt.launcher-new");
+    fs::create_symlink(outside / "victim", Install + "/b.txt");
+    platform::headless::ScriptDialogAnswers({false});
+    const mode_t saved = ::umask(0077);
+    const int code = RunToEnd([] { LauncherMain({"1"}); });
+    ::umask(saved);
+    EXPECT_EQ(code, 0);
+
+    EXPECT_EQ(ReadText(outside / "victim"), "keep me");
+    EXPECT_EQ(ReadText(Install + "/a.txt"), "new a");
+    EXPECT_FALSE(fs::is_symlink(Install + "/b.txt"));
+    EXPECT_EQ(ReadText(Install + "/b.txt"), "new b");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Install + "/a.txt.launcher-new")));
+    const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    EXPECT_EQ(fs::status(Install + "/gfx").permissions(), enterable);
+    EXPECT_EQ(fs::status(Install + "/gfx/deep").permissions(), enterable);
+    EXPECT_EQ(fs::status(Install + "/gfx/deep/c.png").permissions(), readable);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
+}
+
+// The named cache ($TMPDIR/brinmoor/quellar) serves only when it and the folder on the way to it
+// are the run's own and closed to others; otherwise it, and whatever it leads to, is left exactly as
+// it is, and the update installs through a fresh private folder that is gone again at the end.
+TEST_F(Runs, ACacheThatIsNotTheRunsOwnIsLeftAloneAndTheUpdateInstallsThroughAPrivateFolder) {
+    const bool root = ::geteuid() == 0;
+    const std::string brinmoor = Temp + "/brinmoor";
+    struct Case {
+        const char* What;
+        bool NeedsRoot;
+        std::function<void(const std::string& outside)> Arrange;
+    };
+    auto toNobody = [](const std::string& path) {
+        ASSERT_EQ(::lchown(path.c_str(), NobodyUid(), NobodyGid()), 0) << path;
+    };
+    const std::vector<Case> cases = {
+        {"brinmoor made by another user, holding a link to a folder outside", true,
+         [&](const std::string& outside) {
+             fs::create_directories(brinmoor);
+             fs::create_directory_symlink(outside, CacheFolder());
+             toNobody(brinmoor);
+         }},
+        {"a cache left by an earlier run of another user", true,
+         [&](const std::string&) {
+             fs::create_directories(CacheFolder() + "/gfx");
+             WriteText(CacheFolder() + "/gfx/theirs.png", "theirs");
+             fs::permissions(brinmoor, fs::perms::owner_all);
+             fs::permissions(CacheFolder(), fs::perms::owner_all);
+             toNobody(CacheFolder() + "/gfx/theirs.png");
+             toNobody(CacheFolder() + "/gfx");
+             toNobody(CacheFolder());
+         }},
+        {"brinmoor and its cache both left by another user", true,
+         [&](const std::string&) {
+             fs::create_directories(CacheFolder());
+             WriteText(CacheFolder() + "/theirs.txt", "theirs");
+             fs::permissions(CacheFolder(), fs::perms::owner_all);
+             toNobody(CacheFolder() + "/theirs.txt");
+             toNobody(CacheFolder());
+             toNobody(brinmoor);
+         }},
+        {"brinmoor a link to a folder outside that holds a cache", false,
+         [&](const std::string& outside) {
+             fs::create_directories(outside + "/quellar");
+             fs::permissions(outside + "/quellar", fs::perms::owner_all);
+             WriteText(outside + "/quellar/kept.txt", "kept");
+             fs::create_directory_symlink(outside, brinmoor);
+         }},
+        {"the cache a link to a folder outside", false,
+         [&](const std::string& outside) {
+             fs::create_directories(brinmoor);
+             fs::permissions(brinmoor, fs::perms::owner_all);
+             fs::create_directory_symlink(outside, CacheFolder());
+         }},
+        {"the cache open to everybody", false,
+         [&](const std::string&) {
+             fs::create_directories(CacheFolder());
+             WriteText(CacheFolder() + "/planted.txt", "planted");
+             fs::permissions(CacheFolder(), fs::perms::all);
+         }},
+        {"brinmoor open to everybody", false,
+         [&](const std::string&) {
+             fs::create_directories(CacheFolder());
+             fs::permissions(CacheFolder(), fs::perms::owner_all);
+             WriteText(CacheFolder() + "/old.txt", "old");
+             fs::permissions(brinmoor, fs::perms::all);
+         }},
+        {"a file where brinmoor goes", false, [&](const std::string&) { WriteText(brinmoor, "a file"); }},
+    };
+    Publish({{"a.txt", "a"}, {"gfx/b.png", "b"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.NeedsRoot && !root) {
+            std::printf("skipped without root (it gives folders to another user): %s\n", c.What);
+            continue;
+        }
+        testsupport::TempDir outside;
+        WriteText(outside / "precious.txt", "keep me");
+        c.Arrange(outside.Path().string());
+        fs::remove_all(Install + "/gfx");
+        fs::remove(Install + "/a.txt");
+        platform::headless::ClearDialogs();
+        const auto temp = Snapshot(Temp), away = Snapshot(outside.Path());
+        struct stat before {};
+        ASSERT_EQ(::lstat(brinmoor.c_str(), &before), 0);
+        platform::headless::ScriptDialogAnswers({false});
+
+        EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+
+        EXPECT_EQ(ReadText(Install + "/a.txt"), "a");
+        EXPECT_EQ(ReadText(Install + "/gfx/b.png"), "b");
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
+        // Nothing outside, nothing below the temporary folder was touched (the private folder
+        // is gone again), and brinmoor keeps its owner and mode.
+        EXPECT_EQ(Snapshot(outside.Path()), away);
+        EXPECT_EQ(Snapshot(Temp), temp);
+        struct stat after {};
+        ASSERT_EQ(::lstat(brinmoor.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        fs::remove_all(brinmoor);
+    }
+}
+
+TEST_F(Runs, TheRunsOwnCacheIsEmptiedUsedAndLeftInPlace) {
+    fs::create_directories(CacheFolder() + "/old");
+    fs::permissions(Temp + "/brinmoor", fs::perms::owner_all);
+    fs::permissions(CacheFolder(), fs::perms::owner_all);
+    WriteText(CacheFolder() + "/old/stale.txt", "stale");
     Publish({{"a.txt", "a"}});
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    EXPECT_EQ(ReadText(Install + "/a.txt"), "a");
+    EXPECT_EQ(Snapshot(CacheFolder()), (std::map<std::string, std::string>{{"a.txt", "a"}}));
+    EXPECT_EQ(fs::status(CacheFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// Where a file cannot take its place (a folder in the way, an immutable file), it is said, with its
+// name, and the latest version is not claimed. Nothing is replaced once a temporary file cannot be
+// written; once a rename fails, the files after it stay as they were (the programs come last).
+TEST_F(Runs, AFileThatCannotBeInstalledIsSaidAndTheLatestVersionIsNotClaimed) {
+    struct Case {
+        const char* What;
+        std::string Blocked;                              // the file named in the question
+        std::function<bool()> Arrange;                    // false: this machine cannot show it
+        std::map<std::string, std::string> After;         // the files afterwards
+    };
+    const std::map<std::string, std::string> old = {{"a.txt", "old a"}, {"quellar", "game data, version 1"}};
+    std::vector<std::string> immutable;
+    const std::vector<Case> cases = {
+        {"a folder with a file in it where b.txt goes", "b.txt",
+         [&] {
+             WriteText(Install + "/b.txt/inside.txt", "inside");
+             return true;
+         },
+         {{"a.txt", "old a"}, {"quellar", "game data, version 1"}, {"b.txt/inside.txt", "inside"}}},
+        {"an immutable a.txt", "a.txt",
+         [&] {
+             immutable.push_back(Install + "/a.txt");
+             return SetImmutable(Install + "/a.txt", true);
+         },
+         {{"a.txt", "old a"}, {"quellar", "game data, version 1"}}},
+        {"an immutable game, whose program is renamed last", "quellar",
+         [&] {
+             immutable.push_back(Install + "/quellar");
+             return SetImmutable(Install + "/quellar", true);
+         },
+         {{"a.txt", "new a"}, {"b.txt", "new b"}, {"quellar", "game data, version 1"}}},
+    };
+    Publish({{"a.txt", "new a"}, {"b.txt", "new b"}, {"quellar", Game}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        for (const auto& [name, content] : old) WriteText(Install + "/" + name, content);
+        platform::headless::ClearDialogs();
+        platform::headless::ClearProcessStarts();
+        if (!c.Arrange()) {
+            std::printf("skipped (this file system cannot make a file immutable): %s\n", c.What);
+            continue;
+        }
+        platform::headless::ScriptDialogAnswers({true});
+
+        EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotInstalledQuestion(c.Blocked)});
+        EXPECT_EQ(platform::headless::RecordedProcessStarts().size(), 1u) << "the game is still offered";
+        for (const auto& [name, content] : c.After) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+        for (const auto& [name, content] : Snapshot(Install)) {
+            EXPECT_EQ(name.find(".launcher-new"), std::string::npos) << name;
+            EXPECT_TRUE(c.After.count(name) || content == "<folder>" || name == "launcher.ini") << name;
+        }
+        for (const std::string& path : immutable) SetImmutable(path, false);
+        immutable.clear();
+        fs::remove_all(Install + "/b.txt");
+    }
+}
+
+// Listed names go into the request line percent-encoded, so a name with a blank, "%", "?" or "#"
+// asks for that very file.
+TEST_F(Runs, NamesWithABlankAPercentAQuestionMarkOrAHashAreFetchedAsTheyAre) {
+    const std::map<std::string, std::string> files = {
+        {"odd name 100%.txt", "odd"}, {"gfx/what?.png", "question"}, {"notes #1.txt", "hash"}, {"plain.txt", "plain"}};
+    Publish(files);
+    platform::headless::ScriptDialogAnswers({false});
+
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+
+    for (const auto& [name, content] : files) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
+    std::vector<std::string> targets;
+    for (const auto& request : Server->Requests()) targets.push_back(request.Target);
+    for (const char* encoded : {"/odd%20name%20100%25.txt", "/gfx/what%3F.png", "/notes%20%231.txt", "/plain.txt"})
+        EXPECT_NE(std::find(targets.begin(), targets.end(), ServerPath() + encoded), targets.end()) << encoded;
+}
+
+// A line slower than the old fixed total limit still brings the file: the limit grows with the
+// listed size at a low floor rate (here lowered with the other limits).
+TEST_F(Runs, ABodySlowerThanTheOldTotalLimitStillArrives) {
+    Publish({{"slow.bin", Noise(6000, 7)}});
+    const std::string packed = ReadText(Root / "server0/slow.bin");
+    // 500 bytes every 100 ms, about 5 KB/s: a second and more for the file.
+    Server->Slow(ServerPath() + "/slow.bin", packed, 500, 100);
+    const platform::NetLimits saved = platform::GetNetLimits();
+    platform::NetLimits limits = saved;
+    limits.TotalMs = 300;
+    limits.MinBytesPerSecond = 2048;
+    limits.IdleMs = 2000;
+    platform::SetNetLimits(limits);
     LauncherMaxPasses = 1;
     platform::headless::ScriptDialogAnswers({false});
-    // ClearCache removes the link itself, never what it points to; the cache is then made afresh.
-    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
-    EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
-    EXPECT_FALSE(fs::is_symlink(CacheFolder()));
-    EXPECT_EQ(ReadText(Install + "/a.txt"), "a");
 
-    // A cache root that cannot be made private (a file in the way) saves nothing and installs nothing.
-    fs::remove_all(Temp + "/brinmoor");
-    WriteText(Temp + "/brinmoor", "a file");
-    fs::remove(Install + "/a.txt");
-    platform::headless::ClearDialogs();
     EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    platform::SetNetLimits(saved);
+
+    EXPECT_EQ(ReadText(Install + "/slow.bin"), Noise(6000, 7));
+    EXPECT_EQ(Requests("slow.bin"), 1);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
+}
+
+// Even when the stream's own cap is the listed size (as 256 MB is for a file listed at 256 MB), a
+// body one byte longer than listed is seen as too long: the download's cap replaces the stream's.
+TEST_F(Runs, ABodyOneByteOverItsListedSizeIsRefusedAtTheStreamsOwnCap) {
+    // Larger than the list and its signature, which the lowered cap must not cut.
+    Publish({{"a.txt", Noise(20000, 7)}});
+    const std::string packed = ReadText(Root / "server0/a.txt");
+    // No Content-Length: the body is read to the end of the connection.
+    Server->Raw(ServerPath() + "/a.txt", "HTTP/1.0 200 OK\r\n\r\n" + packed + "x");
+    const platform::NetLimits saved = platform::GetNetLimits();
+    platform::NetLimits limits = saved;
+    limits.MaxBody = packed.size();
+    platform::SetNetLimits(limits);
+    LauncherMaxPasses = 1;
+
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    platform::SetNetLimits(saved);
+
     EXPECT_FALSE(fs::exists(Install + "/a.txt"));
     ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
     EXPECT_FALSE(platform::headless::RecordedDialogs()[0].Question);
+}
+
+// A run as root starts the game only as the user who asked for the update (PKEXEC_UID); without
+// one that is known, the game is not started and the run says why.
+TEST_F(Runs, TheGameIsNeverStartedAsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: only a run as root must refuse to start the game";
+    Publish(Release);
+    for (const auto& [name, content] : Release) WriteText(Install + "/" + name, content);
+    struct Case {
+        const char* What;
+        std::optional<std::string> PkexecUid;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {
+        {"no PKEXEC_UID", std::nullopt, "PKEXEC_UID is not set"},
+        {"an unknown user", std::to_string(UnknownUid()), "(PKEXEC_UID) is not known"},
+        {"not a user number", "nobody", "PKEXEC_UID is not a user number"},
+        {"root itself", "0", "(PKEXEC_UID) is root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        testsupport::ScopedEnv uid("PKEXEC_UID", c.PkexecUid);
+        platform::headless::ClearDialogs();
+        platform::headless::ClearProcessStarts();
+        platform::headless::ScriptDialogAnswers({true});
+
+        EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+
+        EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
+        const auto texts = DialogTexts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "Sorry, no updates available. Do you want to (re)start Quellar");
+        EXPECT_EQ(texts[1].rfind("Quellar was not started: it would have run with administrator rights", 0), 0u) << texts[1];
+        EXPECT_NE(texts[1].find(c.Reason), std::string::npos) << texts[1];
+        EXPECT_FALSE(platform::headless::RecordedDialogs()[1].Question);
+    }
+    // The user who asked, when known, is whom the game runs as.
+    platform::headless::ClearProcessStarts();
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    auto starts = platform::headless::RecordedProcessStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].Uid, long(NobodyUid()));
 }
 
 TEST_F(Runs, HugeStatedLengthsAndBodiesAllocateNothingLarge) {
@@ -402,6 +733,96 @@ TEST_F(Runs, ClosingTheWindowDuringADownloadEndsTheRunWithNothingInstalled) {
     EXPECT_EQ(Snapshot(Install), before);
     EXPECT_TRUE(DialogTexts().empty());
     EXPECT_EQ(Requests("second.txt"), 0);
+}
+
+// A server that accepts and then says nothing, or trickles a byte at a time (never silent long
+// enough for a wait to run out, never 1024 bytes for the next check), holds no run: the close
+// request is asked for all through the download, so a close ends the run at once, long before the
+// idle limit or the 1024th byte would.
+TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingOrTricklesEndsTheRunAtOnce) {
+    // The player closes the window a third of a second into the pass.
+    class Closing : public TDownloadManager {
+    public:
+        std::chrono::steady_clock::time_point CloseAt = std::chrono::steady_clock::time_point::max();
+        int Asked = 0;
+        bool CloseRequested() override {
+            ++Asked;
+            if (!closed_ && std::chrono::steady_clock::now() >= CloseAt) {
+                platform::headless::RequestClose();
+                closed_ = true;
+            }
+            return TDownloadManager::CloseRequested();
+        }
+
+    private:
+        bool closed_ = false;
+    };
+    struct Case {
+        const char* What;
+        std::function<void(const std::string& path, const std::string& packed)> Serve;
+    };
+    const std::vector<Case> cases = {
+        {"says nothing", [&](const std::string& path, const std::string&) { Server->Stall(path); }},
+        // A byte every 20 ms: 1024 of them would take 20 s.
+        {"trickles", [&](const std::string& path, const std::string& packed) { Server->Slow(path, packed, 1, 20); }},
+    };
+    Publish({{"a.txt", Noise(3000, 5)}, {"b.txt", "b"}});
+    const std::string packed = ReadText(Root / "server0/a.txt");
+    const platform::NetLimits saved = platform::GetNetLimits();
+    platform::NetLimits limits = saved;
+    limits.IdleMs = 15000;   // what the silence alone would cost
+    platform::SetNetLimits(limits);
+    LauncherDrawingEnabled = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Serve(ServerPath() + "/a.txt", packed);
+        const int before = Requests("a.txt");
+        auto manager = ReadyManager<Closing>();
+        ASSERT_TRUE(manager);
+        const auto start = std::chrono::steady_clock::now();
+        manager->CloseAt = start + std::chrono::milliseconds(300);
+
+        EXPECT_EQ(RunToEnd([&] { manager->Downloading(); }), 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+
+        // Ended by the close (a generous bound, far below what the server would hold it), while
+        // fetching a.txt.
+        EXPECT_LT(took, std::chrono::seconds(5));
+        EXPECT_GT(manager->Asked, 3);
+        EXPECT_EQ(Requests("a.txt"), before + 1);
+        EXPECT_EQ(Requests("b.txt"), 0);
+        EXPECT_FALSE(fs::exists(Install + "/a.txt"));
+    }
+    platform::SetNetLimits(saved);
+}
+
+// A file whose stream cannot be opened still lets the close request be seen and keeps the screen
+// drawn, so a server that refuses every file does not hide a close until the pass ends.
+TEST_F(Runs, AFileThatCannotBeOpenedStillSeesTheCloseRequestAndRedraws) {
+    Publish({{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}});
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Server->Status(ServerPath() + "/" + name, 404);
+    class Counting : public TDownloadManager {
+    public:
+        int Renders = 0, CloseAtRender = 0;
+        int Render() override {
+            if (++Renders == CloseAtRender) platform::headless::RequestClose();
+            platform::headless::AdvanceTime(17);   // a display frame per redraw
+            return 0;
+        }
+    };
+    // Drawn at the pass's start, after each file that failed, and at its end.
+    auto manager = ReadyManager<Counting>();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->Downloading(), 3);
+    EXPECT_EQ(manager->Renders, 2 + 3);
+
+    // A close asked for while the first file is tried ends the run before the next one.
+    manager = ReadyManager<Counting>();
+    ASSERT_TRUE(manager);
+    manager->CloseAtRender = 1;
+    const int before = Requests("b.txt");
+    EXPECT_EQ(RunToEnd([&] { manager->Downloading(); }), 0);
+    EXPECT_EQ(Requests("b.txt"), before);
 }
 
 TEST_F(Runs, AServerThatClosesEarlyFailsThatFileOnly) {

@@ -369,15 +369,12 @@ TEST_F(SignedRuns, AFileThatIsNotTheOneSignedEndsTheDownloadsAtOnce) {
     EXPECT_FALSE(fs::exists(CacheFolder() + "/gfx/title.png"));
 }
 
+// A cached copy that no longer verifies cannot be installed: nothing is replaced, and the file is
+// named as not installed.
 TEST_F(SignedRuns, ACachedCopyChangedBeforeItIsInstalledIsLeftOut) {
-    auto manager = New<TDownloadManager>();
-    manager->LocalINI();
     LauncherDrawingEnabled = false;
-    ASSERT_TRUE(manager->DownloadFilelist());
-    ASSERT_TRUE(manager->VerifyFilelist());
-    manager->CreateDataBase();
-    manager->ClearCache();
-    manager->CreateIncomingDirs();
+    auto manager = ReadyManager();
+    ASSERT_TRUE(manager);
     ASSERT_EQ(manager->Downloading(), 0);
     // The same bytes in another order: size and byte sum still match, the digest does not.
     std::string cached = ReadText(CacheFolder() + "/quellar");
@@ -387,7 +384,13 @@ TEST_F(SignedRuns, ACachedCopyChangedBeforeItIsInstalledIsLeftOut) {
     manager->InstallUpdates();
 
     EXPECT_EQ(ReadText(Install + "/quellar"), "game data, version 1");
-    EXPECT_EQ(ReadText(Install + "/gfx/title.png"), Release.at("gfx/title.png"));
+    EXPECT_FALSE(fs::exists(Install + "/gfx/title.png"));
+    ASSERT_FALSE(manager->NotInstalled.empty());
+    EXPECT_EQ(manager->NotInstalled.front(), "quellar");
+    EXPECT_EQ(manager->NotInstalled.size(), 2u);
+    // No temporary file is left beside the installed ones.
+    for (const auto& [name, content] : Snapshot(Install))
+        EXPECT_EQ(name.find(".launcher-new"), std::string::npos) << name;
 }
 
 TEST_F(SignedRuns, TheCheckRunNeverOffersAnUpdateThatIsNotSigned) {

@@ -21,14 +21,17 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <pwd.h>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace launchertest {
 
@@ -68,6 +71,26 @@ struct ThrowawayKey {
     std::string Hex() const { return HexText(Public.data(), Public.size()); }
 };
 
+// Barely compressible bytes, as pictures and sounds are.
+inline std::string Noise(std::size_t size, std::uint32_t seed = 99) {
+    std::string text(size, '\0');
+    for (char& c : text) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    return text;
+}
+
+// The user id of "nobody", another user than the one running the tests.
+inline unsigned NobodyUid() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 65534;
+}
+inline unsigned NobodyGid() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_gid : 65534;
+}
+
 // Serves every file of the folder under prefix + "/" + its relative name.
 inline void ServeFolder(testsupport::HttpServer& server, const fs::path& folder, const std::string& prefix) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -100,6 +123,9 @@ public:
         platform::ChangeFolder(Install);
         // The launcher's start-up reads the temporary root from the environment again.
         tmp_.emplace("TMPDIR", Temp);
+        // Run as root, the test's runs stand for a run elevated by another user (nobody): the game
+        // is never started as root, only as the user who asked for the update.
+        if (::geteuid() == 0) pkexecUid_.emplace("PKEXEC_UID", std::to_string(NobodyUid()));
         InitEnvironmentGlobals();
         LauncherDrawingEnabled = true;
         LauncherMaxPasses = 5;
@@ -157,6 +183,19 @@ public:
         for (const auto& r : Server->Requests()) n += r.Path == ServerPath() + "/" + name;
         return n;
     }
+    // A manager of type M ready for its download passes, as the install run makes it: the
+    // installation's settings read, the list fetched and verified, the database made, the cache
+    // chosen. Null when the list cannot be fetched or verified.
+    template <class M = TDownloadManager>
+    std::shared_ptr<M> ReadyManager() {
+        auto manager = New<M>();
+        manager->LocalINI();
+        if (!manager->DownloadFilelist() || !manager->VerifyFilelist()) return nullptr;
+        manager->CreateDataBase();
+        manager->ClearCache();
+        manager->CreateIncomingDirs();
+        return manager;
+    }
     std::vector<std::string> DialogTexts() const {
         std::vector<std::string> texts;
         for (const auto& d : platform::headless::RecordedDialogs()) texts.push_back(d.Text);
@@ -165,7 +204,7 @@ public:
 
 private:
     int publishes_ = 0;
-    std::optional<testsupport::ScopedEnv> tmp_;
+    std::optional<testsupport::ScopedEnv> tmp_, pkexecUid_;
 };
 
 // Runs a launcher body until it ends the program (the headless End throws); the code, or -1 when it

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -163,4 +165,183 @@ TEST(Files, ProgramAndCurrentFolders) {
     EXPECT_FALSE(ChangeFolder(dir / "none"));
     EXPECT_EQ(CurrentFolder(), now);
     ASSERT_TRUE(ChangeFolder(before));
+}
+
+// ---- Folder handles ------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<FolderEntry> entries) {
+    std::vector<std::string> names;
+    for (const FolderEntry& e : entries) names.push_back(e.Name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
+}
+
+}  // namespace
+
+// Work done through a folder's handle stays in the folder that was opened, whatever is renamed or
+// swapped for a link at its path meanwhile.
+TEST(Folders, AHandleStaysWithTheFolderItOpenedWhateverIsSwappedAtItsPath) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(MakeFolders(dir / "cache/sub"));
+    ASSERT_TRUE(MakeFolders(dir / "outside"));
+    ASSERT_TRUE(Write(dir / "outside/precious", "keep me"));
+    ASSERT_TRUE(Write(dir / "cache/sub/old", "old"));
+    const Folder cache = Folder::Open(dir / "cache");
+    ASSERT_TRUE(cache);
+    ASSERT_EQ(::rename((dir / "cache").c_str(), (dir / "moved").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / "cache").c_str()), 0);
+
+    EXPECT_TRUE(cache.WriteFile("new", "new", 3, 0600));
+    EXPECT_EQ(Read(dir / "moved/new"), "new");
+    EXPECT_EQ(*cache.ReadFile("sub/old", 100), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_TRUE(cache.Clear());
+    EXPECT_TRUE(Sorted(ListFolder(dir / "moved")).empty());
+    EXPECT_EQ(Sorted(ListFolder(dir / "outside")), std::vector<std::string>{"precious"});
+    EXPECT_EQ(Read(dir / "outside/precious"), "keep me");
+}
+
+TEST(Folders, NamesBelowAHandleNeverPassThroughALink) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(MakeFolders(dir / "real/sub"));
+    ASSERT_TRUE(MakeFolders(dir / "outside"));
+    ASSERT_TRUE(Write(dir / "outside/file", "secret"));
+    ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / "real/link").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "outside/file").c_str(), (dir / "real/filelink").c_str()), 0);
+    const Folder root = Folder::Open(dir.Path());
+    ASSERT_TRUE(root);
+
+    EXPECT_TRUE(root.OpenFolder("real/sub"));
+    EXPECT_TRUE(root.OpenFolder(""));
+    EXPECT_FALSE(root.OpenFolder("real/link"));
+    EXPECT_FALSE(root.OpenFolder("real/../real")) << "no \"..\" part";
+    EXPECT_FALSE(root.OpenFolder("/real"));
+    EXPECT_FALSE(root.ReadFile("real/link/file", 100));
+    EXPECT_FALSE(root.ReadFile("real/filelink", 100));
+    EXPECT_EQ(root.OpenFileHandle("real/filelink"), -1);
+    EXPECT_EQ(root.Status("real/link").Kind, FileKind::Other);
+    EXPECT_EQ(root.Status("real/link/file").Kind, FileKind::Other);
+    EXPECT_EQ(root.Status("real/none/file").Kind, FileKind::None);
+    EXPECT_EQ(root.Status("real/sub").Kind, FileKind::Folder);
+    EXPECT_FALSE(root.MakeFolders("real/link/new", 0755));
+    EXPECT_FALSE(root.WriteFile("real/link/new", "x", 1, 0644));
+    EXPECT_EQ(Sorted(ListFolder(dir / "outside")), std::vector<std::string>{"file"});
+
+    // A file written where a link stands replaces the link, never what it points to; nor does a
+    // rename over it follow it.
+    EXPECT_TRUE(root.WriteFile("real/filelink", "mine", 4, 0644));
+    EXPECT_EQ(GetFileKind(dir / "real/filelink", true), FileKind::File);
+    EXPECT_EQ(Read(dir / "outside/file"), "secret");
+    ASSERT_EQ(::symlink((dir / "outside/file").c_str(), (dir / "real/again").c_str()), 0);
+    EXPECT_TRUE(root.Rename("real/filelink", "real/again"));
+    EXPECT_EQ(Read(dir / "real/again"), "mine");
+    EXPECT_EQ(Read(dir / "outside/file"), "secret");
+    EXPECT_FALSE(root.WriteFile("real/sub", "x", 1, 0644)) << "never over a folder";
+
+    // Removing a link removes the link; a tree is removed through handles without following any.
+    EXPECT_TRUE(root.Remove("real/link"));
+    EXPECT_EQ(GetFileKind(dir / "outside/file"), FileKind::File);
+    ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / "real/sub/deep").c_str()), 0);
+    EXPECT_FALSE(root.RemoveEmptyFolder("real")) << "it is not empty";
+    EXPECT_TRUE(root.Remove("real"));
+    EXPECT_EQ(GetFileKind(dir / "real", true), FileKind::None);
+    EXPECT_EQ(Read(dir / "outside/file"), "secret");
+    EXPECT_TRUE(root.Remove("real")) << "removing what is gone is no failure";
+}
+
+// Another user of a shared folder plants a link under the name again and again while files are
+// written there: the creation refuses whatever it finds in place (it never opens through a link),
+// so the file the link points to is never written, however the two fall in time.
+TEST(Folders, AFileIsNeverWrittenThroughALinkPlantedWhileItIsMade) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(MakeFolders(dir / "shared"));
+    ASSERT_TRUE(Write(dir / "victim", "keep me"));
+    const Folder shared = Folder::Open(dir / "shared");
+    ASSERT_TRUE(shared);
+    const std::string name = dir / "shared/new", victim = dir / "victim";
+    std::atomic<bool> done{false};
+    std::atomic<int> planted{0};
+    // What stands there is taken away and the link put in its place, as fast as it goes.
+    std::thread planter([&] {
+        while (!done) {
+            ::unlink(name.c_str());
+            if (::symlink(victim.c_str(), name.c_str()) == 0) ++planted;
+        }
+    });
+    while (planted == 0) std::this_thread::yield();
+    int written = 0;
+    for (int i = 0; i < 3000; ++i) written += shared.WriteFile("new", "overwritten", 11, 0644);
+    done = true;
+    planter.join();
+    EXPECT_EQ(Read(victim), "keep me");
+    EXPECT_GT(planted.load(), 0);
+    EXPECT_GT(written, 0);
+}
+
+TEST(Folders, NewFoldersAndFilesTakeExactlyTheModeGiven) {
+    testsupport::TempDir dir;
+    const Folder root = Folder::Open(dir.Path());
+    const mode_t saved = ::umask(0077);
+    const Folder made = root.MakeFolders("a/b", 0755);
+    const bool written = made && made.WriteFile("f", "x", 1, 0644);
+    ::umask(saved);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ModeOf(dir / "a"), 0755u);
+    EXPECT_EQ(ModeOf(dir / "a/b"), 0755u);
+    EXPECT_EQ(ModeOf(dir / "a/b/f"), 0644u);
+    // A folder that exists keeps its mode.
+    ASSERT_EQ(::chmod((dir / "a").c_str(), 0700), 0);
+    EXPECT_TRUE(root.MakeFolders("a/c", 0755));
+    EXPECT_EQ(ModeOf(dir / "a"), 0700u);
+    EXPECT_EQ(ModeOf(dir / "a/c"), 0755u);
+}
+
+TEST(Folders, AFifoUnderAFileNameIsNeverOpened) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const Folder root = Folder::Open(dir.Path());
+    // Opening it for reading would wait for a writer that never comes.
+    EXPECT_FALSE(root.ReadFile("pipe", 100));
+    EXPECT_EQ(root.OpenFileHandle("pipe"), -1);
+    EXPECT_EQ(root.Status("pipe").Kind, FileKind::Other);
+}
+
+TEST(Folders, TheChecksForWorkInSharedPlaces) {
+    testsupport::TempDir dir;
+    const Folder root = Folder::Open(dir.Path());
+    std::string first, second;
+    const Folder a = root.MakeTemporaryFolder("work-", first), b = root.MakeTemporaryFolder("work-", second);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind("work-", 0), 0u);
+    EXPECT_EQ(ModeOf(dir / first), 0700u);
+    EXPECT_TRUE(a.IsPrivate());
+    EXPECT_TRUE(a.List().empty());
+    EXPECT_FALSE(root.MakeTemporaryFolder("a/b-", first)) << "directly inside only";
+
+    struct Case {
+        unsigned Mode;
+        bool Private, OwnClosed, SafeRoot;
+    } cases[] = {{0700, true, true, true},   {0755, false, true, true},   {0775, false, false, false},
+                 {0777, false, false, false}, {01777, false, false, true}, {0500, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        ASSERT_EQ(::chmod((dir / second).c_str(), c.Mode), 0);
+        EXPECT_EQ(b.IsPrivate(), c.Private);
+        EXPECT_EQ(b.IsOwnClosed(), c.OwnClosed);
+        EXPECT_EQ(b.IsSafeRoot(), c.SafeRoot);
+    }
+    ASSERT_EQ(::chmod((dir / second).c_str(), 0700), 0);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+    ASSERT_EQ(::chown((dir / second).c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(b.IsPrivate());
+    EXPECT_FALSE(b.IsOwnClosed());
+    EXPECT_FALSE(b.IsSafeRoot());
 }

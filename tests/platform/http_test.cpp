@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -144,4 +147,85 @@ TEST_F(Http, ASilentTcpPeerEndsTheStream) {
     s->WriteLine("");
     EXPECT_EQ(s->ReadLine(), "");
     EXPECT_TRUE(s->Eof());
+}
+
+TEST_F(Http, ReadSomeHandsOverWhatHasArrivedWithoutWaitingForMore) {
+    // Three pieces of 100 bytes, a pause after each: every read gives what has come, never waits
+    // to fill the whole buffer.
+    server_.Slow("/drip", std::string(300, 'd'), 100, 150);
+    StreamPtr s = OpenStream(server_.Url("/drip"));
+    ASSERT_TRUE(s);
+    std::uint8_t buffer[1024];
+    std::size_t total = 0;
+    while (std::size_t got = s->ReadSome(buffer, sizeof buffer)) {
+        EXPECT_LE(got, 100u);
+        total += got;
+    }
+    EXPECT_EQ(total, 300u);
+    EXPECT_TRUE(s->Eof());
+}
+
+// A whole download may take TotalMs plus its length at the floor rate: a slow line gets there, a
+// trickle is ended.
+TEST_F(Http, ASlowBodyHasTimeByItsLengthATrickleDoesNot) {
+    NetLimits l = GetNetLimits();
+    l.TotalMs = 200;
+    l.MinBytesPerSecond = 2000;
+    l.IdleMs = 1000;
+    SetNetLimits(l);
+    // 3000 bytes at about 5 KB/s: longer than TotalMs, within its allowance (200 ms + 1.5 s).
+    server_.Slow("/slow", std::string(3000, 's'), 300, 60);
+    BankPtr bank = LoadBank(server_.Url("/slow"));
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(bank->size(), 3000u);
+    // The same length at 500 bytes a second would take 6 s: it ends without a body.
+    server_.Slow("/trickle", std::string(3000, 't'), 30, 60);
+    EXPECT_FALSE(LoadBank(server_.Url("/trickle")));
+    EXPECT_LT(server_.BytesSent("/trickle"), 3000u);
+}
+
+// The interrupt is asked all through a wait, and ends it at once: while the headers do not come,
+// and while the body pauses.
+TEST_F(Http, AnInterruptEndsAnyWaitAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    NetLimits l = GetNetLimits();
+    l.IdleMs = 10000;
+    Clock::time_point start = Clock::now();
+    std::vector<Clock::time_point> asked;
+    l.Interrupt = [&] {
+        asked.push_back(Clock::now());
+        return Clock::now() - start > std::chrono::milliseconds(300);
+    };
+    SetNetLimits(l);
+
+    server_.Stall("/stalled");
+    EXPECT_FALSE(OpenStream(server_.Url("/stalled")));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));   // generous: the silence alone would take 10 s
+    ASSERT_GE(asked.size(), 3u);
+    for (std::size_t i = 1; i < asked.size(); ++i)
+        EXPECT_LT(asked[i] - asked[i - 1], std::chrono::seconds(1)) << "asked at least every second";
+
+    // The first 100 bytes, then a pause of 5 s that the interrupt cuts short.
+    server_.Slow("/pause", std::string(200, 'p'), 100, 5000);
+    start = Clock::now();
+    StreamPtr s = OpenStream(server_.Url("/pause"));
+    ASSERT_TRUE(s);
+    std::uint8_t buffer[1024];
+    std::size_t total = 0;
+    while (std::size_t got = s->ReadSome(buffer, sizeof buffer)) total += got;
+    EXPECT_EQ(total, 100u);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+}
+
+// The path goes into the request line as it is, so it must come encoded: a blank or a line break
+// in it would ask for something else (or add a header), and is refused before anything is sent.
+TEST_F(Http, ARequestPathGoesOutOnlyEncoded) {
+    server_.Serve("/a b", "found");
+    EXPECT_FALSE(OpenStream(server_.Url("/a b")));
+    EXPECT_FALSE(OpenStream(server_.Url("/a\r\nX-Injected: 1")));
+    EXPECT_FALSE(LoadBank(server_.Url("/\x7f")));
+    EXPECT_TRUE(server_.Requests().empty());
+    BankPtr bank = LoadBank(server_.Url("/a%20b"));
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(Text(*bank), "found");
 }

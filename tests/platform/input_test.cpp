@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class Input : public ::testing::Test {
@@ -153,6 +155,43 @@ TEST_F(Input, JoystickPluggedInLaterWaitsForTheNextStart) {
     ResetJoysticks();
     EXPECT_EQ(JoystickCount(), 2);
     EXPECT_TRUE(JoyDown(0, late));
+}
+
+// The script's taps go the way real ones do (platform/input.h); its SetKey and the like let go at
+// once, as a release after the program has read the press.
+TEST_F(Input, ScriptedTapsWaitForAWholeFrameThatAsksAndSetReleasesAreAtOnce) {
+    using namespace platform;
+    ASSERT_TRUE(OpenGraphics(64, 48));
+    const int port = headless::AddJoystick();
+    ASSERT_EQ(JoystickCount(), 1);
+    struct Case {
+        const char* Name;
+        std::function<void()> Tap;
+        std::function<void(bool)> Set;
+        std::function<bool()> Down;
+    };
+    const Case cases[] = {
+        {"key", [] { headless::TapKey(13); }, [](bool d) { headless::SetKey(13, d); }, [] { return KeyDown(13); }},
+        {"mouse", [] { headless::TapMouseButton(3); }, [](bool d) { headless::SetMouseButton(3, d); },
+         [] { return MouseDown(3); }},
+        {"joystick", [&] { headless::TapJoyButton(port, 5); }, [&](bool d) { headless::SetJoyButton(port, 5, d); },
+         [&] { return JoyDown(5, port); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Tap();
+        EXPECT_TRUE(c.Down());
+        Flip(0);  // the frame the tap came in
+        EXPECT_TRUE(c.Down());
+        Flip(0);  // a whole frame that asked
+        EXPECT_FALSE(c.Down());
+
+        c.Set(true);
+        EXPECT_TRUE(c.Down());
+        c.Set(false);
+        EXPECT_FALSE(c.Down());
+    }
+    EXPECT_EQ(GetChar(), 13);  // the tapped Enter typed its code, as a real one does
 }
 
 TEST_F(Input, CloseRequestIsReportedOnceAndSuspensionFollowsTheScript) {

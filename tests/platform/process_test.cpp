@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <vector>
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -103,8 +106,9 @@ TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
 
     ProcessStart elevated = ElevatedCommand("/opt/quellar/launcher", {"x y"}, false);
     EXPECT_EQ(elevated.Path, "/usr/bin/pkexec");
-    ASSERT_GE(elevated.Args.size(), 4u);
-    EXPECT_EQ(elevated.Args.front(), "/usr/bin/env");
+    ASSERT_GE(elevated.Args.size(), 5u);
+    EXPECT_EQ(elevated.Args[0], "/usr/bin/env");
+    EXPECT_EQ(elevated.Args[1], "--chdir=/opt/quellar");
     auto has = [&](const std::string& a) {
         return std::find(elevated.Args.begin(), elevated.Args.end(), a) != elevated.Args.end();
     };
@@ -112,8 +116,51 @@ TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
     EXPECT_TRUE(has("QUELLAR_DIALOG_ANSWERS=yes,no"));
     EXPECT_FALSE(std::any_of(elevated.Args.begin(), elevated.Args.end(),
                              [](const std::string& a) { return a.rfind("WAYLAND_DISPLAY=", 0) == 0; }));
-    EXPECT_EQ(elevated.Args[elevated.Args.size() - 2], "/opt/quellar/launcher");
+    EXPECT_EQ(elevated.Args[elevated.Args.size() - 2], "./launcher");
     EXPECT_EQ(elevated.Args.back(), "x y");
+}
+
+// Only what the window needs reaches the elevated run: folders that libraries running as root
+// would write into (settings, caches, data in the user's home) stay behind.
+TEST(Process, TheElevatedRunGetsNoFoldersOfTheUsersHome) {
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", "/home/u/.config"), cache("XDG_CACHE_HOME", "/home/u/.cache"),
+        data("XDG_DATA_HOME", "/home/u/.local/share"), runtime("XDG_RUNTIME_DIR", "/run/user/1000"),
+        display("DISPLAY", ":7");
+    ProcessStart elevated = ElevatedCommand("/opt/quellar/launcher", {"1"}, false);
+    for (const std::string& arg : elevated.Args) {
+        EXPECT_NE(arg.rfind("XDG_CONFIG_HOME=", 0), 0u) << arg;
+        EXPECT_NE(arg.rfind("XDG_CACHE_HOME=", 0), 0u) << arg;
+        EXPECT_NE(arg.rfind("XDG_DATA_HOME=", 0), 0u) << arg;
+    }
+    EXPECT_NE(std::find(elevated.Args.begin(), elevated.Args.end(), "XDG_RUNTIME_DIR=/run/user/1000"), elevated.Args.end());
+    EXPECT_NE(std::find(elevated.Args.begin(), elevated.Args.end(), "DISPLAY=:7"), elevated.Args.end());
+}
+
+// env reads every argument with a "=" before the program as a setting: a folder with "=" in its
+// name goes in as the --chdir option, and the program as "./name", so env still starts it.
+TEST(Process, AnInstallationPathWithAnEqualsSignIsNotTakenForASetting) {
+    testsupport::TempDir dir;
+    const std::string folder = dir / "games=1/quellar";
+    ASSERT_TRUE(MakeFolders(folder));
+    std::string fifo = dir / "out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string program = folder + "/launcher";
+    {
+        int fd = ::open(program.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0755);
+        ASSERT_GE(fd, 0);
+        const std::string script = "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd)\" \"$1\" \"$DISPLAY\" > \"" + fifo + "\"\n";
+        ASSERT_EQ(::write(fd, script.data(), script.size()), ssize_t(script.size()));
+        ::close(fd);
+    }
+    testsupport::ScopedEnv display("DISPLAY", ":7");
+    ProcessStart elevated = ElevatedCommand(program, {"1"}, false);
+    EXPECT_EQ(elevated.Args[1], "--chdir=" + folder);
+    // What pkexec would run, run directly: /usr/bin/env with the same arguments.
+    ASSERT_TRUE(SpawnDetached({elevated.Args[0], {elevated.Args.begin() + 1, elevated.Args.end()}}));
+    EXPECT_EQ(ReadFifo(fifo, 10000), folder + "|1|:7\n");
+    // A program whose own name holds "=" cannot be started so; it is refused, never misread.
+    EXPECT_TRUE(ElevatedCommand(dir / "a=b", {"1"}, false).Path.empty());
+    EXPECT_FALSE(StartElevated("/nonexistent-folder/a=b", {"1"}));
 }
 
 TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
@@ -133,4 +180,81 @@ TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
     passwd* nobody = ::getpwuid(65534);
     ASSERT_TRUE(nobody);
     EXPECT_EQ(out, std::string("65534\n") + nobody->pw_dir + "\nunset\n");
+}
+
+// A start that must never run as root: as root, only as the user named by PKEXEC_UID, when that
+// user is known and is not root; otherwise nothing starts and the reason is given. Judged the same
+// whether the start is recorded (headless) or real.
+TEST(Process, AStartThatMustNotRunAsRootNeedsAKnownUserToRunAs) {
+    testsupport::TempDir dir;
+    std::string why;
+    if (::geteuid() != 0) {
+        headless::ClearProcessStarts();
+        EXPECT_TRUE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
+        ASSERT_EQ(headless::RecordedProcessStarts().size(), 1u);
+        EXPECT_EQ(headless::RecordedProcessStarts()[0].Uid, long(::geteuid()));
+        GTEST_SKIP() << "needs root for the rest: only a run as root must refuse";
+    }
+    unsigned unknown = 2000000000;
+    while (::getpwuid(unknown)) ++unknown;
+    struct Case {
+        const char* What;
+        std::optional<std::string> PkexecUid;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {{"unset", std::nullopt, "PKEXEC_UID is not set"},
+                                     {"unknown", std::to_string(unknown), "is not known"},
+                                     {"no number", "12a", "not a user number"},
+                                     {"negative", "-5", "not a user number"},
+                                     {"root", "0", "is root"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        testsupport::ScopedEnv uid("PKEXEC_UID", c.PkexecUid);
+        headless::ClearProcessStarts();
+        EXPECT_FALSE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
+        EXPECT_NE(why.find(c.Reason), std::string::npos) << why;
+        EXPECT_TRUE(headless::RecordedProcessStarts().empty());
+        // A real start is refused alike, before anything runs.
+        std::string real;
+        EXPECT_FALSE(SpawnDetached({"/usr/bin/touch", {dir / "x"}, true}, &real));
+        EXPECT_EQ(real, why);
+    }
+    {
+        // A PKEXEC_UID that names nobody known is refused for any start (whom should it run as?).
+        testsupport::ScopedEnv uid("PKEXEC_UID", std::to_string(unknown));
+        EXPECT_FALSE(StartDetached("/usr/bin/touch", {dir / "x"}));
+    }
+    EXPECT_EQ(GetFileKind(dir / "x"), FileKind::None);
+
+    passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(nobody);
+    testsupport::ScopedEnv uid("PKEXEC_UID", std::to_string(nobody->pw_uid));
+    headless::ClearProcessStarts();
+    EXPECT_TRUE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
+    EXPECT_TRUE(why.empty());
+    ASSERT_EQ(headless::RecordedProcessStarts().size(), 1u);
+    EXPECT_EQ(headless::RecordedProcessStarts()[0].Uid, long(nobody->pw_uid));
+    headless::ClearProcessStarts();
+}
+
+// Where close_range cannot mark the starter's files close-on-exec (kernels before 5.11), they are
+// closed one by one: the program inherits none of them, and a program that cannot run is still
+// reported.
+TEST(Process, WithoutCloseRangeTheStartersFilesAreClosedOneByOne) {
+    testsupport::TempDir dir;
+    std::string fifo = dir / "out";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Open without close-on-exec: only the start's own closing keeps it from the program.
+    const int leaked = ::open((dir / "leaked").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(leaked, 3);
+    CloseFilesOneByOneForTests(true);
+    const bool started = SpawnDetached(
+        {"/bin/sh", {"-c", "test -e /proc/$$/fd/" + std::to_string(leaked) + " && echo open > \"$1\" || echo closed > \"$1\"",
+                     "sh", fifo}});
+    const bool missing = SpawnDetached({dir / "none", {}});
+    CloseFilesOneByOneForTests(false);
+    ::close(leaked);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(ReadFifo(fifo, 10000), "closed\n");
+    EXPECT_FALSE(missing);
 }

@@ -1,5 +1,6 @@
 // The SDL back-end on SDL's dummy video driver: a real window and renderer, real event
 // translation. The back-end is chosen before anything else of the platform runs.
+#include "framework/system/input.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,9 @@ protected:
         // GL driver, which leaves allocations the leak checker cannot attribute.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
+        // The dummy driver's window never has the keyboard focus, without which SDL ignores
+        // joystick presses.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         SelectBackend(Backend::Sdl);
         OpenGraphics(160, 120);  // once: opening a window is the slow part
     }
@@ -105,11 +112,189 @@ TEST_F(SdlBackend, DrawsAndReadsBackThroughTheWindowRenderer) {
 }
 
 TEST_F(SdlBackend, JoystickQueriesWithoutJoysticksAnswerZero) {
-    EXPECT_GE(JoystickCount(), 0);
-    const int missing = JoystickCount();
+    EXPECT_GE(platform::JoystickCount(), 0);
+    const int missing = platform::JoystickCount();
     EXPECT_FALSE(JoyDown(0, missing));
     EXPECT_EQ(JoyX(missing), 0.0f);
     EXPECT_EQ(JoyHat(missing), -1);
+}
+
+// One kind of press: its events pushed into SDL's queue, the platform's query and the latched hit.
+struct Control {
+    const char* Name;
+    std::function<void(bool)> Push;
+    std::function<bool()> Down;
+    std::function<int()> Hit;
+};
+
+std::vector<Control> Controls(bool withJoystick) {
+    std::vector<Control> controls = {
+        {"Enter", [](bool d) { sdlevents::PushKey(40, d); }, [] { return KeyDown(13); }, [] { return KeyHitOnce(13); }},
+        {"left button", [](bool d) { sdlevents::PushMouseButton(1, d, 10, 10); }, [] { return MouseDown(1); },
+         [] { return MouseHitOnce(1); }},
+    };
+    if (withJoystick)
+        controls.push_back({"joystick button", [](bool d) { sdlevents::PushJoyButton(0, 2, d); },
+                            [] { return JoyDown(2, 0); }, [] { return JoyHitOnce(2, 0); }});
+    return controls;
+}
+
+// A virtual joystick for the test's length, when SDL can make one.
+class WithJoystick {
+public:
+    WithJoystick() : attached_(sdlevents::AttachJoystick()) { ::JoystickCount = platform::JoystickCount(); }
+    ~WithJoystick() {
+        sdlevents::DetachJoystick();
+        ::JoystickCount = 0;
+        ResetInputLatches();
+    }
+    bool Attached() const { return attached_; }
+
+private:
+    bool attached_;
+};
+
+// Press and release in one pump, as a touchpad tap or a synthetic click sends them: the press reads
+// down for the rest of its frame and the whole next one, and a hit is reported once, whichever
+// caller asks first and however often callers ask in a frame.
+TEST_F(SdlBackend, APressAndReleaseInOnePumpIsOneHit) {
+    WithJoystick joystick;
+    for (const Control& c : Controls(joystick.Attached())) {
+        SCOPED_TRACE(c.Name);
+        ResetInputLatches();
+        EXPECT_EQ(c.Hit(), 0);  // asked before the tap came: the update pass of its frame
+        c.Push(true);
+        c.Push(false);
+        EXPECT_TRUE(c.Down());  // a later caller of the same frame sees it, without a hit
+        Flip(0);
+        int hits = 0;
+        for (int frame = 0; frame < 4; ++frame) {
+            hits += c.Hit();  // the update pass
+            hits += c.Hit();  // the render pass
+            EXPECT_EQ(c.Down(), frame == 0) << "frame " << frame;
+            Flip(0);
+        }
+        EXPECT_EQ(hits, 1);
+    }
+}
+
+// Two quick presses within one pump (slow frames, quick fingers), the second one a tap or still
+// held: each is a hit of its own, in turn, with a frame that sees the key up between them.
+TEST_F(SdlBackend, TwoPressesInOnePumpAreTwoHits) {
+    WithJoystick joystick;
+    for (const Control& c : Controls(joystick.Attached())) {
+        for (bool secondHeld : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (secondHeld ? ", the second held" : ", two taps"));
+            ResetInputLatches();
+            c.Push(true);
+            c.Push(false);
+            c.Push(true);
+            if (!secondHeld) c.Push(false);
+            std::vector<int> hits;
+            std::vector<bool> down;
+            for (int frame = 0; frame < 6; ++frame) {
+                hits.push_back(c.Hit());
+                down.push_back(c.Down());
+                Flip(0);
+            }
+            EXPECT_EQ(hits, (std::vector<int>{1, 0, 0, 1, 0, 0}));
+            EXPECT_EQ(down, (std::vector<bool>{true, true, false, true, secondHeld, secondHeld}));
+            if (secondHeld) {
+                c.Push(false);
+                EXPECT_FALSE(c.Down());  // seen: the release is at once
+            }
+        }
+    }
+}
+
+// The release comes in a later pump, but no query saw the press in between (the program asked for
+// other keys): it waits as a tap's does.
+TEST_F(SdlBackend, AReleaseBeforeAnyQuerySawThePressWaits) {
+    for (const Control& c : Controls(false)) {
+        SCOPED_TRACE(c.Name);
+        c.Push(true);
+        PollSystem();
+        c.Push(false);
+        EXPECT_TRUE(c.Down());
+        Flip(0);
+        EXPECT_TRUE(c.Down());
+        Flip(0);
+        EXPECT_FALSE(c.Down());
+    }
+}
+
+// A key held across frames behaves as it always did: one hit, the repeats after 25 calls, and up as
+// soon as its release arrives.
+TEST_F(SdlBackend, AKeyHeldAcrossFramesGivesTheSameHitsAndLetsGoAtOnce) {
+    ResetInputLatches();
+    sdlevents::PushKey(79, true);  // right cursor
+    std::vector<int> repeats;
+    for (int frame = 0; frame < 30; ++frame) {
+        repeats.push_back(KeyRepeat(39));
+        Flip(0);
+    }
+    std::vector<int> expected(30, 0);
+    expected[0] = 2;
+    for (int frame = 25; frame < 30; ++frame) expected[std::size_t(frame)] = 1;
+    EXPECT_EQ(repeats, expected);
+    sdlevents::PushKey(79, false);
+    EXPECT_FALSE(KeyDown(39));
+    EXPECT_EQ(KeyRepeat(39), 0);
+    sdlevents::PushKey(79, true);
+    EXPECT_EQ(KeyRepeat(39), 2);
+    sdlevents::PushKey(79, false);
+}
+
+// A tap that nothing asks for does not wait for ever: after three whole frames it is let go, so it
+// cannot act much later when something starts asking.
+TEST_F(SdlBackend, ATapNothingAsksForIsLetGo) {
+    sdlevents::PushKey(40, true);
+    sdlevents::PushKey(40, false);
+    PollSystem();
+    for (int frame = 0; frame < 4; ++frame) Flip(0);  // the frame it came in and three whole ones
+    EXPECT_FALSE(KeyDown(13));
+}
+
+// A joystick button as its device reports it: SDL turns the change into an event at the next pump.
+TEST_F(SdlBackend, AJoystickButtonHeldOnTheDeviceIsDownUntilItsRelease) {
+    WithJoystick joystick;
+    if (!joystick.Attached()) GTEST_SKIP() << "SDL cannot make a virtual joystick here";
+    ResetInputLatches();
+    sdlevents::SetJoystickButton(3, true);
+    EXPECT_EQ(JoyHitOnce(3, 0), 1);
+    EXPECT_EQ(JoyButtons(0), 1u << 3);
+    Flip(0);
+    EXPECT_TRUE(JoyDown(3, 0));
+    EXPECT_EQ(JoyHitOnce(3, 0), 0);
+    sdlevents::SetJoystickButton(3, false);
+    EXPECT_FALSE(JoyDown(3, 0));
+    EXPECT_EQ(JoyButtons(0), 0u);
+}
+
+// START held down while the game closed its window: SDL never delivered the release and still
+// believes the button down, so it drops the next press of it as a repeat. The program's button comes
+// up, and the release SDL delivers next stands for the whole click.
+TEST_F(SdlBackend, AReleaseLostWithAClosedWindowLeavesTheNextClickWhole) {
+    ResetInputLatches();
+    sdlevents::PushMouseButton(1, true, 10, 10);
+    EXPECT_EQ(MouseHitOnce(1), 1);  // START
+    Flip(0);
+    EXPECT_EQ(MouseHitOnce(1), 0);
+    Flip(0);
+    sdlevents::ReleaseLostWithWindow(1);
+    EXPECT_FALSE(MouseDown(1));
+    EXPECT_EQ(MouseHitOnce(1), 0);
+
+    sdlevents::PushMouseButton(1, false, 10, 10);  // the next click: SDL passes on only its release
+    EXPECT_EQ(MouseHitOnce(1), 1);
+    Flip(0);
+    EXPECT_TRUE(MouseDown(1));
+    Flip(0);
+    EXPECT_EQ(MouseDownClearHit(1), 0);
+
+    sdlevents::PushMouseButton(1, true, 10, 10);  // and the click after that is an ordinary one
+    EXPECT_EQ(MouseHitOnce(1), 1);
+    sdlevents::PushMouseButton(1, false, 10, 10);
 }
 
 TEST_F(SdlBackend, ClipboardRoundTripsLatin1WhenAvailable) {

@@ -79,7 +79,7 @@ struct GameOptions {
 };
 
 // The video settings window with the chosen mode set on its sliders in its first frame and START
-// clicked in its second.
+// clicked in its second (press and release in one pump).
 class ScriptedVideoWindow : public mTScreenModeSelector {
 public:
     explicit ScriptedVideoWindow(ScreenChoice choice) : choice_(choice) {}
@@ -105,7 +105,7 @@ public:
         if (frames_ == 1) {
             // A real window's mouse is the player's: there, START is pressed for them.
             if (platform::IsHeadless()) {
-                platform::headless::SetMouseButton(1, true);
+                platform::headless::TapMouseButton(1);  // pressed and released at once
             } else {
                 start->OnMouseHit1();
             }
@@ -207,6 +207,14 @@ public:
             if (i < budget) Step();
         }
         return -1;
+    }
+    // Whole frames as the run loop makes them: updates, a render and the frame's end (Flip), where
+    // a tap's waiting release is applied.
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            Pass();
+            EngineFlip();
+        }
     }
     // A key pressed for one update.
     void Press(int key) {

@@ -1,5 +1,7 @@
 #include "tests/support/http_server.h"
 
+#include "tests/support/percent.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -109,7 +111,8 @@ void HttpServer::Handle(int fd) {
     std::size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
     if (sp1 != std::string::npos && sp2 != std::string::npos) {
         r.Method = request.substr(0, sp1);
-        r.Path = request.substr(sp1 + 1, sp2 - sp1 - 1);
+        r.Target = request.substr(sp1 + 1, sp2 - sp1 - 1);
+        r.Path = PercentDecoded(r.Target);
     }
     if (std::size_t h = request.find("\nHost: "); h != std::string::npos)
         r.Host = request.substr(h + 7, request.find_first_of("\r\n", h + 7) - h - 7);

@@ -1,5 +1,6 @@
 // A loopback HTTP server for tests: binds 127.0.0.1 on a free port, serves each connection on its
-// own thread, and answers per path as scripted. Unscripted paths get 404. Every connection is
+// own thread, and answers per path as scripted (the request's path percent-decoded, as web servers
+// do, so a route is the file's plain name). Unscripted paths get 404. Every connection is
 // bounded in time (a stalled one is held at most StallLimitMs, or until the server stops) and the
 // server accepts at most MaxConnections; it stops when it is destroyed.
 #pragma once
@@ -16,7 +17,10 @@ namespace testsupport {
 class HttpServer {
 public:
     struct Request {
-        std::string Method, Path, Host;
+        std::string Method;
+        std::string Target;   // the path as it stood in the request line
+        std::string Path;     // the same with its percent-encoding decoded, as routes are matched
+        std::string Host;
     };
 
     HttpServer();

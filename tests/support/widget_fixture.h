@@ -1,7 +1,7 @@
 // A headless page for widget tests: open graphics of 640 x 480, one engine and one playfield (both
 // current, the playfield in the engine's list), the GUI sounds recorded by name in Sounds, and the
 // pointer parked in the bottom-right corner. Pass() runs one engine update and one render, as the
-// run loop does.
+// run loop does; Frame() ends the frame with Flip as well.
 #pragma once
 #include "framework/gui/gui.h"
 #include "framework/gui/guipage.h"
@@ -75,6 +75,14 @@ protected:
         for (int i = 0; i < count; ++i) {
             EngineUpdate();
             EngineRender();
+        }
+    }
+
+    // Whole frames: a pass, then the frame's end (Flip), where a tap's waiting release is applied.
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            Pass();
+            platform::Flip(0);
         }
     }
 
