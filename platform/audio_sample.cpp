@@ -2,8 +2,8 @@
 // choice for files held in memory.
 #include "platform/audio.h"
 
-#include "platform/ogg.h"
-#include "platform/wav.h"
+#include "platform/codecs/ogg.h"
+#include "platform/codecs/wav.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/input_state.h"
-#include "platform/termination.h"
+#include "platform/os/termination.h"
 
 #include <SDL.h>
 

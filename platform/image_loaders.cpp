@@ -3,8 +3,8 @@
 // it is used, and pixel memory is only allocated once the data is known to hold the pixels.
 #include "platform/image_loaders.h"
 
-#include "platform/jpeg.h"
-#include "platform/png.h"
+#include "platform/codecs/jpeg.h"
+#include "platform/codecs/png.h"
 
 #include <algorithm>
 #include <limits>

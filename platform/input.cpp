@@ -5,8 +5,8 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/input_state.h"
-#include "platform/keymap.h"
-#include "platform/termination.h"
+#include "platform/os/termination.h"
+#include "platform/sdl/keymap.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 //   "tcp::" + host + ":" + port a TCP connection (read and write, line oriented)
 //   "http::" + host[:port]/path an HTTP/1.0 GET; the open fails unless the status is 200; the
 //                               body is read from the socket as it is asked for and ends early
-//                               when it breaks the limits below (read only; see platform/net.h)
+//                               when it breaks the limits below (read only; see platform/os/net.h)
 //   anything else              a file; reading falls back to a case-insensitive match of a missing
 //                               relative path, writing is atomic (temporary file, then rename)
 // Numbers are little-endian. ReadLine ends at LF and drops CR; WriteLine ends with CR LF.

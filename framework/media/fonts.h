@@ -5,7 +5,7 @@
 // loader. The bitmap font is one image per character code, drawn character by character.
 #pragma once
 #include "framework/object.h"
-#include "platform/freetype.h"
+#include "platform/codecs/freetype.h"
 #include "platform/image.h"
 
 #include <array>

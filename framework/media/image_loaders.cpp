@@ -6,8 +6,8 @@
 #include "framework/media/fonts.h"
 #include "framework/media/spriteimage.h"
 #include "framework/text.h"
+#include "platform/codecs/freetype.h"
 #include "platform/files.h"
-#include "platform/freetype.h"
 #include "platform/image_loaders.h"
 #include "platform/stream.h"
 

@@ -1,10 +1,10 @@
 #include "framework/media/images.h"
 
 #include "framework/system/environment.h"
+#include "platform/codecs/jpeg.h"
+#include "platform/codecs/png.h"
 #include "platform/graphics.h"
 #include "platform/image_loaders.h"
-#include "platform/jpeg.h"
-#include "platform/png.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "framework/media/resourcemanager.h"
 
 #include "framework/media/image_loaders.h"
-#include "platform/freetype.h"
+#include "platform/codecs/freetype.h"
 
 mTResourcePtr mTResourceManager::Find(const std::string& key) const {
     for (const auto& resource : Resourcelist)

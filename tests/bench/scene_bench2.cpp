@@ -10,9 +10,9 @@
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"
 #include "framework/scene/playfield.h"
-#include "platform/bench_access.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "tests/support/bench_access.h"
 #include "tests/support/ratio_reporter.h"
 
 #include <SDL.h>

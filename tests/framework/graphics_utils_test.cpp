@@ -9,10 +9,10 @@
 #include "framework/scene/sprite.h"
 #include "framework/system/display.h"
 #include "platform/backend.h"
+#include "platform/codecs/png.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/image_loaders.h"
-#include "platform/png.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 

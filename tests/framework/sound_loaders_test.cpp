@@ -2,7 +2,7 @@
 #include "framework/media/sound_loaders.h"
 
 #include "framework/files/container.h"
-#include "platform/ogg.h"
+#include "platform/codecs/ogg.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // an allocation beyond its cap. Inputs start with a real Ogg Vorbis stream's first bytes half of
 // the time, so the fuzzer gets past the first page.
 #include "platform/audio.h"
-#include "platform/ogg.h"
+#include "platform/codecs/ogg.h"
 
 #include <cstddef>
 #include <cstdint>

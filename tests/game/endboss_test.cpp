@@ -7,9 +7,9 @@
 #include "framework/scene/particles.h"
 #include "game/enemies/endboss.h"
 #include "game/enemies/miniboss2.h"
+#include "platform/codecs/png.h"
 #include "platform/headless.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
 

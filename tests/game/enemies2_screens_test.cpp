@@ -11,8 +11,8 @@
 #include "game/enemies/tracker.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
+#include "platform/codecs/png.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@
 #include "game/enemies/rockets.h"
 #include "game/enemies/walls.h"
 #include "game/startup/gameengine.h"
+#include "platform/codecs/png.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "interface/menu/menu_style.h"
 #include "interface/widgets/look.h"
 #include "platform/bank.h"
+#include "platform/codecs/png.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/png.h"
 #include "tests/support/game_data.h"
 #include "tests/support/world_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "framework/media/images.h"
 #include "framework/numbers.h"
 #include "game/enemies/miniboss2.h"
+#include "platform/codecs/png.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
 

@@ -9,8 +9,8 @@
 #include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "game/world/stargates.h"
+#include "platform/codecs/png.h"
 #include "platform/graphics.h"
-#include "platform/png.h"
 #include "tests/support/ship_fixture.h"
 
 #include <cmath>

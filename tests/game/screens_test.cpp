@@ -10,9 +10,9 @@
 #include "game/startup/gamemain.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
+#include "platform/codecs/png.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "framework/media/images.h"
 #include "framework/scene/engine.h"
 #include "interface/widgets/simple.h"
-#include "platform/png.h"
+#include "platform/codecs/png.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>

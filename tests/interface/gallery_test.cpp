@@ -15,7 +15,7 @@
 #include "interface/widgets/scrollbox.h"
 #include "interface/widgets/simple.h"
 #include "interface/widgets/slider.h"
-#include "platform/freetype.h"
+#include "platform/codecs/freetype.h"
 #include "tests/support/pictures.h"
 #include "tests/support/widget_fixture.h"
 

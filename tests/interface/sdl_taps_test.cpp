@@ -12,7 +12,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
-#include "platform/sdl_events_for_tests.h"
+#include "tests/support/sdl_events.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
-#include "platform/keymap.h"
+#include "platform/sdl/keymap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Picture decoding and encoding: PNG of every colour type and depth built byte by byte here (stored
 // deflate blocks, our own CRC and Adler sums), JPEG and icon files, strips cut into cells, and the
 // bad inputs: truncated, corrupt and lying headers give null without a large allocation.
+#include "platform/codecs/jpeg.h"
+#include "platform/codecs/png.h"
 #include "platform/image_loaders.h"
-#include "platform/jpeg.h"
-#include "platform/png.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

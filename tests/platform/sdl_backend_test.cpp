@@ -4,8 +4,8 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/sdl_events_for_tests.h"
 #include "platform/system.h"
+#include "tests/support/sdl_events.h"
 
 #include <gtest/gtest.h>
 

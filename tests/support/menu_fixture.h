@@ -20,11 +20,11 @@
 #include "interface/menu/highscore_board.h"
 #include "interface/menu/menu_playfield.h"
 #include "interface/menu/menu_style.h"
+#include "platform/codecs/png.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
-#include "platform/png.h"
 #include "platform/process.h"
 
 #include "tests/support/framework_state.h"

@@ -1,7 +1,7 @@
 // WAV decoding. The RIFF extent is trusted only as far as the real bytes go; each chunk must lie
 // wholly inside it, so no size read from the file can make us read past the end or allocate more
 // than the file holds.
-#include "platform/wav.h"
+#include "platform/codecs/wav.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Ogg Vorbis through libvorbisfile (decoding, over memory callbacks) and libvorbisenc (encoding).
 // The decoder never trusts the stream's own idea of its length for more than a reservation hint.
-#include "platform/ogg.h"
+#include "platform/codecs/ogg.h"
 
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>

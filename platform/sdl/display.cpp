@@ -4,9 +4,9 @@
 // paces by sleeping); a window icon from anything but a pixmap.
 #include "platform/clock.h"
 #include "platform/input_state.h"
+#include "platform/os/termination.h"
 #include "platform/pacing.h"
 #include "platform/render_internal.h"
-#include "platform/termination.h"
 
 #include <cstdio>
 

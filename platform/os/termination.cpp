@@ -2,7 +2,7 @@
 // the program ends itself through AppTerminate at its next check. The thread covers the two ways
 // that check may never come: a dialog, whose child process it ends, and anything else that blocks,
 // after which it ends the program itself.
-#include "platform/termination.h"
+#include "platform/os/termination.h"
 
 #include <algorithm>
 #include <atomic>

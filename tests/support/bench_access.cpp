@@ -1,5 +1,5 @@
-// The benchmark's door to the renderer (platform/bench_access.h).
-#include "platform/bench_access.h"
+// The benchmark's door to the renderer (tests/support/bench_access.h).
+#include "tests/support/bench_access.h"
 
 #include "platform/render_internal.h"
 

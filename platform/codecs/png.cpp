@@ -1,7 +1,7 @@
 // PNG through libpng. libpng reports errors by longjmp, so each libpng session runs in a small
 // function whose state lives in a struct owned by the caller: nothing with a destructor is
 // created between setjmp and the calls that may jump.
-#include "platform/png.h"
+#include "platform/codecs/png.h"
 
 #include "platform/files.h"
 

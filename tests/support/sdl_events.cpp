@@ -1,5 +1,5 @@
-// Event injection for tests of the SDL back-end (platform/sdl_events_for_tests.h).
-#include "platform/sdl_events_for_tests.h"
+// Event injection for tests of the SDL back-end (tests/support/sdl_events.h).
+#include "tests/support/sdl_events.h"
 
 #include "platform/input.h"
 #include "platform/input_state.h"

@@ -1,10 +1,10 @@
 // FreeType faces from memory. One FreeType library instance, made on first use and kept for the
 // life of the program. Glyph bitmaps are checked against the picture budget before a pixmap is
 // made of them.
-#include "platform/freetype.h"
+#include "platform/codecs/freetype.h"
 
+#include "platform/codecs/png.h"
 #include "platform/files.h"
-#include "platform/png.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

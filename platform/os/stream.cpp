@@ -4,7 +4,7 @@
 
 #include "platform/builtin_files.h"
 #include "platform/files.h"
-#include "platform/net.h"
+#include "platform/os/net.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 // Sockets are non-blocking; every wait is a poll with a deadline, so no peer can hang the caller.
-#include "platform/net.h"
+#include "platform/os/net.h"
 
 #include <algorithm>
 #include <atomic>

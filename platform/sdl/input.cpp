@@ -3,7 +3,7 @@
 // typed characters outside Latin-1 (they are dropped); tell keypad keys from cursor keys by the
 // Num Lock state (keys are placed by position only).
 #include "platform/input_state.h"
-#include "platform/keymap.h"
+#include "platform/sdl/keymap.h"
 
 #include <SDL.h>
 

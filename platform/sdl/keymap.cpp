@@ -1,7 +1,7 @@
 // Scancode to virtual-key table. Scancodes are USB HID keyboard usages (the values SDL uses), so the
 // table needs no SDL header; keys are placed by their position on a US keyboard, whatever the
 // layout, which keeps control sets working on every keyboard.
-#include "platform/keymap.h"
+#include "platform/sdl/keymap.h"
 
 #include <array>
 #include <cstdint>

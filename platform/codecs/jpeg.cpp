@@ -1,10 +1,10 @@
 // libjpeg reports fatal errors through error_exit; ours longjmps back to the session function,
 // whose state lives in a caller-owned struct (nothing with a destructor between setjmp and the
 // calls that may jump).
-#include "platform/jpeg.h"
+#include "platform/codecs/jpeg.h"
 
+#include "platform/codecs/png.h"
 #include "platform/files.h"
-#include "platform/png.h"
 
 #include <csetjmp>
 #include <cstdio>
