@@ -23,6 +23,7 @@
 #include "framework/files/container.h"
 #include "framework/files/inifile.h"
 #include "framework/object.h"
+#include "launcher/update_list.h"
 #include "platform/files.h"
 #include "platform/signing.h"
 
@@ -176,17 +177,6 @@ public:
 };
 using TDownloadManagerPtr = std::shared_ptr<TDownloadManager>;
 
-// The names of one list as far as they are accepted. A repeat is judged without regard to case:
-// the two would land on one file where names are matched that way, and the second would silently
-// undo the first. So is a name that another one needs as a folder ("a" beside "a/b").
-class ListedNameSet {
-public:
-    bool Add(const std::string& name);   // false, and nothing kept, when the name clashes
-
-private:
-    std::set<std::string> files_, folders_;   // lower case
-};
-
 // Copies the source folder over the destination (both paths fixed first); 0 when the source is no
 // folder, else CopyUpdateDirTree.
 byte CopyUpdateDir(const std::string& source, const std::string& destination);
@@ -196,18 +186,9 @@ byte CopyUpdateDir(const std::string& source, const std::string& destination);
 // but "." or "..", or any failed copy returns 0 at once; else 1.
 byte CopyUpdateDirTree(const std::string& source, const std::string& destination);
 
-// A list name as the download manager accepts it (see the header comment); the checks on names only.
-bool SafeListedName(const std::string& name);
-// The name as it goes into the request line: every byte but letters, digits, "-", ".", "_", "~"
-// and the "/" between folders percent-encoded.
-std::string EncodedListedName(const std::string& name);
 // "http://" turned into the stream form "http::"; a trailing "/" dropped. Empty when the result
 // is no "http::" address.
 std::string StreamAddress(const std::string& address);
-// Parsing of a plain decimal field ("-" allowed only where negative is); nullopt when malformed.
-std::optional<std::int64_t> ListedNumber(const std::string& text, bool allowNegative);
-// The names of the list's lines that have four fields (the lines CreateDataBase looks at), in order.
-std::vector<std::string> ListedNames(const TextList& lines);
 
 // The public key built into the update manager (64 hex digits, the build setting
 // QUELLAR_UPDATE_PUBLIC_KEY); empty: none.

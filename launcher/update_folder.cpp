@@ -2,6 +2,7 @@
 
 #include "framework/files/container.h"
 #include "launcher/download_manager.h"
+#include "launcher/update_list.h"
 #include "launcher/update_signature.h"
 #include "platform/files.h"
 

@@ -7,6 +7,7 @@
 // number fields read as plain decimals or not at all.
 #include "framework/text.h"
 #include "launcher/download_manager.h"
+#include "launcher/update_list.h"
 #include "tests/support/percent.h"
 
 #include <algorithm>
