@@ -329,6 +329,16 @@ bool mTDownloadManager::CloseRequested() {
     return closeRequested_;
 }
 
+bool mTDownloadManager::CloseSeen() {
+    if (closeRequested_) return true;
+    // Fetching the window's events costs microseconds: once per kilobyte it would cost a fast
+    // connection a large part of its speed, so they are fetched only once per interval.
+    const double now = platform::PreciseMillisecs();
+    if (now - lastEvents_ < CloseCheckIntervalMs) return false;
+    lastEvents_ = now;
+    return CloseRequested();
+}
+
 std::function<bool()> mTDownloadManager::Interrupt() {
     return [this] { return CloseRequested(); };
 }
@@ -344,14 +354,14 @@ void mTDownloadManager::Progress(std::size_t bytes) {
     sinceRedraw_ += bytes;
     if (sinceCheck_ >= std::size_t(RedrawBytes)) {
         sinceCheck_ = 0;
-        if (CloseRequested()) EndRun();
+        if (CloseSeen()) EndRun();
     }
     if (sinceRedraw_ >= std::size_t(RedrawBytes)) Redraw(false);
 }
 
 void mTDownloadManager::Redraw(bool always) {
     // Many small files may never reach RedrawBytes: the close request is looked at here as well.
-    if (CloseRequested()) EndRun();
+    if (CloseSeen()) EndRun();
     // A fast connection is not slowed to the drawing rate: at most one redraw a display frame.
     const double now = platform::PreciseMillisecs();
     if (!always && now - lastRedraw_ < RedrawIntervalMs) return;

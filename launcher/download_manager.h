@@ -129,6 +129,9 @@ public:
     // True once the window was asked to close (the platform's AppTerminate, remembered). Asked
     // while data arrives and, through the network's interrupt, while any download waits.
     virtual bool CloseRequested();
+    // The same for the checks while data arrives: the window's events are fetched for it at most
+    // once per CloseCheckIntervalMs.
+    bool CloseSeen();
     // What is left to fetch in the pass, for display: never below 0, never above TotalBytes.
     std::int64_t RemainingBytes() const;
     // True when the installed file is a plain file of the listed size whose byte sum equals the
@@ -138,11 +141,14 @@ public:
     static constexpr int MaxListedSize = 256 << 20;          // per file, packed or unpacked
     static constexpr std::size_t MaxFilelistSize = 8 << 20;  // the list itself
     // While data arrives: the close request is looked at every RedrawBytes bytes and at the start
-    // and end of every file; the screen is redrawn once at least RedrawBytes bytes came since the
-    // last redraw and at the start and end of every file, but at most once per RedrawIntervalMs
-    // (only the start and end of a pass always draw).
+    // and end of every file, the window's events being fetched for it at most once per
+    // CloseCheckIntervalMs (so a close ends the run within RedrawBytes of that interval); the
+    // screen is redrawn once at least RedrawBytes bytes came since the last redraw and at the start
+    // and end of every file, but at most once per RedrawIntervalMs (only the start and end of a
+    // pass always draw).
     static constexpr int RedrawBytes = 1024;
     static constexpr double RedrawIntervalMs = 1000.0 / 60;
+    static constexpr double CloseCheckIntervalMs = 5;
 
 protected:
     std::string ServerBase() const;   // Home + "/" + Path, or Home alone
@@ -158,6 +164,7 @@ protected:
 private:
     std::size_t sinceCheck_ = 0, sinceRedraw_ = 0;   // bytes since the last close check / redraw
     double lastRedraw_ = -1e9;                        // when (milliseconds)
+    double lastEvents_ = -1e9;                        // when the window's events were last fetched
     bool closeRequested_ = false;
     platform::Folder cacheRoot_, cacheHandle_;       // CacheRoot and the cache, while held
 };

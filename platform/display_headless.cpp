@@ -31,6 +31,7 @@ bool Open(int width, int height, int depth, int hertz) {
     }
     SDL_FillRect(surface, nullptr, 0xFF000000u);
     CanvasOpened(renderer, width, height, depth, hertz);
+    CurrentCanvas().Surface = surface;
     return true;
 }
 
@@ -67,6 +68,8 @@ void ResetDisplay() {
     desktop = DisplayMode{1920, 1080, 32, 60};
     flipCount = 0;
     scriptedModes.clear();
+    BlendedDirectly() = 0;
+    DirectBlends() = true;
 }
 
 }  // namespace platform::detail::headless
@@ -84,5 +87,11 @@ void SetGraphicsModes(const std::vector<DisplayMode>& modes) { detail::headless:
 int FlipCount() { return detail::headless::flipCount; }
 
 std::size_t PreparedFrames() { return detail::TransformedFramesKept(); }
+
+std::size_t TexturesMade() { return detail::ImageTexturesMade(); }
+
+std::size_t BlendedDirectly() { return detail::BlendedDirectly(); }
+
+void BlendWithTheRenderer(bool always) { detail::DirectBlends() = !always; }
 
 }  // namespace platform::headless

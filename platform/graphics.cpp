@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace platform {
@@ -293,6 +294,65 @@ void FillFan(const std::vector<SDL_FPoint>& points) {
     }
 }
 
+// ---- Blends without the renderer ---------------------------------------------------------------
+
+// A software renderer copies a frame with colour and alpha modulation through a routine that takes
+// every format and flag a texel at a time: the scenery's big frames cost most of a frame there. A
+// frame drawn upright, one texel to one pixel, in the alpha or light blend is blended here instead,
+// straight into the canvas's pixels, to the renderer's own numbers (what it had queued is drawn
+// first, so the order holds).
+
+// The canvas's pixels, when a software renderer draws into them now (not into a texture) and they
+// are 32-bit xRGB; null otherwise.
+SDL_Surface* SoftwarePixels() {
+    if (!canvas.Software || !canvas.Renderer || SDL_GetRenderTarget(canvas.Renderer)) return nullptr;
+    SDL_Surface* surface = canvas.Surface;
+    if (!surface) {
+        SDL_Window* window = SDL_RenderGetWindow(canvas.Renderer);
+        surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!surface || SDL_MUSTLOCK(surface) || !surface->format || surface->format->BytesPerPixel != 4 ||
+        surface->format->Rmask != 0x00FF0000u || surface->format->Gmask != 0x0000FF00u ||
+        surface->format->Bmask != 0x000000FFu)
+        return nullptr;
+    return surface;
+}
+
+// Blends w x h texels (rows pitch apart) at (x, y) in window pixels, cut to the clip; false when the
+// renderer must draw it.
+bool BlendDirectly(const std::uint32_t* texels, int pitch, int x, int y, int w, int h, const SDL_Color& colour) {
+    if ((state.Blend != AlphaBlend && state.Blend != LightBlend) || !detail::DirectBlends()) return false;
+    SDL_Surface* surface = SoftwarePixels();
+    if (!surface || !ApplyClip()) return false;
+    const int left = std::max({x, appliedClip.x, 0}), top = std::max({y, appliedClip.y, 0});
+    const int right = std::min({x + w, appliedClip.x + appliedClip.w, surface->w});
+    const int bottom = std::min({y + h, appliedClip.y + appliedClip.h, surface->h});
+    detail::FlushDrawing();
+    SDL_RenderFlush(canvas.Renderer);
+    ++detail::BlendedDirectly();
+    if (left >= right || top >= bottom) return true;
+    const int surfacePitch = surface->pitch / 4;
+    detail::BlendRows(texels + std::ptrdiff_t(top - y) * pitch + (left - x), pitch,
+                      static_cast<std::uint32_t*>(surface->pixels) + std::ptrdiff_t(top) * surfacePitch + left,
+                      surfacePitch, right - left, bottom - top, colour, state.Blend == LightBlend);
+    return true;
+}
+
+// The frame's own texels, when the quad copies them one to one: the drawn rectangle in window pixels.
+bool OneToOne(const Image& image, int frame, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW,
+              int pageH, SDL_Rect& drawn, const std::uint32_t*& texels) {
+    SDL_Rect src, dst;
+    if (!detail::UprightCopy(p, uv, pageW, pageH, src, dst) || src.w != dst.w || src.h != dst.h) return false;
+    int page = 0, fx = 0, fy = 0;
+    image.FrameOrigin(frame, page, fx, fy);
+    // Only the frame's texels: a cut that reaches the cell's border is left to the renderer.
+    const int u = src.x - fx, v = src.y - fy;
+    if (u < 0 || v < 0 || u + src.w > image.Width || v + src.h > image.Height) return false;
+    drawn = dst;
+    texels = image.Frames[std::size_t(frame)].Pixels.data() + std::ptrdiff_t(v) * image.Width + u;
+    return true;
+}
+
 // Draws the source rectangle (sx, sy, sw, sh) of a frame over the local rectangle (x0, y0)-(x1, y1).
 void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float x0, float y0, float x1, float y1,
                     float sx, float sy, float sw, float sh) {
@@ -314,6 +374,9 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
     detail::PreparedFrame prepared;
     if (detail::TransformedFrame(*image, frame, state.Blend == MaskBlend, state.Blend == SolidBlend, texture,
                                                      pageW, pageH, p, uv, prepared)) {
+        if (prepared.Pixels &&
+            BlendDirectly(prepared.Pixels, prepared.W, prepared.X, prepared.Y, prepared.W, prepared.H, colour))
+            return;
         if (!Prepare(prepared.Texture, RendererBlend(state.Blend), 4)) return;
         const float px0 = float(prepared.X), py0 = float(prepared.Y);
         const float px1 = px0 + float(prepared.W), py1 = py0 + float(prepared.H);
@@ -321,6 +384,11 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
         QueueQuad(q, colour, 0, 0, 1, 1);
         return;
     }
+    SDL_Rect drawn;
+    const std::uint32_t* texels = nullptr;
+    if (canvas.Software && OneToOne(*image, frame, p, uv, pageW, pageH, drawn, texels) &&
+        BlendDirectly(texels, image->Width, drawn.x, drawn.y, drawn.w, drawn.h, colour))
+        return;
     QueueQuad(p, colour, tu0, tv0, tu1, tv1);
 }
 
@@ -331,6 +399,16 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
 namespace detail {
 
 Canvas& CurrentCanvas() { return canvas; }
+
+std::size_t& BlendedDirectly() {
+    static std::size_t count = 0;
+    return count;
+}
+
+bool& DirectBlends() {
+    static bool allowed = true;
+    return allowed;
+}
 
 void FlushDrawing() {
     if (queue.Vertices.empty()) return;
@@ -355,6 +433,9 @@ void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int 
     canvas.Depth = depth;
     canvas.Hertz = hertz;
     ++canvas.Generation;
+    canvas.Surface = nullptr;
+    SDL_RendererInfo info{};
+    canvas.Software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     clipApplied = false;
     queue.Texture = nullptr;
     queue.Vertices.clear();
@@ -370,6 +451,7 @@ void CanvasClosing() {
     FlushDrawing();
     queue.Texture = nullptr;
     canvas.Renderer = nullptr;
+    canvas.Surface = nullptr;
     canvas.Width = canvas.Height = 0;
     clipApplied = false;
 }
@@ -461,6 +543,8 @@ void HideMouse() {
 
 void Flip(int sync) {
     detail::FlushDrawing();
+    // Before the present, so that a paced present absorbs the time in its wait.
+    detail::MakeWaitingTextures();
     detail::TransformedFramePresented();
     if (IsHeadless())
         detail::headless::Present(sync);

@@ -47,5 +47,11 @@ std::optional<int> RecordedEnd();   // the code passed to End, if it was called
 int FlipCount();                    // presents since Reset
 // Frames drawn scaled or turned that the software renderer keeps ready as textures.
 std::size_t PreparedFrames();
+// Image textures (a page of frames each) made so far by the running program.
+std::size_t TexturesMade();
+// Frames blended onto the canvas by the drawing code itself, not the renderer, since Reset; and a
+// switch that leaves every blend to the renderer (to compare the two).
+std::size_t BlendedDirectly();
+void BlendWithTheRenderer(bool always);
 
 }  // namespace platform::headless

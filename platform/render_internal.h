@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <list>
 #include <vector>
 
 namespace platform {
@@ -35,6 +38,10 @@ public:
     };
     std::vector<Page> Pages;
     int Columns = 1, FramesPerPage = 1;
+    bool Textured = false;  // a texture was ever made of it (until then it touches nothing of the renderer's)
+    // Its places among the images that get their textures between frames (image.cpp), while it has them.
+    bool Known = false, Waiting = false;
+    std::list<Image*>::iterator KnownAt, WaitingAt;
 
     // Lays the frames out in pages (no textures yet).
     void LayOut();
@@ -46,6 +53,11 @@ public:
     // A frame's pixels changed: refreshes them in the live textures.
     void Refresh(int frame);
     void DropTextures();
+    // Makes the first missing page texture (the normal one) for the current renderer; false when
+    // every page has it (or graphics are closed).
+    bool MakeNextTexture();
+    // Every page has its normal texture for the current renderer.
+    bool HasTextures() const;
 };
 
 namespace detail {
@@ -55,6 +67,8 @@ struct Canvas {
     SDL_Renderer* Renderer = nullptr;
     int Width = 0, Height = 0, Depth = 0, Hertz = 60;
     unsigned Generation = 0;  // changes whenever a renderer is made
+    bool Software = false;    // the renderer draws in software, into a surface in memory
+    SDL_Surface* Surface = nullptr;  // that surface, when it is not the window's (headless)
 };
 Canvas& CurrentCanvas();
 
@@ -75,7 +89,20 @@ void ClipLost();
 struct PreparedFrame {
     SDL_Texture* Texture = nullptr;
     int X = 0, Y = 0, W = 0, H = 0;
+    const std::uint32_t* Pixels = nullptr;  // its texels too (W x H), where they were kept
 };
+// How the renderer takes an upright quad p with texture coordinates uv on a page of pageW x pageH:
+// the page's texels src go to the pixels dst, every part cut toward zero. False when the quad is
+// turned or mirrored.
+bool UprightCopy(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW, int pageH, SDL_Rect& src, SDL_Rect& dst);
+// Blends rows of w 0xAARRGGBB texels onto rows of 32-bit pixels (red in bits 16-23, green 8-15, blue
+// 0-7) as a software renderer copies them, modulated by colour (its alpha included): with the light
+// blend (src * a + dst) or else the alpha blend (src * a + dst * (1 - a)). Pitches in pixels.
+void BlendRows(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
+               const SDL_Color& colour, bool light);
+// Frames the drawing code blended itself so far; and whether it may (on by default).
+std::size_t& BlendedDirectly();
+bool& DirectBlends();
 // The quad p (window pixels, corners in drawing order) with the texture coordinates uv on the page
 // texture holding the frame; false when it is best drawn directly.
 // Drawn with the solid blend, transparent texels replace what lies below, so none are cut away.
@@ -85,6 +112,9 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
 void ForgetTransformed(const Image* image);
 // Called on every present: frames not drawn for a while are dropped.
 void TransformedFramePresented();
+// Called before every present: images waiting for textures get them, within the time per frame.
+void MakeWaitingTextures();
+std::size_t ImageTexturesMade();
 std::size_t TransformedFramesKept();
 
 // Back-end operations (display_sdl.cpp and display_headless.cpp).

@@ -13,6 +13,9 @@
 // glow's edges are transparent), unless it is drawn with the solid blend, where transparent texels
 // replace what lies below.
 //
+// The texels of a texture kept for the alpha and light blends stay in memory too, so the drawing
+// code can blend them onto the canvas itself (platform/graphics.cpp).
+//
 // Only what is drawn in two frames running (or twice in one) is kept, so frames whose scale or angle
 // changes on every draw (particles) never fill the store; what is not drawn for a while is dropped,
 // and the store stays under a texel budget, the least recently drawn going first.
@@ -57,6 +60,7 @@ struct Entry {
     SDL_Texture* Texture = nullptr;
     int X = 0, Y = 0, W = 0, H = 0;  // the part kept, within the drawn size
     unsigned long long LastDrawn = 0;
+    std::vector<std::uint32_t> Pixels;  // the texture's texels, for blends drawn without the renderer
 };
 
 struct Store {
@@ -130,7 +134,7 @@ SDL_Texture* Render(SDL_Texture* page, const SDL_FPoint (&p)[4], const SDL_FPoin
 }
 
 // Cuts the texture down to the rectangle around its texels with alpha (all of it when there are
-// none); the texture to keep, with that rectangle in entry.
+// none); the texture to keep, with that rectangle and its texels in entry.
 SDL_Texture* Trim(SDL_Texture* texture, Entry& entry) {
     SDL_Renderer* renderer = CurrentCanvas().Renderer;
     std::vector<std::uint32_t> pixels(std::size_t(entry.W) * std::size_t(entry.H));
@@ -151,11 +155,18 @@ SDL_Texture* Trim(SDL_Texture* texture, Entry& entry) {
             }
     if (right < 0) left = top = 0, right = bottom = 0;  // nothing shows: one transparent texel
     const int w = right - left + 1, h = bottom - top + 1;
-    if ((long long)w * h * 10 > (long long)entry.W * entry.H * 9) return texture;  // not worth a copy
+    if ((long long)w * h * 10 > (long long)entry.W * entry.H * 9) {  // not worth a copy
+        entry.Pixels = std::move(pixels);
+        return texture;
+    }
     SDL_Texture* trimmed = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!trimmed) return texture;
-    SDL_UpdateTexture(trimmed, nullptr, &pixels[std::size_t(top) * std::size_t(entry.W) + std::size_t(left)], entry.W * 4);
+    const std::uint32_t* first = &pixels[std::size_t(top) * std::size_t(entry.W) + std::size_t(left)];
+    SDL_UpdateTexture(trimmed, nullptr, first, entry.W * 4);
     SDL_DestroyTexture(texture);
+    entry.Pixels.resize(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(first + std::size_t(y) * std::size_t(entry.W), w, entry.Pixels.begin() + std::ptrdiff_t(y) * w);
     entry.X = left;
     entry.Y = top;
     entry.W = w;
@@ -164,6 +175,21 @@ SDL_Texture* Trim(SDL_Texture* texture, Entry& entry) {
 }
 
 }  // namespace
+
+bool UprightCopy(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW, int pageH, SDL_Rect& src, SDL_Rect& dst) {
+    if (!(p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x)) return false;
+    // As the renderer takes a quad: whole texels from its top-left corner, whole pixels for its
+    // place and size, every part cut toward zero.
+    const int vertexA = p[0].x <= p[1].x ? (p[0].y <= p[3].y ? 0 : 3) : (p[0].y <= p[3].y ? 1 : 2);
+    const int vertexB = (vertexA + 2) % 4;
+    const float dx = p[vertexA].x, dy = p[vertexA].y;
+    dst = SDL_Rect{int(dx), int(dy), int(p[vertexB].x - dx), int(p[vertexB].y - dy)};
+    src.x = int(uv[vertexA].x * float(pageW));
+    src.y = int(uv[vertexA].y * float(pageH));
+    src.w = int(uv[vertexB].x * float(pageW) - float(src.x));
+    src.h = int(uv[vertexB].y * float(pageH) - float(src.y));
+    return src.w > 0 && src.h > 0;
+}
 
 bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_Texture* page, int pageW, int pageH,
                       const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], PreparedFrame& out) {
@@ -174,20 +200,13 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
     float offsetX = 0, offsetY = 0;
     int w = 0, h = 0;
     if (upright) {
-        // As the renderer takes a quad: whole texels from its top-left corner, whole pixels for its
-        // place and size, every part cut toward zero.
-        const int vertexA = p[0].x <= p[1].x ? (p[0].y <= p[3].y ? 0 : 3) : (p[0].y <= p[3].y ? 1 : 2);
-        const int vertexB = (vertexA + 2) % 4;
-        const float dx = p[vertexA].x, dy = p[vertexA].y;
-        const float dw = p[vertexB].x - dx, dh = p[vertexB].y - dy;
-        w = int(dw);
-        h = int(dh);
-        const int sx = int(uv[vertexA].x * float(pageW)), sy = int(uv[vertexA].y * float(pageH));
-        const int sw = int(uv[vertexB].x * float(pageW) - float(sx)), sh = int(uv[vertexB].y * float(pageH) - float(sy));
-        if (sw == w && sh == h) return false;  // a plain copy: nothing to gain
-        if (sw <= 0 || sh <= 0) return false;  // mirrored: left to the renderer
-        out.X = int(dx);
-        out.Y = int(dy);
+        SDL_Rect src, dst;
+        if (!UprightCopy(p, uv, pageW, pageH, src, dst)) return false;  // mirrored: left to the renderer
+        if (src.w == dst.w && src.h == dst.h) return false;  // a plain copy: nothing to gain
+        w = dst.w;
+        h = dst.h;
+        out.X = dst.x;
+        out.Y = dst.y;
         offsetX = float(out.X);
         offsetY = float(out.Y);
         key.A = w;
@@ -235,14 +254,15 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
         MakeRoom(texels);
         SDL_Texture* texture = Render(page, p, uv, offsetX, offsetY, w, h);
         if (!texture) return false;
-        Entry made{texture, 0, 0, w, h, store.Presents};
+        Entry made{texture, 0, 0, w, h, store.Presents, {}};
         if (!solid) made.Texture = Trim(texture, made);
-        found = store.Entries.emplace(key, made).first;
         store.Texels += (long long)made.W * made.H;
+        found = store.Entries.emplace(key, std::move(made)).first;
     }
     Entry& entry = found->second;
     entry.LastDrawn = store.Presents;
     out.Texture = entry.Texture;
+    out.Pixels = entry.Pixels.empty() ? nullptr : entry.Pixels.data();
     out.X += entry.X;
     out.Y += entry.Y;
     out.W = entry.W;

@@ -13,6 +13,7 @@ struct WorkAhead::State {
     std::vector<std::function<void()>> Jobs;
     std::vector<char> Done;
     std::size_t Next = 0;  // the next job a worker takes
+    std::size_t Running = 0;  // jobs under way on workers
     bool Stopping = false;
     std::mutex Lock;
     std::condition_variable Finished;
@@ -25,11 +26,13 @@ struct WorkAhead::State {
                 std::lock_guard<std::mutex> hold(Lock);
                 if (Stopping || Next >= Jobs.size()) return;
                 job = Next++;
+                ++Running;
             }
             Jobs[job]();
             {
                 std::lock_guard<std::mutex> hold(Lock);
                 Done[job] = 1;
+                --Running;
             }
             Finished.notify_all();
         }
@@ -108,6 +111,24 @@ void WorkAhead::Wait(std::size_t job) {
         hold.lock();
         s.Done[job] = 1;
     }
+}
+
+bool WorkAhead::Done(std::size_t job) {
+    std::lock_guard<std::mutex> hold(state_->Lock);
+    return job >= state_->Jobs.size() || state_->Done[job] != 0;
+}
+
+void WorkAhead::Cancel() {
+    {
+        std::lock_guard<std::mutex> hold(state_->Lock);
+        state_->Stopping = true;
+    }
+    state_->Finished.notify_all();
+}
+
+bool WorkAhead::Idle() {
+    std::lock_guard<std::mutex> hold(state_->Lock);
+    return state_->Running == 0 && (state_->Stopping || state_->Next >= state_->Jobs.size());
 }
 
 int WorkAhead::UsefulThreads() {

@@ -25,6 +25,13 @@ public:
 
     // Returns once the job has run (at once for an index beyond the list).
     void Wait(std::size_t job);
+    // Whether the job has run, without waiting.
+    bool Done(std::size_t job);
+    // No job is started any more; those under way go on. Returns at once (unlike destroying the
+    // object, which waits for them). A job waited for afterwards runs on the waiting thread.
+    void Cancel();
+    // No job is under way (and none will start): destroying the object will not wait.
+    bool Idle();
 
     // Worker threads worth starting on this machine: one less than its hardware threads, 1 to 8.
     static int UsefulThreads();

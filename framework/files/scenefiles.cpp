@@ -90,34 +90,47 @@ int AddSceneLayers(mTPlayfield* playfield) {
 
 // ---- Scene sprites ------------------------------------------------------------------------
 
-int ReadLayerSprites(const Bank& bytes, mTLayer* layer) {
-    layer = LayerOrCurrent(layer);
-    if (!layer) return 0;
+namespace {
+
+// Calls record(detail, name, at) for every whole record of a layer sprite file, at being where its
+// numbers start; returns the number of records. A record is the detail byte, a name line with its
+// LF (CRs dropped from the name) and 40 bytes of numbers; one cut short ends the file.
+template <class Record>
+int ForEachLayerSprite(const Bank& bytes, Record record) {
     std::size_t pos = 0;
     int records = 0;
     while (pos < bytes.size()) {
-        // A whole record: the detail byte, a name line with its LF, and 40 bytes of numbers. One cut
-        // short ends the file; the records before it stay.
         const auto nameStart = bytes.begin() + std::ptrdiff_t(pos + 1);
         const auto lf = std::find(nameStart, bytes.end(), std::uint8_t('\n'));
         if (lf == bytes.end() || std::size_t(bytes.end() - lf - 1) < LayerSpriteRecordSize - 1) break;
         const byte detail = bytes[pos];
-        std::size_t at = std::size_t(lf - bytes.begin()) + 1;
+        const std::size_t at = std::size_t(lf - bytes.begin()) + 1;
         ++records;
         pos = at + LayerSpriteRecordSize - 1;
-        if (detail > DetailLevel) continue;
+        std::string name;
+        for (auto it = nameStart; it != lf; ++it)
+            if (*it != '\r') name.push_back(char(*it));
+        record(detail, std::move(name), at);
+    }
+    return records;
+}
 
+}  // namespace
+
+int ReadLayerSprites(const Bank& bytes, mTLayer* layer) {
+    layer = LayerOrCurrent(layer);
+    if (!layer) return 0;
+    return ForEachLayerSprite(bytes, [&](byte detail, std::string name, std::size_t at) {
+        if (detail > DetailLevel) return;
         auto sprite = New<mTLayerSprite>();
         sprite->Detail = detail;
-        for (auto it = nameStart; it != lf; ++it)
-            if (*it != '\r') sprite->Name.push_back(char(*it));
+        sprite->Name = std::move(name);
         sprite->Blend = platform::PeekInt(bytes, at);
         float* const fields[] = {&sprite->Alpha,  &sprite->Red,    &sprite->Green, &sprite->Blue, &sprite->Rotation,
                                  &sprite->ScaleX, &sprite->ScaleY, &sprite->x,     &sprite->y};
         for (float* field : fields) *field = platform::PeekFloat(bytes, at += 4);
         sprite->AddLast(layer);
-    }
-    return records;
+    });
 }
 
 int LoadLayerSprites(const std::string& path, mTLayer* layer) {
@@ -137,6 +150,30 @@ int LoadSceneSprites(const std::string& dir) {
     return 0;
 }
 
+SpriteImageFile SceneSpriteImageFile(const std::string& imageDir, const std::string& name) {
+    return {SpriteImageFile::Kind::Single, imageDir + "/" + name, 0, 3, 1};
+}
+
+std::vector<SpriteImageFile> SceneSpriteImageFiles(const std::string& dir, const std::string& imageDir,
+                                                   const std::vector<int>& layers) {
+    std::vector<SpriteImageFile> files;
+    std::vector<std::string> names;
+    for (int n : layers) {
+        const std::shared_ptr<mTLayer> layer = SceneLayer(n);
+        if (!layer || layer->Detail > DetailLevel) continue;
+        Bank bytes;
+        if (ReadLimited(NumberedFile(dir, n, ".dat"), MaxSceneFileSize, bytes) != ReadResult::Read) continue;
+        ForEachLayerSprite(bytes, [&](byte detail, std::string name, std::size_t) {
+            if (detail > DetailLevel || name.empty() || FindSpriteImage(name) ||
+                std::find(names.begin(), names.end(), name) != names.end())
+                return;
+            files.push_back(SceneSpriteImageFile(imageDir, name));
+            names.push_back(std::move(name));
+        });
+    }
+    return files;
+}
+
 int LinkLayerSpriteImages(const std::string& imageDir, mTLayer* layer) {
     layer = LayerOrCurrent(layer);
     if (!layer || !CurrentEngine) return 0;
@@ -144,7 +181,7 @@ int LinkLayerSpriteImages(const std::string& imageDir, mTLayer* layer) {
         if (!sprite) continue;
         const std::string& name = sprite->Name;
         if (!name.empty() && !FindSpriteImage(name) && FileLoadable(imageDir + "/" + name)) {
-            if (mTSpriteImagePtr image = LoadSpriteImage(imageDir + "/" + name, 0, 3, 1)) {
+            if (mTSpriteImagePtr image = LoadSpriteImageFile(SceneSpriteImageFile(imageDir, name))) {
                 AddSpriteImage(image);
                 image->Name = name;
             }
@@ -218,12 +255,20 @@ int LoadLevelProgress(const std::string& key) {
     return ReadLevelProgress(block);
 }
 
-int SaveLevelProgress(const std::string& key, int level) {
-    if (LoadLevelProgress(key) >= level) return 0;
+std::future<int> SaveLevelProgressSoon(const std::string& key, int level) {
+    if (LoadLevelProgress(key) >= level) {
+        std::promise<int> nothing;
+        nothing.set_value(0);
+        return nothing.get_future();
+    }
     LevelProgress = level;
-    const Bank block = LevelProgressBytes(level, key);
-    return platform::SaveBank(block, LevelProgressPath()) ? 0 : -1;
+    // A safe write waits for the disk (tens of milliseconds on a busy one), which a frame cannot.
+    return std::async(std::launch::async, [block = LevelProgressBytes(level, key), path = LevelProgressPath()] {
+        return platform::SaveBank(block, path) ? 0 : -1;
+    });
 }
+
+int SaveLevelProgress(const std::string& key, int level) { return SaveLevelProgressSoon(key, level).get(); }
 
 int InitLevelProgress(const std::string& key) {
     const int level = LoadLevelProgress(key);

@@ -24,10 +24,12 @@
 #pragma once
 #include "framework/files/inifile.h"
 #include "framework/list.h"
+#include "framework/media/image_loaders.h"
 #include "framework/object.h"
 #include "platform/bank.h"
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,13 @@ int ReadLayerSprites(const platform::Bank& bytes, mTLayer* layer);
 // A sprite whose image is found nowhere keeps the image it had. Returns 0.
 int LinkSceneSpriteImages(const std::string& imageDir);
 int LinkLayerSpriteImages(const std::string& imageDir, mTLayer* layer);
+// The image file of a scene sprite of that name, as the linking loads it.
+SpriteImageFile SceneSpriteImageFile(const std::string& imageDir, const std::string& name);
+// The sprite images that loading dir's sprites into the given layers (were they empty) and linking
+// them would load now: each once, in file order, none the current engine already has. For making
+// them ahead (framework/decode_ahead.h).
+std::vector<SpriteImageFile> SceneSpriteImageFiles(const std::string& dir, const std::string& imageDir,
+                                                   const std::vector<int>& layers);
 // Writes dir + "/" + n + ".dat" for every scene layer, each atomically. Raises mTRuntimeError
 // dir + "/" + n + " could not be saved!" when a file cannot be written. Returns 0.
 int SaveSceneSprites(const std::string& dir);
@@ -83,6 +92,10 @@ std::string LevelProgressPath();  // DataFolder + "/level.dat"
 // Records the level (LevelProgress and the file) when it is higher than the stored one. 0 when
 // nothing was needed or the file was written; -1 when the write failed (the old file stays).
 int SaveLevelProgress(const std::string& key, int level);
+// The same without waiting for the disk: LevelProgress is set at once, and the file is written on a
+// thread of its own; the future gives what SaveLevelProgress returns. Its destruction waits for the
+// write.
+std::future<int> SaveLevelProgressSoon(const std::string& key, int level);
 // The stored level; 0 when the file is missing or invalid.
 int LoadLevelProgress(const std::string& key);
 // LevelProgress = LoadLevelProgress(key) unless that is 0. Returns 0.

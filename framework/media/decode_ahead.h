@@ -10,6 +10,7 @@
 // that does not decode gives null, a frame sequence without its first frame raises its run-time
 // error when it is taken. One decode-ahead at a time; only its creator's thread takes from it.
 #pragma once
+#include "framework/media/image_loaders.h"
 #include "platform/audio.h"
 #include "platform/pixmap.h"
 #include "platform/work_ahead.h"
@@ -45,3 +46,28 @@ private:
 std::optional<platform::PixmapPtr> TakeDecodedPicture(const std::string& path);
 std::optional<std::vector<platform::Pixmap>> TakeDecodedSequence(const std::string& path);
 std::optional<platform::AudioSamplePtr> TakeDecodedAudio(const std::string& path);
+
+// ---- Sprite images made ahead ---------------------------------------------------------------------
+// A game that knows which sprite images it will load while a scene runs (a level's bosses, the
+// next level's scenery) names them here. Worker threads read and decode each file and make the
+// sprite image as the loader would (side file, masked frames, the white flash copy, the handle),
+// and LoadSpriteImage / LoadSpriteImageSequence, asked for a listed file with the same arguments,
+// take the made images instead of reading and decoding the file then, waiting only for what is
+// still under way. Each such load gets a sprite image of its own that shares the made images, so
+// a listed file serves every load of it until the list is replaced. A file that fails gives each
+// load the loader's own error. The flash copies and the mask colour are those in force when the
+// list is named; a load made under others reads the file as usual.
+//
+// Naming a new list keeps what is made of the files it still names and lets go of the rest at
+// once (sprites that show an image keep it); work under way for a file no longer named finishes
+// on its worker, unwaited. One list at a time, named and taken on one thread.
+void MakeSpriteImagesAhead(const std::vector<SpriteImageFile>& files,
+                           int threads = platform::WorkAhead::UsefulThreads());
+// Lets go of the whole list, waiting for work under way.
+void DropSpriteImagesAhead();
+// The files of the list in force (in its order).
+std::vector<SpriteImageFile> SpriteImagesAheadList();
+
+// For the sprite-image loaders: a new sprite image made from the listed file (waiting for it), or
+// null when the list does not name it. The path is lower-cased, as the loaders have it.
+std::shared_ptr<mTSpriteImage> TakeSpriteImageMadeAhead(const SpriteImageFile& file);

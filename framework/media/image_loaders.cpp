@@ -98,6 +98,7 @@ std::string SequenceFrameName(const std::string& base, int n, const std::string&
 
 mTSpriteImagePtr LoadSpriteImage(const std::string& mixedPath, byte mask, int flags, byte centre) {
     const std::string path = LowerCase(mixedPath);
+    if (auto made = TakeSpriteImageMadeAhead({SpriteImageFile::Kind::Single, path, mask, flags, centre})) return made;
     auto sprite = New<mTSpriteImage>();
     sprite->LoadConfig(path);
     sprite->ImagePointer = LoadResourceImage(path, flags);
@@ -184,6 +185,8 @@ platform::ImagePtr LoadAnimImageSequence(const std::string& path, int flags, byt
 
 mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask, int flags, byte centre) {
     const std::string path = LowerCase(mixedPath);
+    if (auto made = TakeSpriteImageMadeAhead({SpriteImageFile::Kind::Sequence, path, mask, flags, centre}))
+        return made;
     // Each frame is its own picture, so a long sequence never becomes one huge strip.
     std::vector<platform::Pixmap> frames = LoadFrameSequence(path, true);
     const int count = int(frames.size());
@@ -200,6 +203,12 @@ mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask
     sprite->TotalFrames = count;
     sprite->LastFrame = count - 1;
     return sprite;
+}
+
+mTSpriteImagePtr LoadSpriteImageFile(const SpriteImageFile& file) {
+    return file.What == SpriteImageFile::Kind::Sequence
+               ? LoadSpriteImageSequence(file.Path, file.Mask, file.Flags, file.Centre)
+               : LoadSpriteImage(file.Path, file.Mask, file.Flags, file.Centre);
 }
 
 int LoadSpriteImagesFromDir(const std::string& folder) {

@@ -43,6 +43,21 @@ std::shared_ptr<mTSpriteImage> LoadSpriteImage(const std::string& path, byte mas
 std::shared_ptr<mTSpriteImage> LoadSpriteImageStrip(const std::string& path, int cellWidth, int cellHeight,
                                                     int firstCell, int cellCount, byte mask, int flags, byte centre);
 std::shared_ptr<mTSpriteImage> LoadSpriteImageSequence(const std::string& path, byte mask, int flags, byte centre);
+
+// A sprite image file as the two loaders above read it: one picture or a numbered frame sequence,
+// with the loaders' arguments. Lets a file be named once for its load and for making it ahead
+// (framework/decode_ahead.h).
+struct SpriteImageFile {
+    enum class Kind { Single, Sequence };
+    Kind What = Kind::Single;
+    std::string Path;
+    byte Mask = 0;
+    int Flags = 3;
+    byte Centre = 1;
+    bool operator==(const SpriteImageFile&) const = default;
+};
+// LoadSpriteImage or LoadSpriteImageSequence, as the file says.
+std::shared_ptr<mTSpriteImage> LoadSpriteImageFile(const SpriteImageFile& file);
 // Loads every .png, .jpg and .bmp file below the folder into the current engine's sprite images,
 // named by file name, skipping names it already has. Returns 0.
 int LoadSpriteImagesFromDir(const std::string& folder);

@@ -15,7 +15,7 @@
 
 mTSpriteImagePtr LoadBossImage(const char* shortName, const char* path) {
     if (auto image = GameSpriteImage(shortName)) return image;
-    auto image = LoadSpriteImageSequence(path, 1, 3, 1);
+    auto image = LoadSpriteImageFile(SpawnedSequence(path));
     image->Name = shortName;
     SpriteImageNames[shortName] = image;
     return image;
@@ -152,8 +152,8 @@ int BigBossesAlive() {
 
 TQuellarSpritePtr MakeBigBoss() {
     auto boss = New<TBigBoss1>();
-    boss->SpriteImage = LoadBossImage(kBigBoss1BodyImage, "gfx/bbss1body.png");
-    LoadBossImage(kBossGunImage, "gfx/bossgun.png");
+    boss->SpriteImage = LoadBossImage(kBigBoss1BodyImage, kBigBoss1BodyFile);
+    LoadBossImage(kBossGunImage, kBossGunFile);
     boss->Stamina = 300;
     return boss;
 }
@@ -335,5 +335,6 @@ int TBigBoss1ExplosionShrapnel::Outro() {
 
 void RegisterBigBoss() {
     RegisterEnemy(kBigBoss1, MakeBigBoss, ArmBigBoss);
+    ImagesAtSpawn[kBigBoss1] = {SpawnedSequence(kBigBoss1BodyFile), SpawnedSequence(kBossGunFile)};
     SpawnTimings.BigBoss1 = &TBigBoss1::Timing;
 }

@@ -13,9 +13,12 @@
 
 #include <memory>
 
-// Short names of the boss images while they are loaded (game/startup/resources.h, SpriteImageNames).
-inline constexpr const char* kBigBoss1BodyImage = "bb1";  // gfx/bbss1body.png
-inline constexpr const char* kBossGunImage = "bgn";       // gfx/bossgun.png: one frame per degree
+// Short names of the boss images while they are loaded (game/startup/resources.h, SpriteImageNames),
+// and their files.
+inline constexpr const char* kBigBoss1BodyImage = "bb1";
+inline constexpr const char* kBigBoss1BodyFile = "gfx/bbss1body.png";
+inline constexpr const char* kBossGunImage = "bgn";
+inline constexpr const char* kBossGunFile = "gfx/bossgun.png";  // one frame per degree
 
 // The boss image of that short name, loaded from the sequence at path when the game has none.
 mTSpriteImagePtr LoadBossImage(const char* shortName, const char* path);

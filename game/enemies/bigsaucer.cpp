@@ -114,6 +114,10 @@ void TBigSaucer::Hold() {
     }
 }
 
+namespace {
+constexpr const char* kBigSaucerFile = "gfx/bsaucer.png";
+}  // namespace
+
 int TBigSaucer::Stargate() {
     SpawnEnemy(kBigSaucer);
     return 0;
@@ -124,7 +128,7 @@ void RegisterBigSaucer() {
         kBigSaucer,
         [] {
             // Loaded when one comes; a missing file ends the game with its name, as at start-up.
-            if (!BigSaucerImage) BigSaucerImage = LoadSpriteImageSequence("gfx/bsaucer.png", 1, 3, 1);
+            if (!BigSaucerImage) BigSaucerImage = LoadSpriteImageFile(SpawnedSequence(kBigSaucerFile));
             auto saucer = New<TBigSaucer>();
             saucer->SineRadius = 16;
             saucer->Sine = float(platform::Rnd(0, 359));
@@ -139,4 +143,5 @@ void RegisterBigSaucer() {
             saucer.SetupTractorBeam();
             saucer.Direction = TakeSpawnDirectionSign() * TBigSaucer::kSpeed;
         });
+    ImagesAtSpawn[kBigSaucer] = {SpawnedSequence(kBigSaucerFile)};
 }

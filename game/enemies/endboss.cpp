@@ -14,6 +14,8 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -28,18 +30,28 @@ constexpr int kFlashLayer = 12;
 // then 0 and 3 (the inner left and outer right): a sweep from left to right.
 constexpr int kPipeDelay[TEndBoss::kPipeCount] = {20, 15, 10, 20, 15, 10};
 
+// The machine's pictures and where they go, in loading order; the glows are single pictures
+// without flash copies.
+SpriteImageFile Glow(const char* path) { return {SpriteImageFile::Kind::Single, path, 0, 3, 1}; }
+const std::array<std::pair<SpriteImageFile, mTSpriteImagePtr*>, 10>& EndBossImages() {
+    static const std::array<std::pair<SpriteImageFile, mTSpriteImagePtr*>, 10> images = {{
+        {SpawnedSequence("gfx/endbosstopdish.png"), &EndBossTopDishImage},
+        {SpawnedSequence("gfx/endbossbottomdish.png"), &EndBossBottomDishImage},
+        {SpawnedSequence("gfx/endbosstopgun.png"), &EndBossTopGunImage},
+        {SpawnedSequence("gfx/endbossbottomgun.png"), &EndBossBottomGunImage},
+        {SpawnedSequence("gfx/endbosstopbhg.png"), &EndBossTopBHGImage},
+        {SpawnedSequence("gfx/endbossbottombhg.png"), &EndBossBottomBHGImage},
+        {SpawnedSequence("gfx/endbosshp.png"), &EndBossHeatPipeImage},
+        {Glow("gfx/ebbhglow.png"), &EndBossGlowImage},
+        {Glow("gfx/ebbhwglow.png"), &EndBossFlashGlowImage},
+        {Glow("gfx/ebbhwdot.png"), &EndBossFlashDotImage},
+    }};
+    return images;
+}
+
 void LoadEndBossImages() {
     if (EndBossTopDishImage) return;
-    EndBossTopDishImage = LoadSpriteImageSequence("gfx/endbosstopdish.png", 1, 3, 1);
-    EndBossBottomDishImage = LoadSpriteImageSequence("gfx/endbossbottomdish.png", 1, 3, 1);
-    EndBossTopGunImage = LoadSpriteImageSequence("gfx/endbosstopgun.png", 1, 3, 1);
-    EndBossBottomGunImage = LoadSpriteImageSequence("gfx/endbossbottomgun.png", 1, 3, 1);
-    EndBossTopBHGImage = LoadSpriteImageSequence("gfx/endbosstopbhg.png", 1, 3, 1);
-    EndBossBottomBHGImage = LoadSpriteImageSequence("gfx/endbossbottombhg.png", 1, 3, 1);
-    EndBossHeatPipeImage = LoadSpriteImageSequence("gfx/endbosshp.png", 1, 3, 1);
-    EndBossGlowImage = LoadSpriteImage("gfx/ebbhglow.png", 0, 3, 1);
-    EndBossFlashGlowImage = LoadSpriteImage("gfx/ebbhwglow.png", 0, 3, 1);
-    EndBossFlashDotImage = LoadSpriteImage("gfx/ebbhwdot.png", 0, 3, 1);
+    for (const auto& [file, target] : EndBossImages()) *target = LoadSpriteImageFile(file);
 }
 
 // One step toward a frame, clamped to 0 and last; 1 at frame 0, 2 at last. Where both hold (a
@@ -671,4 +683,8 @@ int EndBossSuctionParticle(mTLayerSprite* sprite, int clipLeft, int clipRight, i
     return 0;
 }
 
-void RegisterEndBoss() { SpawnTimings.EndBoss = [] { return TEndBoss::Timing(); }; }
+void RegisterEndBoss() {
+    SpawnTimings.EndBoss = [] { return TEndBoss::Timing(); };
+    ImagesAtSpawn[kEndBoss].clear();
+    for (const auto& image : EndBossImages()) ImagesAtSpawn[kEndBoss].push_back(image.first);
+}

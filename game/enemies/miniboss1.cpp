@@ -36,8 +36,8 @@ void RegisterMiniBoss1() {
         kMiniBoss1,
         [] {
             auto boss = New<TMiniBoss1>();
-            boss->SpriteImage = LoadBossImage(kMiniBoss1BodyImage, "gfx/mbss1body.png");
-            LoadBossImage(kBossGunImage, "gfx/bossgun.png");
+            boss->SpriteImage = LoadBossImage(kMiniBoss1BodyImage, kMiniBoss1BodyFile);
+            LoadBossImage(kBossGunImage, kBossGunFile);
             boss->Stamina = 150;
             return TQuellarSpritePtr(boss);
         },
@@ -55,4 +55,5 @@ void RegisterMiniBoss1() {
             }
             StartBossMusic();
         });
+    ImagesAtSpawn[kMiniBoss1] = {SpawnedSequence(kMiniBoss1BodyFile), SpawnedSequence(kBossGunFile)};
 }

@@ -6,7 +6,8 @@
 #pragma once
 #include "game/enemies/bigboss.h"
 
-inline constexpr const char* kMiniBoss1BodyImage = "mb1";  // gfx/mbss1body.png
+inline constexpr const char* kMiniBoss1BodyImage = "mb1";
+inline constexpr const char* kMiniBoss1BodyFile = "gfx/mbss1body.png";
 
 class TMiniBoss1 : public TRingBoss {
 public:

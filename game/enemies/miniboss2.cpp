@@ -13,11 +13,15 @@ constexpr TEnemyOutro BodyOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explos
 constexpr TEnemyOutro CannonOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 1.0f, 0.4f, 1, 1.0f};
 constexpr TEnemyOutro BulletOutro{TDebris::None, 0, 0, TRing::None, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
 
+const SpriteImageFile kBodyFile = SpawnedSequence("gfx/mb2body.png");
+const SpriteImageFile kTopGunFile = SpawnedSequence("gfx/mb2topgun.png");
+const SpriteImageFile kBottomGunFile = SpawnedSequence("gfx/mb2bottomgun.png");
+
 void LoadMiniBoss2Images() {
     if (MiniBoss2BodyImage) return;
-    MiniBoss2BodyImage = LoadSpriteImageSequence("gfx/mb2body.png", 1, 3, 1);
-    MiniBoss2TopGunImage = LoadSpriteImageSequence("gfx/mb2topgun.png", 1, 3, 1);
-    MiniBoss2BottomGunImage = LoadSpriteImageSequence("gfx/mb2bottomgun.png", 1, 3, 1);
+    MiniBoss2BodyImage = LoadSpriteImageFile(kBodyFile);
+    MiniBoss2TopGunImage = LoadSpriteImageFile(kTopGunFile);
+    MiniBoss2BottomGunImage = LoadSpriteImageFile(kBottomGunFile);
 }
 
 float ShipRealX(float otherwise) { return PlayerShip ? PlayerShip->RealX() : otherwise; }
@@ -237,4 +241,5 @@ void RegisterMiniBoss2() {
                 if (MusicSequencers[1] && !MusicSequencers[1]->Sound.empty()) MusicSequencers[1]->Play(0, 1);
             }
         });
+    ImagesAtSpawn[kMiniBoss2] = {kBodyFile, kTopGunFile, kBottomGunFile};
 }

@@ -9,6 +9,7 @@
 #include "framework/files/container.h"
 #include "framework/files/playerprofile.h"
 #include "framework/files/scenefiles.h"
+#include "framework/media/decode_ahead.h"
 #include "framework/media/sound.h"
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"
@@ -22,13 +23,16 @@
 #include "game/world/actor.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/stargates.h"
 #include "interface/widgets/simple.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <string>
 
 namespace {
@@ -58,6 +62,33 @@ void ClearLayers(std::initializer_list<int> layers) {
         if (const auto layer = SceneLayer(n)) ClearSprites(0, layer.get(), 1);
 }
 void ClearGameLayers() { ClearLayers({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}); }
+
+// What a level loads while it runs (its bosses' and big saucers' pictures) and the scenery of the
+// level after it, made ahead on worker threads so that neither stops the game when it comes.
+void MakeLevelImagesAhead(int level) {
+    std::vector<SpriteImageFile> files;
+    const auto add = [&files](const SpriteImageFile& file) {
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    };
+    for (int kind = 0; kind < kEnemyKindCount; ++kind)
+        if (LevelSends(level, kind))
+            for (const SpriteImageFile& file : ImagesAtSpawn[std::size_t(kind)]) add(file);
+    const int next = level >= LastLevel ? FirstLevel + 1 : level + 1;
+    const std::vector<int> layers(std::begin(kGameLayers), std::end(kGameLayers));
+    for (const SpriteImageFile& file : SceneSpriteImageFiles(LevelSceneFolder(next), kSceneImageFolder, layers)) add(file);
+    MakeSpriteImagesAhead(files);
+}
+
+// The level whose pictures are to be made ahead at the next update (-1: none): the update that
+// loads a level's scenery has enough to do.
+int levelImagesAheadDue = -1;
+
+// A level's start: its table, and what it and the next one will load made ahead (from the next
+// update on).
+void BeginLevel(int level) {
+    SetupLevel(level);
+    levelImagesAheadDue = level;
+}
 
 mTPlayerProfile* Player() { return PlayerProfiles[0].get(); }
 
@@ -169,7 +200,7 @@ void Descent(TGamePlayfield& p, int next) {
     if (p.ScrollCounter > 1) {
         p.ScrollCounter = 0;
         ShowGameLayers(1);
-        SetupLevel(CurrentLevel());
+        BeginLevel(CurrentLevel());
         p.Timer = 0;
         p.Mode = next;
     }
@@ -227,13 +258,20 @@ bool FlyUntilTransporterAt(TGamePlayfield& p, int target) {
     return false;
 }
 
-// The level reached is kept in memory whatever happens; a failed write is said once, and the next
-// level that saves tries the file again.
-void SaveProgress(TGamePlayfield& p, int level) {
-    if (SaveLevelProgress(ResourcePassword, level) >= 0) return;
-    if (p.ProgressNotSavedTold) return;
+// A save that is over (or, when asked to wait, any save): a failed write is said once.
+void ProgressSaved(TGamePlayfield& p, bool wait) {
+    if (!p.ProgressSave.valid()) return;
+    if (!wait && p.ProgressSave.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (p.ProgressSave.get() >= 0 || p.ProgressNotSavedTold) return;
     p.ProgressNotSavedTold = 1;
     platform::Notify(kProgressNotSaved);
+}
+
+// The level reached is kept in memory whatever happens and written while the game goes on; a
+// failed write is said once, and the next level that saves tries the file again.
+void SaveProgress(TGamePlayfield& p, int level) {
+    ProgressSaved(p, true);
+    p.ProgressSave = SaveLevelProgressSoon(ResourcePassword, level);
 }
 
 // The attract sequence takes the place of the title: its recorded scene, faded in, with the logo dim.
@@ -262,6 +300,10 @@ void StartAttract(TGamePlayfield& p, int video, const std::string& folder) {
 // ---- The frame ----------------------------------------------------------------------------------
 
 int TGamePlayfield::Update() {
+    if (levelImagesAheadDue >= 0) {
+        MakeLevelImagesAhead(levelImagesAheadDue);
+        levelImagesAheadDue = -1;
+    }
     mTInterface_Playfield::Update();
     NukeCheck();
     if (Playtime > 0) --Playtime;
@@ -285,6 +327,9 @@ int TGamePlayfield::Update() {
         GuiAlphaFade = 0;
         if (GameEngine) GameEngine->ExitGame();
     }
+
+    // A write of the level reached that is over: a failure is said now.
+    ProgressSaved(*this, false);
 
     // The level is over once its counted enemies are down and nothing else is pending.
     if (ReadyForNextPhase(0) && Player()) {
@@ -361,7 +406,7 @@ int TGamePlayfield::NextLevel() {
     const int level = CurrentLevel();
     LoadLevelScene(level);
     ResetLevelSpawns();
-    SetupLevel(level);
+    BeginLevel(level);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/image.h"
 
 #include <cstdint>
+#include <future>
 #include <string>
 
 class mTLayer;
@@ -29,6 +30,7 @@ public:
     float ScrollOffsetY = 0;  // vertical speed of the descent and the flight
     int ScrollCounter = 0;    // how often the descent's vertical scroll wrapped
     byte ProgressNotSavedTold = 0;  // the player was told that the level reached could not be saved
+    std::future<int> ProgressSave;  // the level reached, while it is written
 
     // Per frame: nuke check, play time, clipping mode, Esc, level completion, Director, spawn
     // tick, displayed pods.

@@ -129,9 +129,11 @@ int OffsetLayerSprites(mTLayer* layer) {
     return 0;
 }
 
+std::string LevelSceneFolder(int level) { return "data/scenes/" + std::to_string(level); }
+
 int LoadLevelScene(int level) {
-    LoadSceneSprites("data/scenes/" + std::to_string(level));
-    LinkSceneSpriteImages("gfx/scene");
+    LoadSceneSprites(LevelSceneFolder(level));
+    LinkSceneSpriteImages(kSceneImageFolder);
     for (int n : {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 13}) OffsetLayerSprites(SceneLayer(n).get());
     FlushUnusedSpriteImages();
     if (GamePlayfield) GamePlayfield->SmartClipping();

@@ -11,6 +11,8 @@
 #include "framework/object.h"
 #include "framework/scene/engine.h"
 
+#include <string>
+
 class mTLayer;
 
 class TQuellarEngine : public mTEngine {
@@ -48,6 +50,9 @@ TQuellarLayerExtension* LayerScroll(const mTLayer* layer);
 
 // Loads the scenery of a level and places it at the current scroll offsets.
 int LoadLevelScene(int level);
+// Where a level's scenery is: the folder of its layer sprite files, and that of their pictures.
+std::string LevelSceneFolder(int level);
+inline constexpr const char* kSceneImageFolder = "gfx/scene";
 // Gives the layer's freshly loaded sprites their origin and moves them by the layer's offset.
 int OffsetLayerSprites(mTLayer* layer);
 // Moves the whole world at once by (dx, dy) at Mulu 1.

@@ -1,6 +1,7 @@
 #include "game/startup/screen.h"
 
 #include "platform/graphics.h"
+#include "platform/image.h"
 
 GameScreen GameScreenFor(const mTScreenmode& mode, byte autoScale, const std::string& desktopAspect) {
     GameScreen screen;
@@ -27,8 +28,15 @@ GameScreen GameScreenFor(const mTScreenmode& mode, byte autoScale, const std::st
     return screen;
 }
 
+namespace {
+// What a frame may spend on the textures of pictures loaded or made ahead: they are ready before
+// they are first drawn, and a frame still fits well inside a 60 Hz display's.
+constexpr double kTextureMsPerFrame = 2;
+}  // namespace
+
 bool OpenGameScreen(const GameScreen& screen) {
     if (!platform::OpenGraphics(screen.Width, screen.Height, screen.Depth, screen.Hertz)) return false;
     if (screen.Virtual) platform::SetVirtualResolution(screen.VirtualWidth, screen.VirtualHeight);
+    platform::SetTextureTimePerFrame(kTextureMsPerFrame);
     return true;
 }

@@ -275,6 +275,13 @@ int ResetLevelSpawns() {
     return 0;
 }
 
+bool LevelSends(int level, int kind) {
+    if (level < FirstLevel || level > LastLevel) return false;
+    for (const LevelSpawn& spawn : Levels()[std::size_t(level)].Spawns)
+        if (spawn.Kind == kind && spawn.Max > 0) return true;
+    return false;
+}
+
 int SetupLevel(int level) {
     if (CurrentEngine) CurrentEngine->SpriteCountdown = 0;
     Playtime = 15000;

@@ -107,6 +107,8 @@ inline constexpr int LastLevel = 50;
 
 // Prepares a level at its start.
 int SetupLevel(int level);
+// True when the level's table sends at least one of the kind (false outside the levels).
+bool LevelSends(int level, int kind);
 // The counted enemies still to come: every kind's Max but the crusher's.
 int LevelEnemyTotal();
 // The current engine's SpriteCountdown = LevelEnemyTotal().

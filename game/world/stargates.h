@@ -9,6 +9,7 @@
 // and the two big bosses time themselves (SpawnTimings).
 // Depends on: the actor base, the level table, the engine's layer scroll offsets.
 #pragma once
+#include "framework/media/image_loaders.h"
 #include "game/world/actor.h"
 #include "game/world/leveltable.h"
 
@@ -84,6 +85,16 @@ struct TSpawnTimings {
     std::function<int()> EndBoss;
 };
 inline TSpawnTimings SpawnTimings;
+
+// The sprite images a kind loads when one of it comes (the bosses, the big saucer), named by its
+// registration: a level that sends the kind has them made ahead (framework/decode_ahead.h) when
+// it is set up, so the spawn takes them ready.
+inline std::array<std::vector<SpriteImageFile>, kEnemyKindCount> ImagesAtSpawn;
+// The way those kinds load their pictures: a frame sequence with its flash copy, image flags 3,
+// the handle at the centre.
+inline SpriteImageFile SpawnedSequence(const char* path) {
+    return {SpriteImageFile::Kind::Sequence, path, 1, 3, 1};
+}
 
 // Where and how a kind spawns.
 TSpawnPlace SpawnPlace(int kind);

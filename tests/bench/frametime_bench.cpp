@@ -3,12 +3,13 @@
 // opengl or software; under Xvfb with tools/frametime.sh). For each scene it runs 600 frames as the
 // run loop does (one update, the drawing, the flip without waiting for the display) and reports the
 // update, the drawing (with the flip) and the whole frame in ms: median, 99th percentile and worst,
-// against the 16.7 ms of a 60 Hz frame.
+// against the 16.7 ms of a 60 Hz frame. The way into each scene (the title, the descent, the
+// fight up to the black hole) is played the same way, drawn but untimed, as a player sees it.
 //
 // Scenes: the title's attract sequence; level 45 in play with every kind of its table spawned at
 // once, every effect on and the particles kept at their limit (explosions on the enemies between
 // frames, outside the timing); the end boss's black hole, pulling the ship and the scroll, with
-// only the frames of that phase timed (between two openings the machine is stepped on untimed).
+// only the frames of that phase timed (between two openings the machine runs on, drawn but untimed).
 #include "framework/files/scenefiles.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
@@ -50,6 +51,26 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// One untimed frame of the way into a scene, as the run loop makes it.
+void Frame() {
+    CurrentEngine->Update();
+    EngineRender();
+    platform::Flip(0);
+}
+
+void UntimedFrames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+// Frames until the condition holds; false when it did not within the budget.
+bool FramesUntil(const std::function<bool()>& done, int budget) {
+    for (int i = 0; i <= budget; ++i) {
+        if (done()) return true;
+        if (i < budget) Frame();
+    }
+    return false;
+}
 
 // The run loop's frame, timed: one update, then the drawing and the flip. Before each frame,
 // untimed, the scene is kept as it is meant to be measured.
@@ -112,7 +133,7 @@ void SpawnWholeTable() {
             SpawnEnemy(kind);
         }
     }
-    Game->Step(150);
+    UntimedFrames(150);
 }
 
 // Explosions on the enemies until the engine's particles are at their limit, in the enemies' own
@@ -137,13 +158,13 @@ void FillParticles() {
 bool PlayLevel(int level) {
     StartLevel = level;
     Game->Playfield().OnGameStart();
-    return Game->StepUntil([] { return Game->Mode() == 0; }, 4000) >= 0;
+    return FramesUntil([] { return Game->Mode() == 0; }, 4000);
 }
 
 void Attract(benchmark::State& state) {
     for (auto _ : state) {
         BootGame();
-        if (Game->StepUntil([] { return Game->Mode() == 301; }, 3000) < 0) {
+        if (!FramesUntil([] { return Game->Mode() == 301; }, 3000)) {
             state.SkipWithError("no attract sequence started");
             return;
         }
@@ -183,13 +204,13 @@ std::shared_ptr<TEndBoss> FindEndBoss() {
     return nullptr;
 }
 
-// Steps, untimed, until the machine is in its black-hole phase (opening it at once when closed);
+// Frames, untimed, until the machine is in its black-hole phase (opening it at once when closed);
 // false when it does not get there.
 bool IntoBlackHole(TEndBoss& boss) {
     for (int guard = 0; guard < 2000; ++guard) {
         if (boss.Flags == TEndBoss::kBlackHole) return true;
         if (boss.Flags == 0) boss.OpenUpTimer = 0;
-        Game->Step();
+        Frame();
     }
     return false;
 }
@@ -203,7 +224,7 @@ void EndBossBlackHole(benchmark::State& state) {
         }
         Game->LeaveOnlyEndBoss();
         std::shared_ptr<TEndBoss> boss;
-        if (Game->StepUntil([&] { return (boss = FindEndBoss()) != nullptr; }, 50) < 0) {
+        if (!FramesUntil([&] { return (boss = FindEndBoss()) != nullptr; }, 50)) {
             state.SkipWithError("no end boss came");
             return;
         }

@@ -3,7 +3,13 @@
 // offer, the last level and the next round, the dashboard's pod count, and the attract sequences
 // that only a 60 Hz screen plays. Every wait has a budget of updates.
 #include "framework/files/container.h"
+#include "framework/files/fileutils.h"
 #include "framework/files/scenefiles.h"
+#include "framework/media/decode_ahead.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "framework/system/environment.h"
 #include "interface/menu/highscore_board.h"
 #include "platform/dialogs.h"
@@ -11,8 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +63,12 @@ protected:
         return game.Mode();
     }
 
+    // The stored level once the write under way (if any) is over.
+    int SavedProgress() {
+        if (game.Playfield().ProgressSave.valid()) game.Playfield().ProgressSave.wait();
+        return LoadLevelProgress(ResourcePassword);
+    }
+
     static inline GameHarness* booted = nullptr;
     GameHarness& game = *booted;
 };
@@ -82,16 +98,16 @@ TEST_F(Director, ProgressIsSavedAfterEveryFifthLevelUpTo45) {
     ASSERT_GE(game.StartGameAndPlay(), 0);
     for (int level : {1, 2, 3, 4}) {
         EXPECT_EQ(ClearLevel(level), 102) << "level " << level << " cleared: the pause before the tally";
-        EXPECT_EQ(LoadLevelProgress(ResourcePassword), 0) << "nothing saved after level " << level;
+        EXPECT_EQ(SavedProgress(), 0) << "nothing saved after level " << level;
     }
     EXPECT_EQ(ClearLevel(5), 102);
-    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 6);
+    EXPECT_EQ(SavedProgress(), 6);
     EXPECT_EQ(ClearLevel(7), 102);
-    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 6);
+    EXPECT_EQ(SavedProgress(), 6);
     EXPECT_EQ(ClearLevel(45), 102);
-    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 46);
+    EXPECT_EQ(SavedProgress(), 46);
     EXPECT_EQ(ClearLevel(50), 702) << "the last level leads to the end";
-    EXPECT_EQ(LoadLevelProgress(ResourcePassword), 46) << "nothing saved after the last level";
+    EXPECT_EQ(SavedProgress(), 46) << "nothing saved after the last level";
     EXPECT_EQ(game.Level(), 0);
     EXPECT_TRUE(platform::headless::RecordedDialogs().empty());
 }
@@ -106,6 +122,8 @@ TEST_F(Director, AProgressThatCannotBeSavedStaysAndIsToldOnce) {
 
     EXPECT_EQ(ClearLevel(5), 102) << "the game goes on";
     EXPECT_EQ(LevelProgress, 6) << "the level reached stays in memory";
+    // Said once the write is found to have failed, while the game goes on.
+    EXPECT_GE(game.StepUntil([] { return !platform::headless::RecordedDialogs().empty(); }, 600), 0);
     EXPECT_EQ(ClearLevel(10), 102);
     EXPECT_EQ(LevelProgress, 11);
     const auto dialogs = platform::headless::RecordedDialogs();
@@ -337,6 +355,68 @@ TEST(DirectorScreens, ARefreshRateOtherThan60KeepsTheTitleWithoutAttractSequence
     EXPECT_EQ(game.StepUntil([&] { return game.Mode() != 1; }, budget), -1);
     EXPECT_EQ(VideoPlayer->Enabled, 0);
     EXPECT_TRUE(TitleLayersShown());
+}
+
+// What a level loads while it runs is made ahead when it begins: its bosses' and big saucers'
+// pictures (a load then shares the made images instead of reading the files) and the next level's
+// scenery, which the next level then shows.
+TEST_F(Director, WhatALevelWillLoadIsMadeAheadWhenItBegins) {
+    struct Case {
+        int Level;
+        std::vector<std::string> Pictures;  // frame sequences, besides the next level's scenery
+    };
+    const Case cases[] = {
+        {2, {}},
+        {10, {"gfx/mbss1body.png", "gfx/bossgun.png"}},
+        {25, {"gfx/bbss1body.png", "gfx/bossgun.png"}},
+        {30, {"gfx/mb2body.png", "gfx/mb2topgun.png", "gfx/mb2bottomgun.png"}},
+        {50, {"gfx/endbosstopdish.png", "gfx/endbossbottomdish.png", "gfx/endbosstopgun.png", "gfx/endbossbottomgun.png",
+              "gfx/endbosstopbhg.png", "gfx/endbossbottombhg.png", "gfx/endbosshp.png"}},
+    };
+    int followed = 0;  // levels whose next one showed pictures made ahead
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.Level);
+        game.BackToTitle();
+        StartLevel = c.Level;
+        ASSERT_GE(game.StartGameAndPlay(4000), 0);
+        std::vector<std::string> sequences, scenery;
+        for (const SpriteImageFile& file : SpriteImagesAheadList())
+            (file.What == SpriteImageFile::Kind::Sequence ? sequences : scenery).push_back(file.Path);
+        std::vector<std::string> expected = c.Pictures;
+        std::sort(sequences.begin(), sequences.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sequences, expected);
+        for (const std::string& path : sequences) {
+            const SpriteImageFile file{SpriteImageFile::Kind::Sequence, path, 1, 3, 1};
+            EXPECT_EQ(LoadSpriteImageFile(file)->ImagePointer, LoadSpriteImageFile(file)->ImagePointer) << path;
+        }
+        // The scenery: the next level's pictures the game has not loaded yet (the end boss's glows
+        // besides on the last level).
+        std::map<std::string, platform::ImagePtr> made;
+        for (const std::string& path : scenery) {
+            if (path.rfind("gfx/scene/", 0) != 0) continue;
+            made[path.substr(10)] = LoadSpriteImageFile({SpriteImageFile::Kind::Single, path, 0, 3, 1})->ImagePointer;
+            EXPECT_FALSE(FindSpriteImage(path.substr(10))) << path;
+        }
+        if (c.Level == 50) {
+            EXPECT_EQ(scenery.size() - made.size(), 3u) << "the end boss's three glows";
+            continue;  // the next round's first level comes only after the round's end
+        }
+        EXPECT_EQ(made.size(), scenery.size());
+        if (made.empty()) continue;  // the next level shows nothing the game has not loaded
+        game.ClearLevel();
+        ASSERT_GE(game.StepUntil([&] { return game.Level() == c.Level + 1 && game.Mode() == 0; }, 4000), 0);
+        int shown = 0;
+        for (int n = 0; n < int(SceneLayers.size()); ++n)
+            for (const auto& sprite : SceneLayer(n)->Spritelist)
+                if (sprite && sprite->SpriteImage && made.count(sprite->Name)) {
+                    EXPECT_EQ(sprite->SpriteImage->ImagePointer, made[sprite->Name]) << sprite->Name;
+                    ++shown;
+                }
+        EXPECT_GT(shown, 0);
+        ++followed;
+    }
+    EXPECT_GT(followed, 0);
 }
 
 }  // namespace

@@ -161,4 +161,52 @@ TEST_F(DownloadStream, AConnectionFasterThanTheDisplayIsNotSlowedToTheDrawingRat
     EXPECT_EQ(frozen->Redraws[1].Counted, int(Packed.size()));
 }
 
+// The close request while data arrives, at several speeds: the window's events are fetched at
+// most once per 5 ms of the clock, yet a close is seen within 2 KB of data or 10 ms, whichever
+// comes later.
+TEST_F(DownloadStream, TheCloseCheckFetchesTheWindowsEventsOncePerFiveMillisecondsYetSeesACloseSoon) {
+    class Fed : public TDownloadManager {
+    public:
+        using mTDownloadManager::Progress;
+        int Render() override { return 0; }
+    };
+    struct Case {
+        double MsPerKilobyte;
+        double CloseAfterMs;  // after the first kilobyte
+    };
+    for (const Case c : {Case{0, 0}, Case{0.01, 0.5}, Case{0.25, 3}, Case{1, 4.5}, Case{4, 1}, Case{20, 7}}) {
+        SCOPED_TRACE(testing::Message() << c.MsPerKilobyte << " ms per kilobyte, close after " << c.CloseAfterMs);
+        platform::headless::Reset();
+        auto fed = New<Fed>();
+        const double start = platform::PreciseMillisecs();
+        int closedAt = -1;
+        double closedMs = 0;
+        constexpr int Kilobytes = 4000;
+        const int ended = RunToEnd([&] {
+            for (int kb = 0; kb < Kilobytes; ++kb) {
+                fed->Progress(1024);
+                const double now = platform::PreciseMillisecs() - start;
+                if (closedAt < 0 && kb > 0 && now >= c.CloseAfterMs) {
+                    platform::headless::RequestClose();
+                    closedAt = fed->ByteCounter;
+                    closedMs = now;
+                }
+                platform::headless::AdvanceTime(c.MsPerKilobyte);
+            }
+        });
+        if (c.MsPerKilobyte == 0) {
+            // The clock stands still after the first fetch: the events are never fetched again.
+            EXPECT_EQ(ended, -1);
+            EXPECT_EQ(fed->ByteCounter, Kilobytes * 1024);
+            continue;
+        }
+        EXPECT_EQ(ended, 0);
+        ASSERT_GE(closedAt, 0);
+        const double bytesAfter = fed->ByteCounter - closedAt;
+        const double msAfter = platform::PreciseMillisecs() - start - closedMs;
+        EXPECT_LE(bytesAfter, std::max(2048.0, 10 / c.MsPerKilobyte * 1024));
+        EXPECT_LE(msAfter, std::max(10.0, 2 * c.MsPerKilobyte));
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -548,6 +549,64 @@ TEST_F(PreparedDrawing, ChangedPixelsShowAndUnusedOrPassingScalesAreNotKept) {
     image.reset();
 }
 
+// The alpha and light blends of upright frames copied one to one (as drawn, or as prepared from a
+// scaled or turned frame) are blended by the drawing code itself: to the renderer's own numbers,
+// cut to the viewport and the canvas, in order with what the renderer draws.
+TEST_F(PreparedDrawing, FramesBlendedWithoutTheRendererLookAsTheRendererDrawsThem) {
+    struct Case {
+        const char* What;
+        int Blend;
+        float Alpha, ScaleX, ScaleY, Rotation, X, Y;
+        bool Viewport;
+    };
+    const Case cases[] = {
+        {"light, as drawn, between pixels", LightBlend, 0.8f, 1, 1, 0, 10.5f, 20.25f, false},
+        {"alpha, as drawn, over the left and top edges", AlphaBlend, 0.6f, 1, 1, 0, -9.5f, -5.2f, false},
+        {"alpha, as drawn, cut by the viewport", AlphaBlend, 1.0f, 1, 1, 0, 30.0f, 30.0f, true},
+        {"light, scaled, over the right edge", LightBlend, 0.7f, 2.5f, 3.0f, 0, 20.3f, 3.6f, false},
+        {"alpha, turned, cut by the viewport", AlphaBlend, 0.9f, 2.0f, 2.0f, 30, 20.0f, 10.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<Pixmap> grabs[2];
+        std::size_t blended[2] = {0, 0};
+        for (int renderer = 0; renderer < 2; ++renderer) {
+            headless::Reset();
+            headless::BlendWithTheRenderer(renderer == 1);
+            ASSERT_TRUE(OpenGraphics(64, 64));
+            auto image = RampImage(FilteredImage);
+            for (int frame = 0; frame < 3; ++frame) {  // drawn, then prepared, then reused
+                Backdrop();
+                SetViewport(c.Viewport ? 8 : 0, c.Viewport ? 12 : 0, c.Viewport ? 40 : 64, c.Viewport ? 30 : 64);
+                SetBlend(c.Blend);
+                SetAlpha(c.Alpha);
+                SetColor(255, 200, 150);
+                SetScale(c.ScaleX, c.ScaleY);
+                SetRotation(c.Rotation);
+                DrawImage(image, c.X, c.Y);
+                // The renderer's next draw lands over it.
+                SetBlend(SolidBlend);
+                SetScale(1, 1);
+                SetRotation(0);
+                SetColor(0, 0, 255);
+                DrawRect(c.X + 4, c.Y + 4, 3, 3);
+                SetViewport(0, 0, 64, 64);
+                grabs[renderer].push_back(GrabPixmap(0, 0, 64, 64));
+                Flip(0);
+            }
+            blended[renderer] = headless::BlendedDirectly();
+            CloseGraphics();
+        }
+        EXPECT_GE(blended[0], 2u) << "blended without the renderer";
+        EXPECT_EQ(blended[1], 0u);
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Difference(grabs[0][frame], grabs[1][frame]), 0) << frame;
+        EXPECT_GT(Difference(grabs[0][2], [] {
+            Backdrop();
+            return GrabPixmap(0, 0, 64, 64);
+        }()), 20) << "the frame was not drawn at all";
+    }
+}
+
 // A scene whose big frames all appear at once is prepared over several frames, not in one long one.
 TEST_F(PreparedDrawing, BigFramesAppearingTogetherArePreparedOverSeveralFrames) {
     auto first = CreateImage(Pixmap(32, 32, Opaque(255, 0, 0)), 0);
@@ -646,6 +705,66 @@ TEST_F(Drawing, GrabPixmapClipsToTheCanvas) {
     EXPECT_EQ(GrabPixmap(60, 60, 10, 10).Width, 4);
     EXPECT_TRUE(GrabPixmap(100, 0, 10, 10).Empty());
     EXPECT_TRUE(GrabPixmap(0, 0, -5, 10).Empty());
+}
+
+// Textures made between frames: images get theirs at the flips after they are made, before they
+// are drawn (an image of many pages over several flips when the time is short, one texture at
+// least each time); images made on another thread only once handed over; everything again for a
+// new renderer; nothing while the time is 0; a gone image leaves the wait at once.
+TEST_F(Drawing, TexturesAreMadeBetweenFramesBeforeTheFirstDraw) {
+    struct Restore {
+        ~Restore() { SetTextureTimePerFrame(0); }
+    } restore;
+    // Images that earlier tests left alive (the built-in font's glyphs) wait for this renderer too.
+    SetTextureTimePerFrame(1000);
+    Flip(0);
+    SetTextureTimePerFrame(0);
+    ASSERT_EQ(ImagesWaitingForTextures(), 0u);
+    const auto made = [] { return headless::TexturesMade(); };
+
+    auto small = SolidImage(4, 4, Opaque(0, 200, 0));
+    // 20 frames of 300 x 300: nine to a page of 1024, three pages.
+    auto big = CreateImage(std::vector<Pixmap>(20, Pixmap(300, 300, Opaque(200, 0, 0))), 0);
+    ASSERT_GE(ImagesWaitingForTextures(), 2u);
+    std::size_t before = made();
+    Flip(0);
+    EXPECT_EQ(made(), before) << "nothing while the time is 0";
+
+    SetTextureTimePerFrame(1e-6);  // one texture a flip
+    Flip(0);
+    EXPECT_EQ(made(), before + 1);
+    for (int i = 0; i < 6; ++i) Flip(0);
+    EXPECT_EQ(made(), before + 4) << "the small image's page and the big one's three";
+    EXPECT_EQ(ImagesWaitingForTextures(), 0u);
+    before = made();
+    SetBlend(SolidBlend);
+    DrawImage(small, 0, 0);
+    DrawImage(big, 10, 10, 19);
+    ExpectPixel(0, 0, Opaque(0, 200, 0));
+    ExpectPixel(20, 20, Opaque(200, 0, 0));
+    EXPECT_EQ(made(), before) << "drawn from the textures made between frames";
+
+    // Made on another thread: taken up only when handed over.
+    ImagePtr other;
+    std::thread([&] { other = CreateImage({Pixmap(8, 8, Opaque(1, 2, 3))}, 0, 0, 0, 0); }).join();
+    Flip(0);
+    EXPECT_EQ(made(), before);
+    std::thread([&] { MakeTexturesSoon(other); }).join();
+    Flip(0);
+    EXPECT_EQ(made(), before + 1);
+
+    // A gone image leaves the wait; a new renderer takes every image up again.
+    auto gone = SolidImage(4, 4, Opaque(9, 9, 9));
+    EXPECT_EQ(ImagesWaitingForTextures(), 1u);
+    gone.reset();
+    EXPECT_EQ(ImagesWaitingForTextures(), 0u);
+    CloseGraphics();
+    ASSERT_TRUE(OpenGraphics(64, 64));
+    SetTextureTimePerFrame(1e9);  // no limit, however busy the machine
+    before = made();
+    Flip(0);
+    EXPECT_GE(made(), before + 5) << "small, big's three pages and other";
+    EXPECT_EQ(ImagesWaitingForTextures(), 0u);
 }
 
 }  // namespace

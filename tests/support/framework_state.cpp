@@ -1,10 +1,12 @@
 #include "tests/support/framework_state.h"
 
 #include "framework/gui/guipage.h"
+#include "framework/media/decode_ahead.h"
 #include "framework/scene/engine.h"
 #include "framework/settings.h"
 #include "framework/system/input.h"
 #include "platform/headless.h"
+#include "platform/image.h"
 
 namespace testsupport {
 
@@ -18,6 +20,8 @@ void ResetFrameworkState() {
     AutoSetEnabled = 1;
     AutoMouseEnabled = 0;
     GuiMouseMode = 1;
+    DropSpriteImagesAhead();
+    platform::SetTextureTimePerFrame(0);
 }
 
 }  // namespace testsupport
