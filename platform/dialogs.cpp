@@ -1,7 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/backend.h"
-#include "platform/input_state.h"
+#include "platform/detail/input_state.h"
 #include "platform/os/termination.h"
 
 #include <SDL.h>

@@ -10,9 +10,9 @@
 #include "platform/graphics.h"
 
 #include "platform/backend.h"
+#include "platform/detail/input_state.h"
+#include "platform/detail/render.h"
 #include "platform/font.h"
-#include "platform/input_state.h"
-#include "platform/render_internal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Images: frames kept as pixmaps, each uploaded to its own texture on first draw.
 #include "platform/image.h"
 
-#include "platform/render_internal.h"
+#include "platform/detail/render.h"
 
 #include <algorithm>
 #include <chrono>

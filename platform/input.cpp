@@ -3,8 +3,8 @@
 #include "platform/input.h"
 
 #include "platform/backend.h"
+#include "platform/detail/input_state.h"
 #include "platform/graphics.h"
-#include "platform/input_state.h"
 #include "platform/os/termination.h"
 #include "platform/sdl/keymap.h"
 

@@ -4,9 +4,9 @@
 #include "platform/system.h"
 
 #include "platform/backend.h"
+#include "platform/detail/input_state.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/input_state.h"
 
 #include <SDL.h>
 

@@ -19,7 +19,7 @@
 // Only what is drawn in two frames running (or twice in one) is kept, so frames whose scale or angle
 // changes on every draw (particles) never fill the store; what is not drawn for a while is dropped,
 // and the store stays under a texel budget, the least recently drawn going first.
-#include "platform/render_internal.h"
+#include "platform/detail/render.h"
 
 #include <algorithm>
 #include <cmath>

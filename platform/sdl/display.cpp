@@ -3,10 +3,10 @@
 // full-screen mode); a refresh rate the display does not offer (the nearest mode is used, and Flip
 // paces by sleeping); a window icon from anything but a pixmap.
 #include "platform/clock.h"
-#include "platform/input_state.h"
+#include "platform/detail/input_state.h"
+#include "platform/detail/pacing.h"
+#include "platform/detail/render.h"
 #include "platform/os/termination.h"
-#include "platform/pacing.h"
-#include "platform/render_internal.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // Cannot do: see joysticks plugged in after start (they are ignored until ResetJoysticks); report
 // typed characters outside Latin-1 (they are dropped); tell keypad keys from cursor keys by the
 // Num Lock state (keys are placed by position only).
-#include "platform/input_state.h"
+#include "platform/detail/input_state.h"
 #include "platform/sdl/keymap.h"
 
 #include <SDL.h>

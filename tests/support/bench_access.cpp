@@ -1,7 +1,7 @@
 // The benchmark's door to the renderer (tests/support/bench_access.h).
 #include "tests/support/bench_access.h"
 
-#include "platform/render_internal.h"
+#include "platform/detail/render.h"
 
 namespace platform {
 

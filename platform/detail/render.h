@@ -117,7 +117,7 @@ void MakeWaitingTextures();
 std::size_t ImageTexturesMade();
 std::size_t TransformedFramesKept();
 
-// Back-end operations (display_sdl.cpp and display_headless.cpp).
+// Back-end operations (sdl/display.cpp and headless/display.cpp).
 namespace sdl {
 bool Open(int width, int height, int depth, int hertz);
 void Close();

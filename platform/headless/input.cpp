@@ -3,8 +3,8 @@
 // Cannot do: real devices; a joystick has 12 buttons, axes x and y (z stays 0) and one hat.
 #include "platform/headless.h"
 
-#include "platform/input_state.h"
-#include "platform/render_internal.h"
+#include "platform/detail/input_state.h"
+#include "platform/detail/render.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 // full screen (a depth is only recorded). SDL's software renderer draws rotated images and shapes
 // other than rectangles (ovals, lines, polygons) in the light blend as if in the alpha blend;
 // upright rectangles and images blend exactly. Filtering is not applied when scaling.
+#include "platform/detail/pacing.h"
+#include "platform/detail/render.h"
 #include "platform/headless.h"
-#include "platform/pacing.h"
-#include "platform/render_internal.h"
 
 namespace platform::detail::headless {
 
