@@ -1,4 +1,4 @@
-// The mixer, its channels and the SDL audio device.
+// The mixer, its channels and the audio device of the back-end in force.
 //
 // All mixer state lives in one Mixer object guarded by one mutex, which the device's callback
 // takes for the length of one mix. The callback never allocates or frees: it only reads channels
@@ -6,19 +6,16 @@
 // freed) by the main thread, in Sweep, after the lock is released.
 //
 // Cannot: resample with more than linear interpolation; place sounds in depth (ignored).
-// Depends on: SDL2 audio (only in the SDL back-end).
+// Depends on: the back-end's audio device (only the SDL back-end has one).
 #include "platform/audio.h"
 
-#include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/detail/driver.h"
 #include "platform/system.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -63,7 +60,8 @@ constexpr int DeviceFrames = 1024;
 struct Mixer {
     std::mutex lock;
     std::vector<ChannelPtr> channels;
-    SDL_AudioDeviceID device = 0;
+    std::uint32_t device = 0;
+    void (*closeDevice)(std::uint32_t) = nullptr;  // of the back-end that opened it
     bool deviceTried = false;
     bool deviceFailed = false;    // SDL back-end without a device
     bool clockRequested = false;  // AdvanceAudioWithClock
@@ -202,10 +200,11 @@ void MixLocked(Mixer& m, float* out, int frames) {
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-void SDLCALL DeviceCallback(void* userdata, Uint8* stream, int bytes) {
-    Mixer& m = *static_cast<Mixer*>(userdata);
+// The device's callback: float stereo frames.
+void MixForDevice(void* mixer, float* out, int frames) {
+    Mixer& m = *static_cast<Mixer*>(mixer);
     std::lock_guard guard(m.lock);
-    MixLocked(m, reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+    MixLocked(m, out, frames);
 }
 
 // Without a device in the SDL back-end, channels still have to end: mix the time that has
@@ -391,33 +390,19 @@ int ActiveChannelCount() {
 bool OpenAudio() {
     Mixer& m = M();
     if (m.device) return true;
-    if (m.deviceTried || IsHeadless()) return false;
+    const detail::Driver& driver = detail::CurrentDriver();
+    if (m.deviceTried || !driver.OpenAudioDevice) return false;
     m.deviceTried = true;
-    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (ok) {
-        SDL_AudioSpec want{};
-        want.freq = MixRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = DeviceFrames;
-        want.callback = DeviceCallback;
-        want.userdata = &m;
-        SDL_AudioSpec have{};
-        // No changes allowed: SDL converts our float stereo to whatever the device needs.
-        m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        ok = m.device != 0;
-        if (!ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    if (!ok) {
-        std::fprintf(stderr, "audio: no device (%s); sounds play silently\n", SDL_GetError());
+    m.device = driver.OpenAudioDevice(MixRate, DeviceFrames, MixForDevice, &m);
+    m.closeDevice = driver.CloseAudioDevice;
+    if (!m.device) {
         std::lock_guard guard(m.lock);
         m.deviceFailed = true;
         if (!m.wallClock) m.lastPump = PreciseMillisecs();
         m.wallClock = true;
         return false;
     }
-    SDL_PauseAudioDevice(m.device, 0);
-    // Closed before SDL goes, while the channels it mixes still exist.
+    // Closed before the back-end goes, while the channels it mixes still exist.
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -430,9 +415,8 @@ void CloseAudio() {
     Mixer& m = M();
     // Close first and unlocked: closing waits for a callback that may be waiting for the lock.
     if (m.device) {
-        SDL_CloseAudioDevice(m.device);
+        m.closeDevice(m.device);
         m.device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     std::vector<ChannelPtr> gone;
     {

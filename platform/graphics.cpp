@@ -9,7 +9,7 @@
 // (transparent texels leave it unchanged).
 #include "platform/graphics.h"
 
-#include "platform/backend.h"
+#include "platform/detail/driver.h"
 #include "platform/detail/input_state.h"
 #include "platform/detail/render.h"
 #include "platform/font.h"
@@ -467,10 +467,7 @@ void ResetRenderState() {
 }
 
 void MouseWindowSize(float& width, float& height) {
-    if (!IsHeadless() && canvas.Renderer) {
-        sdl::WindowSize(width, height);
-        return;
-    }
+    if (canvas.Renderer && CurrentDriver().WindowSize(width, height)) return;
     width = float(canvas.Width);
     height = float(canvas.Height);
 }
@@ -479,9 +476,9 @@ void MouseWindowSize(float& width, float& height) {
 
 // ---- Display and window ----------------------------------------------------------------------
 
-DisplayMode DesktopMode() { return IsHeadless() ? detail::headless::Desktop() : detail::sdl::Desktop(); }
+DisplayMode DesktopMode() { return detail::CurrentDriver().Desktop(); }
 
-std::vector<DisplayMode> GraphicsModes() { return IsHeadless() ? detail::headless::Modes() : detail::sdl::Modes(); }
+std::vector<DisplayMode> GraphicsModes() { return detail::CurrentDriver().Modes(); }
 
 bool GraphicsModeExists(int width, int height, int depth, int hertz) {
     for (const auto& m : GraphicsModes())
@@ -500,56 +497,42 @@ bool OpenGraphics(int width, int height, int depth, int hertz) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
     if (hertz <= 0) hertz = 60;
     CloseGraphics();
-    const bool opened = IsHeadless() ? detail::headless::Open(width, height, depth, hertz)
-                                     : detail::sdl::Open(width, height, depth, hertz);
-    if (opened && !IsHeadless()) detail::sdl::SetTitle(windowTitle);
+    const detail::Driver& driver = detail::CurrentDriver();
+    const bool opened = driver.OpenDisplay(width, height, depth, hertz);
+    if (opened) driver.SetTitle(windowTitle);
     return opened;
 }
 
 void CloseGraphics() {
     if (!canvas.Renderer) return;
-    if (IsHeadless())
-        detail::headless::Close();
-    else
-        detail::sdl::Close();
+    detail::CurrentDriver().CloseDisplay();
 }
 
 bool GraphicsOpen() { return canvas.Renderer != nullptr; }
 int GraphicsWidth() { return canvas.Width; }
 int GraphicsHeight() { return canvas.Height; }
 int GraphicsDepth() { return canvas.Depth; }
-int GraphicsHertz() { return IsHeadless() ? detail::headless::RefreshRate() : canvas.Hertz; }
+int GraphicsHertz() { return detail::CurrentDriver().RefreshRate(); }
 
 void SetWindowTitle(const std::string& title) {
     windowTitle = title;
-    if (!IsHeadless()) detail::sdl::SetTitle(title);
+    detail::CurrentDriver().SetTitle(title);
 }
 bool SetWindowIconFromPixmap(const Pixmap& icon) {
     if (icon.Empty()) return false;
-    return IsHeadless() ? true : detail::sdl::SetIcon(icon);
+    return detail::CurrentDriver().SetIcon(icon);
 }
-void SetWindowTopmost(bool topmost) {
-    if (!IsHeadless()) detail::sdl::SetTopmost(topmost);
-}
-void ToggleWindowCaption() {
-    if (!IsHeadless()) detail::sdl::ToggleCaption();
-}
-void ShowMouse() {
-    if (!IsHeadless()) detail::sdl::ShowPointer(true);
-}
-void HideMouse() {
-    if (!IsHeadless()) detail::sdl::ShowPointer(false);
-}
+void SetWindowTopmost(bool topmost) { detail::CurrentDriver().SetTopmost(topmost); }
+void ToggleWindowCaption() { detail::CurrentDriver().ToggleCaption(); }
+void ShowMouse() { detail::CurrentDriver().ShowPointer(true); }
+void HideMouse() { detail::CurrentDriver().ShowPointer(false); }
 
 void Flip(int sync) {
     detail::FlushDrawing();
     // Before the present, so that a paced present absorbs the time in its wait.
     detail::MakeWaitingTextures();
     detail::TransformedFramePresented();
-    if (IsHeadless())
-        detail::headless::Present(sync);
-    else
-        detail::sdl::Present(sync);
+    detail::CurrentDriver().Present(sync);
     detail::InputFrameEnded();
 }
 

@@ -2,11 +2,10 @@
 // that the pump (or the headless script) left in detail::InputState.
 #include "platform/input.h"
 
-#include "platform/backend.h"
+#include "platform/detail/driver.h"
 #include "platform/detail/input_state.h"
 #include "platform/graphics.h"
 #include "platform/os/termination.h"
-#include "platform/sdl/keymap.h"
 
 namespace platform {
 
@@ -113,10 +112,7 @@ using detail::Input;
 
 void OpenJoysticksOnce() {
     if (Input().JoysticksOpened) return;
-    if (IsHeadless())
-        detail::OpenHeadlessJoysticks();
-    else
-        detail::OpenSdlJoysticks();
+    detail::CurrentDriver().OpenJoysticks();
 }
 
 detail::JoystickState* Joystick(int port) {
@@ -141,11 +137,7 @@ float ToVirtualY(float windowY) {
 
 }  // namespace
 
-void PollSystem() {
-    if (IsHeadless()) return;
-    OpenJoysticksOnce();
-    detail::PumpSdlEvents();
-}
+void PollSystem() { detail::CurrentDriver().PumpEvents(); }
 
 bool KeyDown(int key) {
     PollSystem();
@@ -277,7 +269,7 @@ void ResetJoysticks() {
     auto& in = Input();
     in.Joysticks.clear();
     in.JoysticksOpened = false;
-    if (!IsHeadless()) detail::ReopenSdlJoysticks();
+    detail::CurrentDriver().CloseJoysticks();
     OpenJoysticksOnce();
 }
 

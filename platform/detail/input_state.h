@@ -80,19 +80,6 @@ void SetKeyState(int key, bool down, bool repeat);
 // A frame ended (Flip): releases that waited for it are applied.
 void InputFrameEnded();
 
-// SDL back-end (sdl/input.cpp): pumps the event queue into the state; opens joysticks once.
-void PumpSdlEvents();
-void OpenSdlJoysticks();
-void ReopenSdlJoysticks();
-void CloseSdlInput();
-// Settles the mouse buttons with the pointer's own when SDL believes one down that is up (see
-// sdl/input.cpp); the second form takes both button masks (SDL_BUTTON bits) as given.
-void MatchPointerButtons();
-void MatchPointerButtons(std::uint32_t believed, std::uint32_t real);
-
-// Headless back-end (headless/input.cpp): opens the joysticks plugged in by the script so far.
-void OpenHeadlessJoysticks();
-
 // The window size in the units of mouse positions (window pixels), for the virtual mapping.
 void MouseWindowSize(float& width, float& height);
 

@@ -117,29 +117,5 @@ void MakeWaitingTextures();
 std::size_t ImageTexturesMade();
 std::size_t TransformedFramesKept();
 
-// Back-end operations (sdl/display.cpp and headless/display.cpp).
-namespace sdl {
-bool Open(int width, int height, int depth, int hertz);
-void Close();
-void Present(int sync);
-DisplayMode Desktop();
-std::vector<DisplayMode> Modes();
-void SetTitle(const std::string& title);
-bool SetIcon(const Pixmap& icon);
-void SetTopmost(bool topmost);
-void ToggleCaption();
-void ShowPointer(bool show);
-void WindowSize(float& width, float& height);
-}  // namespace sdl
-namespace headless {
-bool Open(int width, int height, int depth, int hertz);
-void Close();
-void Present(int sync);
-DisplayMode Desktop();
-std::vector<DisplayMode> Modes();
-int RefreshRate();
-void ResetDisplay();
-}  // namespace headless
-
 }  // namespace detail
 }  // namespace platform

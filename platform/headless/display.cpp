@@ -8,6 +8,7 @@
 #include "platform/detail/pacing.h"
 #include "platform/detail/render.h"
 #include "platform/headless.h"
+#include "platform/headless/state.h"
 
 namespace platform::detail::headless {
 

@@ -2,28 +2,27 @@
 // so the queries of platform/input.h behave exactly as with real events.
 // Cannot do: real devices; a joystick has 12 buttons, axes x and y (z stays 0) and one hat.
 #include "platform/headless.h"
+#include "platform/headless/state.h"
 
 #include "platform/detail/input_state.h"
 #include "platform/detail/render.h"
 
 #include <vector>
 
-namespace platform::detail {
+namespace platform::detail::headless {
 
 namespace {
 // Joysticks the script has plugged in; the program sees those plugged in when it opens them.
 std::vector<JoystickState> plugged;
 }  // namespace
 
-void OpenHeadlessJoysticks() {
+void OpenJoysticks() {
     auto& in = Input();
     in.JoysticksOpened = true;
     in.Joysticks = plugged;
 }
 
-void ResetRecordedEnd();  // system.cpp
-
-}  // namespace platform::detail
+}  // namespace platform::detail::headless
 
 namespace platform::headless {
 
@@ -31,9 +30,9 @@ using detail::Input;
 
 void Reset() {
     Input() = detail::InputState{};
-    detail::plugged.clear();
+    detail::headless::plugged.clear();
     detail::headless::ResetDisplay();
-    detail::ResetRecordedEnd();
+    detail::headless::ResetSystem();
     detail::ResetRenderState();
     SetTime(0);
 }
@@ -77,15 +76,15 @@ void SetMouseWheel(int z) { Input().MouseZ = z; }
 int AddJoystick() {
     detail::JoystickState joy;
     joy.ButtonCount = 12;
-    detail::plugged.push_back(joy);
-    return int(detail::plugged.size()) - 1;
+    detail::headless::plugged.push_back(joy);
+    return int(detail::headless::plugged.size()) - 1;
 }
 
 namespace {
 // The joystick of a port as the program sees it (and as plugged, so a later open keeps the script).
 void ForJoystick(int port, auto change) {
     if (port < 0) return;
-    if (port < int(detail::plugged.size())) change(detail::plugged[std::size_t(port)]);
+    if (port < int(detail::headless::plugged.size())) change(detail::headless::plugged[std::size_t(port)]);
     auto& opened = Input().Joysticks;
     if (port < int(opened.size())) change(opened[std::size_t(port)]);
 }

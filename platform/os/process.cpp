@@ -5,8 +5,9 @@
 // reports an exec failure back to the starter.
 #include "platform/process.h"
 
-#include "platform/backend.h"
+#include "platform/detail/driver.h"
 #include "platform/files.h"
+#include "platform/os/os.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
-#include <mutex>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -26,9 +26,6 @@ extern char** environ;
 namespace platform {
 
 namespace {
-
-std::mutex recordLock;
-std::vector<ProcessStart> recorded;
 
 std::atomic<bool> closeOneByOne{false};
 
@@ -177,19 +174,21 @@ bool SpawnDetached(const ProcessStart& start, std::string* why) {
 
 namespace {
 
-bool Start(ProcessStart start, std::string* why) {
-    if (!IsHeadless()) return SpawnDetached(start, why);
-    // Recorded, once judged as a real start would be.
+bool Start(const ProcessStart& start, std::string* why) { return detail::CurrentDriver().Start(start, why); }
+
+}  // namespace
+
+namespace detail::os {
+
+bool JudgeStart(const ProcessStart& start, long& uid, std::string* why) {
     std::vector<std::string> env;
     RunAs who;
     if (!Judge(start, env, who, why)) return false;
-    start.Uid = long(who.Uid);
-    std::lock_guard lock(recordLock);
-    recorded.push_back(start);
+    uid = long(who.Uid);
     return true;
 }
 
-}  // namespace
+}  // namespace detail::os
 
 bool StartDetached(const std::string& path, const std::vector<std::string>& args) {
     return Start({path, args}, nullptr);
@@ -225,18 +224,5 @@ bool StartElevated(const std::string& path, const std::vector<std::string>& args
 
 void CloseFilesOneByOneForTests(bool on) { closeOneByOne = on; }
 
-namespace headless {
-
-std::vector<ProcessStart> RecordedProcessStarts() {
-    std::lock_guard lock(recordLock);
-    return recorded;
-}
-
-void ClearProcessStarts() {
-    std::lock_guard lock(recordLock);
-    recorded.clear();
-}
-
-}  // namespace headless
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/detail/pacing.h"
 #include "platform/detail/render.h"
 #include "platform/os/termination.h"
+#include "platform/sdl/sdl.h"
 
 #include <cstdio>
 
@@ -173,11 +174,12 @@ void ToggleCaption() {
 
 void ShowPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
-void WindowSize(float& width, float& height) {
+bool WindowSize(float& width, float& height) {
     int w = 0, h = 0;
     if (window) SDL_GetWindowSize(window, &w, &h);
     width = float(w);
     height = float(h);
+    return true;
 }
 
 }  // namespace platform::detail::sdl

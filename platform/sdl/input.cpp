@@ -4,6 +4,7 @@
 // Num Lock state (keys are placed by position only).
 #include "platform/detail/input_state.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/sdl.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 // Event injection for tests of the SDL back-end (tests/support/sdl_events.h).
 #include "tests/support/sdl_events.h"
 
-#include "platform/detail/input_state.h"
 #include "platform/input.h"
+#include "platform/sdl/sdl.h"
 
 #include <SDL.h>
 
