@@ -72,8 +72,8 @@ struct Canvas {
 };
 Canvas& CurrentCanvas();
 
-// Sends queued quads to the renderer. Must happen before a texture in use changes or goes away,
-// before the clip changes, and before reading pixels or presenting.
+// Sends queued quads to the renderer (the batcher, batch.cpp). Must happen before a texture in use
+// changes or goes away, before the clip changes, and before reading pixels or presenting.
 void FlushDrawing();
 // Called by the back-ends around opening and closing their renderer.
 void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int hertz);
