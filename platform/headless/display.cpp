@@ -5,9 +5,7 @@
 // full screen (a depth is only recorded). SDL's software renderer draws rotated images and shapes
 // other than rectangles (ovals, lines, polygons) in the light blend as if in the alpha blend;
 // upright rectangles and images blend exactly. Filtering is not applied when scaling.
-#include "platform/detail/pacing.h"
 #include "platform/detail/render.h"
-#include "platform/headless.h"
 #include "platform/headless/state.h"
 
 namespace platform::detail::headless {
@@ -15,10 +13,6 @@ namespace platform::detail::headless {
 namespace {
 SDL_Surface* surface = nullptr;
 SDL_Renderer* renderer = nullptr;
-int refreshRate = 60;
-DisplayMode desktop{1920, 1080, 32, 60};
-int flipCount = 0;
-std::vector<DisplayMode> scriptedModes;
 }  // namespace
 
 bool Open(int width, int height, int depth, int hertz) {
@@ -46,13 +40,13 @@ void Close() {
 
 void Present(int) {
     if (renderer) SDL_RenderPresent(renderer);
-    ++flipCount;
+    ++TheScript().Flips;
 }
 
-DisplayMode Desktop() { return desktop; }
-
 std::vector<DisplayMode> Modes() {
-    if (!scriptedModes.empty()) return scriptedModes;
+    const Script& script = TheScript();
+    if (!script.Modes.empty()) return script.Modes;
+    const DisplayMode& desktop = script.Desktop;
     std::vector<DisplayMode> modes;
     for (auto [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}})
         modes.push_back(DisplayMode{w, h, 32, desktop.Hertz});
@@ -62,37 +56,4 @@ std::vector<DisplayMode> Modes() {
     return modes;
 }
 
-int RefreshRate() { return refreshRate; }
-
-void ResetDisplay() {
-    refreshRate = 60;
-    desktop = DisplayMode{1920, 1080, 32, 60};
-    flipCount = 0;
-    scriptedModes.clear();
-    BlendedDirectly() = 0;
-    DirectBlends() = true;
-}
-
 }  // namespace platform::detail::headless
-
-namespace platform::headless {
-
-void SetRefreshRate(int hertz) { detail::headless::refreshRate = hertz; }
-
-void SetDesktop(int width, int height, int depth, int hertz) {
-    detail::headless::desktop = DisplayMode{width, height, depth, EffectiveHertz(hertz)};
-}
-
-void SetGraphicsModes(const std::vector<DisplayMode>& modes) { detail::headless::scriptedModes = modes; }
-
-int FlipCount() { return detail::headless::flipCount; }
-
-std::size_t PreparedFrames() { return detail::TransformedFramesKept(); }
-
-std::size_t TexturesMade() { return detail::ImageTexturesMade(); }
-
-std::size_t BlendedDirectly() { return detail::BlendedDirectly(); }
-
-void BlendWithTheRenderer(bool always) { detail::DirectBlends() = !always; }
-
-}  // namespace platform::headless

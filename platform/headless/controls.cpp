@@ -1,40 +1,91 @@
-// Scripted input of the headless back-end. The script writes straight into the shared input state,
+// The controls of the headless back-end (platform/headless.h), for tests: they set the script the
+// back-end reads and read what it recorded. Input is written straight into the shared input state,
 // so the queries of platform/input.h behave exactly as with real events.
 // Cannot do: real devices; a joystick has 12 buttons, axes x and y (z stays 0) and one hat.
 #include "platform/headless.h"
-#include "platform/headless/state.h"
 
 #include "platform/detail/input_state.h"
+#include "platform/detail/pacing.h"
 #include "platform/detail/render.h"
+#include "platform/headless/state.h"
 
 #include <vector>
 
-namespace platform::detail::headless {
-
-namespace {
-// Joysticks the script has plugged in; the program sees those plugged in when it opens them.
-std::vector<JoystickState> plugged;
-}  // namespace
-
-void OpenJoysticks() {
-    auto& in = Input();
-    in.JoysticksOpened = true;
-    in.Joysticks = plugged;
-}
-
-}  // namespace platform::detail::headless
 
 namespace platform::headless {
 
 using detail::Input;
 
+using detail::headless::TheScript;
+
 void Reset() {
     Input() = detail::InputState{};
-    detail::headless::plugged.clear();
-    detail::headless::ResetDisplay();
-    detail::headless::ResetSystem();
+    auto& script = TheScript();
+    script.Plugged.clear();
+    script.RefreshRate = 60;
+    script.Desktop = DisplayMode{1920, 1080, 32, 60};
+    script.Flips = 0;
+    script.Modes.clear();
+    detail::BlendedDirectly() = 0;
+    detail::DirectBlends() = true;
+    script.End.reset();
+    script.Clipboard.clear();
     detail::ResetRenderState();
     SetTime(0);
+}
+
+void SetTime(double ms) { TheScript().Time = ms; }
+void AdvanceTime(double ms) { TheScript().Time += ms; }
+
+void SetRefreshRate(int hertz) { TheScript().RefreshRate = hertz; }
+
+void SetDesktop(int width, int height, int depth, int hertz) {
+    TheScript().Desktop = DisplayMode{width, height, depth, EffectiveHertz(hertz)};
+}
+
+void SetGraphicsModes(const std::vector<DisplayMode>& modes) { TheScript().Modes = modes; }
+
+int FlipCount() { return TheScript().Flips; }
+
+std::size_t PreparedFrames() { return detail::TransformedFramesKept(); }
+
+std::size_t TexturesMade() { return detail::ImageTexturesMade(); }
+
+std::size_t BlendedDirectly() { return detail::BlendedDirectly(); }
+
+void BlendWithTheRenderer(bool always) { detail::DirectBlends() = !always; }
+
+std::optional<int> RecordedEnd() { return TheScript().End; }
+
+void ScriptDialogAnswers(const std::vector<bool>& answers) {
+    auto& script = TheScript();
+    std::lock_guard guard(script.Lock);
+    script.Answers.assign(answers.begin(), answers.end());
+}
+
+std::vector<DialogRecord> RecordedDialogs() {
+    auto& script = TheScript();
+    std::lock_guard guard(script.Lock);
+    return script.Dialogs;
+}
+
+void ClearDialogs() {
+    auto& script = TheScript();
+    std::lock_guard guard(script.Lock);
+    script.Dialogs.clear();
+    script.Answers.clear();
+}
+
+std::vector<ProcessStart> RecordedProcessStarts() {
+    auto& script = TheScript();
+    std::lock_guard guard(script.Lock);
+    return script.Starts;
+}
+
+void ClearProcessStarts() {
+    auto& script = TheScript();
+    std::lock_guard guard(script.Lock);
+    script.Starts.clear();
 }
 
 void SetKey(int key, bool down) {
@@ -76,15 +127,15 @@ void SetMouseWheel(int z) { Input().MouseZ = z; }
 int AddJoystick() {
     detail::JoystickState joy;
     joy.ButtonCount = 12;
-    detail::headless::plugged.push_back(joy);
-    return int(detail::headless::plugged.size()) - 1;
+    TheScript().Plugged.push_back(joy);
+    return int(TheScript().Plugged.size()) - 1;
 }
 
 namespace {
 // The joystick of a port as the program sees it (and as plugged, so a later open keeps the script).
 void ForJoystick(int port, auto change) {
     if (port < 0) return;
-    if (port < int(detail::headless::plugged.size())) change(detail::headless::plugged[std::size_t(port)]);
+    if (port < int(TheScript().Plugged.size())) change(TheScript().Plugged[std::size_t(port)]);
     auto& opened = Input().Joysticks;
     if (port < int(opened.size())) change(opened[std::size_t(port)]);
 }
