@@ -2,10 +2,10 @@
 #include "game/enemies/ball.h"
 
 #include "framework/scene/particles.h"
-#include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +17,14 @@ void TBall::SetupLaser() {
     mTLayer* layer = Layer.lock().get();
     Laser = New<mTLayerLine>();
     Laser->AddLast(layer);
-    Laser->Blend = 4;
+    Laser->Blend = platform::LightBlend;
     Laser->Alpha = 0;
     Laser->SpriteImage = GameSpriteImage("pla");
     Laser->Enabled = 0;
     LaserFlash = New<mTLayerSprite>();
     LaserFlash->AddLast(layer);
     LaserFlash->SpriteImage = ParticleImage;
-    LaserFlash->Blend = 4;
+    LaserFlash->Blend = platform::LightBlend;
     LaserFlash->Alpha = 0;
     LaserFlash->Green = 80;
     LaserFlash->ScaleX = LaserFlash->ScaleY = 0.15f;
@@ -56,8 +56,8 @@ int TBall::Update() {
     AnimationLoop(2);
     if (ArrivalSize > 0) return 0;
     Move();
-    if (!PlayerShip) return 0;
-    const TPlayerShip& ship = *PlayerShip;
+    if (!ShipView) return 0;
+    const TShipView& ship = *ShipView;
 
     // Jerky: it steers for points scattered up to 400 px around the ship, drawn afresh each time.
     const double px = double(ship.x) + platform::Rnd(-400, 400);
@@ -74,15 +74,15 @@ int TBall::Update() {
     OffsetY = std::clamp(OffsetY, -2.0f, 2.0f) * 0.99f;
     // Braked near the top and above the ground.
     const float height = RealY();
-    if (height < 40 || (GamePlayfield && height > float(GamePlayfield->Height - 167))) OffsetY *= 0.9f;
+    if (height < 40 || (PlayfieldView && height > float(PlayfieldView->Height - 167))) OffsetY *= 0.9f;
 
     LaserBeamUpdate();
     return 0;
 }
 
 bool TBall::ShipInReach() const {
-    if (!PlayerShip) return false;
-    TPlayerShip& ship = *PlayerShip;
+    if (!ShipView) return false;
+    TShipView& ship = *ShipView;
     if (ship.Enabled != 1 || ship.ArrivalSize != 0 || ship.TurboEnabled != 0) return false;
     auto* self = const_cast<TBall*>(this);
     const float sx = ship.RealX(), sy = ship.RealY(), bx = self->RealX(), by = self->RealY();
@@ -97,7 +97,7 @@ int TBall::LaserBeamUpdate() {
         Laser->Enabled = LaserFlash->Enabled = 1;
         PlaySfx(ShootSound, 0.95f, 0, 0, 0.4f);
         // The hit lands at once, on the shield while it is up.
-        TPlayerShip& ship = *PlayerShip;
+        TShipView& ship = *ShipView;
         mTLayerSprite* target = ship.Shield && ship.Shield->Enabled != 0 ? static_cast<mTLayerSprite*>(ship.Shield.get())
                                                                          : static_cast<mTLayerSprite*>(&ship);
         auto laser = Laser;  // the hit may end the ball's world; keep the beam for the call
@@ -106,11 +106,11 @@ int TBall::LaserBeamUpdate() {
         LaserMode = 1;
     }
     if (LaserMode != 1) return 0;
-    const bool turbo = !PlayerShip || PlayerShip->TurboEnabled != 0;
-    if (PlayerShip) {
-        LaserFlash->SetPosition(0, 0, PlayerShip.get());
+    const bool turbo = !ShipView || ShipView->TurboEnabled != 0;
+    if (ShipView) {
+        LaserFlash->SetPosition(0, 0, ShipView.get());
         Laser->SetPosition(0, 0, this);
-        Laser->SetPosition1(0, 0, PlayerShip.get());
+        Laser->SetPosition1(0, 0, ShipView.get());
     }
     Laser->Alpha += LaserBeamOffsetAlpha;
     LaserFlash->Alpha += LaserBeamOffsetAlpha;

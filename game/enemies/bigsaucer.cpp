@@ -3,14 +3,15 @@
 
 #include "framework/media/image_loaders.h"
 #include "framework/scene/particles.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <cmath>
 
 const TEnemyOutro& TBigSaucer::Death() const {
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2};
     return kDeath;
 }
 
@@ -21,7 +22,7 @@ int TBigSaucer::SetupTractorBeam() {
     LaserBeam->AddLast(layer);
     LaserBeam->SpriteImage = GameSpriteImage("rla");
     LaserBeam->Alpha = 0;
-    LaserBeam->Blend = 4;
+    LaserBeam->Blend = platform::LightBlend;
     LaserBeam->Tattoo = 1;
     LaserBeam->Enabled = 0;
     auto glow = [&](float scale) {
@@ -30,7 +31,7 @@ int TBigSaucer::SetupTractorBeam() {
         flash->SpriteImage = ParticleImage;
         flash->Red = 255;
         flash->Green = flash->Blue = 0;
-        flash->Blend = 4;
+        flash->Blend = platform::LightBlend;
         flash->Alpha = 0;
         flash->ScaleX = flash->ScaleY = scale;
         flash->Tattoo = 1;
@@ -57,7 +58,7 @@ void TBigSaucer::DropTractorBeam() {
 int TBigSaucer::Remove() {
     auto self = SelfActor();  // the layer's entry may be the last owner
     BigSaucerImage.reset();
-    if (PlayerShip) PlayerShip->Dead = 0;
+    if (ShipView) ShipView->Dead = 0;
     DropTractorBeam();
     return TEnemy::Remove();
 }
@@ -67,8 +68,8 @@ int TBigSaucer::Update() {
     Animation(0, LastFrame(), 1, 0);
     Move();
     x += float(Direction);
-    if (!PlayerShip) return 0;
-    TPlayerShip& ship = *PlayerShip;
+    if (!ShipView) return 0;
+    TShipView& ship = *ShipView;
     if (ship.Dead == 0) {
         for (mTLayerSprite* part : {static_cast<mTLayerSprite*>(LaserBeam.get()), Flash.get(), TargetFlash.get()})
             if (part) part->Enabled = 0;
@@ -83,7 +84,7 @@ int TBigSaucer::Update() {
 }
 
 void TBigSaucer::Catch() {
-    TPlayerShip& ship = *PlayerShip;
+    TShipView& ship = *ShipView;
     for (mTLayerSprite* part : {static_cast<mTLayerSprite*>(LaserBeam.get()), Flash.get(), TargetFlash.get()})
         if (part) part->Enabled = 1;
     ScrollSpeedX = float(Direction);
@@ -94,7 +95,7 @@ void TBigSaucer::Catch() {
 }
 
 void TBigSaucer::Hold() {
-    TPlayerShip& ship = *PlayerShip;
+    TShipView& ship = *ShipView;
     // The world, and the held ship with it, moves with the saucer.
     ScrollSpeedX = float(Direction);
     for (mTLayerSprite* part : {static_cast<mTLayerSprite*>(LaserBeam.get()), Flash.get(), TargetFlash.get()})

@@ -2,19 +2,19 @@
 #include "game/enemies/cannon.h"
 
 #include "game/enemies/tank.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 const TEnemyOutro& TCannon::Death() const {
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f};
     return kDeath;
 }
 
 int TCannon::Update() {
     Arrive();
     if (auto foot = Foot()) foot->SetPosition(x, y + kFootDrop * ScaleX);
-    if (!PlayerShip) return 0;
-    TPlayerShip& ship = *PlayerShip;
+    if (!ShipView) return 0;
+    TShipView& ship = *ShipView;
     const int a = GunAimAngle(x, y, ship.x, ship.y);
     if (const std::optional<int> frame = GunAimFrame(a)) FramePointer = *frame;
     if (ArrivalSize > 0 || !ShipWithin(kFireRange) || !(ship.RealY() < kFireBelow)) return 0;
@@ -39,16 +39,7 @@ void RegisterCannon() {
         kCannon,
         [] {
             // The foot comes first, so the barrel is drawn over it.
-            auto foot = New<TStargatePart>();
-            foot->AddLast();
-            foot->SetCollisionName("Attacker");
-            foot->SpriteImage = GameSpriteImage("rls");
-            foot->VisibleOnRadar = 1;
-            foot->Invincible = 1;
-            foot->Trackable = 0;
-            foot->ArrivalSize = 1.0f;
-            foot->ScaleX = foot->ScaleY = 0;
-            foot->Enabled = 125;
+            auto foot = NewGroundFoot();
             auto cannon = New<TCannon>();
             cannon->SpriteImage = GameSpriteImage("top");
             cannon->Stamina = 100;

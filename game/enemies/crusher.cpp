@@ -4,11 +4,11 @@
 #include "framework/files/scenefiles.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
-#include "game/play/gameplayfield.h"
-#include "game/startup/gameengine.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/scrolling.h"
 #include "game/world/stargates.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ void MakeBlock(TQuellarSprite& block, mTLayer* ground, float x, float y, const m
     block.Trackable = 0;
 }
 
-float PlayfieldHeight() { return GamePlayfield ? float(GamePlayfield->Height) : 0.0f; }
+float PlayfieldHeight() { return PlayfieldView ? float(PlayfieldView->Height) : 0.0f; }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ int TCrusher::Timing() {
 }
 
 std::shared_ptr<TCrusher> TCrusher::Setup(int stack) {
-    const auto ground = SceneLayer(10);
+    const auto ground = SceneLayer(kGroundLayer);
     if (!ground || GroundStargateOrder.empty()) return nullptr;
     const int n = std::max(stack, 0);
     const mTSpriteImagePtr image = CrusherBlockImage();
@@ -94,7 +94,7 @@ int TCrusher::Update() {
     const float height = PlayfieldHeight();
     const float top = y + OffsetY - float(h) * float(Partner.size());
     if (top >= height + float(h / 2)) {
-        if (GamePlayfield && GamePlayfield->Mode == 0 && !GroundStargateOrder.empty()) {
+        if (PlayfieldView && PlayfieldView->Mode == TDirectorMode::kPlay && !GroundStargateOrder.empty()) {
             float ox = 0;
             if (CurrentEngine)
                 if (TQuellarLayerExtension* scroll = LayerScroll(CurrentEngine->LayerPointer.get()))

@@ -1,26 +1,10 @@
-// The common enemy life: death effects, self-destruction and the registration of every kind.
+// The common enemy life: death effects, self-destruction and the maker tables each kind fills.
 #include "game/enemies/enemy.h"
 
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "game/enemies/ball.h"
-#include "game/enemies/bigboss.h"
-#include "game/enemies/bigsaucer.h"
-#include "game/enemies/cannon.h"
-#include "game/enemies/crusher.h"
-#include "game/enemies/endboss.h"
-#include "game/enemies/launcher.h"
-#include "game/enemies/mines.h"
-#include "game/enemies/miniboss1.h"
-#include "game/enemies/miniboss2.h"
-#include "game/enemies/mushroom.h"
-#include "game/enemies/robo.h"
-#include "game/enemies/rockets.h"
-#include "game/enemies/saucers.h"
-#include "game/enemies/spike.h"
-#include "game/enemies/tank.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 int RndInt(double a, double b) { return TruncToInt(platform::Rnd(a, b)); }
@@ -33,18 +17,18 @@ int TEnemy::Outro() {
     AfterExplosion();
     if (FxLevel >= 2) {
         switch (death.Debris) {
-            case TDebris::Explosion: SpawnExplosionThrottled(this, death.DebrisDelay, death.DebrisCount); break;
-            case TDebris::Explosion2: SpawnExplosion2Throttled(this, death.DebrisDelay, death.DebrisCount); break;
-            case TDebris::Explosion3: SpawnExplosion3Throttled(this, death.DebrisDelay, death.DebrisCount); break;
-            case TDebris::None: break;
+            case TDebris::kExplosion: SpawnExplosionThrottled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::kExplosion2: SpawnExplosion2Throttled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::kExplosion3: SpawnExplosion3Throttled(this, death.DebrisDelay, death.DebrisCount); break;
+            case TDebris::kNone: break;
         }
     }
     if (FxLevel >= 1) {
         switch (death.Ring) {
-            case TRing::Ring4: SpawnRing4Clipped(this); break;
-            case TRing::Ring8: SpawnRing8Clipped(this); break;
-            case TRing::Ring16: SpawnRing16Clipped(this); break;
-            case TRing::None: break;
+            case TRing::kRing4: SpawnRing4Clipped(this); break;
+            case TRing::kRing8: SpawnRing8Clipped(this); break;
+            case TRing::kRing16: SpawnRing16Clipped(this); break;
+            case TRing::kNone: break;
         }
     }
     if (death.Sound) PlayAt(*death.Sound, death.Rate, death.Volume);
@@ -73,14 +57,14 @@ void TEnemy::PlayAt(const SoundPtr& sound, float rate, float loudest) {
 }
 
 bool TEnemy::ShipWithin(float range) {
-    if (!PlayerShip) return false;
-    const float ship = PlayerShip->RealX(), own = RealX();
+    if (!ShipView) return false;
+    const float ship = ShipView->RealX(), own = RealX();
     return ship > own - range && ship < own + range;
 }
 
 void TEnemy::DriftAndBob(int& targetY, int& targetTimer, int timerLow, int timerHigh) {
-    if (PlayerShip) {
-        const float ship = PlayerShip->RealX(), own = RealX();
+    if (ShipView) {
+        const float ship = ShipView->RealX(), own = RealX();
         if (ship > own && OffsetX < 3) OffsetX += 0.1f;
         if (ship < own && OffsetX > -3) OffsetX -= 0.1f;
     }
@@ -104,22 +88,16 @@ void RegisterEnemy(TEnemyKind kind, std::function<TQuellarSpritePtr()> create,
     EnemySpawners[std::size_t(kind)] = TEnemySpawner{std::move(create), std::move(arrived)};
 }
 
-int RegisterEnemies() {
-    RegisterSaucers();
-    RegisterSpike();
-    RegisterRobo();
-    RegisterRockets();
-    RegisterLauncher();
-    RegisterMushrooms();
-    RegisterTank();
-    RegisterBall();
-    RegisterBigSaucer();
-    RegisterCannon();
-    RegisterCrusher();
-    RegisterBigBoss();
-    RegisterMiniBoss1();
-    RegisterMines();
-    RegisterMiniBoss2();
-    RegisterEndBoss();
-    return 0;
+std::shared_ptr<TStargatePart> NewGroundFoot(mTLayer* layer) {
+    auto foot = New<TStargatePart>();
+    foot->AddLast(layer);
+    foot->SetCollisionName("Attacker");
+    foot->SpriteImage = GameSpriteImage("rls");
+    foot->VisibleOnRadar = 1;
+    foot->Invincible = 1;
+    foot->Trackable = 0;
+    foot->ArrivalSize = 1.0f;
+    foot->ScaleX = foot->ScaleY = 0;
+    foot->Enabled = 125;
+    return foot;
 }

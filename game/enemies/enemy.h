@@ -4,29 +4,30 @@
 // a rate that follows its size; Remove then counts it down toward the level's end.
 //
 // A kind says how it dies with a TEnemyOutro and how it is made with the Create/Arrived pair it
-// registers in RegisterEnemies(). An enemy that ends itself calls Kill() and returns at once: its
+// registers through RegisterEnemy (the start-up calls every family's registration: see
+// game/startup/actor_families.h). An enemy that ends itself calls Kill() and returns at once: its
 // death effects run once per life, however many paths lead to them in one update.
 // Depends on: the actor base, the spawners, the game's sounds and settings.
 #pragma once
 #include "framework/media/sound.h"
-#include "game/startup/resources.h"
 #include "game/world/actor.h"
 #include "game/world/leveltable.h"
+#include "game/world/resources.h"
 #include "game/world/stargates.h"
 
 #include <functional>
 
 // The particle debris of a death (shown at effects level 2 only).
-enum class TDebris { None, Explosion, Explosion2, Explosion3 };
+enum class TDebris { kNone, kExplosion, kExplosion2, kExplosion3 };
 // The ring of a death (shown at effects level 1 and 2).
-enum class TRing { None, Ring4, Ring8, Ring16 };
+enum class TRing { kNone, kRing4, kRing8, kRing16 };
 
 // How a kind dies.
 struct TEnemyOutro {
-    TDebris Debris = TDebris::Explosion3;
+    TDebris Debris = TDebris::kExplosion3;
     int DebrisDelay = 0;
     int DebrisCount = 8;
-    TRing Ring = TRing::Ring4;
+    TRing Ring = TRing::kRing4;
     const SoundPtr* Sound = &Explosion1Sound;  // the global, read when the enemy dies
     float Rate = 1.2f;                         // small enemies sound higher
     float Volume = 0.4f;                       // loudest within the first 200 px of the ship
@@ -35,13 +36,15 @@ struct TEnemyOutro {
 };
 
 // The death of the small flying enemies, and of the bigger ones with a deeper bang and a wider ring.
-inline constexpr TEnemyOutro SmallEnemyOutro{};
-inline constexpr TEnemyOutro LargeEnemyOutro{TDebris::Explosion, 15, 8, TRing::Ring16, &Explosion1Sound, 0.8f};
+inline constexpr TEnemyOutro kSmallEnemyOutro{};
+inline constexpr TEnemyOutro kLargeEnemyOutro{TDebris::kExplosion, 15, 8, TRing::kRing16, &Explosion1Sound, 0.8f};
+// The death of the middle-sized enemies: the second debris, the eight-ring, the plain bang.
+inline constexpr TEnemyOutro kMediumEnemyOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f};
 
 class TEnemy : public TQuellarSprite {
 public:
     // The kind's death effects.
-    virtual const TEnemyOutro& Death() const { return SmallEnemyOutro; }
+    virtual const TEnemyOutro& Death() const { return kSmallEnemyOutro; }
     // The death effects, once per life: a second call (a hit and a self-destruction in one
     // update, a partner's fall) does nothing.
     int Outro() override;
@@ -78,5 +81,8 @@ int RndInt(double a, double b);
 // delay); Arrived gives it its extras once it stands at the gate (direction, parts).
 void RegisterEnemy(TEnemyKind kind, std::function<TQuellarSpritePtr()> create,
                    std::function<void(TQuellarSprite&, int, int)> arrived = {});
-// Fills EnemySpawners for every enemy kind built so far; called once by the start-up.
-int RegisterEnemies();
+
+// The foot that a ground gun (the cannon, the rocket launcher) stands on, at the back of the layer
+// (the current one when null): an attacker that cannot be hurt or targeted, seen on the radar,
+// growing in with its gun from nothing. The caller places it.
+std::shared_ptr<TStargatePart> NewGroundFoot(mTLayer* layer = nullptr);

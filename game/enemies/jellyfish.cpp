@@ -2,9 +2,8 @@
 #include "game/enemies/jellyfish.h"
 
 #include "framework/scene/engine.h"
-#include "game/enemies/mushroom.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 std::shared_ptr<TJellyfish> TJellyfish::Setup(int x, int y, int delay, float size) {
@@ -44,8 +43,8 @@ int TJellyfish::Update() {
     Animation(0, LastFrame(), 1, 2);
     if (ArrivalSize > 0) return 0;
     Move();
-    if (!PlayerShip) return 0;
-    const float ship = PlayerShip->RealX(), own = RealX();
+    if (!ShipView) return 0;
+    const float ship = ShipView->RealX(), own = RealX();
     if (ship > own) {
         if (OffsetX < kHuntSpeed) OffsetX += kHuntStep;
     } else if (ship < own) {
@@ -55,7 +54,7 @@ int TJellyfish::Update() {
 }
 
 const TEnemyOutro& TJellyfish::Death() const {
-    return ScaleX > kLargeSize ? MediumEnemyOutro : SmallEnemyOutro;
+    return ScaleX > kLargeSize ? kMediumEnemyOutro : kSmallEnemyOutro;
 }
 
 void RegisterJellyfish() {

@@ -3,11 +3,11 @@
 
 #include "framework/scene/engine.h"
 #include "framework/scene/particles.h"
-#include "game/enemies/mushroom.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
+#include "platform/graphics.h"
 
-const TEnemyOutro& TLaserwallEmitter::Death() const { return MediumEnemyOutro; }
+const TEnemyOutro& TLaserwallEmitter::Death() const { return kMediumEnemyOutro; }
 
 int TLaserwallEmitter::Remove() {
     if (Tattoo != 0) return TEnemy::Remove();
@@ -46,7 +46,7 @@ std::shared_ptr<TQuellarSprite> Glow(float x, float y) {
     glow->AddLast();
     glow->SpriteImage = ParticleImage;
     glow->SetPosition(x, y);
-    glow->Blend = 4;
+    glow->Blend = platform::LightBlend;
     glow->Red = glow->Green = 224;
     glow->ScaleX = 0.25f;
     glow->ScaleY = 0.125f;
@@ -66,7 +66,7 @@ std::shared_ptr<TLaserwall> TLaserwall::Setup(int x, int y, int delay, int heigh
     beam->SetCollisionName("Attacker");
     beam->SpriteImage = GameSpriteImage("lwm");
     beam->SetPosition(fx, fy);
-    beam->Blend = 4;
+    beam->Blend = platform::LightBlend;
     beam->OffsetAlpha = -0.05f;
     beam->VisibleOnRadar = 1;
     beam->Invincible = 1;
@@ -120,9 +120,9 @@ std::shared_ptr<TLaserwall> TLaserwall::Setup(int x, int y, int delay, int heigh
 }
 
 int TLaserwall::Close() {
-    if (!PlayerShip) return 0;
-    if (Offset > 0) return x < PlayerShip->x ? 1 : 0;
-    return x > PlayerShip->x ? 1 : 0;
+    if (!ShipView) return 0;
+    if (Offset > 0) return x < ShipView->x ? 1 : 0;
+    return x > ShipView->x ? 1 : 0;
 }
 
 int TLaserwall::Always() {

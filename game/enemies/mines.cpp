@@ -5,30 +5,22 @@
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/shield.h"
-#include "game/enemies/spark.h"
-#include "game/play/playership.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
+#include "game/world/spark.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 namespace {
 
 // A soft glow partner that sits on its owner and pulses with the owner's OffsetAlpha; it goes
 // down with the owner.
 void MakeGlow(TQuellarSprite& owner, float arrivalSize, float scale, byte red, byte green, byte blue) {
-    owner.SetPartner(1);
-    auto glow = New<TQuellarSprite>();
-    glow->AddLast();
-    glow->SpriteImage = ParticleImage;
+    auto glow = NewGlow(scale, red, green, blue);
     glow->ArrivalSize = arrivalSize;
-    glow->ScaleX = glow->ScaleY = scale;
-    glow->Blend = 4;
-    glow->Red = red;
-    glow->Green = green;
-    glow->Blue = blue;
-    glow->AllowDestructionByPartners = 1;
     glow->SetPosition(0, 0, &owner);
-    owner.Partnerlist.AddLast(glow);
-    owner.Partner[0] = glow;
+    AttachGlow(owner, glow);
 }
 
 // One step of the glow: placed on its owner, its alpha pulsing between 0.2 and top.
@@ -37,21 +29,14 @@ void PulseGlow(TQuellarSprite& owner, float top, bool arriving) {
     if (!glow || glow->Enabled == 0) return;
     if (arriving) glow->Arrive();
     glow->SetPosition(0, 0, &owner);
-    glow->Alpha += owner.OffsetAlpha;
-    if (glow->Alpha >= top) {
-        glow->Alpha = top;
-        owner.OffsetAlpha = -owner.OffsetAlpha;
-    } else if (glow->Alpha <= 0.2f) {
-        glow->Alpha = 0.2f;
-        owner.OffsetAlpha = -owner.OffsetAlpha;
-    }
+    Flicker(*glow, owner.OffsetAlpha, 0.2f, top);
 }
 
 // The pyramids drift after the ship: across up to the top speed, up and down by a pixel per
 // update while they keep their sway off the ceiling and the ground.
 void FollowShip(TQuellarSprite& pyramid, float topSpeed) {
-    if (!PlayerShip) return;
-    const float shipX = PlayerShip->RealX(), ownX = pyramid.RealX();
+    if (!ShipView) return;
+    const float shipX = ShipView->RealX(), ownX = pyramid.RealX();
     if (shipX > ownX) {
         if (pyramid.OffsetX < topSpeed) pyramid.OffsetX += 0.1f;
     } else if (shipX < ownX) {
@@ -60,15 +45,16 @@ void FollowShip(TQuellarSprite& pyramid, float topSpeed) {
 }
 
 void FollowShipVertically(TQuellarSprite& pyramid) {
-    if (!PlayerShip) return;
-    if (pyramid.RealY() < 557 - pyramid.SineRadius && PlayerShip->RealY() > pyramid.RealY()) pyramid.y += 1;
-    if (pyramid.RealY() > 107 + pyramid.SineRadius && PlayerShip->RealY() < pyramid.RealY()) pyramid.y -= 1;
+    if (!ShipView) return;
+    if (pyramid.RealY() < 557 - pyramid.SineRadius && ShipView->RealY() > pyramid.RealY()) pyramid.y += 1;
+    if (pyramid.RealY() > 107 + pyramid.SineRadius && ShipView->RealY() < pyramid.RealY()) pyramid.y -= 1;
 }
 
-constexpr TEnemyOutro PooperOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f};
-constexpr TEnemyOutro PoopOutro{TDebris::None, 0, 0, TRing::None, &Explosion1Sound, 0.8f};
-constexpr TEnemyOutro PyramidOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.2f};
-constexpr TEnemyOutro MiniPyramidOutro{TDebris::Explosion3, 0, 8, TRing::Ring4, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
+constexpr TEnemyOutro kPooperOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f};
+constexpr TEnemyOutro kPoopOutro{TDebris::kNone, 0, 0, TRing::kNone, &Explosion1Sound, 0.8f};
+constexpr TEnemyOutro kPyramidOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.2f};
+constexpr TEnemyOutro kMiniPyramidOutro{
+    TDebris::kExplosion3, 0, 8, TRing::kRing4, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
 
 }  // namespace
 
@@ -79,8 +65,8 @@ int TMine::Update() {
     Arrive();
     if (Activated == 0) {
         Animation(12, 13, 1, 20);  // a slow blink
-        if (PlayerShip && PlayerShip->x > x - kArmingRange && PlayerShip->x < x + kArmingRange &&
-            PlayerShip->y > y - kArmingRange && PlayerShip->y < y + kArmingRange) {
+        if (ShipView && ShipView->x > x - kArmingRange && ShipView->x < x + kArmingRange &&
+            ShipView->y > y - kArmingRange && ShipView->y < y + kArmingRange) {
             Activated = 1;
             PlayAt(MineSound, 1.0f, 1.0f);
         }
@@ -126,7 +112,7 @@ std::shared_ptr<TMineExplosionShrapnel> TMineExplosionShrapnel::Setup(int angle,
     piece->Stamina = 25;
     piece->Points = 1;
     piece->VisibleOnRadar = 1;
-    piece->Blend = 4;
+    piece->Blend = platform::LightBlend;
     piece->Alpha = 2.0f;
     piece->ScaleX = piece->ScaleY = 0.4f;
     piece->Rotation = float(angle);
@@ -136,17 +122,13 @@ std::shared_ptr<TMineExplosionShrapnel> TMineExplosionShrapnel::Setup(int angle,
 
 int TMineExplosionShrapnel::Update() {
     Move();
-    if (Alpha > 0) {
-        Alpha -= kFade;
-        return 0;
-    }
-    Remove();
+    FadeAway(kFade);
     return 0;
 }
 
 // ---- Pooper and its bomb -------------------------------------------------------------------------
 
-const TEnemyOutro& TPooper::Death() const { return PooperOutro; }
+const TEnemyOutro& TPooper::Death() const { return kPooperOutro; }
 
 int TPooper::Update() {
     Arrive();
@@ -168,7 +150,7 @@ int TPooper::Stargate() {
     return 0;
 }
 
-const TEnemyOutro& TPoop::Death() const { return PoopOutro; }
+const TEnemyOutro& TPoop::Death() const { return kPoopOutro; }
 
 std::shared_ptr<TPoop> TPoop::Setup(TQuellarSprite* dropper) {
     if (!dropper) return nullptr;
@@ -180,7 +162,7 @@ std::shared_ptr<TPoop> TPoop::Setup(TQuellarSprite* dropper) {
     bomb->Stamina = 6;
     bomb->Points = 1;
     bomb->VisibleOnRadar = 1;
-    bomb->Blend = 4;
+    bomb->Blend = platform::LightBlend;
     bomb->Rotation = 90;
     return bomb;
 }
@@ -200,7 +182,7 @@ int TPoop::Update() {
 
 // ---- Pyramid and the small pyramids --------------------------------------------------------------
 
-const TEnemyOutro& TPyramid::Death() const { return PyramidOutro; }
+const TEnemyOutro& TPyramid::Death() const { return kPyramidOutro; }
 
 void TPyramid::AfterExplosion() { TMiniPyramid::Setup(this); }
 
@@ -221,7 +203,7 @@ int TPyramid::Stargate() {
     return 0;
 }
 
-const TEnemyOutro& TMiniPyramid::Death() const { return MiniPyramidOutro; }
+const TEnemyOutro& TMiniPyramid::Death() const { return kMiniPyramidOutro; }
 
 int TMiniPyramid::Setup(TQuellarSprite* pyramid) {
     if (!pyramid) return 0;

@@ -4,11 +4,11 @@
 #include "framework/scene/engine.h"
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "game/enemies/jellyfish.h"
-#include "game/enemies/laserwall.h"
-#include "game/play/playership.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 float KeepAngle(float degrees) {
     if (degrees > 359) degrees -= 360;
@@ -38,7 +38,7 @@ int TFlyingMushroom::Update() {
     Arrive();
     Animation(0, 19, 1, 2);
     Move();
-    Photon(PlayerShip.get(), 100, 500, 5);
+    Photon(ShipView.get(), 100, 500, 5);
     Rotation += RotationOffset;
     if (Rotation > kRockLimit || Rotation < -kRockLimit) RotationOffset = -RotationOffset;
     OffsetX = Direction + float(4 * SinDeg(Rotation));
@@ -79,16 +79,7 @@ std::shared_ptr<TFlyingMushroomRocket> TFlyingMushroomRocket::Setup(mTLayerSprit
     }
     rocket->Direction = TakeSpawnDirectionSign();
 
-    rocket->SetPartner(1);
-    auto flame = New<TQuellarSprite>();
-    flame->AddLast();
-    flame->SpriteImage = ParticleImage;
-    flame->ScaleX = flame->ScaleY = 0.2f;
-    flame->Blend = 4;
-    flame->Red = flame->Green = 128;
-    flame->AllowDestructionByPartners = 1;
-    rocket->Partnerlist.AddLast(flame);
-    rocket->Partner[0] = flame;
+    AttachGlow(*rocket, NewGlow(0.2f, 128, 128, 255));
     return rocket;
 }
 
@@ -106,40 +97,21 @@ int TFlyingMushroomRocket::Update() {
     if (ShipWithin(640)) Smoke();
     if (auto flame = Flame()) {
         flame->SetPosition(float(-CosDeg(Rotation) * 10), float(-SinDeg(Rotation) * 10), this);
-        flame->Alpha += OffsetAlpha;
-        if (flame->Alpha >= kFlameHigh) {
-            flame->Alpha = kFlameHigh;
-            OffsetAlpha = -OffsetAlpha;
-        } else if (flame->Alpha <= kFlameLow) {
-            flame->Alpha = kFlameLow;
-            OffsetAlpha = -OffsetAlpha;
-        }
+        Flicker(*flame, OffsetAlpha, kFlameLow, kFlameHigh);
     }
     return 0;
 }
 
 int TFlyingMushroomRocket::Smoke() {
     for (int i = 0; i < 6; ++i) {
-        if (!CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) continue;
-        auto puff = New<mTParticle>();
-        puff->AddLast();
-        if (puff->Layer.expired()) return 0;  // no layer to show it in: it would never run down
-        puff->SpriteImage = ParticleImage;
-        puff->Blend = 4;
-        puff->Red = puff->Green = puff->Blue = 128;
-        puff->ScaleX = puff->ScaleY = float(platform::Rnd(0.005, 0.025));
+        auto puff = NewSmokePuff(0, 359);
+        if (!puff) continue;
         puff->SetPosition(0, 0, this);
         puff->x -= float(CosDeg(Rotation) * 12);
         puff->y -= float(SinDeg(Rotation) * 12);
         puff->PreviousX = puff->x;
         puff->PreviousY = puff->y;
-        const double d = RndInt(0, 359);
-        puff->OffsetX = float(CosDeg(d) * 0.9) + OffsetX;
-        puff->OffsetY = float(SinDeg(d) * 0.9);
-        puff->MuluX = puff->MuluY = 0.9f;
-        puff->OffsetAlpha = -0.02f;
-        puff->ParticleCount = 1;
-        CurrentEngine->ParticleCounter += 1;
+        puff->OffsetX += OffsetX;  // it drifts along with the rocket
     }
     return 0;
 }
@@ -229,6 +201,4 @@ void RegisterMushrooms() {
             hoops.RotationOffset = float(sign);
             hoops.OffsetX = float(4 * sign);
         });
-    RegisterJellyfish();
-    RegisterLaserwall();
 }

@@ -12,10 +12,8 @@
 #pragma once
 #include "game/enemies/enemy.h"
 
-// The death of the middle-sized enemies: the second debris, the eight-ring, the plain bang.
-inline constexpr TEnemyOutro MediumEnemyOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
 // The death of a hoops' piece: as the middle-sized, at a higher pitch.
-inline constexpr TEnemyOutro HoopPieceOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.2f};
+inline constexpr TEnemyOutro kHoopPieceOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.2f};
 
 class TFlyingMushroom : public TEnemy {
 public:
@@ -24,7 +22,7 @@ public:
     float RotationOffset = 0;  // rocking speed in degrees per update (the sign gives the way)
     float Direction = 0;       // base horizontal speed in pixels per update
 
-    const TEnemyOutro& Death() const override { return MediumEnemyOutro; }
+    const TEnemyOutro& Death() const override { return kMediumEnemyOutro; }
     // Three rockets, then the common death.
     int Outro() override;
     int Update() override;
@@ -39,7 +37,7 @@ public:
     int Radius = 0;     // radius its circle grows to
     int Speed = 0;      // degrees per update around its circle; a quarter of it is the drift speed
 
-    const TEnemyOutro& Death() const override { return MediumEnemyOutro; }
+    const TEnemyOutro& Death() const override { return kMediumEnemyOutro; }
     int Update() override;
     // A rocket at (offsetX, 0) from the owner's visible position, circling at speed degrees per
     // update, with its flame; counted toward the level. Null without an owner.
@@ -56,7 +54,7 @@ public:
     float RotationOffset = 0;  // spin in degrees per update
     float Direction = 0;       // carried; the hoops drifts by OffsetX
 
-    const TEnemyOutro& Death() const override { return MediumEnemyOutro; }
+    const TEnemyOutro& Death() const override { return kMediumEnemyOutro; }
     // Three pieces, then the common death.
     int Outro() override;
     int Update() override;
@@ -70,7 +68,7 @@ public:
     int FRate = 0;             // animation delay: 0 or 1
     float RotationOffset = 0;  // spin in degrees per update
 
-    const TEnemyOutro& Death() const override { return HoopPieceOutro; }
+    const TEnemyOutro& Death() const override { return kHoopPieceOutro; }
     int Update() override;
     // A piece at (x, y) orbiting on a random ellipse, drifting the way the current direction sign
     // gives (the sign is left as it is); counted toward the level.
@@ -80,6 +78,5 @@ public:
 // An angle brought back into 0..360 after a step (above 359 it loses 360, below 0 it gains 360).
 float KeepAngle(float degrees);
 
-// Registers the flying mushroom and the hoops with the spawners, and the level's jellyfish and
-// laser walls with the level table.
+// Registers the flying mushroom and the hoops with the spawners.
 void RegisterMushrooms();

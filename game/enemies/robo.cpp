@@ -2,10 +2,10 @@
 #include "game/enemies/robo.h"
 
 #include "framework/settings.h"
-#include "game/enemies/photon.h"
-#include "game/enemies/spark.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/photon.h"
+#include "game/world/spark.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 // Each phase hands over to the next in the same update: the blocks run in order, each testing
@@ -69,7 +69,7 @@ void TRobo::FireStep() {
         const int ox = RndInt(-48, 48);
         const int oy = RndInt(-48, 48);
         const int speed = RndInt(5, 10);
-        TPhoton::Setup(this, PlayerShip.get(), ox, oy, speed);
+        TPhoton::Setup(this, ShipView.get(), ox, oy, speed);
         if (FxLevel >= 2) TSpark::Setup(this, ox, oy, 0, 0, 0.5f, nullptr, 255, 255, 255);
     }
     // Bursts of shots with random gaps.

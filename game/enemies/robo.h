@@ -23,7 +23,7 @@ public:
     int SpinCounter = 0;  // fire steps of the current spin
     int Direction = 0;    // walking speed in pixels per update
 
-    const TEnemyOutro& Death() const override { return LargeEnemyOutro; }
+    const TEnemyOutro& Death() const override { return kLargeEnemyOutro; }
     int Update() override;
     static int Stargate();
 

@@ -7,22 +7,22 @@
 #include "framework/scene/playfield.h"
 #include "framework/settings.h"
 #include "game/enemies/tracker.h"
-#include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr TEnemyOutro kRocketOutro{TDebris::Explosion3, 0, 8, TRing::Ring4, &Explosion1Sound, 1.2f, 0.4f, 1};
-constexpr TEnemyOutro kContainerOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2};
-constexpr TEnemyOutro kCubeOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f, 0.4f, 1};
+constexpr TEnemyOutro kRocketOutro{TDebris::kExplosion3, 0, 8, TRing::kRing4, &Explosion1Sound, 1.2f, 0.4f, 1};
+constexpr TEnemyOutro kContainerOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2};
+constexpr TEnemyOutro kCubeOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f, 0.4f, 1};
 
 // The playfield the actors play on.
 mTPlayfield* View() {
-    if (GamePlayfield) return GamePlayfield.get();
+    if (PlayfieldView) return PlayfieldView.get();
     return CurrentEngine ? CurrentEngine->PlayfieldPointer.get() : nullptr;
 }
 
@@ -42,11 +42,9 @@ const TEnemyOutro& THomingRocket::Death() const { return kRocketOutro; }
 
 void THomingRocket::MakeFlame() {
     if (FxLevel < 2) return;
-    SetPartner(1);
     auto flame = TTracker::NewFlame();
     flame->Enabled = 0;
-    Partnerlist.AddLast(flame);
-    Partner[0] = flame;
+    AttachGlow(*this, flame);
 }
 
 double THomingRocket::Aim() {
@@ -91,14 +89,7 @@ void THomingRocket::UpdateFlame() {
     auto flame = PartnerAt(0);
     if (!flame || flame->Enabled == 0) return;
     flame->SetPosition(float(-CosDeg(Rotation) * kFlameDistance), float(-SinDeg(Rotation) * kFlameDistance), this);
-    flame->Alpha += OffsetAlpha;
-    if (flame->Alpha >= 0.8f) {
-        flame->Alpha = 0.8f;
-        OffsetAlpha = -OffsetAlpha;
-    } else if (flame->Alpha <= 0.2f) {
-        flame->Alpha = 0.2f;
-        OffsetAlpha = -OffsetAlpha;
-    }
+    Flicker(*flame, OffsetAlpha, 0.2f, 0.8f);
 }
 
 int THomingRocket::Update() {
@@ -135,14 +126,14 @@ int THomingRocket::Update() {
 }
 
 int THomingRocket::OnCollision(mTLayerSprite* other) {
-    if (!other || !PlayerShip) return 0;
-    const auto& shield = PlayerShip->Shield;
+    if (!other || !ShipView) return 0;
+    const auto& shield = ShipView->Shield;
     const bool shieldOn = shield && shield->Enabled != 0;
     if (shieldOn && other == shield.get()) {
         shield->Stamina = 0;
         Stamina = 0;
-    } else if (!shieldOn && PlayerShip->Enabled != 0 && other == PlayerShip.get()) {
-        PlayerShip->Stamina = 0;
+    } else if (!shieldOn && ShipView->Enabled != 0 && other == ShipView.get()) {
+        ShipView->Stamina = 0;
         Stamina = 0;
     }
     return 0;
@@ -346,7 +337,7 @@ void RegisterRockets() {
                 const int speed = RndInt(4, 8);
                 const int turnSpeed = RndInt(4, 8);
                 container.Rockets.emplace_back(
-                    TContainerRocket::Setup(i, speed, turnSpeed, PlayerShip, 10, "Attacker"));
+                    TContainerRocket::Setup(i, speed, turnSpeed, ShipView, 10, "Attacker"));
             }
             container.UpdateRocketPositions();
         });

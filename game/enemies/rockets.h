@@ -8,7 +8,7 @@
 // container's list for good. Destroying the container takes its riders with it.
 //
 // THomingRocket is the flight every homing rocket shares (the container's and the rocket
-// launcher's, game/enemies/launcher.h): smoke on screen, straight flight, homing by the mapped
+// launcher's, game/enemies/rocket_launcher.h): smoke on screen, straight flight, homing by the mapped
 // angle comparison, the flame behind it, the ground and its lifetime, and its contact rule.
 // Depends on: the common enemy life (game/enemies/enemy.h), the ship and its shield.
 #pragma once

@@ -2,9 +2,8 @@
 #include "game/enemies/saucers.h"
 
 #include "game/enemies/shield.h"
-#include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 #include <algorithm>
 
@@ -14,7 +13,7 @@ int TSaucer::Update() {
     Arrive();
     Animation(0, 23, 1, 2);
     if (ArrivalSize > 0) return 0;
-    Photon(PlayerShip.get(), 100, 500, 5);
+    Photon(ShipView.get(), 100, 500, 5);
     x += float(Direction);
     return 0;
 }
@@ -33,8 +32,8 @@ int TSawcer::Update() {
     Animation(0, 23, 1, 2);
     if (ArrivalSize > 0) return 0;
     if (Attacking()) {
-        if (PlayerShip) {
-            const double a = ATan2Deg(double(PlayerShip->y) - y, double(PlayerShip->x) - x);
+        if (ShipView) {
+            const double a = ATan2Deg(double(ShipView->y) - y, double(ShipView->x) - x);
             OffsetX += float(CosDeg(a));
             OffsetY += float(SinDeg(a));
         }
@@ -47,7 +46,7 @@ int TSawcer::Update() {
     // Braked near the top and above the ground.
     const float height = RealY();
     if (height < 40) OffsetY *= 0.9f;
-    if (GamePlayfield && height > float(GamePlayfield->Height - 135 - 32)) OffsetY *= 0.9f;
+    if (PlayfieldView && height > float(PlayfieldView->Height - 135 - 32)) OffsetY *= 0.9f;
     if (AttackTimer > 0)
         AttackTimer -= 1;
     else

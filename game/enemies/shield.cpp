@@ -2,8 +2,9 @@
 #include "game/enemies/shield.h"
 
 #include "framework/scene/engine.h"
-#include "game/startup/resources.h"
 #include "game/world/globals.h"
+#include "game/world/resources.h"
+#include "platform/graphics.h"
 
 int TAttackerShield::Setup(TQuellarSprite* attacker, float scale) {
     if (!attacker) return 0;
@@ -19,7 +20,7 @@ int TAttackerShield::Setup(TQuellarSprite* attacker, float scale) {
     bubble->AddLast();
     bubble->SpriteImage = GameSpriteImage("shl");
     bubble->Alpha = 0;
-    bubble->Blend = 4;
+    bubble->Blend = platform::LightBlend;
     if (scale != 0) {
         bubble->ScaleX = bubble->ScaleY = scale;
     } else {

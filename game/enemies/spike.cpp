@@ -4,8 +4,10 @@
 #include "framework/scene/engine.h"
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 TSpike::TSpike() : Speed(RndInt(8, 11)) {}
 
@@ -39,27 +41,11 @@ int TSpike::Update() {
 
 int TSpike::Smoke() {
     for (int i = -9; i <= 9; i += 3) {
-        if (!CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) continue;
-        auto puff = New<mTParticle>();
-        puff->AddLast();
-        if (puff->Layer.expired()) return 0;  // no layer to show it in: it would never run down
-        puff->SpriteImage = ParticleImage;
-        puff->Blend = 4;
-        puff->Red = puff->Green = puff->Blue = 128;
-        puff->Sine = Sine;
-        puff->Cosine = Cosine;
-        puff->SineRadius = SineRadius;
-        puff->CosineRadius = CosineRadius;
+        auto puff = NewSmokePuff(180, 359);  // upward
+        if (!puff) continue;
+        TakeSway(*puff, *this);
         puff->SetPosition(x + float(i), y + 11);
-        puff->ScaleX = puff->ScaleY = float(platform::Rnd(0.005, 0.025));
         ClipOffDashboard(*puff);
-        const double d = RndInt(180, 359);  // upward
-        puff->OffsetX = float(CosDeg(d) * 0.9);
-        puff->OffsetY = float(SinDeg(d) * 0.9);
-        puff->MuluX = puff->MuluY = 0.9f;
-        puff->OffsetAlpha = -0.02f;
-        puff->ParticleCount = 1;
-        CurrentEngine->ParticleCounter += 1;
     }
     return 0;
 }

@@ -4,9 +4,11 @@
 #include "framework/scene/engine.h"
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "game/play/playership.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 
@@ -33,7 +35,7 @@ std::shared_ptr<TTankBullit> TTankBullit::Setup(int angle, float x, float y, int
     bullet->SetCollisionName("Attacker");
     bullet->SetPosition(x, y);
     bullet->SpriteImage = GameSpriteImage("las");
-    bullet->Blend = 4;
+    bullet->Blend = platform::LightBlend;
     bullet->Alpha = 8.0f;
     bullet->VisibleOnRadar = 1;
     bullet->Stamina = 8;
@@ -59,11 +61,7 @@ std::shared_ptr<TTankBullit> TTankBullit::Fire(float x, float y, int angle, int 
 
 int TTankBullit::Update() {
     Move();
-    if (Alpha > 0) {
-        Alpha -= kFade;
-        return 0;
-    }
-    Remove();
+    FadeAway(kFade);
     return 0;
 }
 
@@ -89,7 +87,7 @@ std::shared_ptr<TTankSpark> TTankSpark::Spark(TQuellarSprite* gun) {
     auto spark = New<TTankSpark>();
     spark->AddLast();
     spark->SpriteImage = GameSpriteImage("spa");
-    spark->Blend = 4;
+    spark->Blend = platform::LightBlend;
     spark->SetPartner(1);
     spark->Partner[0] = gun->SelfActor();
     spark->Alpha = 0.75f;
@@ -108,12 +106,7 @@ int TTankSpark::Update() {
         x = PreviousX = gun->x + float(dx);
         y = PreviousY = gun->y + float(dy);
     }
-    if (Alpha > 0) {
-        Alpha -= AlphaOffset;
-        return 0;
-    }
-    if (!Partner.empty()) Partner[0].Reset();
-    Remove();
+    FadeAway(AlphaOffset);
     return 0;
 }
 
@@ -140,7 +133,7 @@ TTank::TTank()
       Speed(float(platform::Rnd(4, 6))) {}
 
 const TEnemyOutro& TTank::Death() const {
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f};
     return kDeath;
 }
 
@@ -172,8 +165,8 @@ int TTank::Update() {
     auto gun = Gun();
     Arrive();
     if (gun) gun->Arrive();
-    if (!PlayerShip) return 0;
-    TPlayerShip& ship = *PlayerShip;
+    if (!ShipView) return 0;
+    TShipView& ship = *ShipView;
 
     // Toward the ship, give or take its own inaccuracy; the wheels turn the way it drives.
     if (x < ship.x + float(Inaccuracy)) {
@@ -207,27 +200,11 @@ int TTank::Update() {
 }
 
 int TTank::Smoke(int atX, int atY) {
-    if (!CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) return 0;
-    auto dust = New<mTParticle>();
-    dust->AddLast();
-    if (dust->Layer.expired()) return 0;  // no layer to show it in: it would never run down
-    dust->SpriteImage = ParticleImage;
-    dust->Blend = 4;
-    dust->Sine = Sine;
-    dust->Cosine = Cosine;
-    dust->SineRadius = SineRadius;
-    dust->CosineRadius = CosineRadius;
+    auto dust = NewSmokePuff(180, 359);  // upward
+    if (!dust) return 0;
+    TakeSway(*dust, *this);
     dust->SetPosition(float(atX), float(atY));
-    dust->ScaleX = dust->ScaleY = float(platform::Rnd(0.005, 0.025));
-    dust->Red = dust->Green = dust->Blue = 128;
-    const double d = RndInt(180, 359);  // upward
-    dust->OffsetX = float(CosDeg(d) * 0.9);
-    dust->OffsetY = float(SinDeg(d) * 0.9);
-    dust->MuluX = dust->MuluY = 0.9f;
-    dust->OffsetAlpha = -0.02f;
     dust->Enabled = RndInt(1, 15);
-    dust->ParticleCount = 1;
-    CurrentEngine->ParticleCounter += 1;
     return 0;
 }
 

@@ -5,9 +5,10 @@
 #include "framework/scene/engine.h"
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -32,25 +33,14 @@ float TTracker::Heading(const mTLayerSprite& target) {
     return float(ATan2Deg(target.y - y, dx));
 }
 
-TQuellarSpritePtr TTracker::NewFlame() {
-    auto flame = New<TQuellarSprite>();
-    flame->AddLast();
-    flame->SpriteImage = ParticleImage;
-    flame->ScaleX = flame->ScaleY = 0.1f;
-    flame->Blend = 4;
-    flame->Red = 0;
-    flame->Green = 160;
-    flame->Blue = 255;
-    flame->AllowDestructionByPartners = 1;
-    return flame;
-}
+TQuellarSpritePtr TTracker::NewFlame() { return NewGlow(0.1f, 0, 160, 255); }
 
 std::shared_ptr<TTracker> TTracker::Setup(TQuellarSprite* target) {
     if (!target) return nullptr;
     auto tracker = New<TTracker>();
     tracker->AddLast();
     if (CurrentEngine) CurrentEngine->Collisionlist.AddLast(tracker);
-    tracker->SetPosition(0, 8, PlayerShip.get());
+    tracker->SetPosition(0, 8, ShipView.get());
     tracker->SpriteImage = PickupRocketImage;
     tracker->OffsetAlpha = -0.05f;  // the flame's alpha step
     tracker->VisibleOnRadar = 1;
@@ -65,9 +55,7 @@ std::shared_ptr<TTracker> TTracker::Setup(TQuellarSprite* target) {
     if (FxLevel >= 2) {
         auto flame = NewFlame();
         flame->SetPosition(tracker->x, tracker->y);
-        tracker->SetPartner(1);
-        tracker->Partner[0] = flame;
-        tracker->Partnerlist.AddLast(flame);
+        AttachGlow(*tracker, flame);
     }
     PlaySfx(PooghrrSound, 1.0f, 0, 0, 1.0f);
     return tracker;
@@ -97,7 +85,7 @@ int TTracker::Update() {
     }
 
     // Smoke from behind it while it is in view.
-    const float half = GamePlayfield ? float(GamePlayfield->Width) / 2 : 576.0f;
+    const float half = PlayfieldView ? float(PlayfieldView->Width) / 2 : 576.0f;
     if (FxLevel >= 2 && x > 3000 - half && x < 3000 + half && Speed > 2) {
         for (int behind : {10, 14})
             SpawnSparks(this, 4, 0.9f, TruncToInt(CosDeg(Rotation + 180) * behind),
@@ -108,14 +96,7 @@ int TTracker::Update() {
     if (auto flame = PartnerAt(0)) {
         if (flame->Enabled != 0) {
             flame->SetPosition(float(-CosDeg(Rotation) * 12), float(-SinDeg(Rotation) * 12), this);
-            flame->Alpha += OffsetAlpha;
-            if (flame->Alpha >= 0.8f) {
-                flame->Alpha = 0.8f;
-                OffsetAlpha = -OffsetAlpha;
-            } else if (flame->Alpha <= 0.2f) {
-                flame->Alpha = 0.2f;
-                OffsetAlpha = -OffsetAlpha;
-            }
+            Flicker(*flame, OffsetAlpha, 0.2f, 0.8f);
         }
     }
     return 0;

@@ -4,7 +4,8 @@
 #include "framework/files/scenefiles.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
-#include "game/startup/gameengine.h"
+#include "game/world/globals.h"
+#include "game/world/scrolling.h"
 
 #include <initializer_list>
 
@@ -23,10 +24,10 @@ int Build(int x, int y, std::initializer_list<TPiece> pieces) {
     }
     const int X = TruncToInt(double(x) + ox);
     const int Y = TruncToInt(double(y) + oy);
-    const auto ground = SceneLayer(10);
+    const auto ground = SceneLayer(kGroundLayer);
     int offset = 0;
     for (TPiece piece : pieces) {
-        if (piece == TPiece::Block) {
+        if (piece == TPiece::kBlock) {
             auto block = New<TWall>();
             block->AddLast(ground.get());
             block->SetCollisionName("Attacker");  // also puts it into the collision list
@@ -49,13 +50,16 @@ int Build(int x, int y, std::initializer_list<TPiece> pieces) {
 }  // namespace
 
 int TWall::Setup1(int x, int y) {
-    return Build(x, y, {TPiece::Socket, TPiece::Block, TPiece::Block, TPiece::Block, TPiece::Block, TPiece::Block});
+    return Build(x, y,
+                 {TPiece::kSocket, TPiece::kBlock, TPiece::kBlock, TPiece::kBlock, TPiece::kBlock, TPiece::kBlock});
 }
 
 int TWall::Setup2(int x, int y) {
-    return Build(x, y, {TPiece::Socket, TPiece::Block, TPiece::Socket, TPiece::Block, TPiece::Block, TPiece::Block});
+    return Build(x, y,
+                 {TPiece::kSocket, TPiece::kBlock, TPiece::kSocket, TPiece::kBlock, TPiece::kBlock, TPiece::kBlock});
 }
 
 int TWall::Setup3(int x, int y) {
-    return Build(x, y, {TPiece::Socket, TPiece::Block, TPiece::Socket, TPiece::Block, TPiece::Socket, TPiece::Block});
+    return Build(x, y,
+                 {TPiece::kSocket, TPiece::kBlock, TPiece::kSocket, TPiece::kBlock, TPiece::kSocket, TPiece::kBlock});
 }

@@ -17,7 +17,7 @@ inline mTSpriteImagePtr WallSocketImage;  // never loaded
 class TWall : public TQuellarSprite {
 public:
     // A sprite of a layout: its kind and its y offset from the foot (negative is higher).
-    enum class TPiece { Socket, Block };
+    enum class TPiece { kSocket, kBlock };
     // The y offset of the next piece above one of this kind.
     static constexpr int kAboveSocket = 129;
     static constexpr int kAboveBlock = 120;

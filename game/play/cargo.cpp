@@ -8,11 +8,13 @@
 #include "framework/scene/layer.h"
 #include "framework/settings.h"
 #include "game/play/playership.h"
-#include "game/startup/gameengine.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/scrolling.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 
@@ -25,7 +27,7 @@ struct TPickupLook {
     int VoiceDelay;         // milliseconds
 };
 
-constexpr TPickupLook PickupLooks[9] = {
+constexpr TPickupLook kPickupLooks[9] = {
     {"ic", 255, 0, 0, 100},     {"ic", 255, 0, 255, 100},  {"ic", 0, 0, 255, 100},
     {"crl", 0, 128, 0, 400},    {"crt", 64, 64, 0, 600},   {"crk", 128, 128, 0, 700},
     {"crs", 96, 96, 128, 400},  {"crv", 96, 96, 128, 400}, {"crh", 96, 96, 96, 400},
@@ -37,7 +39,7 @@ struct TAmmunition {
     int SendUpTo;
 };
 
-constexpr TAmmunition Ammunition[4] = {
+constexpr TAmmunition kAmmunition[4] = {
     {&TPlayerShip::Weapons1, 600},
     {&TPlayerShip::Weapons2, 240},
     {&TPlayerShip::Weapons3, 200},
@@ -47,7 +49,7 @@ constexpr TAmmunition Ammunition[4] = {
 // Whether a ship of the kind may be sent now, besides the schedule.
 bool MaySend(int kind, const TPlayerShip& ship) {
     if (kind >= 1 && kind <= 4) {
-        const TAmmunition& ammo = Ammunition[kind - 1];
+        const TAmmunition& ammo = kAmmunition[kind - 1];
         return ship.*ammo.Field <= ammo.SendUpTo;
     }
     if (kind == 9) return ship.Stamina <= 150;
@@ -108,7 +110,7 @@ int TCargoShip::Setup(byte kind) {
     const int g = NextStargate();
     const int x = TruncToInt(double(StargateX[std::size_t(g)]) + ox + platform::Rnd(-75, 75));
     const int y = TruncToInt(double(StargateY[std::size_t(g)]) + oy + platform::Rnd(-75, 75));
-    auto gate = mTStargate::Setup(x, y, SceneLayer(9).get());
+    auto gate = mTStargate::Setup(x, y, SceneLayer(kGatesLayer).get());
 
     auto ship = New<TCargoShip>();
     ship->AddLast();
@@ -158,7 +160,7 @@ int TCargoShip::Outro() {
         icon->Weapon = Weapon;
         CurrentEngine->SpriteCountdown += 1;
         if (Weapon >= 1 && Weapon <= 9) {
-            const TPickupLook& look = PickupLooks[Weapon - 1];
+            const TPickupLook& look = kPickupLooks[Weapon - 1];
             icon->SpriteImage = GameSpriteImage(look.Image);
             icon->AddGlow(look.Red, look.Green, look.Blue, 2.0f);
         }
@@ -177,7 +179,7 @@ int TCargoIcon::AddGlow(byte red, byte green, byte blue, float scale) {
     auto glow = New<TQuellarSprite>();
     glow->AddLast();
     glow->SpriteImage = GameSpriteImage("cig");
-    glow->Blend = 4;
+    glow->Blend = platform::LightBlend;
     glow->Alpha = 0;
     glow->Red = red;
     glow->Green = green;
@@ -195,15 +197,7 @@ int TCargoIcon::Update() {
     if (!Partner.empty()) {
         if (auto glow = PartnerAt(0)) {
             glow->SetPosition(0, 0, this);
-            glow->Alpha += OffsetAlpha;
-            if (glow->Alpha >= 1) {
-                glow->Alpha = 1;
-                OffsetAlpha = -OffsetAlpha;
-            }
-            if (glow->Alpha <= 0.5f) {
-                glow->Alpha = 0.5f;
-                OffsetAlpha = -OffsetAlpha;
-            }
+            Flicker(*glow, OffsetAlpha, 0.5f, 1);
         }
     }
     return 0;
@@ -213,7 +207,7 @@ int TCargoIcon::Collisions() {
     if (Enabled != 1 || !PlayerShip) return 0;
     for (const auto& hit : Collides()) {
         auto sprite = std::dynamic_pointer_cast<mTLayerSprite>(hit);
-        if (!sprite || sprite.get() != PlayerShip.get() || sprite->Enabled != 1 || sprite->CollisionEnabled == 0)
+        if (!sprite || sprite.get() != PlayerShip.Get() || sprite->Enabled != 1 || sprite->CollisionEnabled == 0)
             continue;
         if (TCargoEntry* entry = CargoEntry(Weapon)) {
             if (Weapon >= 4 && entry->CargoCount > 0) entry->CargoCount -= 1;
@@ -223,7 +217,7 @@ int TCargoIcon::Collisions() {
         if (Weapon >= 1 && Weapon <= 9) {
             const auto& sounds = PickupSounds[std::size_t(Weapon - 1)];
             PlaySfx(sounds[0], 1, 0, 0, 1);
-            QueueSfx(PickupLooks[Weapon - 1].VoiceDelay, sounds[1], 1, 0, 0, 1);
+            QueueSfx(kPickupLooks[Weapon - 1].VoiceDelay, sounds[1], 1, 0, 0, 1);
         }
         Remove();
         return 0;  // collected: the pick-up has left the game

@@ -1,4 +1,5 @@
-// The director: the game playfield's per-frame state machine (see gameplayfield.h for the modes).
+// The director: the game playfield's per-frame state machine over its modes
+// (game/world/director_modes.h), one function per phase group.
 //
 // The descent and the level-end flight move the world in one-pixel steps until the transporter
 // stands where it belongs. A step can jump over an exact position (a layer whose parallax is not 1,
@@ -15,14 +16,14 @@
 #include "framework/scene/layersprite.h"
 #include "framework/settings.h"
 #include "framework/system/input.h"
+#include "game/play/gameengine.h"
 #include "game/play/playership.h"
 #include "game/play/recording.h"
-#include "game/startup/gameengine.h"
-#include "game/startup/gamemain.h"
-#include "game/startup/resources.h"
+#include "game/play/weapons.h"
 #include "game/world/actor.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/resources.h"
 #include "game/world/stargates.h"
 #include "interface/widgets/simple.h"
 #include "platform/dialogs.h"
@@ -37,8 +38,6 @@
 
 namespace {
 
-constexpr int kTitleLayers[] = {0, 2};
-constexpr int kGameLayers[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 constexpr int kEscape = 27;
 
 // Where the transporter stands below the ship once the descent is over, and where it must be for
@@ -61,7 +60,10 @@ void ClearLayers(std::initializer_list<int> layers) {
     for (int n : layers)
         if (const auto layer = SceneLayer(n)) ClearSprites(0, layer.get(), 1);
 }
-void ClearGameLayers() { ClearLayers({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}); }
+void ClearGameLayers() {
+    for (int n : kGameLayers)
+        if (const auto layer = SceneLayer(n)) ClearSprites(0, layer.get(), 1);
+}
 
 // What a level loads while it runs (its bosses' and big saucers' pictures) and the scenery of the
 // level after it, made ahead on worker threads so that neither stops the game when it comes.
@@ -73,9 +75,10 @@ void MakeLevelImagesAhead(int level) {
     for (int kind = 0; kind < kEnemyKindCount; ++kind)
         if (LevelSends(level, kind))
             for (const SpriteImageFile& file : ImagesAtSpawn[std::size_t(kind)]) add(file);
-    const int next = level >= LastLevel ? FirstLevel + 1 : level + 1;
+    const int next = level >= kLastLevel ? kFirstLevel + 1 : level + 1;
     const std::vector<int> layers(std::begin(kGameLayers), std::end(kGameLayers));
-    for (const SpriteImageFile& file : SceneSpriteImageFiles(LevelSceneFolder(next), kSceneImageFolder, layers)) add(file);
+    for (const SpriteImageFile& file : SceneSpriteImageFiles(LevelSceneFolder(next), kSceneImageFolder, layers))
+        add(file);
     MakeSpriteImagesAhead(files);
 }
 
@@ -170,7 +173,7 @@ void BoosterBrightening() {
 }
 
 // The menu (or the life-lost banner) fades out while the backdrop starts to fall.
-void DescentStart(TGamePlayfield& p, int next) {
+void DescentStart(TGamePlayfield& p, TDirectorMode next) {
     p.ScrollingY(int(p.ScrollOffsetY));
     if (p.ScrollOffsetY < 64) p.ScrollOffsetY += 0.5f;
     if (p.OffsetGuiAlphaFade == 0) {
@@ -181,10 +184,10 @@ void DescentStart(TGamePlayfield& p, int next) {
 
 // Down through the world twice over: the offset of the actors' layer passes the world's lower edge
 // once a turn. A layer that does not scroll has no turns to wait for.
-void Descent(TGamePlayfield& p, int next) {
-    const auto actors = SceneLayer(ActorsLayer);
+void Descent(TGamePlayfield& p, TDirectorMode next) {
+    const auto actors = SceneLayer(kActorsLayer);
     TQuellarLayerExtension* scroll = LayerScroll(actors.get());
-    const float mulu = LayerMulu(ActorsLayer);
+    const float mulu = LayerMulu(kActorsLayer);
     for (int i = StepsOf(p.ScrollOffsetY); i > 0; --i) {
         const float before = scroll ? scroll->SpriteRealOffsetY : 0;
         ScrollWorld(0, 1);
@@ -207,7 +210,7 @@ void Descent(TGamePlayfield& p, int next) {
 }
 
 // Down until the transporter stands at its place under the ship. Timer counts the steps.
-void DescentToTransporter(TGamePlayfield& p, int next) {
+void DescentToTransporter(TGamePlayfield& p, TDirectorMode next) {
     const float mulu = MuluOf(Transporter.get());
     const int target = p.Height - 155 + kTransporterDescentOffset;
     for (int i = StepsOf(p.ScrollOffsetY); i > 0; --i) {
@@ -238,7 +241,7 @@ void Braking(TGamePlayfield& p) {
     p.OffsetOverlayAlphaFade = 0.025f;
     p.OverlayEnabled = 1;
     if (PlayerShip) PlayerShip->Intro();
-    p.Mode = 0;
+    p.Mode = TDirectorMode::kPlay;
 }
 
 // Horizontal steps of the flight until the transporter's x reaches the target; true when it did.
@@ -308,17 +311,18 @@ int TGamePlayfield::Update() {
     NukeCheck();
     if (Playtime > 0) --Playtime;
 
+    using enum TDirectorMode;
     if (CurrentEngine) {
-        const bool clipping = Mode == 0 || (Mode >= 101 && Mode <= 105) || Mode == 301;
+        const bool clipping = Mode == kPlay || (Mode >= kLevelCleared && Mode <= kLiftOff) || Mode == kAttract;
         CurrentEngine->SpriteClippingModeEnabled = clipping ? 1 : 0;
     }
 
     // Esc leaves a running game (not the title, the attract sequences or the game-over banner).
     // Where it is ignored, its release is still noticed, so that the next press counts again.
-    const bool escapable = Mode != 1 && Mode != 301 && Mode != 302 && Mode != 501 && Mode != 502 && Mode != 503;
+    const bool escapable = Mode != kTitle && Mode != kAttract && Mode != kAttractEnd && !InGameOver(Mode);
     if (!escapable) KeyDownClearHit(kEscape);
     if (escapable && KeyHitOnce(kEscape)) {
-        Mode = 0;
+        Mode = kPlay;
         GameRound = 1;
         ScrollCounter = 0;
         ScrollOffsetX = ScrollOffsetY = 0;
@@ -334,13 +338,13 @@ int TGamePlayfield::Update() {
     // The level is over once its counted enemies are down and nothing else is pending.
     if (ReadyForNextPhase(0) && Player()) {
         int& level = Player()->Level;
-        if (level >= LastLevel) {
+        if (level >= kLastLevel) {
             GameRound += 1;
             level = 0;
-            Mode = 701;
+            Mode = kCompletion;
         } else {
             if (level >= 5 && level <= 45 && level % 5 == 0) SaveProgress(*this, level + 1);
-            Mode = 101;
+            Mode = kLevelCleared;
         }
     }
 
@@ -375,18 +379,18 @@ int TGamePlayfield::OnGameStart() {
 
     // The levels are 0 to 50; a start level beyond them (a hand-made command line, a damaged
     // progress file) would play empty levels that never reach the end of the game.
-    StartLevel = std::clamp(StartLevel, FirstLevel, LastLevel);
+    StartLevel = std::clamp(StartLevel, kFirstLevel, kLastLevel);
 
     Timer = 0;
     OffsetGuiAlphaFade = -0.025f;
-    if (Mode == 1) {
+    if (Mode == TDirectorMode::kTitle) {
         if (VideoPlayer) VideoPlayer->Erase();
         if (Player() && Player()->Level != StartLevel) {
             ClearGameLayers();
             Player()->Level = StartLevel;
             LoadLevelScene(StartLevel);
         }
-        Mode = 2;
+        Mode = TDirectorMode::kDescentStart;
     } else {
         // An attract sequence is running: the director puts the start level's scene in its place.
         if (VideoPlayer) VideoPlayer->Enabled = 0;
@@ -395,7 +399,7 @@ int TGamePlayfield::OnGameStart() {
         ShowTitleLayers(1);
         ShowGameLayers(0);
         if (Player()) Player()->Level = StartLevel;
-        Mode = 401;
+        Mode = TDirectorMode::kAttractToGame;
     }
     return 0;
 }
@@ -416,71 +420,114 @@ int TGamePlayfield::ScrollingY(int n) {
     return 0;
 }
 
-// ---- The modes ----------------------------------------------------------------------------------
+// ---- The modes, one function per phase group ----------------------------------------------------
 
 int TGamePlayfield::Director() {
-    TPlayerShip* ship = PlayerShip.get();
+    using enum TDirectorMode;
+    switch (Mode) {
+        case kPlay: break;
+        case kTitle: TitlePhase(); break;
+        case kDescentStart:
+        case kDescent:
+        case kDescentToTransporter:
+        case kBraking: DescentPhase(); break;
+        case kLevelCleared:
+        case kLevelEndPause:
+        case kTally:
+        case kTallyShown:
+        case kLiftOff:
+        case kRise:
+        case kLevelOff:
+        case kFlightToTransporter:
+        case kApproach:
+        case kDive:
+        case kLanding:
+        case kSlowdown: LevelEndPhase(); break;
+        case kLeaveStart:
+        case kLeave: LeavePhase(); break;
+        case kAttract:
+        case kAttractEnd:
+        case kAttractToGame: AttractPhase(); break;
+        case kGameOver:
+        case kGameOverBanner:
+        case kGameOverFade: GameOverPhase(); break;
+        case kLifeLost:
+        case kLifeLostPause:
+        case kLifeLostBanner:
+        case kRetryDescentStart:
+        case kRetryDescent:
+        case kRetryDescentToTransporter:
+        case kRetryBraking: LifeLostPhase(); break;
+        case kCompletion:
+        case kCompletionPause:
+        case kTheEnd:
+        case kTheEndBanner: CompletionPhase(); break;
+    }
+    return 0;
+}
 
-    if (Mode == 1) {
-        const int hertz = platform::GraphicsHertz();
-        if ((hertz == 0 || hertz == 60) && VideoPlayer && !AttractVideos.empty()) {
-            if (Timer <= 750) {
-                ++Timer;
-            } else {
-                if (AttractVideoIndex < 0 || AttractVideoIndex >= int(AttractVideos.size())) AttractVideoIndex = 0;
-                const int video = AttractVideos[std::size_t(AttractVideoIndex)];
-                const std::string folder = "video/" + std::to_string(video);
-                if (VideoPlayer->Loaded()) {
-                    StartAttract(*this, video, folder);
-                    Mode = 301;
-                    return 0;
-                }
-                VideoPlayer->Streamer(folder);
+// The title scrolls; once it has shown for a while (at 60 Hz only) the next attract sequence is
+// streamed in and takes over as soon as it is loaded.
+void TGamePlayfield::TitlePhase() {
+    const int hertz = platform::GraphicsHertz();
+    if ((hertz == 0 || hertz == 60) && VideoPlayer && !AttractVideos.empty()) {
+        if (Timer <= 750) {
+            ++Timer;
+        } else {
+            if (AttractVideoIndex < 0 || AttractVideoIndex >= int(AttractVideos.size())) AttractVideoIndex = 0;
+            const int video = AttractVideos[std::size_t(AttractVideoIndex)];
+            const std::string folder = "video/" + std::to_string(video);
+            if (VideoPlayer->Loaded()) {
+                StartAttract(*this, video, folder);
+                Mode = TDirectorMode::kAttract;
+                return;
             }
+            VideoPlayer->Streamer(folder);
         }
-        ScrollingY(1);
     }
+    ScrollingY(1);
+}
 
-    if (Mode == 2) {
-        DescentStart(*this, 3);
-        return 0;
-    }
-    if (Mode == 3) {
-        Descent(*this, 4);
-        return 0;
-    }
-    if (Mode == 4) {
-        DescentToTransporter(*this, 5);
-        return 0;
-    }
-    if (Mode == 5) {
+// From the menu down into the start level.
+void TGamePlayfield::DescentPhase() {
+    using enum TDirectorMode;
+    if (Mode == kDescentStart)
+        DescentStart(*this, kDescent);
+    else if (Mode == kDescent)
+        Descent(*this, kDescentToTransporter);
+    else if (Mode == kDescentToTransporter)
+        DescentToTransporter(*this, kBraking);
+    else if (Mode == kBraking)
         Braking(*this);
-        return 0;
-    }
+}
 
-    // Level cleared: the tally, then the flight to the next level.
-    if (Mode == 101) {
+// Level cleared: the tally, then the flight to the next level. The first modes run on into the
+// next ones within one frame.
+void TGamePlayfield::LevelEndPhase() {
+    using enum TDirectorMode;
+    TPlayerShip* ship = PlayerShip.Get();
+    if (Mode == kLevelCleared) {
         ResetLevelSpawns();
         if (ship) ship->ControlsEnabled = 0;
         Timer = 50;
-        Mode = 102;
+        Mode = kLevelEndPause;
     }
-    if (Mode == 102) {
+    if (Mode == kLevelEndPause) {
         if (Timer > 0)
             --Timer;
         else
-            Mode = 103;
+            Mode = kTally;
     }
-    if (Mode == 103) {
+    if (Mode == kTally) {
         BoosterDimming();
         ShowTitleLayers(1);
         WaveCompleted();
         ScrollCounter = 0;
         Timer = 150;
-        Mode = 104;
-        return 0;
+        Mode = kTallyShown;
+        return;
     }
-    if (Mode == 104) {
+    if (Mode == kTallyShown) {
         BoosterDimming();
         if (Timer > 0) {
             --Timer;
@@ -488,11 +535,11 @@ int TGamePlayfield::Director() {
             ScrollSpeedX = ScrollSpeedY = 0;
             if (ship) ship->TakeOverEnabled = 1;
             Timer = 50;
-            Mode = 105;
+            Mode = kLiftOff;
         }
-        return 0;
+        return;
     }
-    if (Mode == 105) {
+    if (Mode == kLiftOff) {
         BoosterBrightening();
         if (ship) ship->AnimGoingUp();
         Climb();
@@ -502,11 +549,11 @@ int TGamePlayfield::Director() {
             --Timer;
         } else {
             Timer = 0;
-            Mode = 106;
+            Mode = kRise;
         }
-        return 0;
+        return;
     }
-    if (Mode == 106) {
+    if (Mode == kRise) {
         if (ship) ship->AnimGoingUp();
         Climb();
         HorizontalSteps(*this);
@@ -515,10 +562,10 @@ int TGamePlayfield::Director() {
         if (ScrollOffsetY < 40)
             ScrollOffsetY += 0.5f;
         else
-            Mode = 107;
-        return 0;
+            Mode = kLevelOff;
+        return;
     }
-    if (Mode == 107) {
+    if (Mode == kLevelOff) {
         if (ship) ship->AnimGoingStable();
         Climb();
         HorizontalSteps(*this);
@@ -528,30 +575,30 @@ int TGamePlayfield::Director() {
             ScrollOffsetY -= 0.5f;
         } else {
             Timer = 0;
-            Mode = 108;
+            Mode = kFlightToTransporter;
         }
-        return 0;
+        return;
     }
-    if (Mode == 108) {
+    if (Mode == kFlightToTransporter) {
         if (ship) ship->AnimGoingStable();
         Climb();
         if (FlyUntilTransporterAt(*this, kShipX)) {
             NextLevel();
-            Mode = 109;
-            return 0;
+            Mode = kApproach;
+            return;
         }
         FlightSpeed(*this);
-        return 0;
+        return;
     }
-    if (Mode == 109) {
+    if (Mode == kApproach) {
         if (FlyUntilTransporterAt(*this, Facing() * kTransporterApproach + kShipX)) {
-            Mode = 110;
-            return 0;
+            Mode = kDive;
+            return;
         }
         FlightSpeed(*this);
-        return 0;
+        return;
     }
-    if (Mode == 110) {
+    if (Mode == kDive) {
         HorizontalSteps(*this);
         VerticalSteps(*this, 1);
         if (ScrollOffsetY < 40) {
@@ -559,22 +606,22 @@ int TGamePlayfield::Director() {
             if (ship) ship->AnimGoingDown();
         } else {
             GetReady();
-            Mode = 111;
+            Mode = kLanding;
         }
-        return 0;
+        return;
     }
-    if (Mode == 111) {
+    if (Mode == kLanding) {
         HorizontalSteps(*this);
         VerticalSteps(*this, 1);
         if (ScrollOffsetY > 0) {
             ScrollOffsetY -= 0.5f;
             if (ship) ship->AnimGoingStable();
         } else {
-            Mode = 112;
+            Mode = kSlowdown;
         }
-        return 0;
+        return;
     }
-    if (Mode == 112) {
+    if (Mode == kSlowdown) {
         HorizontalSteps(*this);
         if (ScrollOffsetX > 0) {
             ScrollOffsetX -= 0.5f;
@@ -586,24 +633,26 @@ int TGamePlayfield::Director() {
                 ship->TakeOverEnabled = 0;
             }
             ResetWorldScroll();
-            Mode = 0;
+            Mode = kPlay;
         }
-        return 0;
     }
+}
 
-    // Back to the menu.
-    if (Mode == 201) {
+// Back to the menu: the game fades out, then is left.
+void TGamePlayfield::LeavePhase() {
+    if (Mode == TDirectorMode::kLeaveStart) {
         OffsetColorFade = -0.025f;
         OffsetOverlayAlphaFade = -0.025f;
-        Mode = 202;
+        Mode = TDirectorMode::kLeave;
     }
-    if (Mode == 202) {
-        if (OffsetColorFade == 0 && GameEngine) GameEngine->ExitGame();
-        return 0;
-    }
+    if (Mode == TDirectorMode::kLeave && OffsetColorFade == 0 && GameEngine) GameEngine->ExitGame();
+}
 
-    // The attract sequence and the way back to the title.
-    if (Mode == 301) {
+// The attract sequence and the way back to the title; or, when a game was started over it, the
+// way into the start level.
+void TGamePlayfield::AttractPhase() {
+    using enum TDirectorMode;
+    if (Mode == kAttract) {
         if (VideoPlayer) VideoPlayer->Play();
         if (!VideoPlayer || VideoPlayer->Finished()) {
             if (VideoPlayer) VideoPlayer->Enabled = 0;
@@ -613,11 +662,11 @@ int TGamePlayfield::Director() {
             if (LogoPicture) LogoPicture->Alpha = 1;
             ShowTitleLayers(1);
             ShowGameLayers(0);
-            Mode = 302;
+            Mode = kAttractEnd;
         }
-        return 0;
+        return;
     }
-    if (Mode == 302) {
+    if (Mode == kAttractEnd) {
         if (VideoPlayer) VideoPlayer->Erase();
         ClearGameLayers();
         ResetWorldScroll();
@@ -626,21 +675,25 @@ int TGamePlayfield::Director() {
         OffsetColorFade = 0.025f;
         AttractVideoIndex += 1;
         if (AttractVideoIndex >= int(AttractVideos.size())) AttractVideoIndex = 0;
-        Mode = 1;
-        return 0;
+        Mode = kTitle;
+        return;
     }
-    if (Mode == 401) {
+    if (Mode == kAttractToGame) {
         if (VideoPlayer) VideoPlayer->Erase();
         ClearGameLayers();
         ResetWorldScroll();
         LoadLevelScene(CurrentLevel());
         OffsetColorFade = 0.025f;
-        Mode = 2;
-        return 0;
+        Mode = kDescentStart;
     }
+}
 
-    // Game over.
-    if (Mode == 501) {
+// Game over: the tune, the banner until fire, Esc or its time, then back to the menu. The modes
+// run on into the next ones within one frame.
+void TGamePlayfield::GameOverPhase() {
+    using enum TDirectorMode;
+    TPlayerShip* ship = PlayerShip.Get();
+    if (Mode == kGameOver) {
         for (const auto& sequencer : MusicSequencers)
             if (sequencer) sequencer->Pause();
         if (GameOverChannel) StopChannel(GameOverChannel);
@@ -652,43 +705,40 @@ int TGamePlayfield::Director() {
         LastScore = ship ? ship->ScoreBoard : 0;
         GameRound = 1;
         Timer = 1500;
-        Mode = 502;
+        Mode = kGameOverBanner;
     }
-    if (Mode == 502) {
+    if (Mode == kGameOverBanner) {
         if (Timer > 0) --Timer;
         if (FireHit() || KeyHitOnce(kEscape) || Timer == 0) {
             Timer = 0;
             OffsetGuiAlphaFade = -0.025f;
-            Mode = 503;
+            Mode = kGameOverFade;
         }
     }
-    if (Mode == 503) {
-        if (OffsetGuiAlphaFade == 0) Mode = 201;
-        return 0;
-    }
+    if (Mode == kGameOverFade && OffsetGuiAlphaFade == 0) Mode = kLeaveStart;
+}
 
-    // A life lost: the same level again from its start.
-    if (Mode == 601) {
+// A life lost: the banner until fire, then the same level again from its start, down the way the
+// game began.
+void TGamePlayfield::LifeLostPhase() {
+    using enum TDirectorMode;
+    if (Mode == kLifeLost) {
         ResetLevelSpawns();
         Timer = 125;
-        Mode = 602;
-        return 0;
-    }
-    if (Mode == 602) {
+        Mode = kLifeLostPause;
+    } else if (Mode == kLifeLostPause) {
         if (Timer > 0) {
             --Timer;
         } else {
             Failed();
-            Mode = 603;
+            Mode = kLifeLostBanner;
         }
-        return 0;
-    }
-    if (Mode == 603) {
+    } else if (Mode == kLifeLostBanner) {
         if (FireHit()) {
             ShowTitleLayers(1);
             ShowGameLayers(0);
-            ClearLayers({9, 11, 12});
-            if (const auto ground = SceneLayer(10)) RemoveSpritesWithImage(ground.get(), CrusherImage.get());
+            ClearLayers({kGatesLayer, kActorsLayer, kBeamLayer});
+            if (const auto ground = SceneLayer(kGroundLayer)) RemoveSpritesWithImage(ground.get(), CrusherImage.get());
             ResetLevelSpawns();
             ResetWorldScroll();
             ScrollCounter = 0;
@@ -697,54 +747,46 @@ int TGamePlayfield::Director() {
             OffsetColorFade = 0.025f;
             OffsetGuiAlphaFade = -0.025f;
             OffsetOverlayAlphaFade = -0.025f;
-            Mode = 604;
+            Mode = kRetryDescentStart;
         }
-        return 0;
-    }
-    if (Mode == 604) {
-        DescentStart(*this, 605);
-        return 0;
-    }
-    if (Mode == 605) {
-        Descent(*this, 606);
-        return 0;
-    }
-    if (Mode == 606) {
-        DescentToTransporter(*this, 607);
-        return 0;
-    }
-    if (Mode == 607) {
+    } else if (Mode == kRetryDescentStart) {
+        DescentStart(*this, kRetryDescent);
+    } else if (Mode == kRetryDescent) {
+        Descent(*this, kRetryDescentToTransporter);
+    } else if (Mode == kRetryDescentToTransporter) {
+        DescentToTransporter(*this, kRetryBraking);
+    } else if (Mode == kRetryBraking) {
         Braking(*this);
-        return 0;
     }
+}
 
-    // The last level cleared: the end, then the flight into the first level of the next round.
-    if (Mode == 701) {
+// The last level cleared: the end banner until fire, then the level-end flight into the first level
+// of the next round. The first modes run on into the next ones within one frame.
+void TGamePlayfield::CompletionPhase() {
+    using enum TDirectorMode;
+    TPlayerShip* ship = PlayerShip.Get();
+    if (Mode == kCompletion) {
         ResetLevelSpawns();
         if (ship) ship->ControlsEnabled = 0;
         Timer = 50;
-        Mode = 702;
+        Mode = kCompletionPause;
     }
-    if (Mode == 702) {
+    if (Mode == kCompletionPause) {
         if (Timer > 0)
             --Timer;
         else
-            Mode = 703;
+            Mode = kTheEnd;
     }
-    if (Mode == 703) {
+    if (Mode == kTheEnd) {
         BoosterDimming();
         ShowTitleLayers(1);
         TheEnd();
         ScrollCounter = 0;
-        Mode = 704;
+        Mode = kTheEndBanner;
     }
-    if (Mode == 704) {
-        if (FireHit()) {
-            ClearGui(1, 0);
-            Timer = 25;
-            Mode = 104;
-        }
-        return 0;
+    if (Mode == kTheEndBanner && FireHit()) {
+        ClearGui(1, 0);
+        Timer = 25;
+        Mode = kTallyShown;
     }
-    return 0;
 }

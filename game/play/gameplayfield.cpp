@@ -5,6 +5,7 @@
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"
 #include "game/world/actor.h"
+#include "game/world/globals.h"
 #include "game/world/stargates.h"
 
 #include <algorithm>
@@ -28,15 +29,15 @@ bool Always(const mTLayerSprite&) { return true; }
 
 }  // namespace
 
-bool SceneHasGround() { return LayerHolds(10, {"grnd2.png"}, Always); }
+bool SceneHasGround() { return LayerHolds(kGroundLayer, {"grnd2.png"}, Always); }
 
 bool SceneHasPlanet() {
-    return LayerHolds(5, {"prplplanet.png", "earth.png", "greenplanet.png"},
+    return LayerHolds(kPlanetLayer, {"prplplanet.png", "earth.png", "greenplanet.png"},
                       [](const mTLayerSprite& sprite) { return sprite.y > 384; });
 }
 
 bool SceneHasBricks() {
-    return LayerHolds(5, {"brck1lft.png", "brck1rght.png", "brck2lft.png", "brck2rght.png"}, Always);
+    return LayerHolds(kPlanetLayer, {"brck1lft.png", "brck1rght.png", "brck2lft.png", "brck2rght.png"}, Always);
 }
 
 int ClipLayerSprites(mTLayer* layer) {
@@ -48,7 +49,7 @@ int ClipLayerSprites(mTLayer* layer) {
 
 int TGamePlayfield::SmartClipping() {
     if (SceneHasGround()) return 0;
-    for (int n : {1, 3, 4, 5, 6, 8}) ClipLayerSprites(SceneLayer(n).get());
+    for (int n : kClippedSceneryLayers) ClipLayerSprites(SceneLayer(n).get());
     return 0;
 }
 

@@ -2,28 +2,31 @@
 // game share one object: the menu pages are its GUI pages and the game fills the menu hooks.
 // Its own work is the director, a frame-driven state machine held in Mode (title, attract
 // sequences, descent, play, level-end flight, life lost, game over, game completed, back to the
-// menu). Actors read Mode (0 is play) and NukeAlpha.
+// menu: game/world/director_modes.h). Actors read Mode and NukeAlpha through its world view,
+// TPlayfieldView (game/world/views.h).
 //
 // The director lives in director.cpp, the banners, tallies and dashboard in hud.cpp, the help
 // pages and the menu hooks in menuhooks.cpp.
 #pragma once
+#include "game/world/views.h"
 #include "interface/menu/menu_playfield.h"
 #include "platform/image.h"
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
+#include <vector>
 
+class mTGuiPicture;
 class mTLayer;
 
-class TGamePlayfield : public mTInterface_Playfield {
+class TGamePlayfield : public TPlayfieldView {
 public:
     int DBPodsTimer = 0;   // frames until the displayed pod count takes its next step
     int DBPodsOut = 0;     // pod count shown by the dashboard; follows PodsOut
     float DeadAlpha = 0;
     int Timer = 0;         // frame counter of the current mode
-    int Mode = 1;          // director state: 0 play, 1 title ...
-    float NukeAlpha = 0;   // brightness of the flash after a nuke
     std::int64_t Flags = 0;
     byte GameOn = 0;
     float ScrollOffsetX = 0;  // horizontal speed of the level-end flight, one-pixel steps per frame
@@ -52,7 +55,7 @@ public:
     virtual int Readings();
     virtual int Radar();
 
-    // The director.
+    // The director: runs the current mode's phase group (below), once per frame.
     virtual int NextLevel();
     virtual int Director();
 
@@ -72,7 +75,30 @@ public:
     virtual int SmartClipping();
     // The spawn tick: every spawner once.
     virtual int Stargates();
+
+private:
+    // The director's phase groups (game/world/director_modes.h), one function each.
+    void TitlePhase();       // kTitle
+    void DescentPhase();     // kDescentStart to kBraking
+    void LevelEndPhase();    // kLevelCleared to kSlowdown
+    void LeavePhase();       // kLeaveStart, kLeave
+    void AttractPhase();     // kAttract, kAttractEnd, kAttractToGame
+    void GameOverPhase();    // kGameOver to kGameOverFade
+    void LifeLostPhase();    // kLifeLost to kRetryBraking
+    void CompletionPhase();  // kCompletion to kTheEndBanner
 };
+
+// The game playfield, whole: the same object as PlayfieldView.
+inline TWholeOf<TGamePlayfield, TPlayfieldView> GamePlayfield{PlayfieldView};
+
+// The game's logo on the title and menu pages.
+inline std::shared_ptr<mTGuiPicture> LogoPicture;
+
+// The attract sequences ("video/" + n) and the scenes they play over; the next one to play.
+inline std::vector<int> AttractVideos;
+inline int AttractVideoIndex = 0;
+// The title backdrop's vertical scroll offset, kept while an attract sequence plays.
+inline int SavedTitleScrollY = 0;
 
 // Layer 10 holds the ground sprite "grnd2.png".
 bool SceneHasGround();

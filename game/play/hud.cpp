@@ -64,9 +64,9 @@ int TScoreText::Render() {
 }
 
 HudLamp AmmunitionLamp(int ammunition, int onAbove, int blinkAbove) {
-    if (ammunition > onAbove) return HudLamp::On;
-    if (ammunition > blinkAbove) return HudLamp::Blinking;
-    return HudLamp::Off;
+    if (ammunition > onAbove) return HudLamp::kOn;
+    if (ammunition > blinkAbove) return HudLamp::kBlinking;
+    return HudLamp::kOff;
 }
 
 namespace {
@@ -80,45 +80,48 @@ struct BannerLetter {
     bool Last;
 };
 
-constexpr int BannerDy = 208;       // letters rest at StartY 264
-constexpr int LevelDigitDy = 190;   // the level number a little higher
+constexpr int kBannerDy = 208;       // letters rest at StartY 264
+constexpr int kLevelDigitDy = 190;   // the level number a little higher
 
-constexpr std::array<BannerLetter, 16> GetReadyLetters{{
+// Each banner's letters, four to a line: the formatter leaves the tables as they are laid out.
+// clang-format off
+constexpr std::array<BannerLetter, 16> kGetReadyLetters{{
     {0, 0, 50, true},     {1, 40, 45, true},    {2, 80, 30, true},    {3, 140, 25, true},
     {4, 181, 20, true},   {5, 220, 10, true},   {6, 260, 5, true},    {7, 300, 10, true},
     {8, 367, 15, true},   {9, 409, 20, true},   {10, 449, 25, true},  {11, 502, 30, true},
     {12, 537, 35, false}, {13, 574, 40, false}, {14, 611, 45, false}, {15, 648, 50, false},
 }};
 
-constexpr std::array<BannerLetter, 14> LevelCompletedLetters{{
+constexpr std::array<BannerLetter, 14> kLevelCompletedLetters{{
     {4, 0, 40, true},     {3, 42, 35, true},    {2, 88, 30, true},    {1, 127, 25, true},
     {0, 171, 20, true},   {5, 255, 10, true},   {6, 296, 5, true},    {7, 336, 10, true},
     {8, 386, 15, false},  {9, 425, 20, false},  {10, 463, 25, false}, {11, 501, 30, false},
     {12, 539, 35, false}, {13, 577, 40, false},
 }};
 
-constexpr std::array<BannerLetter, 13> FailedLetters{{
+constexpr std::array<BannerLetter, 13> kFailedLetters{{
     {0, 0, 35, true},     {1, 42, 30, true},    {2, 84, 25, true},    {3, 116, 20, true},
     {4, 157, 15, true},   {5, 217, 10, true},   {6, 258, 5, true},    {7, 298, 10, true},
     {8, 368, 15, false},  {9, 407, 20, false},  {10, 445, 25, false}, {11, 481, 30, false},
     {12, 509, 35, false},
 }};
 
-constexpr std::array<BannerLetter, 8> GameOverLetters{{
+constexpr std::array<BannerLetter, 8> kGameOverLetters{{
     {0, 0, 20, true},   {1, 51, 15, true},   {2, 102, 10, true},  {3, 167, 5, true},
     {4, 263, 10, false}, {5, 308, 15, false}, {6, 353, 20, false}, {7, 398, 25, false},
 }};
 
-constexpr std::array<BannerLetter, 6> TheEndLetters{{
+constexpr std::array<BannerLetter, 6> kTheEndLetters{{
     {0, 0, 5, true}, {1, 66, 10, true}, {2, 133, 15, true}, {3, 237, 20, true}, {4, 297, 25, false}, {5, 357, 30, false},
 }};
+// clang-format on
 
 template <std::size_t N, std::size_t M>
 void AddBanner(TGamePlayfield& playfield, float x0, const std::array<BannerLetter, N>& letters,
                const std::array<platform::ImagePtr, M>& images) {
     for (const BannerLetter& letter : letters) {
         const platform::ImagePtr image = std::size_t(letter.Image) < M ? images[std::size_t(letter.Image)] : nullptr;
-        playfield.AddLetter(x0, image, letter.Delay, letter.Dx, BannerDy, letter.Last ? 1 : 0);
+        playfield.AddLetter(x0, image, letter.Delay, letter.Dx, kBannerDy, letter.Last ? 1 : 0);
     }
 }
 
@@ -163,18 +166,18 @@ int TGamePlayfield::GetReady() {
     float x0 = Pos(794);
     if (level >= 10 && level <= 19) x0 = Pos(844);
     if (level >= 20) x0 = Pos(860);
-    AddBanner(*this, x0, GetReadyLetters, GrFontImages);
+    AddBanner(*this, x0, kGetReadyLetters, GrFontImages);
 
     // The level number: a units digit, or a tens picture and the units digit.
     const auto digit = [](int n) { return GrnumFontImages[std::size_t(n)]; };
     if (level >= 0 && level <= 9) {
-        AddLetter(x0, digit(level), 55, 706, LevelDigitDy, 0);
+        AddLetter(x0, digit(level), 55, 706, kLevelDigitDy, 0);
     } else if (level >= 10 && level <= 19) {
-        AddLetter(x0, digit(10), 55, 706, LevelDigitDy, 0);
-        AddLetter(x0, digit(level % 10), 60, 746, LevelDigitDy, 0);
+        AddLetter(x0, digit(10), 55, 706, kLevelDigitDy, 0);
+        AddLetter(x0, digit(level % 10), 60, 746, kLevelDigitDy, 0);
     } else if (level >= 20 && level <= 50) {
-        AddLetter(x0, digit(9 + level / 10), 55, 706, LevelDigitDy, 0);
-        AddLetter(x0, digit(level % 10), 60, 762, LevelDigitDy, 0);
+        AddLetter(x0, digit(9 + level / 10), 55, 706, kLevelDigitDy, 0);
+        AddLetter(x0, digit(level % 10), 60, 762, kLevelDigitDy, 0);
     }
 
     if (!PlayerShip || PlayerShip->ScoreBoard == 0) {
@@ -198,9 +201,9 @@ int TGamePlayfield::WaveCompleted() {
                            ship.Weapons2 + ship.Weapons3 + ship.Weapons4;
     }
     const float x0 = Pos(635);
-    for (const BannerLetter& letter : LevelCompletedLetters)
+    for (const BannerLetter& letter : kLevelCompletedLetters)
         AddLetter(x0, LcFontImages[std::size_t(letter.Image)], letter.Delay, letter.Dx,
-                  letter.Image == 13 ? BannerDy + 1 : BannerDy, letter.Last ? 1 : 0);
+                  letter.Image == 13 ? kBannerDy + 1 : kBannerDy, letter.Last ? 1 : 0);
     Scores(283, "SCORE : ", 0);
     if (PlayerShip) PlayerShip->FiredCounter = PlayerShip->MissedCounter = 0;
     GuiAlphaFade = 1;
@@ -209,21 +212,21 @@ int TGamePlayfield::WaveCompleted() {
 
 int TGamePlayfield::Failed() {
     ClearGui(1, 0);
-    AddBanner(*this, Pos(557), FailedLetters, FaFontImages);
+    AddBanner(*this, Pos(557), kFailedLetters, FaFontImages);
     GuiAlphaFade = 1;
     return 0;
 }
 
 int TGamePlayfield::GameOver() {
     ClearGui(1, 0);
-    AddBanner(*this, Pos(482), GameOverLetters, GoFontImages);
+    AddBanner(*this, Pos(482), kGameOverLetters, GoFontImages);
     GuiAlphaFade = 1;
     return 0;
 }
 
 int TGamePlayfield::TheEnd() {
     ClearGui(1, 0);
-    AddBanner(*this, Pos(417), TheEndLetters, TeFontImages);
+    AddBanner(*this, Pos(417), kTheEndLetters, TeFontImages);
     Scores(308, "SCORE : ", 1);
     if (PlayerShip) PlayerShip->FiredCounter = PlayerShip->MissedCounter = 0;
     GuiAlphaFade = 1;
@@ -280,7 +283,7 @@ int TGamePlayfield::Scores(int y, const std::string& label, byte final) {
 int TGamePlayfield::Render(bool pushRenderState) { return mTInterface_Playfield::Render(pushRenderState); }
 
 int TGamePlayfield::Overlay() {
-    if (Mode == 0) NukeUpdate();
+    if (Mode == TDirectorMode::kPlay) NukeUpdate();
     Readings();
     Radar();
     return 0;
@@ -289,7 +292,7 @@ int TGamePlayfield::Overlay() {
 int TGamePlayfield::NukeUpdate() {
     if (NukeAlpha <= 0) return 0;
     SetColor_(255, 255, 255);
-    platform::SetBlend(4);
+    platform::SetBlend(platform::LightBlend);
     platform::SetRotation(0);
     SetScale_(1, 1);
     SetAlpha_(NukeAlpha);
@@ -324,7 +327,7 @@ struct Dashboard {
         if (n >= 0 && n <= 9) Draw(DashDigitImages[std::size_t(n)], x, y, 1);
     }
     void Lamp(HudLamp state, float x, float y) {
-        const bool lit = state == HudLamp::On || (state == HudLamp::Blinking && HudBlinkCounter < 20);
+        const bool lit = state == HudLamp::kOn || (state == HudLamp::kBlinking && HudBlinkCounter < 20);
         Draw(lit ? DashLedOnImage : DashLedOffImage, x, y, 1);
     }
 };
@@ -340,11 +343,11 @@ float StaminaAlpha(int stamina) {
 
 int TGamePlayfield::Readings() {
     SetColor_(255, 255, 255);
-    platform::SetBlend(3);
+    platform::SetBlend(platform::AlphaBlend);
     platform::SetRotation(0);
     SetScale_(1, 1);
     Dashboard board{*this};
-    const TPlayerShip* ship = PlayerShip.get();
+    const TPlayerShip* ship = PlayerShip.Get();
     const float column = float(Width) / 100.0f;
     const float pods = column * 5, weapons = column * 15, hull = column * 90;
     const float row = 716;
@@ -394,7 +397,7 @@ int TGamePlayfield::Radar() {
     const int left = Width / 2 - 300;
     platform::SetOrigin(float(left), y + 684);
     SetViewportClipped(left, TruncToInt(double(y) + 684), 600, 67);
-    platform::SetBlend(3);
+    platform::SetBlend(platform::AlphaBlend);
     platform::SetAlpha(0.85f);
     platform::SetScale(1, 1);
     platform::SetRotation(0);
@@ -424,7 +427,7 @@ int TGamePlayfield::Radar() {
     }
 
     // The frame around it.
-    platform::SetBlend(4);
+    platform::SetBlend(platform::LightBlend);
     platform::SetAlpha(1);
     platform::SetScale(ScaleX, ScaleY);
     platform::SetRotation(0);

@@ -24,5 +24,5 @@ public:
 
 // The state of an ammunition lamp for a gun's ammunition: lit above onAbove, blinking above
 // blinkAbove, else off.
-enum class HudLamp { Off, Blinking, On };
+enum class HudLamp { kOff, kBlinking, kOn };
 HudLamp AmmunitionLamp(int ammunition, int onAbove, int blinkAbove);

@@ -10,7 +10,6 @@
 #include "framework/media/image_loaders.h"
 #include "framework/media/resourcemanager.h"
 #include "game/play/gameplayfield.h"
-#include "game/startup/gamemain.h"
 #include "interface/menu/boxes.h"
 #include "interface/menu/entries.h"
 #include "interface/menu/menu_style.h"
@@ -31,8 +30,8 @@ int THelpButton::OnMouseHit1() {
     if (!Picture) return 0;
     THelpPicture& picture = *Picture;
     const int page = picture.Page + Browse;
-    const bool turns = Browse > 0 ? picture.Page < HelpPageCount - 1 : picture.Page > 0;
-    if (!turns || page < 0 || page >= HelpPageCount) return 0;
+    const bool turns = Browse > 0 ? picture.Page < kHelpPageCount - 1 : picture.Page > 0;
+    if (!turns || page < 0 || page >= kHelpPageCount) return 0;
     picture.Page = page;
     picture.ImagePointer = HelpPageImage(page);
     return 0;
@@ -40,7 +39,7 @@ int THelpButton::OnMouseHit1() {
 
 int THelpButton::Render() {
     const int page = Picture ? Picture->Page : 0;
-    const bool shown = Picture && (Browse > 0 ? page < HelpPageCount - 1 : page > 0);
+    const bool shown = Picture && (Browse > 0 ? page < kHelpPageCount - 1 : page > 0);
     if (!shown) {
         if (Visible) {
             const auto playfield = GetPlayfield();
@@ -107,7 +106,7 @@ int TGamePlayfield::OnHelp() {
     const auto picture = New<THelpPicture>();
     picture->x = picture->y = 0;
     picture->ImagePointer = HelpPageImage(0);
-    picture->Blend = 3;
+    picture->Blend = platform::AlphaBlend;
     HelpBox->AddItem(picture, 0);
 
     const auto arrow = [&](const char* image, const char* highlighted) {
@@ -115,7 +114,7 @@ int TGamePlayfield::OnHelp() {
         button->AddLast(this, -1);
         button->ImagePointer = LoadResourceImage(image, platform::DefaultImageFlags);
         button->ImagePointerMouseOver = LoadResourceImage(highlighted, platform::DefaultImageFlags);
-        button->Blend = 4;
+        button->Blend = platform::LightBlend;
         button->y = HelpBox->y + 198;
         button->Picture = picture;
         button->GuiKeyboardSupportEnabled = 1;
@@ -138,7 +137,7 @@ struct CreditLine {
 };
 
 // Credited by role: the team and the framework, not people.
-constexpr std::array<CreditLine, 20> CreditLines{{
+constexpr std::array<CreditLine, 20> kCreditLines{{
     {true, "BRINMOOR PRESENTS", 0},
     {false, "QUELLAR", 8},
     {true, "POWERED BY", 0},
@@ -168,7 +167,7 @@ int TGamePlayfield::OnAbout() {
     CreditBox->OffsetY = 0.5f;
     CreditBox->StopY = 780;
     float y = float(CreditBox->Height);  // the roll starts just below the visible area
-    for (const CreditLine& credit : CreditLines) {
+    for (const CreditLine& credit : kCreditLines) {
         const auto line = New<mTGuiTyperLink>();
         CreditBox->AddItem(line, 0);
         line->MouseOverEnabled = 0;

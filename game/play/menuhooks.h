@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-inline constexpr int HelpPageCount = 8;
+inline constexpr int kHelpPageCount = 8;
 
 // "gfx/help/<n>.png", loaded afresh; null when the file is missing (nothing is drawn then).
 platform::ImagePtr HelpPageImage(int page);

@@ -13,7 +13,7 @@
 #include "framework/settings.h"
 #include "framework/system/input.h"
 #include "game/play/gameplayfield.h"
-#include "game/startup/gamemain.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
@@ -27,17 +27,17 @@ namespace {
 // The lowest y the ship may take: the playfield's height less the dashboard's band.
 float BottomY() {
     const int height = GamePlayfield ? GamePlayfield->Height : 768;
-    return float(height - ShipBottomMargin);
+    return float(height - kShipBottomMargin);
 }
 
-bool InPlay() { return GamePlayfield && GamePlayfield->Mode == 0; }
+bool InPlay() { return GamePlayfield && GamePlayfield->Mode == TDirectorMode::kPlay; }
 
 // The turbo charge refills by a quarter per update up to exactly 150.
 void RefillTurbo(float& turbo) {
-    if (TruncToInt(turbo) < TruncToInt(TurboFull))
+    if (TruncToInt(turbo) < TruncToInt(kTurboFull))
         turbo += 0.25f;
     else
-        turbo = TurboFull;
+        turbo = kTurboFull;
 }
 
 template <class T>
@@ -76,7 +76,7 @@ int TPlayerShipShield::OnCollision(mTLayerSprite*) {
 // ---- The thruster flame and its smoke ------------------------------------------------------------
 
 int TPlayerShipBooster::Smoke(float speed) {
-    if (!CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) return 0;
+    if (!ParticleRoom()) return 0;
     auto part = New<TPlayerShipBoosterPart>();
     part->Alpha = float(platform::Rnd(0.05, 1.0)) * Alpha;
     part->x = -10;
@@ -85,7 +85,7 @@ int TPlayerShipBooster::Smoke(float speed) {
     part->OffsetX = speed;
     part->OffsetY = part->y * float(platform::Rnd(-0.01, -0.09));
     Partslist.AddLast(part);
-    CurrentEngine->ParticleCounter += 1;
+    CurrentEngine->ParticleCounter += 1;  // the booster counts its parts back itself
     return 0;
 }
 
@@ -126,7 +126,7 @@ int TPlayerShipBooster::Render(mTPlayfield* playfield) {
     if (ParticleImage && ParticleImage->ImagePointer && !Partslist.IsEmpty() && std::isfinite(flame.X) &&
         std::isfinite(flame.Y)) {
         platform::SetColor(TruncToInt(180 * colorFade), TruncToInt(180 * colorFade), TruncToInt(255 * colorFade));
-        platform::SetBlend(4);
+        platform::SetBlend(platform::LightBlend);
         platform::SetRotation(0);
         for (const auto& part : Partslist) {
             if (!part) continue;
@@ -209,7 +209,7 @@ int TPlayerShip::PlaceCompanions(mTLayer* actors, mTLayer* beams) {
 TPlayerShipPtr CreatePlayerShip() {
     auto ship = New<TPlayerShip>();
     PlayerShip = ship;
-    ship->PlaceCompanions(SceneLayer(ActorsLayer).get(), SceneLayer(BeamLayer).get());
+    ship->PlaceCompanions(SceneLayer(kActorsLayer).get(), SceneLayer(kBeamLayer).get());
     return ship;
 }
 
@@ -223,7 +223,7 @@ int TPlayerShip::AddAmmunition(int weapon, int amount) {
         default: return 0;
     }
     const long long sum = (long long)*field + amount;
-    *field = int(std::clamp<long long>(sum, 0, WeaponCaps[std::size_t(weapon - 1)]));
+    *field = int(std::clamp<long long>(sum, 0, kWeaponCaps[std::size_t(weapon - 1)]));
     return *field;
 }
 
@@ -316,7 +316,7 @@ int TPlayerShip::Intro() {
     Dead = 0;
     Shield->Enabled = 0;
 
-    if (auto gates = SceneLayer(9)) {
+    if (auto gates = SceneLayer(kGatesLayer)) {
         if (auto gate = mTStargate::Setup(TruncToInt(x), TruncToInt(y), gates.get())) {
             gate->Red = 255;
             gate->Green = 0;
@@ -342,7 +342,8 @@ int TPlayerShip::Outro() {
 
     if (const auto& profile = PlayerProfiles[0]) {
         profile->Lives -= 1;
-        if (GamePlayfield) GamePlayfield->Mode = profile->Lives <= 0 ? 501 : 601;
+        if (GamePlayfield)
+            GamePlayfield->Mode = profile->Lives <= 0 ? TDirectorMode::kGameOver : TDirectorMode::kLifeLost;
     }
 
     TExplosion::Setup(this, 1, 1.0f, nullptr);
@@ -422,7 +423,7 @@ int TPlayerShip::Update() {
 
     const float bottom = BottomY();
     // Climbing.
-    if (y > ShipTopY) {
+    if (y > kShipTopY) {
         if (ay <= -0.1f) {
             OffsetY += ay;
             if (FramePointer > 0) TiltBy(*this, -1);
@@ -488,8 +489,8 @@ int TPlayerShip::Update() {
         OffsetY = OffsetY * 0.94f + drift;
         y += OffsetY;
     }
-    if (!std::isfinite(y)) y = ShipTopY;
-    y = std::clamp(y, float(ShipTopY), std::max(float(ShipTopY), bottom));
+    if (!std::isfinite(y)) y = kShipTopY;
+    y = std::clamp(y, float(kShipTopY), std::max(float(kShipTopY), bottom));
 
     BoosterUpdate();
     Weapons();

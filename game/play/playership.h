@@ -13,6 +13,7 @@
 #include "framework/media/spriteimage.h"
 #include "framework/scene/layerline.h"
 #include "game/world/actor.h"
+#include "game/world/views.h"
 
 #include <array>
 #include <memory>
@@ -57,13 +58,15 @@ public:
 using TPlayerShipBoosterPtr = std::shared_ptr<TPlayerShipBooster>;
 
 // Ammunition caps of weapons 1 to 4 (the pick-ups fill up to these).
-inline constexpr std::array<int, 4> WeaponCaps = {750, 300, 250, 200};
-// The bounds of the ship's vertical band: from ShipTopY to the playfield's height minus this.
-inline constexpr int ShipTopY = 16;
-inline constexpr int ShipBottomMargin = 135;
-inline constexpr float TurboFull = 150.0f;
+inline constexpr std::array<int, 4> kWeaponCaps = {750, 300, 250, 200};
+// The bounds of the ship's vertical band: from kShipTopY to the playfield's height minus this.
+inline constexpr int kShipTopY = 16;
+inline constexpr int kShipBottomMargin = 135;
+inline constexpr float kTurboFull = 150.0f;
 
-class TPlayerShip : public TQuellarSprite {
+// The ship as the world sees it (its place, shield, Dead, TurboEnabled and the tracker and nuke it
+// owns) is its TShipView part, game/world/views.h.
+class TPlayerShip : public TShipView {
 public:
     TPlayerShip();
 
@@ -71,23 +74,18 @@ public:
     float ThrusterVolume = 0;            // target volume of the loop
     float ThrusterRealVolume = 0;        // current volume, eased toward ThrusterVolume by the engine
     std::shared_ptr<mTLayerSprite> Spark;  // muzzle flash, shown for one update after a shot
-    TPlayerShipShieldPtr Shield;
     std::shared_ptr<mTLayerLine> LaserBeam;
     std::shared_ptr<mTLayerSprite> Flash;        // glow at the ship's end of the beam
     std::shared_ptr<mTLayerSprite> TargetFlash;  // glow at the target's end
     TPlayerShipBoosterPtr Booster;       // the thruster flame
     float BoosterSize = 1.0f;            // size factor of the flame
     byte BoosterFrame = 0;               // frame counter of the turbo flame, 0 .. 10
-    int Dead = 0;                        // updates left during which the ship can neither steer nor climb
     int Nose = 0;                        // +1 facing right, -1 facing left
     float Turbo = 0;                     // turbo charge, 0 .. 150
-    byte TurboEnabled = 0;               // turbo running
     int Weapons1 = 500;                  // ammunition of the red gun
     int Weapons2 = 0;                    // purple gun
     int Weapons3 = 0;                    // blue gun
     int Weapons4 = 0;                    // laser charge
-    byte Weapons5 = 0;                   // owns the tracker
-    byte Weapons6 = 0;                   // owns a nuke
     int Weapons2Angle = 1;               // spread step of the wide purple and blue pairs: 1, 2, 1 ...
     int Weapons3Angle = 1;
     int Autofire1DelayCounter = 0;       // updates until the gun may fire again
@@ -142,6 +140,9 @@ private:
     int lastGunFired_ = 0;  // the gun whose flash shows after this update's volley (1 .. 3)
 };
 using TPlayerShipPtr = std::shared_ptr<TPlayerShip>;
+
+// The player's ship, whole: the same object as ShipView.
+inline TWholeOf<TPlayerShip, TShipView> PlayerShip{ShipView};
 
 // Makes the player's ship (global PlayerShip) with its companions and places them: the ship,
 // its flash, flame and shield in scene layer 11, the ship and shield in the collision list, the

@@ -10,11 +10,13 @@
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
-#include "game/startup/gameengine.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/scrolling.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <cmath>
 
@@ -37,7 +39,7 @@ void SummonBalls() {
 
 bool IsShipTouching(const mTObjectPtr& hit) {
     auto sprite = std::dynamic_pointer_cast<mTLayerSprite>(hit);
-    return sprite && PlayerShip && sprite.get() == PlayerShip.get() && sprite->Enabled == 1 &&
+    return sprite && PlayerShip && sprite.get() == PlayerShip.Get() && sprite->Enabled == 1 &&
            sprite->CollisionEnabled != 0;
 }
 
@@ -68,7 +70,7 @@ void TPod::Setup(int count) {
         sirene->AddLast();
         CurrentEngine->Collisionlist.AddLast(sirene);
         sirene->SpriteImage = GameSpriteImage("pos");
-        sirene->Blend = 4;
+        sirene->Blend = platform::LightBlend;
         sirene->SetPosition(pod->x, pod->y);
         pod->Sirene = sirene;
 
@@ -76,7 +78,7 @@ void TPod::Setup(int count) {
         glow->AddLast();
         CurrentEngine->Collisionlist.AddLast(glow);
         glow->SpriteImage = ParticleImage;
-        glow->Blend = 4;
+        glow->Blend = platform::LightBlend;
         glow->Red = 255;
         glow->Green = glow->Blue = 0;
         glow->ScaleX = glow->ScaleY = 0.15f;
@@ -134,28 +136,12 @@ int TPod::Update() {
 }
 
 int TPod::Smoke() {
-    if (!CurrentEngine) return 0;
     for (int dx = -9; dx <= 9; dx += 3) {
-        if (CurrentEngine->ParticleCounter >= ParticleLimit) continue;
-        auto particle = New<mTParticle>();
-        particle->AddLast();
-        particle->SpriteImage = ParticleImage;
-        particle->Blend = 4;
-        particle->SetPosition(x + float(dx), y + 11);
-        particle->Sine = Sine;
-        particle->Cosine = Cosine;
-        particle->SineRadius = SineRadius;
-        particle->CosineRadius = CosineRadius;
-        particle->ScaleX = particle->ScaleY = float(platform::Rnd(0.005, 0.025));
-        ClipOffDashboard(*particle);
-        particle->Red = particle->Green = particle->Blue = 128;
-        const int angle = TruncToInt(platform::Rnd(180, 359));
-        particle->OffsetX = float(CosDeg(angle) * 0.9);
-        particle->OffsetY = float(SinDeg(angle) * 0.9);
-        particle->MuluX = particle->MuluY = 0.9f;
-        particle->OffsetAlpha = -0.02f;
-        particle->ParticleCount = 1;
-        CurrentEngine->ParticleCounter += 1;
+        auto puff = NewSmokePuff(180, 359);  // upward
+        if (!puff) continue;
+        puff->SetPosition(x + float(dx), y + 11);
+        TakeSway(*puff, *this);
+        ClipOffDashboard(*puff);
     }
     return 0;
 }
@@ -369,7 +355,7 @@ TTransporter::TTransporter() {
 
     Beam = New<TTransporterBeam>();
     Beam->SpriteImage = TransporterBeamImage;
-    Beam->Blend = 4;
+    Beam->Blend = platform::LightBlend;
     Beam->VisibleOnRadar = 1;
     Beam->Tattoo = 1;
     Beam->CollisionEnabled = 1;
@@ -378,7 +364,7 @@ TTransporter::TTransporter() {
 
     Glow = New<TTransporterGlow>();
     Glow->SpriteImage = TransporterGlowImage;
-    Glow->Blend = 4;
+    Glow->Blend = platform::LightBlend;
     Glow->VisibleOnRadar = 1;
     Glow->Tattoo = 1;
     Beam->glow_ = TActorLink(Glow);
@@ -442,7 +428,7 @@ int TTransporterBeam::fx() {
     auto flash = New<mTParticle>();
     flash->AddFirst();
     flash->SpriteImage = ParticleImage;
-    flash->Blend = 4;
+    flash->Blend = platform::LightBlend;
     if (auto glow = glow_.Raw())
         flash->SetPosition(glow->x, glow->y);
     else

@@ -68,7 +68,7 @@ public:
     int TargetX = 0;     // the point it cruises to
     int TargetY = 0;
 
-    const TEnemyOutro& Death() const override { return LargeEnemyOutro; }
+    const TEnemyOutro& Death() const override { return kLargeEnemyOutro; }
     // A carried pod falls with the sucker's horizontal speed.
     int Remove() override;
     int Update() override;

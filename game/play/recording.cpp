@@ -11,8 +11,8 @@
 #include "framework/system/input.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
-#include "game/startup/gameengine.h"
 #include "game/world/globals.h"
+#include "game/world/scrolling.h"
 #include "platform/bank.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // The bytes of a record after its name line.
-constexpr std::int64_t RecordTailSize = 4 + 1 + 1 + 4 + 1 + 4 + 1 + 1 + 4 + 4 + 4 + 2 + 4 + 4;
+constexpr std::int64_t kRecordTailSize = 4 + 1 + 1 + 4 + 1 + 4 + 1 + 1 + 4 + 4 + 4 + 2 + 4 + 4;
 
 std::int64_t Remaining(platform::Stream& stream) { return stream.Size() - stream.Pos(); }
 
@@ -57,7 +57,7 @@ void RecordSmoke(TPlayerShipBooster& booster, const mTPlayfield& playfield, int 
         record.Frame = frameIndex;
         record.Name = "lp";
         record.Alpha = part->Alpha;
-        record.Blend = 4;
+        record.Blend = platform::LightBlend;
         record.Red = 180;
         record.Green = 180;
         record.Blue = 255;
@@ -118,7 +118,7 @@ int TVideoRecorder::NewFrame() {
 }
 
 int TVideoRecorder::Record(mTLayer* layer) {
-    mTPlayfield* playfield = GamePlayfield.get();
+    mTPlayfield* playfield = GamePlayfield.Get();
     if (!playfield && CurrentEngine) playfield = CurrentEngine->PlayfieldPointer.get();
     if (!layer || !playfield || RecordFrame < 0 || RecordFrame >= int(ObjectList.size())) return 0;
     const double left = playfield->CameraX, top = playfield->CameraY;
@@ -260,11 +260,11 @@ std::shared_ptr<mTSpriteImage> TVideoPlayer::Property(const std::string& name) {
 std::shared_ptr<platform::Stream> TVideoPlayer::OpenRecordingFile(const std::string& path) {
     platform::BankPtr bank;
     const std::int64_t size = platform::FileSize(platform::ResolveReadPath(path));
-    if (size >= 0 && size <= MaxRecordingFileSize) bank = platform::LoadBank(path);
+    if (size >= 0 && size <= kMaxRecordingFileSize) bank = platform::LoadBank(path);
     auto stream = bank ? platform::CreateBankStream(bank) : nullptr;
     if (!stream && !NoticeShown) {
         NoticeShown = 1;
-        platform::Notify(VideoStreamNotice);
+        platform::Notify(kVideoStreamNotice);
     }
     return stream;
 }
@@ -272,10 +272,10 @@ std::shared_ptr<platform::Stream> TVideoPlayer::OpenRecordingFile(const std::str
 // Reads one record into its frame; false at the end of the data, where a record cut short is
 // dropped. A record whose frame lies outside the accepted range is read past and skipped.
 bool TVideoPlayer::ReadSprite(platform::Stream& stream) {
-    if (Remaining(stream) < 4 + 1 + RecordTailSize) return false;
+    if (Remaining(stream) < 4 + 1 + kRecordTailSize) return false;
     const std::int32_t frame = stream.ReadInt();
     std::string name = stream.ReadLine();
-    if (Remaining(stream) < RecordTailSize) return false;
+    if (Remaining(stream) < kRecordTailSize) return false;
 
     TRecorderSprite record;
     record.Frame = frame;
@@ -293,7 +293,7 @@ bool TVideoPlayer::ReadSprite(platform::Stream& stream) {
     record.Width = stream.ReadShort();
     record.x = stream.ReadFloat();
     record.y = stream.ReadFloat();
-    if (frame < 0 || frame >= MaxRecordedFrames) return true;
+    if (frame < 0 || frame >= kMaxRecordedFrames) return true;
 
     record.SpriteImage = Property(name);
     if (int(FramesList.size()) < frame + 1) FramesList.resize(std::size_t(frame) + 1);
@@ -330,7 +330,7 @@ int TVideoPlayer::Streamer(const std::string& path) {
                     return 0;
                 }
             }
-            if (Remaining(*Stream) < 4 || OffsetX.size() > std::size_t(MaxRecordedFrames)) {
+            if (Remaining(*Stream) < 4 || OffsetX.size() > std::size_t(kMaxRecordedFrames)) {
                 Stream->Close();
                 Stream.reset();
                 StreamStep = 2;
@@ -353,14 +353,14 @@ int TVideoPlayer::LoadSpriteData(const std::string& path) {
 int TVideoPlayer::LoadScrollData(const std::string& path) {
     auto stream = OpenRecordingFile(path);
     if (stream)
-        while (Remaining(*stream) >= 4 && OffsetX.size() <= std::size_t(MaxRecordedFrames))
+        while (Remaining(*stream) >= 4 && OffsetX.size() <= std::size_t(kMaxRecordedFrames))
             OffsetX.push_back(Finite(stream->ReadFloat()));
     return 0;
 }
 
 byte TVideoPlayer::LoadStart(const std::string& path) {
     const std::int64_t size = platform::FileSize(platform::ResolveReadPath(path));
-    if (size < 4 || size > MaxRecordingFileSize) return 0;
+    if (size < 4 || size > kMaxRecordingFileSize) return 0;
     auto bank = platform::LoadBank(path);
     if (!bank || bank->size() < 4) return 0;
     ScrollWorld(-platform::PeekFloat(*bank, 0), 0);
@@ -382,7 +382,7 @@ std::shared_ptr<TVideoPlayer> InstallVideoPlayer(mTPlayfield* playfield) {
     auto current = CurrentEngine ? CurrentEngine->LayerPointer : nullptr;
     auto player = New<TVideoPlayer>();
     if (CurrentEngine) CurrentEngine->LayerPointer = current;
-    auto actors = SceneLayer(11);
+    auto actors = SceneLayer(kActorsLayer);
     if (actors)
         player->InsertBefore(actors.get(), playfield);
     else

@@ -22,8 +22,8 @@
 //   Play() once per update, and Enabled = 0 as soon as Finished(), before the next render.
 //
 // Recordings are untrusted files: a record cut short at the end of the file is dropped, a record
-// with a negative frame or one beyond MaxRecordedFrames is skipped, a scroll file shorter than the
-// frames plays the missing frames at speed 0, and files above MaxRecordingFileSize are refused like
+// with a negative frame or one beyond kMaxRecordedFrames is skipped, a scroll file shorter than the
+// frames plays the missing frames at speed 0, and files above kMaxRecordingFileSize are refused like
 // missing ones. A recording that cannot be opened plays as an empty one; the notice about it is
 // shown once per player, not once per attempt.
 #pragma once
@@ -72,11 +72,11 @@ using TRecorderFrame = std::vector<TRecorderSprite>;
 using TRecorderFramePtr = std::shared_ptr<TRecorderFrame>;
 
 // The longest recording the player accepts: an hour of updates.
-inline constexpr int MaxRecordedFrames = 60 * 60 * 60;
+inline constexpr int kMaxRecordedFrames = 60 * 60 * 60;
 // The largest recording file the player reads.
-inline constexpr std::int64_t MaxRecordingFileSize = std::int64_t(256) << 20;
+inline constexpr std::int64_t kMaxRecordingFileSize = std::int64_t(256) << 20;
 // The text of the notice for a recording that cannot be opened.
-inline const std::string VideoStreamNotice = "Could not open stream for video playback";
+inline const std::string kVideoStreamNotice = "Could not open stream for video playback";
 
 // The scroll offset at which recording was switched on.
 inline float RecordingStartX = 0;

@@ -1,8 +1,10 @@
 // The ship's weapons: the three guns and the turbo control, the shots, the laser beam with its
-// target search, the default and the ammunition (the tracker missile is game/enemies/tracker.h).
+// target search, the nuke, the default and the ammunition (the tracker missile is
+// game/enemies/tracker.h).
 #include "game/play/weapons.h"
 
 #include "framework/files/playerprofile.h"
+#include "framework/files/scenefiles.h"
 #include "framework/media/sound.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
@@ -114,23 +116,24 @@ namespace {
 // Fires the gun's stages in order; a stage that fires sets the delay, so later stages wait.
 int FireGun(TPlayerShip& ship, int gun) {
     int fired = 0;
-    for (const TGunStage& stage : GunStages) {
+    for (const TGunStage& stage : kGunStages) {
         if (stage.Gun != gun) continue;
         int& delay = DelayOf(ship, gun);
         int& ammunition = AmmunitionOf(ship, gun);
         if (delay != 0 || !ship.Between(ammunition, stage.Low, stage.High)) continue;
         const auto& image = GunImage(gun);
         if (stage.Shots == 1) {
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 40, 3, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 40, 3, 0, kGunShotSpeed, kGunShotTimer, stage.Stamina);
         } else if (gun == 1) {
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -5, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 11, 0, GunShotSpeed, GunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -5, 0, kGunShotSpeed, kGunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 11, 0, kGunShotSpeed, kGunShotTimer, stage.Stamina);
         } else {
             int spread = stage.Angle;
             int* step = SpreadStepOf(ship, gun);
             if (stage.Alternating && step) spread *= *step;
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -10, -spread, GunShotSpeed, GunShotTimer, stage.Stamina);
-            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 16, spread, GunShotSpeed, GunShotTimer, stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, -10, -spread, kGunShotSpeed, kGunShotTimer,
+                        stage.Stamina);
+            ship.Bullit(image, stage.ScaleX, stage.ScaleY, 32, 16, spread, kGunShotSpeed, kGunShotTimer, stage.Stamina);
             if (stage.Alternating && step) *step = *step == 1 ? 2 : 1;
         }
         PlaySfx(GunSound(gun), stage.Rate, 0, 0, stage.Volume);
@@ -158,7 +161,7 @@ int TPlayerShip::Weapons() {
 
     const auto& boost = profile->ControlC;
     if (InputHit(boost->Key, boost->JoystickButton, profile->JoyPort) && ControlsEnabled == 1 && Dead == 0 &&
-        TruncToInt(Turbo) == TruncToInt(TurboFull)) {
+        TruncToInt(Turbo) == TruncToInt(kTurboFull)) {
         BoosterSize = 0.75f;
         TurboEnabled = 1;
     }
@@ -209,7 +212,7 @@ int TPlayerShip::LaserbeamUpdate() {
         const auto& laser = profile ? profile->ControlB : nullptr;
         if (laser && InputDown(laser->Key, laser->JoystickButton, profile->JoyPort) && Enabled == 1 &&
             ControlsEnabled == 1 && TurboEnabled == 0) {
-            auto target = Closest(this, "Attacker", LaserRange);
+            auto target = Closest(this, "Attacker", kLaserRange);
             if (target && target->Enabled == 1) {
                 LaserBeamTarget = target;
                 PlaySfx(SparkSound, 1, 0, 0, 0.5f);
@@ -236,7 +239,7 @@ int TPlayerShip::LaserbeamUpdate() {
         beamSprites([step](mTLayerSprite& s) { s.Alpha -= step; });
         if (Flash->Alpha < 0) {
             LaserBeamTarget.Reset();
-            target->FakeCollision(this, LaserDamage);
+            target->FakeCollision(this, kLaserDamage);
         }
     }
     return 0;
@@ -288,5 +291,46 @@ int TPlayerShipBouncingBullet::Update() {
 
 int TPlayerShipBouncingBullet::OnCollision(mTLayerSprite* other) {
     Impact(*this, other);
+    return 0;
+}
+
+// ---- The nuke ------------------------------------------------------------------------------------
+
+int NukeCheck() {
+    if (!PlayerShip || !GamePlayfield || !CurrentEngine) return 0;
+    if (PlayerShip->ControlsEnabled == 0 || PlayerShip->Weapons6 == 0 || GamePlayfield->Mode != TDirectorMode::kPlay)
+        return 0;
+    const auto& profile = PlayerProfiles[0];
+    if (!profile || !profile->ControlD) return 0;
+    if (!InputHit(profile->ControlD->Key, profile->ControlD->JoystickButton, profile->JoyPort)) return 0;
+    PlayerShip->Weapons6 = 0;
+    SpawnPause = 300;
+    const auto cargo = GameSpriteImage("crg");
+    for (const auto& layer : CurrentEngine->Layerlist) {
+        if (!layer) continue;
+        for (const auto& sprite : layer->Spritelist) {
+            if (!sprite || sprite->CollisionName != "Attacker" || sprite->Enabled == 0 || sprite->Invincible != 0)
+                continue;
+            if (cargo && sprite->SpriteImage == cargo) continue;
+            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()))
+                actor->Nuked();
+            else
+                sprite->Remove();
+        }
+    }
+    // Every warp gate goes; a machine standing on the gates' layer stays whole. (A missing gate
+    // layer must not turn into "every layer".)
+    if (auto gates = SceneLayer(kGatesLayer)) {
+        for (const auto& entry : gates->Spritelist) {
+            if (!entry) continue;
+            auto sprite = entry;
+            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()); actor && actor->SparedByNukeClear) continue;
+            const int enabled = sprite->Enabled;
+            sprite->Remove();
+            if (sprite->Tattoo) sprite->Enabled = enabled;  // tattooed sprites stay as they were
+        }
+    }
+    PlaySfx(Explosion1Sound, 0.2f, 0, 0, 0.5f);
+    GamePlayfield->NukeAlpha = 1.0f;
     return 0;
 }

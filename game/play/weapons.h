@@ -4,7 +4,9 @@
 //
 // A gun's ammunition chooses its stage: more ammunition, a stronger pattern; firing spends it,
 // so a gun falls back to its weaker stage and at last to nothing (the red gun to an endless slow
-// single shot). GunStages lists every stage.
+// single shot). kGunStages lists every stage.
+//
+// The nuke (NukeCheck) clears the screen of the invaders and their warp gates.
 #pragma once
 #include "game/enemies/tracker.h"  // the tracker weapon's missile
 #include "game/world/actor.h"
@@ -28,7 +30,7 @@ struct TGunStage {
 };
 
 // Every stage, in the order each gun tests them.
-inline constexpr std::array<TGunStage, 7> GunStages = {{
+inline constexpr std::array<TGunStage, 7> kGunStages = {{
     {1, INT_MIN, 0, 1.0f, 1.0f, 1, 0, false, 3, 15, false, 0.36f, 0.4f},
     {1, 0, 375, 1.0f, 1.0f, 1, 0, false, 3, 5, true, 0.36f, 0.4f},
     {1, 375, 750, 1.0f, 1.0f, 2, 0, false, 3, 4, true, 0.38f, 0.4f},
@@ -39,11 +41,11 @@ inline constexpr std::array<TGunStage, 7> GunStages = {{
 }};
 
 // Shots of the guns: speed 25, 15 updates at full alpha, then a fade of 9.
-inline constexpr float GunShotSpeed = 25.0f;
-inline constexpr int GunShotTimer = 14;
+inline constexpr float kGunShotSpeed = 25.0f;
+inline constexpr int kGunShotTimer = 14;
 // Damage of one laser shot, and how far the beam reaches on either axis.
-inline constexpr int LaserDamage = 25;
-inline constexpr int LaserRange = 640;
+inline constexpr int kLaserDamage = 25;
+inline constexpr int kLaserRange = 640;
 
 // A shot of the ship's guns. It flies straight, fades out at the end of its timer and counts as
 // a miss of the ship's when it expires; hitting something ends it through the stamina exchange.
@@ -69,3 +71,7 @@ public:
 };
 
 class TPlayerShipBulletFlash : public TQuellarSprite {};
+
+// Fires the nuke when its control is hit in play while the ship holds one: every enabled, vincible
+// invader but the cargo ship goes (Nuked), every warp gate goes, spawning pauses, the screen flashes.
+int NukeCheck();

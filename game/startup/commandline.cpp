@@ -21,6 +21,6 @@ int ReadCommandLine(const std::vector<std::string>& args) {
     MusicVolume = VolumeFromText(args[0]);
     SfxVolume = VolumeFromText(args[1]);
     // The levels are 0 to 50: a number beyond them starts at the nearer end.
-    StartLevel = std::clamp(TextToInt(args[2]), FirstLevel, LastLevel);
+    StartLevel = std::clamp(TextToInt(args[2]), kFirstLevel, kLastLevel);
     return 1;
 }

@@ -20,21 +20,18 @@
 #include "framework/settings.h"
 #include "framework/system/display.h"
 #include "framework/system/environment.h"
-#include "game/enemies/enemy.h"
-#include "game/play/cargo.h"
+#include "game/play/gameengine.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
-#include "game/play/pods.h"
 #include "game/play/recording.h"
-#include "game/play/weapons.h"
+#include "game/startup/actor_families.h"
 #include "game/startup/commandline.h"
-#include "game/startup/gameengine.h"
 #include "game/startup/loader.h"
-#include "game/startup/resources.h"
 #include "game/startup/screen.h"
 #include "game/world/globals.h"
 #include "game/world/letters.h"
 #include "game/world/leveltable.h"
+#include "game/world/resources.h"
 #include "game/world/stargates.h"
 #include "interface/menu/entries.h"
 #include "interface/menu/menu_style.h"
@@ -49,7 +46,7 @@
 namespace {
 
 // The widget pictures and fonts the menus and the video settings window ask for by path.
-constexpr const char* GuiResources[] = {
+constexpr const char* kGuiResources[] = {
     "gfx/gui/background.png",         "gfx/gui/separator.png",          "gfx/gui/separatorb.png",
     "gfx/gui/slidersurfacesmall.png", "gfx/gui/slidersurfacebig.png",   "gfx/gui/slidersmall.png",
     "gfx/gui/slidersmallmouseover.png", "gfx/gui/sliderbig.png",        "gfx/gui/sliderbigmouseover.png",
@@ -89,15 +86,16 @@ void BuildScreenModeList() {
 // layer 13 on top. Each scene layer carries its scroll state.
 void ArrangeSceneLayers() {
     VideoRecorder = std::make_shared<TVideoRecorder>();
-    VideoPlayer = InstallVideoPlayer(GamePlayfield.get());
-    for (int n = 0; n < GameSceneLayerCount; ++n) {
+    VideoPlayer = InstallVideoPlayer(GamePlayfield.Get());
+    for (int n = 0; n < kGameSceneLayerCount; ++n) {
         const auto layer = SceneLayer(n);
         layer->z = float(n);
         layer->Extension = std::make_shared<TQuellarLayerExtension>();
     }
-    SceneLayer(10)->z = 11;
-    SceneLayer(ActorsLayer)->z = 10;
-    SortLayers(GamePlayfield.get(), 1);
+    // The actors take the ground's place in the order, the ground theirs.
+    SceneLayer(kActorsLayer)->z = float(kGroundLayer);
+    SceneLayer(kGroundLayer)->z = float(kActorsLayer);
+    SortLayers(GamePlayfield.Get(), 1);
 }
 
 // The menu's colours, spacing and separator, and one player: the second player's entries stay off.
@@ -114,15 +112,6 @@ void SetMenuStyle() {
     MenuSeparatorImage = ResourceManager->Image("gfx/gui/separatorb.png", 1);
     MenuSeparatorAlpha = 1.0f;
     PlayerCount = 1;
-}
-
-// Each family of actors fills the tables it owns (spawners, spawn timings, level objects) through
-// its own registration function, once, here: with the ship made and the actors' layer current, so
-// a family that places a long-lived actor (the transporter) puts it there.
-void RegisterActorFamilies() {
-    RegisterEnemies();
-    RegisterPods();     // pods, pod suckers, and the transporter on layer 11
-    RegisterCargo();
 }
 
 void PlaceGamePlayfield() {
@@ -164,7 +153,7 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     DefaultEngine = New<mTEngine>();
     InitSpriteImages();
     CreatePlayerProfiles();
-    for (const char* path : GuiResources) ResourceManager->AddLast(path, "");
+    for (const char* path : kGuiResources) ResourceManager->AddLast(path, "");
 
     ResourcePassword = DefaultResourcePassword();
     ParticleLimit = 200;
@@ -251,15 +240,15 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
 
     LoadSceneLayers("data/config");
     // Every later step addresses the layers by number.
-    if (int(SceneLayers.size()) < GameSceneLayerCount)
-        throw mTRuntimeError("data/config holds " + std::to_string(SceneLayers.size()) + " scene layers; the game needs " +
-                             std::to_string(GameSceneLayerCount) + "!");
-    AddSceneLayers(GamePlayfield.get());
+    if (int(SceneLayers.size()) < kGameSceneLayerCount)
+        throw mTRuntimeError("data/config holds " + std::to_string(SceneLayers.size()) +
+                             " scene layers; the game needs " + std::to_string(kGameSceneLayerCount) + "!");
+    AddSceneLayers(GamePlayfield.Get());
     NameGameSpriteImages();
     ArrangeSceneLayers();
 
     LevelParameters = std::make_shared<TLevelParameter>();
-    GameEngine->LayerPointer = SceneLayer(ActorsLayer);
+    GameEngine->LayerPointer = SceneLayer(kActorsLayer);
     SpawnDirectionSign = 1;
 
     GamePlayfield->AddLast(GameEngine.get());

@@ -23,18 +23,3 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
 [[noreturn]] void GameMain(const std::vector<std::string>& args);
 // The video settings window, the resource loader, the game's screen and its virtual resolution.
 int SetupGraphics();
-
-// The scene layers the game addresses by number: layer 11 holds the actors, 12 the laser beam.
-inline constexpr int GameSceneLayerCount = 14;
-inline constexpr int ActorsLayer = 11;
-inline constexpr int BeamLayer = 12;
-
-class mTGuiPicture;
-// The game's logo on the title and menu pages.
-inline std::shared_ptr<mTGuiPicture> LogoPicture;
-
-// The attract sequences ("video/" + n) and the scenes they play over; the next one to play.
-inline std::vector<int> AttractVideos;
-inline int AttractVideoIndex = 0;
-// The title backdrop's vertical scroll offset, kept while an attract sequence plays.
-inline int SavedTitleScrollY = 0;

@@ -5,7 +5,7 @@
 #include "framework/media/sound_loaders.h"
 #include "framework/scene/drawing.h"
 #include "framework/scene/particles.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-enum class Kind { Single, Sequence, Strip };
-enum class Handle { Centre, LeftMiddle };
+enum class Kind { kSingle, kSequence, kStrip };
+enum class Handle { kCentre, kLeftMiddle };
 
 struct SpriteEntry {
     const char* Path;
@@ -31,91 +31,91 @@ struct SpriteEntry {
 const std::array<SpriteEntry, 65>& SpriteTable() {
     using enum Kind;
     static const std::array<SpriteEntry, 65> table = {{
-        {"gfx/greenlaser.png", Single, 0, Handle::LeftMiddle, &GreenLaserImage, "gla"},
-        {"gfx/purplelaser.png", Single, 0, Handle::LeftMiddle, &PurpleLaserImage, "pla"},
-        {"gfx/redlaser.png", Single, 0, Handle::LeftMiddle, &RedLaserImage, "rla"},
-        {"gfx/playershipboost1.png", Single, 0, Handle::Centre, &BoostImages[0], "bo1"},
-        {"gfx/playershipboost2.png", Single, 0, Handle::Centre, &BoostImages[1], "bo2"},
-        {"gfx/playershipboost3.png", Single, 0, Handle::Centre, &BoostImages[2], "bo3"},
-        {"gfx/explosion.png", Sequence, 0, Handle::Centre, &ExplosionImage, "aex"},
-        {"gfx/stargate.png", Sequence, 0, Handle::Centre, &StargateImage, "sta"},
-        {"gfx/hole.png", Single, 0, Handle::Centre, &HoleImage, "bh"},
-        {"gfx/trnsprtrbm.png", Single, 0, Handle::Centre, &TransporterBeamImage, ""},
-        {"gfx/trnsprtrglw.png", Single, 0, Handle::Centre, &TransporterGlowImage, ""},
-        {"gfx/trnsprtr.png", Sequence, 0, Handle::Centre, &TransporterImage, ""},
-        {"gfx/playershipright.png", Sequence, 1, Handle::Centre, &ShipRightImage, "plr"},
-        {"gfx/playershipleft.png", Sequence, 1, Handle::Centre, &ShipLeftImage, "pll"},
-        {"gfx/shield.png", Single, 0, Handle::Centre, &ShieldImage, "shl"},
-        {"gfx/redbullet.png", Single, 0, Handle::Centre, &RedBulletImage, "las"},
-        {"gfx/sparkr.png", Single, 0, Handle::Centre, &SparkImages[0], "spa"},
-        {"gfx/sparkp.png", Single, 0, Handle::Centre, &SparkImages[1], "spp"},
-        {"gfx/sparkb.png", Single, 0, Handle::Centre, &SparkImages[2], "spb"},
-        {"gfx/scollector.png", Sequence, 1, Handle::Centre, &PodSuckerImage, "suc"},
-        {"gfx/pod.png", Sequence, 1, Handle::Centre, &PodImage, "pod"},
-        {"gfx/podlght.png", Single, 0, Handle::Centre, &PodLightImage, "pos"},
-        {"gfx/photon.png", Strip, 1, Handle::Centre, &PhotonImage, "pho"},
-        {"gfx/purplebullet.png", Single, 0, Handle::Centre, &PurpleBulletImage, "pb"},
-        {"gfx/bluebullet.png", Single, 0, Handle::Centre, &BlueBulletImage, "blb"},
-        {"gfx/cargo.png", Sequence, 1, Handle::Centre, &CargoImage, "crg"},
-        {"gfx/pickup.png", Sequence, 1, Handle::Centre, &PickupImage, "ic"},
-        {"gfx/trnsprtrglw.png", Single, 0, Handle::Centre, &PickupGlowImage, "cig"},
-        {"gfx/laser.png", Sequence, 0, Handle::Centre, &PickupLaserImage, "crl"},
-        {"gfx/health.png", Sequence, 0, Handle::Centre, &PickupHealthImage, "crh"},
-        {"gfx/life.png", Sequence, 0, Handle::Centre, &PickupLifeImage, "crv"},
-        {"gfx/nuke.png", Sequence, 0, Handle::Centre, &PickupNukeImage, "crk"},
-        {"gfx/shield.png", Sequence, 0, Handle::Centre, &PickupShieldImage, "crs"},
-        {"gfx/tracker.png", Sequence, 0, Handle::Centre, &PickupTrackerImage, "crt"},
-        {"gfx/rocketde.png", Sequence, 0, Handle::Centre, &PickupRocketImage, "crr"},
-        {"gfx/saucer.png", Sequence, 1, Handle::Centre, &SaucerImage, "sau"},
-        {"gfx/saw.png", Sequence, 1, Handle::Centre, &SawImage, "saw"},
-        {"gfx/spk.png", Sequence, 1, Handle::Centre, &SpikeImage, "spk"},
-        {"gfx/mine.png", Sequence, 1, Handle::Centre, &MineImage, "min"},
-        {"gfx/tankwheels.png", Sequence, 1, Handle::Centre, &TankWheelsImage, "tnk"},
-        {"gfx/tankgun.png", Sequence, 1, Handle::Centre, &TankGunImage, "top"},
-        {"gfx/mshrm.png", Sequence, 1, Handle::Centre, &MushroomImage, "mus"},
-        {"gfx/mshrmengine.png", Sequence, 1, Handle::Centre, &MushroomEngineImage, "mro"},
-        {"gfx/lwllclsd.png", Sequence, 1, Handle::Centre, &LaserWallClosedImage, ""},
-        {"gfx/lwtop.png", Sequence, 1, Handle::Centre, &LaserWallTopImage, "lwt"},
-        {"gfx/lwbottom.png", Sequence, 1, Handle::Centre, &LaserWallBottomImage, "lwb"},
-        {"gfx/lwbeam.png", Single, 0, Handle::Centre, &LaserWallBeamImage, "lwm"},
-        {"gfx/dome.png", Sequence, 1, Handle::Centre, &DomeImage, "rl"},
-        {"gfx/foot.png", Single, 0, Handle::Centre, &FootImage, "rls"},
-        {"gfx/radar.png", Sequence, 1, Handle::Centre, &RadarImage, "rad"},
-        {"gfx/rocket.png", Sequence, 1, Handle::Centre, &RocketImage, "rck"},
-        {"gfx/spherebody.png", Sequence, 1, Handle::Centre, &SphereBodyImage, "hoo"},
-        {"gfx/sphereparts.png", Sequence, 1, Handle::Centre, &SpherePartsImage, "hop"},
-        {"gfx/pyra.png", Sequence, 1, Handle::Centre, &PyramidImage, "pyr"},
-        {"gfx/jellyfish.png", Sequence, 1, Handle::Centre, &JellyfishImage, "jel"},
-        {"gfx/hunter.png", Sequence, 1, Handle::Centre, &HunterImage, "bal"},
-        {"gfx/crusher.png", Sequence, 0, Handle::Centre, &CrusherImage, "her"},
-        {"gfx/star.png", Sequence, 1, Handle::Centre, &StarImage, "dts"},
-        {"gfx/cube.png", Sequence, 1, Handle::Centre, &CubeImage, "cub"},
-        {"gfx/rcntnr.png", Sequence, 1, Handle::Centre, &RocketContainerImage, "cnr"},
-        {"gfx/bluesaucer.png", Sequence, 1, Handle::Centre, &BlueSaucerImage, "prp"},
-        {"gfx/spdr.png", Sequence, 1, Handle::Centre, &SpiderImage, "rob"},
-        {"gfx/spdrturning.png", Sequence, 1, Handle::Centre, &SpiderTurningImage, "rov"},
-        {"gfx/spdrspinning.png", Sequence, 1, Handle::Centre, &SpiderSpinningImage, "spi"},
-        {"gfx/bullet.png", Single, 0, Handle::Centre, &BulletImage, ""},
+        {"gfx/greenlaser.png", kSingle, 0, Handle::kLeftMiddle, &GreenLaserImage, "gla"},
+        {"gfx/purplelaser.png", kSingle, 0, Handle::kLeftMiddle, &PurpleLaserImage, "pla"},
+        {"gfx/redlaser.png", kSingle, 0, Handle::kLeftMiddle, &RedLaserImage, "rla"},
+        {"gfx/playershipboost1.png", kSingle, 0, Handle::kCentre, &BoostImages[0], "bo1"},
+        {"gfx/playershipboost2.png", kSingle, 0, Handle::kCentre, &BoostImages[1], "bo2"},
+        {"gfx/playershipboost3.png", kSingle, 0, Handle::kCentre, &BoostImages[2], "bo3"},
+        {"gfx/explosion.png", kSequence, 0, Handle::kCentre, &ExplosionImage, "aex"},
+        {"gfx/stargate.png", kSequence, 0, Handle::kCentre, &StargateImage, "sta"},
+        {"gfx/hole.png", kSingle, 0, Handle::kCentre, &HoleImage, "bh"},
+        {"gfx/trnsprtrbm.png", kSingle, 0, Handle::kCentre, &TransporterBeamImage, ""},
+        {"gfx/trnsprtrglw.png", kSingle, 0, Handle::kCentre, &TransporterGlowImage, ""},
+        {"gfx/trnsprtr.png", kSequence, 0, Handle::kCentre, &TransporterImage, ""},
+        {"gfx/playershipright.png", kSequence, 1, Handle::kCentre, &ShipRightImage, "plr"},
+        {"gfx/playershipleft.png", kSequence, 1, Handle::kCentre, &ShipLeftImage, "pll"},
+        {"gfx/shield.png", kSingle, 0, Handle::kCentre, &ShieldImage, "shl"},
+        {"gfx/redbullet.png", kSingle, 0, Handle::kCentre, &RedBulletImage, "las"},
+        {"gfx/sparkr.png", kSingle, 0, Handle::kCentre, &SparkImages[0], "spa"},
+        {"gfx/sparkp.png", kSingle, 0, Handle::kCentre, &SparkImages[1], "spp"},
+        {"gfx/sparkb.png", kSingle, 0, Handle::kCentre, &SparkImages[2], "spb"},
+        {"gfx/scollector.png", kSequence, 1, Handle::kCentre, &PodSuckerImage, "suc"},
+        {"gfx/pod.png", kSequence, 1, Handle::kCentre, &PodImage, "pod"},
+        {"gfx/podlght.png", kSingle, 0, Handle::kCentre, &PodLightImage, "pos"},
+        {"gfx/photon.png", kStrip, 1, Handle::kCentre, &PhotonImage, "pho"},
+        {"gfx/purplebullet.png", kSingle, 0, Handle::kCentre, &PurpleBulletImage, "pb"},
+        {"gfx/bluebullet.png", kSingle, 0, Handle::kCentre, &BlueBulletImage, "blb"},
+        {"gfx/cargo.png", kSequence, 1, Handle::kCentre, &CargoImage, "crg"},
+        {"gfx/pickup.png", kSequence, 1, Handle::kCentre, &PickupImage, "ic"},
+        {"gfx/trnsprtrglw.png", kSingle, 0, Handle::kCentre, &PickupGlowImage, "cig"},
+        {"gfx/laser.png", kSequence, 0, Handle::kCentre, &PickupLaserImage, "crl"},
+        {"gfx/health.png", kSequence, 0, Handle::kCentre, &PickupHealthImage, "crh"},
+        {"gfx/life.png", kSequence, 0, Handle::kCentre, &PickupLifeImage, "crv"},
+        {"gfx/nuke.png", kSequence, 0, Handle::kCentre, &PickupNukeImage, "crk"},
+        {"gfx/shield.png", kSequence, 0, Handle::kCentre, &PickupShieldImage, "crs"},
+        {"gfx/tracker.png", kSequence, 0, Handle::kCentre, &PickupTrackerImage, "crt"},
+        {"gfx/rocketde.png", kSequence, 0, Handle::kCentre, &PickupRocketImage, "crr"},
+        {"gfx/saucer.png", kSequence, 1, Handle::kCentre, &SaucerImage, "sau"},
+        {"gfx/saw.png", kSequence, 1, Handle::kCentre, &SawImage, "saw"},
+        {"gfx/spk.png", kSequence, 1, Handle::kCentre, &SpikeImage, "spk"},
+        {"gfx/mine.png", kSequence, 1, Handle::kCentre, &MineImage, "min"},
+        {"gfx/tankwheels.png", kSequence, 1, Handle::kCentre, &TankWheelsImage, "tnk"},
+        {"gfx/tankgun.png", kSequence, 1, Handle::kCentre, &TankGunImage, "top"},
+        {"gfx/mshrm.png", kSequence, 1, Handle::kCentre, &MushroomImage, "mus"},
+        {"gfx/mshrmengine.png", kSequence, 1, Handle::kCentre, &MushroomEngineImage, "mro"},
+        {"gfx/lwllclsd.png", kSequence, 1, Handle::kCentre, &LaserWallClosedImage, ""},
+        {"gfx/lwtop.png", kSequence, 1, Handle::kCentre, &LaserWallTopImage, "lwt"},
+        {"gfx/lwbottom.png", kSequence, 1, Handle::kCentre, &LaserWallBottomImage, "lwb"},
+        {"gfx/lwbeam.png", kSingle, 0, Handle::kCentre, &LaserWallBeamImage, "lwm"},
+        {"gfx/dome.png", kSequence, 1, Handle::kCentre, &DomeImage, "rl"},
+        {"gfx/foot.png", kSingle, 0, Handle::kCentre, &FootImage, "rls"},
+        {"gfx/radar.png", kSequence, 1, Handle::kCentre, &RadarImage, "rad"},
+        {"gfx/rocket.png", kSequence, 1, Handle::kCentre, &RocketImage, "rck"},
+        {"gfx/spherebody.png", kSequence, 1, Handle::kCentre, &SphereBodyImage, "hoo"},
+        {"gfx/sphereparts.png", kSequence, 1, Handle::kCentre, &SpherePartsImage, "hop"},
+        {"gfx/pyra.png", kSequence, 1, Handle::kCentre, &PyramidImage, "pyr"},
+        {"gfx/jellyfish.png", kSequence, 1, Handle::kCentre, &JellyfishImage, "jel"},
+        {"gfx/hunter.png", kSequence, 1, Handle::kCentre, &HunterImage, "bal"},
+        {"gfx/crusher.png", kSequence, 0, Handle::kCentre, &CrusherImage, "her"},
+        {"gfx/star.png", kSequence, 1, Handle::kCentre, &StarImage, "dts"},
+        {"gfx/cube.png", kSequence, 1, Handle::kCentre, &CubeImage, "cub"},
+        {"gfx/rcntnr.png", kSequence, 1, Handle::kCentre, &RocketContainerImage, "cnr"},
+        {"gfx/bluesaucer.png", kSequence, 1, Handle::kCentre, &BlueSaucerImage, "prp"},
+        {"gfx/spdr.png", kSequence, 1, Handle::kCentre, &SpiderImage, "rob"},
+        {"gfx/spdrturning.png", kSequence, 1, Handle::kCentre, &SpiderTurningImage, "rov"},
+        {"gfx/spdrspinning.png", kSequence, 1, Handle::kCentre, &SpiderSpinningImage, "spi"},
+        {"gfx/bullet.png", kSingle, 0, Handle::kCentre, &BulletImage, ""},
     }};
     return table;
 }
 
-constexpr int SpriteImageFlags = 3;
+constexpr int kSpriteImageFlags = 3;
 
 mTSpriteImagePtr LoadSpriteEntry(const SpriteEntry& entry) {
     mTSpriteImagePtr image;
     switch (entry.Type) {
-        case Kind::Single:
-            image = LoadSpriteImage(entry.Path, entry.Mask, SpriteImageFlags, entry.Place == Handle::Centre);
+        case Kind::kSingle:
+            image = LoadSpriteImage(entry.Path, entry.Mask, kSpriteImageFlags, entry.Place == Handle::kCentre);
             break;
-        case Kind::Sequence:
-            image = LoadSpriteImageSequence(entry.Path, entry.Mask, SpriteImageFlags, 1);
+        case Kind::kSequence:
+            image = LoadSpriteImageSequence(entry.Path, entry.Mask, kSpriteImageFlags, 1);
             break;
-        case Kind::Strip:
-            image = LoadSpriteImageStrip(entry.Path, 16, 7, 0, 16, entry.Mask, SpriteImageFlags, 1);
+        case Kind::kStrip:
+            image = LoadSpriteImageStrip(entry.Path, 16, 7, 0, 16, entry.Mask, kSpriteImageFlags, 1);
             break;
     }
-    if (entry.Place == Handle::LeftMiddle)
+    if (entry.Place == Handle::kLeftMiddle)
         platform::SetImageHandle(image->ImagePointer, 0, float(platform::ImageHeight(image->ImagePointer)) / 2);
     return image;
 }
@@ -131,7 +131,7 @@ mTAudioSequencerPtr& Sequencer(int n) {
 }
 
 void AddAudio(std::vector<LoaderItem>& items, const std::string& path, std::function<void()> load) {
-    items.push_back({path, LoaderItem::Source::Audio, std::move(load)});
+    items.push_back({path, LoaderItem::Source::kAudio, std::move(load)});
 }
 
 void AddSound(std::vector<LoaderItem>& items, const std::string& path, SoundPtr& target, int flags) {
@@ -139,7 +139,7 @@ void AddSound(std::vector<LoaderItem>& items, const std::string& path, SoundPtr&
 }
 
 void AddPicture(std::vector<LoaderItem>& items, const std::string& path, platform::ImagePtr& target) {
-    items.push_back({path, LoaderItem::Source::Picture, [path, &target] {
+    items.push_back({path, LoaderItem::Source::kPicture, [path, &target] {
                          target = LoadResourceImage(path, platform::DefaultImageFlags);
                      }});
 }
@@ -150,20 +150,20 @@ void AddFontPictures(std::vector<LoaderItem>& items, const std::string& folder, 
     for (int n = 0; n < count; ++n) AddPicture(items, folder + std::to_string(n) + ".png", set[std::size_t(n)]);
 }
 
-const char* const PickupSoundFiles[] = {"sfx/s4.wav", "sfx/s5.wav", "sfx/s6.wav", "sfx/s8.wav", "sfx/s9.wav"};
+const char* const kPickupSoundFiles[] = {"sfx/s4.wav", "sfx/s5.wav", "sfx/s6.wav", "sfx/s8.wav", "sfx/s9.wav"};
 
 std::string VoiceFile(int row) { return "sfx/v" + std::to_string(row + 1) + ".wav"; }
 
 std::vector<DecodeAheadFile> DecodeAheadList(const std::vector<LoaderItem>& items) {
     using enum DecodeAheadFile::Kind;
     std::vector<DecodeAheadFile> files;
-    for (const char* path : PickupSoundFiles) files.push_back({Audio, path});
+    for (const char* path : kPickupSoundFiles) files.push_back({Audio, path});
     for (int row = 0; row < 9; ++row) files.push_back({Audio, VoiceFile(row)});
     for (const LoaderItem& item : items) switch (item.Kind) {
-            case LoaderItem::Source::BuiltIn: break;
-            case LoaderItem::Source::Audio: files.push_back({Audio, item.Path}); break;
-            case LoaderItem::Source::Picture: files.push_back({Picture, item.Path}); break;
-            case LoaderItem::Source::Sequence: files.push_back({Sequence, item.Path}); break;
+            case LoaderItem::Source::kBuiltIn: break;
+            case LoaderItem::Source::kAudio: files.push_back({Audio, item.Path}); break;
+            case LoaderItem::Source::kPicture: files.push_back({Picture, item.Path}); break;
+            case LoaderItem::Source::kSequence: files.push_back({Sequence, item.Path}); break;
         }
     return files;
 }
@@ -192,9 +192,9 @@ void LoadBuiltinSounds() {
 
 void LoadPickupSounds() {
     for (int row : {0, 1, 2}) PickupSounds[std::size_t(row)][0] = PeeeooopSound;
-    for (int row : {3, 4, 5}) PickupSounds[std::size_t(row)][0] = LoadResourceSound(PickupSoundFiles[row - 3], 0);
+    for (int row : {3, 4, 5}) PickupSounds[std::size_t(row)][0] = LoadResourceSound(kPickupSoundFiles[row - 3], 0);
     PickupSounds[6][0] = PwrupSound;
-    for (int row : {7, 8}) PickupSounds[std::size_t(row)][0] = LoadResourceSound(PickupSoundFiles[row - 4], 0);
+    for (int row : {7, 8}) PickupSounds[std::size_t(row)][0] = LoadResourceSound(kPickupSoundFiles[row - 4], 0);
     for (int row = 0; row < 9; ++row) PickupSounds[std::size_t(row)][1] = LoadResourceSound(VoiceFile(row), 0);
 }
 
@@ -205,9 +205,9 @@ std::vector<LoaderItem> GameResourceItems() {
 
     // Music and the effects the actors play by name.
     AddAudio(items, "Music/title.ogg", [] { Sequencer(0)->AddCue(LoadLoopingMusic("Music/title.ogg")); });
-    items.push_back({"merge.wav", Source::BuiltIn, [] { Sequencer(0)->AddCue(MergeSound); }});
+    items.push_back({"merge.wav", Source::kBuiltIn, [] { Sequencer(0)->AddCue(MergeSound); }});
     AddAudio(items, "Music/ingame.ogg", [] { Sequencer(0)->AddCue(LoadLoopingMusic("Music/ingame.ogg")); });
-    items.push_back({"warning1.wav", Source::BuiltIn, [] { Sequencer(1)->AddCue(Warning1Sound); }});
+    items.push_back({"warning1.wav", Source::kBuiltIn, [] { Sequencer(1)->AddCue(Warning1Sound); }});
     AddAudio(items, "Music/bosstheme.ogg",
              [] { Sequencer(1)->AddCue(LoadResourceSound("Music/bosstheme.ogg", platform::LoopSound)); });
     AddSound(items, "Music/descent1.ogg", DescentSound, 0);
@@ -241,7 +241,7 @@ std::vector<LoaderItem> GameResourceItems() {
     for (int n = 0; n < 10; ++n) {
         const std::string path = "gfx/db/" + std::to_string(n) + ".png";
         platform::ImagePtr& digit = DashDigitImages[std::size_t(n)];
-        items.push_back({path, Source::Picture, [path, &digit] {
+        items.push_back({path, Source::kPicture, [path, &digit] {
                              digit = LoadResourceImage(path, platform::DefaultImageFlags);
                              platform::MidHandleImage(digit);
                          }});
@@ -254,7 +254,7 @@ std::vector<LoaderItem> GameResourceItems() {
     AddFontPictures(items, "gfx/font/go/", GoFontImages, 8);
     AddFontPictures(items, "gfx/font/fa/", FaFontImages, 13);
     AddFontPictures(items, "gfx/font/te/", TeFontImages, 6);
-    items.push_back({"gfx/radarglow.png", Source::Picture, [dashboard] {
+    items.push_back({"gfx/radarglow.png", Source::kPicture, [dashboard] {
                          RadarGlowImage = LoadResourceImage("gfx/radarglow.png", platform::DefaultImageFlags);
                          for (const auto& entry : dashboard) platform::MidHandleImage(*entry.second);
                          platform::MidHandleImage(RadarGlowImage);
@@ -262,7 +262,7 @@ std::vector<LoaderItem> GameResourceItems() {
 
     // Sprite images.
     for (const SpriteEntry& entry : SpriteTable())
-        items.push_back({entry.Path, entry.Type == Kind::Sequence ? Source::Sequence : Source::Picture,
+        items.push_back({entry.Path, entry.Type == Kind::kSequence ? Source::kSequence : Source::kPicture,
                          [&entry] { *entry.Target = LoadSpriteEntry(entry); }});
     return items;
 }
@@ -287,7 +287,7 @@ int LoaderStep() {
     platform::SetColor(255, 255, 255);
     platform::SetScale(1, 1);
     platform::DrawImage(LoaderImage, float(w / 2), float(h / 2));
-    DrawLoaderBar(w / 2 - 168, h / 2 + 133, 320, 16, LoaderCounter, LoaderBarTotal);
+    DrawLoaderBar(w / 2 - 168, h / 2 + 133, 320, 16, LoaderCounter, kLoaderBarTotal);
     if (platform::AppTerminate()) platform::End(0);
     platform::Flip(0);
     return 0;

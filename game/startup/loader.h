@@ -1,4 +1,4 @@
-// The resource loader: loads every sound, piece of music and picture of game/startup/resources.h
+// The resource loader: loads every sound, piece of music and picture of game/world/resources.h
 // in a fixed order, in a 640 x 480 window of its own (no caption, kept above other windows) that
 // shows the loader picture and a progress bar. It runs once, between the video settings window and
 // the game's screen, and needs the built-in sounds and MusicSequencers made first.
@@ -17,14 +17,14 @@
 // One counted item of the loader, in loading order. Files says what it reads, so the pictures and
 // audio can be decoded ahead while earlier items are still being taken.
 struct LoaderItem {
-    enum class Source { BuiltIn, Audio, Picture, Sequence };
+    enum class Source { kBuiltIn, kAudio, kPicture, kSequence };
     std::string Path;            // the file, or the built-in sound's name
-    Source Kind = Source::Picture;
+    Source Kind = Source::kPicture;
     std::function<void()> Load;  // loads the item into its global
 };
 
 // The bar's total: one less than the items counted, so the bar is full at the last item.
-inline constexpr int LoaderBarTotal = 175;
+inline constexpr int kLoaderBarTotal = 175;
 // Items counted so far by the running (or last) load.
 inline int LoaderCounter = 0;
 // The loader window's pictures, held only while LoadGameResources runs.

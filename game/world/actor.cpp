@@ -1,5 +1,4 @@
-// The actor base, the explosion animation, positional sound, clipped particles, the nuke and the
-// phase test.
+// The actor base, the explosion animation and the clipped particles.
 #include "game/world/actor.h"
 
 #include "framework/files/playerprofile.h"
@@ -11,12 +10,9 @@
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "framework/system/input.h"
-#include "game/enemies/photon.h"
-#include "game/enemies/spark.h"
-#include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +20,10 @@
 
 void ClipOffDashboard(mTLayerSprite& sprite) {
     sprite.ClippingMode = 1;
-    sprite.ClipBottomOffset = DashboardClip;
+    sprite.ClipBottomOffset = kDashboardClip;
 }
 
-// ---- TQuellarSprite ----------------------------------------------------------------------------
+// ---- TQuellarSprite -----------------------------------------------------------------------------
 
 std::shared_ptr<TQuellarSprite> TQuellarSprite::SelfActor() {
     return std::static_pointer_cast<TQuellarSprite>(weak_from_this().lock());
@@ -35,6 +31,16 @@ std::shared_ptr<TQuellarSprite> TQuellarSprite::SelfActor() {
 
 std::shared_ptr<TQuellarSprite> TQuellarSprite::PartnerAt(std::size_t i) const {
     return i < Partner.size() ? Partner[i].Get() : nullptr;
+}
+
+bool TQuellarSprite::FadeAway(float step) {
+    if (Alpha > 0) {
+        Alpha -= step;
+        return false;
+    }
+    for (auto& partner : Partner) partner.Reset();
+    Remove();
+    return true;
 }
 
 int TQuellarSprite::AddFirst(mTLayer* layer) {
@@ -98,21 +104,6 @@ int TQuellarSprite::Arrive() {
     return 0;
 }
 
-int TQuellarSprite::Photon(mTLayerSprite* target, int minimumDelay, int maximumDelay, int speed) {
-    if (!target) return 0;
-    const float tx = target->RealX(), sx = RealX();
-    if (!(tx > sx - 640 && tx < sx + 640)) return 0;
-    if (FireDelay != 0) {
-        FireDelay -= 1;
-        return 0;
-    }
-    FireDelay = TruncToInt(platform::Rnd(minimumDelay, maximumDelay));
-    PlaySfx(ShootSound, 0.5f, SoundPanBySide(this), 0, SoundVolumeByDistance(this, 0.4f, 200));
-    TPhoton::Setup(this, target, 0, 0, speed);
-    if (FxLevel >= 2) TSpark::Setup(this, 0, 0, 0, 0, 0.5f, nullptr, 255, 255, 255);
-    return 0;
-}
-
 int TQuellarSprite::Nuked() { return Remove(); }
 
 int TQuellarSprite::SetPartner(int count) {
@@ -129,7 +120,7 @@ std::shared_ptr<TExplosion> TExplosion::Setup(mTLayerSprite* sprite, int frameDe
     auto explosion = New<TExplosion>();
     explosion->AddLast(layer);
     explosion->SpriteImage = GameSpriteImage("aex");
-    explosion->Blend = 4;
+    explosion->Blend = platform::LightBlend;
     explosion->SetPosition(0, 0, sprite);
     explosion->Rotation = float(platform::Rnd(0, 359));
     explosion->FrameDelay = frameDelay;
@@ -152,30 +143,14 @@ int TExplosion::Update() {
     return 0;
 }
 
-// ---- Positional sound ----------------------------------------------------------------------------
-
-float SoundVolumeByDistance(mTLayerSprite* sprite, float maximum, int step) {
-    if (!sprite || !PlayerShip) return maximum;
-    const double d = double(sprite->RealX()) - double(PlayerShip->RealX());
-    const int n = TruncToInt(d / double(step));  // a step of 0 truncates to the clamp: silent
-    const float volume = maximum - 0.1f * float(std::abs(double(n)));
-    if (!(volume > 0)) return 0;
-    return std::min(volume, maximum);
-}
-
-float SoundPanBySide(mTLayerSprite* sprite) {
-    if (!sprite || !PlayerShip) return 1.0f;
-    return sprite->RealX() >= PlayerShip->RealX() ? 1.0f : -1.0f;
-}
-
-// ---- Clipped particles ---------------------------------------------------------------------------
+// ---- Clipped particles --------------------------------------------------------------------------
 
 namespace {
 
 using ExplosionSpawner = int (*)(mTLayerSprite*, int, int, int, int, int, int);
 
 int Throttled(byte& counter, ExplosionSpawner spawn, mTLayerSprite* sprite, int delay, int count) {
-    if (counter == 0) spawn(sprite, delay, count, 0, 0, 0, DashboardClip);
+    if (counter == 0) spawn(sprite, delay, count, 0, 0, 0, kDashboardClip);
     counter = counter >= 1 ? 0 : byte(counter + 1);
     return 0;
 }
@@ -205,51 +180,3 @@ int SpawnExplosion3Throttled(mTLayerSprite* sprite, int delay, int count) {
 int SpawnRing4Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing4(sprite)); }
 int SpawnRing8Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing8(sprite)); }
 int SpawnRing16Clipped(mTLayerSprite* sprite) { return Clipped(SpawnRing16(sprite)); }
-
-// ---- The nuke and the phase test -----------------------------------------------------------------
-
-int NukeCheck() {
-    if (!PlayerShip || !GamePlayfield || !CurrentEngine) return 0;
-    if (PlayerShip->ControlsEnabled == 0 || PlayerShip->Weapons6 == 0 || GamePlayfield->Mode != 0) return 0;
-    const auto& profile = PlayerProfiles[0];
-    if (!profile || !profile->ControlD) return 0;
-    if (!InputHit(profile->ControlD->Key, profile->ControlD->JoystickButton, profile->JoyPort)) return 0;
-    PlayerShip->Weapons6 = 0;
-    SpawnPause = 300;
-    const auto cargo = GameSpriteImage("crg");
-    for (const auto& layer : CurrentEngine->Layerlist) {
-        if (!layer) continue;
-        for (const auto& sprite : layer->Spritelist) {
-            if (!sprite || sprite->CollisionName != "Attacker" || sprite->Enabled == 0 || sprite->Invincible != 0)
-                continue;
-            if (cargo && sprite->SpriteImage == cargo) continue;
-            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()))
-                actor->Nuked();
-            else
-                sprite->Remove();
-        }
-    }
-    // Every warp gate goes; a machine standing on the gates' layer stays whole. (A missing gate
-    // layer must not turn into "every layer".)
-    if (auto gates = SceneLayer(9)) {
-        for (const auto& entry : gates->Spritelist) {
-            if (!entry) continue;
-            auto sprite = entry;
-            if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite.get()); actor && actor->SparedByNukeClear) continue;
-            const int enabled = sprite->Enabled;
-            sprite->Remove();
-            if (sprite->Tattoo) sprite->Enabled = enabled;  // tattooed sprites stay as they were
-        }
-    }
-    PlaySfx(Explosion1Sound, 0.2f, 0, 0, 0.5f);
-    GamePlayfield->NukeAlpha = 1.0f;
-    return 0;
-}
-
-byte ReadyForNextPhase(int count) {
-    if (!GamePlayfield || !PlayerShip || !CurrentEngine) return 0;
-    return GamePlayfield->Mode == 0 && GamePlayfield->NukeAlpha == 0 && CurrentEngine->SpriteCountdown == count &&
-                   PodsOut == 0 && PodIn == 0 && PlayerShip->Enabled != 0 && PlayerShip->TurboEnabled == 0
-               ? 1
-               : 0;
-}

@@ -1,8 +1,8 @@
 // TQuellarSprite: the base of every actor of the game (enemies, bosses and their parts, pods, the
 // ship, shots, pick-ups, warp gates). On top of the framework's layer sprite it adds the warp-in
-// growth (Arrive), aimed fire (Photon), links to partners and a master, and a Remove that keeps
-// the level-clear count right. Also here: the explosion animation TExplosion, the positional
-// sound helpers, the clipped particle wrappers, the nuke and the phase test of the director.
+// growth (Arrive), aimed fire (Photon, with the shot in game/world/photon.cpp), links to partners
+// and a master, and a Remove that keeps the level-clear count right. Also here: the explosion
+// animation TExplosion and the clipped particle wrappers.
 //
 // Links between actors are TActorLink handles: they never keep an actor alive and read as empty
 // once the actor is removed, so nothing ever acts on an actor that has left the game.
@@ -71,6 +71,10 @@ public:
 
     // The partner in slot i, or null (empty slot, out of range or gone).
     std::shared_ptr<TQuellarSprite> PartnerAt(std::size_t i) const;
+    // One update of a fading leftover (a spark, a spent shot, a shard): while its alpha is above 0
+    // it loses step; the update that finds it at 0 or below lets go of its partners and removes
+    // it. True once it has gone; the caller's Update returns then.
+    bool FadeAway(float step);
     // True once Remove took the actor out of the game (until it joins a layer again).
     bool Gone() const { return gone_; }
 
@@ -99,12 +103,6 @@ public:
     static std::shared_ptr<TExplosion> Setup(mTLayerSprite* sprite, int frameDelay, float size, mTLayer* layer);
 };
 
-// The volume of the sprite's sound as heard at the ship: maximum within one step, 0.1 less per
-// further step, never below 0. Maximum when there is no ship.
-float SoundVolumeByDistance(mTLayerSprite* sprite, float maximum, int step);
-// +1 when the sprite is at or right of the ship, else -1.
-float SoundPanBySide(mTLayerSprite* sprite);
-
 // Every second call (the first, third ...) a particle explosion clipped off the dashboard.
 int SpawnExplosionThrottled(mTLayerSprite* sprite, int delay, int count);
 int SpawnExplosion2Throttled(mTLayerSprite* sprite, int delay, int count);
@@ -114,11 +112,6 @@ int SpawnRing4Clipped(mTLayerSprite* sprite);
 int SpawnRing8Clipped(mTLayerSprite* sprite);
 int SpawnRing16Clipped(mTLayerSprite* sprite);
 
-// Fires the nuke when its control is hit in play while the ship holds one.
-int NukeCheck();
-// 1 when the level's counted enemies are down to count and nothing else is pending.
-byte ReadyForNextPhase(int count);
-
 // Clipping that keeps actors and their effects off the dashboard.
-inline constexpr int DashboardClip = 106;
+inline constexpr int kDashboardClip = 106;
 void ClipOffDashboard(mTLayerSprite& sprite);

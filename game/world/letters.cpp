@@ -12,7 +12,7 @@
 namespace {
 
 // Each table ends with -1, which is not a value.
-constexpr float ScaleTable[] = {
+constexpr float kScaleTable[] = {
     33.333f, 75.556f, 109.037f, 126.114f, 127.655f, 119.361f, 107.932f, 98.43f, 93.252f, 92.395f, 94.415f,
     97.489f, 100.171f, 101.722f, 102.079f, 101.6f, 100.78f, 100.027f, 99.567f, 99.435f, 99.544f, 99.762f,
     99.972f, 100.107f, 100.153f, 100.129f, 100.072f, 100.014f, 99.974f, 99.959f, 99.964f, 99.979f, 99.995f,
@@ -23,7 +23,7 @@ constexpr float ScaleTable[] = {
     100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
     100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, -1};
 
-constexpr float OffsetTable[] = {
+constexpr float kOffsetTable[] = {
     366.65f, 324.4f, 290.95f, 273.85f, 272.3f, 280.6f, 292.05f, 301.55f, 306.7f, 307.6f, 305.55f, 302.5f,
     299.8f, 298.25f, 297.9f, 298.35f, 299.2f, 299.95f, 300.4f, 300.55f, 300.45f, 300.2f, 300, 299.85f,
     299.8f, 299.85f, 299.9f, 299.95f, 300, 300, 300, 300, 300, 299.95f, 299.95f, 299.95f, 299.95f, 299.95f,
@@ -39,11 +39,11 @@ constexpr float OffsetTable[] = {
 int ReadLetterCurves() {
     LetterScaleCurve.assign(1, 0.0f);
     LetterOffsetCurve.assign(1, 0.0f);
-    for (float value : ScaleTable) {
+    for (float value : kScaleTable) {
         if (value == -1) break;
         LetterScaleCurve.push_back(value / 100.0f);
     }
-    for (float value : OffsetTable) {
+    for (float value : kOffsetTable) {
         if (value == -1) break;
         LetterOffsetCurve.push_back(value - 366.65f);
     }

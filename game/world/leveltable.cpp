@@ -4,8 +4,8 @@
 #include "framework/files/playerprofile.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layersprite.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
 
 #include <vector>
@@ -32,6 +32,8 @@ struct LevelDefinition {
     std::vector<LevelWall> Walls;
 };
 
+// One level a record, as the table is read: the formatter leaves it as it is laid out.
+// clang-format off
 const std::vector<LevelDefinition>& Levels() {
     static const std::vector<LevelDefinition> levels = {
         {8, {{1, 2}, {2, 2}, {3, 2}, {4, 1}, {5, 1}, {9, 1}},
@@ -190,13 +192,14 @@ const std::vector<LevelDefinition>& Levels() {
     };
     return levels;
 }
+// clang-format on
 
-constexpr const char* KindNames[kEnemyKindCount] = {
+constexpr const char* kKindNames[kEnemyKindCount] = {
     "Crusher", "Saucer", "RocketContainer", "Cube", "Pooper", "DeathStar", "Sawcer", "Robo",
     "PodSucker", "Tank", "FlyingMushroom", "Mine", "Hoops", "Pyramid", "BigSaucer", "Ball",
     "Spike", "Cannon", "RocketLauncher", "MiniBoss1", "MiniBoss2", "BigBoss1", "EndBoss"};
 
-constexpr int CargoAmounts[4] = {375, 150, 125, 100};
+constexpr int kCargoAmounts[4] = {375, 150, 125, 100};
 
 int CargoDelay() { return TruncToInt(platform::Rnd(500, 1000)); }
 
@@ -205,19 +208,19 @@ void ScheduleCargo(int kind, int count) {
     if (!entry) return;
     entry->CargoCount = byte(count);
     entry->CargoCountdown = CargoDelay();
-    if (kind <= 4) entry->CargoAmount = CargoAmounts[kind - 1];
+    if (kind <= 4) entry->CargoAmount = kCargoAmounts[kind - 1];
 }
 
 bool ShipLacksWeapon(int cargoKind) {
-    if (!PlayerShip) return true;
-    if (cargoKind == 5) return PlayerShip->Weapons5 == 0;
-    if (cargoKind == 6) return PlayerShip->Weapons6 == 0;
+    if (!ShipView) return true;
+    if (cargoKind == 5) return ShipView->Weapons5 == 0;
+    if (cargoKind == 6) return ShipView->Weapons6 == 0;
     return true;
 }
 
 }  // namespace
 
-const char* EnemyKindName(int kind) { return kind >= 0 && kind < kEnemyKindCount ? KindNames[kind] : ""; }
+const char* EnemyKindName(int kind) { return kind >= 0 && kind < kEnemyKindCount ? kKindNames[kind] : ""; }
 
 TLevelParameter::Counters TLevelParameter::Kind(int kind) {
     switch (kind) {
@@ -276,7 +279,7 @@ int ResetLevelSpawns() {
 }
 
 bool LevelSends(int level, int kind) {
-    if (level < FirstLevel || level > LastLevel) return false;
+    if (level < kFirstLevel || level > kLastLevel) return false;
     for (const LevelSpawn& spawn : Levels()[std::size_t(level)].Spawns)
         if (spawn.Kind == kind && spawn.Max > 0) return true;
     return false;
@@ -295,7 +298,7 @@ int SetupLevel(int level) {
         ScheduleCargo(8, 1);
     }
 
-    if (level < FirstLevel || level > LastLevel || !LevelParameters) return 0;
+    if (level < kFirstLevel || level > kLastLevel || !LevelParameters) return 0;
     const LevelDefinition& def = Levels()[std::size_t(level)];
     for (const LevelCargo& cargo : def.Cargo)
         if (ShipLacksWeapon(cargo.Kind)) ScheduleCargo(cargo.Kind, cargo.Count);

@@ -102,8 +102,8 @@ struct TLevelObjects {
 };
 inline TLevelObjects LevelObjects;
 
-inline constexpr int FirstLevel = 0;
-inline constexpr int LastLevel = 50;
+inline constexpr int kFirstLevel = 0;
+inline constexpr int kLastLevel = 50;
 
 // Prepares a level at its start.
 int SetupLevel(int level);

@@ -4,9 +4,11 @@
 #include "framework/files/scenefiles.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
-#include "game/startup/gameengine.h"
 #include "game/world/globals.h"
+#include "game/world/scrolling.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 
@@ -88,7 +90,7 @@ std::shared_ptr<mTStargate> mTStargate::Setup(int x, int y, mTLayer* layer) {
     auto glow = New<TQuellarSprite>();
     glow->AddLast(layer);
     glow->SpriteImage = GameSpriteImage("bh");
-    glow->Blend = 3;
+    glow->Blend = platform::AlphaBlend;
     glow->SetPosition(float(x), float(y));
     glow->ScaleX = glow->ScaleY = 0;
     ClipOffDashboard(*glow);
@@ -97,7 +99,7 @@ std::shared_ptr<mTStargate> mTStargate::Setup(int x, int y, mTLayer* layer) {
     auto gate = New<mTStargate>();
     gate->AddLast(layer);
     gate->SpriteImage = GameSpriteImage("sta");
-    gate->Blend = 4;
+    gate->Blend = platform::LightBlend;
     gate->SetPosition(float(x), float(y));
     ClipOffDashboard(*gate);
     gate->SetPartner(1);
@@ -129,24 +131,24 @@ TSpawnPlace SpawnPlace(int kind) {
     switch (kind) {
         case kDeathStar:
         case kMiniBoss1:
-        case kMiniBoss2: return TSpawnPlace::AirFixedY;
-        case kBigSaucer: return TSpawnPlace::AirY350;
-        case kPooper: return TSpawnPlace::AirJitteredAbove;
-        case kPodSucker: return TSpawnPlace::AirRaised;
+        case kMiniBoss2: return TSpawnPlace::kAirFixedY;
+        case kBigSaucer: return TSpawnPlace::kAirY350;
+        case kPooper: return TSpawnPlace::kAirJitteredAbove;
+        case kPodSucker: return TSpawnPlace::kAirRaised;
         case kTank:
         case kCannon:
-        case kRocketLauncher: return TSpawnPlace::Ground;
-        default: return TSpawnPlace::AirJittered;
+        case kRocketLauncher: return TSpawnPlace::kGround;
+        default: return TSpawnPlace::kAirJittered;
     }
 }
 
 TGateSize GateSize(int kind) {
     switch (kind) {
-        case kMine: return TGateSize::TwiceImage;
-        case kRocketContainer: return TGateSize::CarrierImage;
+        case kMine: return TGateSize::kTwiceImage;
+        case kRocketContainer: return TGateSize::kCarrierImage;
         case kCannon:
-        case kRocketLauncher: return TGateSize::Unit;
-        default: return TGateSize::FromImage;
+        case kRocketLauncher: return TGateSize::kUnit;
+        default: return TGateSize::kFromImage;
     }
 }
 
@@ -187,6 +189,23 @@ int EnemiesAlive(int kind) {
     return int(links.size());
 }
 
+void PlaceSpawnedEnemy(const TEnemySpawner& spawner, const TQuellarSpritePtr& enemy, double x, double y) {
+    if (!enemy) return;
+    enemy->AddLast();
+    // The collision name is what puts an actor into the engine's collision list.
+    if (CurrentEngine && !CurrentEngine->Collisionlist.Contains(enemy)) enemy->CollisionName.clear();
+    enemy->SetCollisionName("Attacker");
+    enemy->SetPosition(float(x - CosDeg(enemy->Cosine) * enemy->CosineRadius),
+                       float(y - SinDeg(enemy->Sine) * enemy->SineRadius));
+    enemy->VisibleOnRadar = 1;
+    enemy->Points = 1;
+    enemy->ArrivalSize = 1.0f;
+    enemy->ScaleX = enemy->ScaleY = 0;
+    enemy->Enabled = 125;
+    enemy->Countdown = 1;
+    if (spawner.Arrived) spawner.Arrived(*enemy, TruncToInt(x), TruncToInt(y));
+}
+
 TQuellarSpritePtr SpawnEnemy(int kind) {
     if (kind < 0 || kind >= kEnemyKindCount || !LevelParameters || !CurrentEngine) return nullptr;
     const TEnemySpawner& spawner = EnemySpawners[std::size_t(kind)];
@@ -200,7 +219,7 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
         return nullptr;
     }
     const TSpawnPlace place = SpawnPlace(kind);
-    const bool ground = place == TSpawnPlace::Ground;
+    const bool ground = place == TSpawnPlace::kGround;
     if ((ground ? GroundStargateOrder : StargateOrder).empty()) return nullptr;
 
     *counters.Max -= 1;
@@ -218,34 +237,22 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
         const int gate = NextStargate();
         x = TruncToInt(double(StargateX[std::size_t(gate)]) + ox + platform::Rnd(-75, 75));
         const double gy = StargateY[std::size_t(gate)];
-        if (place == TSpawnPlace::AirJittered)
+        if (place == TSpawnPlace::kAirJittered)
             y = TruncToInt(gy + oy + platform::Rnd(-75, 75));
-        else if (place == TSpawnPlace::AirJitteredAbove)
+        else if (place == TSpawnPlace::kAirJitteredAbove)
             y = TruncToInt(gy + oy + platform::Rnd(-75, 0));
-        else if (place == TSpawnPlace::AirRaised)
+        else if (place == TSpawnPlace::kAirRaised)
             y = TruncToInt(gy + oy - platform::Rnd(0, 75));
-        else if (place == TSpawnPlace::AirFixedY)
+        else if (place == TSpawnPlace::kAirFixedY)
             y = TruncToInt(gy + oy);
         else
             y = 350;
     }
 
-    auto gate = mTStargate::Setup(x, y, SceneLayer(9).get());
+    auto gate = mTStargate::Setup(x, y, SceneLayer(kGatesLayer).get());
     TQuellarSpritePtr enemy = spawner.Create();
     if (enemy) {
-        enemy->AddLast();
-        // The collision name is what puts an actor into the engine's collision list.
-        if (!CurrentEngine->Collisionlist.Contains(enemy)) enemy->CollisionName.clear();
-        enemy->SetCollisionName("Attacker");
-        enemy->SetPosition(float(x - CosDeg(enemy->Cosine) * enemy->CosineRadius),
-                           float(y - SinDeg(enemy->Sine) * enemy->SineRadius));
-        enemy->VisibleOnRadar = 1;
-        enemy->Points = 1;
-        enemy->ArrivalSize = 1.0f;
-        enemy->ScaleX = enemy->ScaleY = 0;
-        enemy->Enabled = 125;
-        enemy->Countdown = 1;
-        if (spawner.Arrived) spawner.Arrived(*enemy, x, y);
+        PlaceSpawnedEnemy(spawner, enemy, x, y);
         // A link to a gone enemy still holds the memory it was made in (one block with its count):
         // drop those before adding, so the list stays as long as the enemies alive.
         auto& spawned = Spawned[std::size_t(kind)];
@@ -254,23 +261,23 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
     }
     *counters.DelayCounter = TruncToInt(platform::Rnd(*counters.MinimumDelay, *counters.MaximumDelay));
     const TGateSize size = GateSize(kind);
-    if (gate && enemy && size != TGateSize::Unit) {
+    if (gate && enemy && size != TGateSize::kUnit) {
         float scale = float(std::max(enemy->GetWidth(), enemy->GetHeight())) / 112.0f;
-        if (size == TGateSize::TwiceImage) scale *= 2;
-        if (size == TGateSize::CarrierImage) scale *= 1.6f;
+        if (size == TGateSize::kTwiceImage) scale *= 2;
+        if (size == TGateSize::kCarrierImage) scale *= 1.6f;
         gate->ScaleX = gate->ScaleY = scale;
     }
     return enemy;
 }
 
 int SpawnTick() {
-    static constexpr TEnemyKind Order[] = {kCube,     kPooper, kDeathStar,      kRocketContainer, kSaucer,
+    static constexpr TEnemyKind kOrder[] = {kCube,     kPooper, kDeathStar,      kRocketContainer, kSaucer,
                                            kSawcer,   kRobo,   kPodSucker,      kTank,            kFlyingMushroom,
                                            kMine,     kHoops,  kPyramid,        kBigSaucer,       kBall,
                                            kSpike,    kCannon, kRocketLauncher, kMiniBoss1,       kMiniBoss2};
     if (SpawnTimings.Crusher) SpawnTimings.Crusher();
     if (SpawnTimings.CargoShip) SpawnTimings.CargoShip();
-    for (TEnemyKind kind : Order) SpawnEnemy(kind);
+    for (TEnemyKind kind : kOrder) SpawnEnemy(kind);
     if (SpawnTimings.BigBoss1) SpawnTimings.BigBoss1();
     if (SpawnTimings.EndBoss) SpawnTimings.EndBoss();
     return 0;

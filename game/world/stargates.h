@@ -59,13 +59,13 @@ public:
 };
 
 // How a kind's spawn takes its position and sizes its gate.
-// AirJittered: within 75 px of the gate on each axis; AirJitteredAbove (the pooper): never below
-// the gate, y + Rnd(-75, 0); AirRaised (the pod sucker): never below the gate either, drawn the
+// kAirJittered: within 75 px of the gate on each axis; kAirJitteredAbove (the pooper): never below
+// the gate, y + Rnd(-75, 0); kAirRaised (the pod sucker): never below the gate either, drawn the
 // other way round, y - Rnd(0, 75).
-enum class TSpawnPlace { AirJittered, AirJitteredAbove, AirRaised, AirFixedY, AirY350, Ground };
-// FromImage: the enemy's larger side / 112; TwiceImage (the mine) and CarrierImage (1.6 times: the
-// rocket container with its ring of riders) scale that up; Unit keeps the gate's own size.
-enum class TGateSize { FromImage, TwiceImage, CarrierImage, Unit };
+enum class TSpawnPlace { kAirJittered, kAirJitteredAbove, kAirRaised, kAirFixedY, kAirY350, kGround };
+// kFromImage: the enemy's larger side / 112; kTwiceImage (the mine) and kCarrierImage (1.6 times:
+// the rocket container with its ring of riders) scale that up; kUnit keeps the gate's own size.
+enum class TGateSize { kFromImage, kTwiceImage, kCarrierImage, kUnit };
 
 // One enemy kind's maker. Create returns a new enemy with its kind's own values (image, stamina,
 // sway, first FireDelay) and no collision name yet; the spawner then adds it to the current layer
@@ -104,6 +104,11 @@ int GroundHeight(int kind);  // the y of a ground kind's spawn before the scroll
 // The spawner of one kind: counts down, and when due opens a gate and creates the enemy.
 // Returns the new enemy, or null when none came in this update.
 TQuellarSpritePtr SpawnEnemy(int kind);
+// How the spawner places an enemy its kind's maker made, centred on (x, y): at the back of the
+// current layer, an attacker seen on the radar and counted toward the level's end, with its sway
+// taken off the place, growing in from nothing after its gate's 125 updates (Enabled); then the
+// kind's Arrived gives it its parts at the whole place.
+void PlaceSpawnedEnemy(const TEnemySpawner& spawner, const TQuellarSpritePtr& enemy, double x, double y);
 // Spawned enemies of the kind that are still in the game.
 int EnemiesAlive(int kind);
 // Every spawner once, in the tick's order.

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int KeyEscape = 27;
+constexpr int kKeyEscape = 27;
 
 // The keys a control can take, in the order GetKey tests them. P (pause) and Esc (cancel) are
 // left out on purpose.
@@ -170,7 +170,7 @@ int mTInterface_ControlSet::Render() {
 
 int mTInterface_ControlSet::Update() {
     const auto menu = Menu();
-    if (!menu || !KeyHitOnce(KeyEscape)) return 0;
+    if (!menu || !KeyHitOnce(kKeyEscape)) return 0;
     if (menu->InputMode == 0)
         std::static_pointer_cast<mTGui>(menu->ButtonEditKeyboardSettingsCANCEL)->OnMouseHit1();
     else
@@ -322,6 +322,31 @@ ControlRowList& Rows(std::array<ControlRowList, 2>& lists, int player) { return 
 
 }  // namespace
 
+// ---- Control files ------------------------------------------------------------------------------
+
+ControlList mTInterface_Playfield::ControlsOf(const ControlRowList& rows) const {
+    ControlList controls;
+    for (const auto& row : rows)
+        if (row && row->PlayerControlSet) controls.push_back(row->PlayerControlSet);
+    return controls;
+}
+
+int mTInterface_Playfield::SaveKeyboardSettings(byte player) {
+    return SaveKeyboardControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
+}
+
+int mTInterface_Playfield::SaveJoystickSettings(byte player) {
+    return SaveJoystickControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
+}
+
+int mTInterface_Playfield::LoadKeyboardSettings(byte player) {
+    return LoadKeyboardControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
+}
+
+int mTInterface_Playfield::LoadJoystickSettings(byte player) {
+    return LoadJoystickControls(player & 1, ControlsOf(PlayersControlsList[player & 1]));
+}
+
 int mTInterface_Playfield::ShowKeyboardSettings() {
     InputMode = 0;
     return ShowList(*this, Rows(PlayersControlsList, PlayerPointer), "CURRENT KEYBOARD SETTINGS",
@@ -363,7 +388,7 @@ int mTInterface_Playfield::UpdateButtonsList() {
     return 0;
 }
 
-// ---- Entries -------------------------------------------------------------------------------------
+// ---- Entries ------------------------------------------------------------------------------------
 
 mTInterface_ShowKeyboardSettingsEDIT::mTInterface_ShowKeyboardSettingsEDIT() { Text = "EDIT"; }
 

@@ -9,7 +9,7 @@
 #pragma once
 #include "framework/files/playerprofile.h"
 #include "framework/gui/gui.h"
-#include "interface/menu/entries.h"
+#include "interface/menu/menu_look.h"
 #include "interface/menu/menu_playfield.h"
 
 #include <string>

@@ -10,7 +10,7 @@
 namespace {
 
 // Whole digits only, with an optional leading minus; nullopt-like -1000 for anything else.
-constexpr int NotANumber = -1000;
+constexpr int kNotANumber = -1000;
 
 int WholeNumber(const std::string& text) {
     std::size_t i = 0;
@@ -19,12 +19,12 @@ int WholeNumber(const std::string& text) {
         negative = true;
         ++i;
     }
-    if (i == text.size()) return NotANumber;
+    if (i == text.size()) return kNotANumber;
     int value = 0;
     for (; i < text.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return NotANumber;
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return kNotANumber;
         value = value * 10 + (text[i] - '0');
-        if (value > 9999) return NotANumber;  // far beyond any button, and no overflow
+        if (value > 9999) return kNotANumber;  // far beyond any button, and no overflow
     }
     return negative ? -value : value;
 }
@@ -32,7 +32,7 @@ int WholeNumber(const std::string& text) {
 
 TextList ReadControlFile(const std::string& path) {
     const long long size = platform::FileSize(path);
-    if (size < 0 || size > MaxControlFileSize) return {};
+    if (size < 0 || size > kMaxControlFileSize) return {};
     return LoadTextList(path);
 }
 

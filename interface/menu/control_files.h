@@ -19,7 +19,7 @@
 using ControlList = std::vector<mTPlayerControlSetPtr>;
 
 // Larger files are not read at all (a real one is a few hundred bytes).
-inline constexpr long long MaxControlFileSize = 64 * 1024;
+inline constexpr long long kMaxControlFileSize = 64 * 1024;
 
 // The two files of player 0 or 1 (named with the player number 1 or 2) in DataFolder.
 std::string KeyboardControlsFile(int player);

@@ -4,6 +4,7 @@
 #include "framework/files/container.h"
 #include "framework/files/highscore.h"
 #include "framework/gui/guipage.h"
+#include "interface/menu/entries.h"
 #include "interface/menu/highscore_rules.h"
 #include "interface/menu/menu_playfield.h"
 #include "interface/menu/menu_style.h"
@@ -44,7 +45,8 @@ BoardColumns Columns(const mTInterface_Playfield& menu) {
     int widestLabel = 0;
     for (int place = 1; place <= 10; ++place) widestLabel = std::max(widestLabel, width(PlaceLabel(place)));
     int longestName = 0;
-    for (const char letter : {'W', 'M'}) longestName = std::max(longestName, width(std::string(BoardNameLength, letter)));
+    for (const char letter : {'W', 'M'})
+        longestName = std::max(longestName, width(std::string(kBoardNameLength, letter)));
     const int blank = width(" ");
     const int needed = widestLabel + blank + longestName + blank + width(ScoreText(0));
     BoardColumns columns;
@@ -99,7 +101,7 @@ int mTInterface_Playfield::AddTopTen(int score) {
             NameInput->Text.clear();
             NameInput->PreviousText.clear();
             NameInput->UpperCase = 1;
-            NameInput->CharCount = int(BoardNameLength);
+            NameInput->CharCount = int(kBoardNameLength);
             NameInput->x = nameX;
             NameInput->y = y;
             NameInput->Red = color.Red;
@@ -175,7 +177,7 @@ int mTInterface_HighScoresSave::OnMouseHit1() {
     menu->WindowTitle->Index = typed;
     // A failed save keeps the table in memory and says so, once, in the board's title.
     menu->HighScoreSaveFailed = SaveHighScores(HighScoreFile(), ResourcePassword) < 0 ? 1 : 0;
-    if (menu->HighScoreSaveFailed) menu->WindowTitle->SetCentredText(HighScoresNotSavedTitle);
+    if (menu->HighScoreSaveFailed) menu->WindowTitle->SetCentredText(kHighScoresNotSavedTitle);
     return 0;
 }
 

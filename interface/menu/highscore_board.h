@@ -6,8 +6,8 @@
 // board's title says that the scores could not be saved.
 #pragma once
 #include "interface/menu/boxes.h"
-#include "interface/menu/entries.h"
-#include "interface/widgets/input.h"
+#include "interface/menu/menu_look.h"
+#include "interface/widgets/input_field.h"
 
 // The name field: SAVE is a ghost while the name is not valid; the focus follows.
 class mTInterface_ScoreInput : public mTGuiInput {
@@ -33,4 +33,4 @@ public:
 };
 
 // The title of a board whose save failed.
-inline const char* const HighScoresNotSavedTitle = "HIGH SCORES COULD NOT BE SAVED";
+inline const char* const kHighScoresNotSavedTitle = "HIGH SCORES COULD NOT BE SAVED";

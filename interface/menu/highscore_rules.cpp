@@ -33,7 +33,7 @@ std::string PlaceLabel(int place) {
 std::string ScoreText(int score) { return ZeroPad(std::clamp(score, 0, 999999999), 9); }
 
 std::string BoardName(const std::string& name) {
-    std::string shown = name.substr(0, BoardNameLength);
+    std::string shown = name.substr(0, kBoardNameLength);
     for (char& c : shown) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 32 || u == 127) c = ' ';

@@ -10,9 +10,9 @@ std::string PlaceLabel(int place);
 // Nine digits with leading zeros. The board has room for nine digits: a score beyond them shows
 // as 999999999 and a negative one (possible only in a damaged file) as 000000000.
 std::string ScoreText(int score);
-// A name as the board shows it: upper case, at most BoardNameLength characters, control
+// A name as the board shows it: upper case, at most kBoardNameLength characters, control
 // characters as blanks (names come from a file that may hold anything).
-inline constexpr std::size_t BoardNameLength = 16;
+inline constexpr std::size_t kBoardNameLength = 16;
 std::string BoardName(const std::string& name);
 // The high-score file in the data folder.
 std::string HighScoreFile();

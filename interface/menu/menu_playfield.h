@@ -6,6 +6,11 @@
 //   1 the main menu; 2 OPTIONS; 3 SOUND SETTINGS.
 // The game plugs in through the hooks below (empty here): a derived playfield fills them.
 //
+// Its members are defined by concern: the pages in menu_pages.cpp, the high-score board in
+// highscore_board.cpp, the control lists and files in control_editors.cpp, the empty hooks in
+// menu_playfield.cpp. The entries know the menu through this header alone (it only names their
+// classes), so they stand below the pages that make them.
+//
 // Layout: every window page centres its lines between the window's two separators (the centred
 // block rule, BlockStart) and puts its SAVE / CANCEL / EXIT row under the lower separator
 // (BottomRowY).

@@ -1,26 +1,8 @@
 #include "interface/video/screenmodes.h"
 
-#include "interface/video/video_settings.h"
 #include "platform/graphics.h"
 
 #include <utility>
-
-int AddScreenModesInRange(int minWidth, int maxWidth, int minHeight, int maxHeight, int minDepth, int maxDepth,
-                          int minHertz, int maxHertz, byte desktopAspectOnly) {
-    const std::string desktopAspect = DesktopAspectRatioName();
-    for (const auto& mode : platform::GraphicsModes()) {
-        const int hertz = mode.Hertz == 0 ? DesktopHertz : mode.Hertz;
-        if (mode.Width < minWidth || mode.Width > maxWidth || mode.Height < minHeight || mode.Height > maxHeight)
-            continue;
-        if (mode.Depth < minDepth || mode.Depth > maxDepth || hertz < minHertz || hertz > maxHertz) continue;
-        if (desktopAspectOnly && AspectRatioName(mode.Width, mode.Height) != desktopAspect) continue;
-        if (ScreenModeSelector)
-            ScreenModeSelector->AddScreenMode(mode.Width, mode.Height, mode.Depth, hertz);
-        else
-            ScreenModeAppend(mode.Width, mode.Height, mode.Depth, hertz);
-    }
-    return 0;
-}
 
 int ScreenModeAppend(int width, int height, int depth, int hertz) {
     if (!GraphicsModeAvailable(width, height, depth, hertz) || ScreenModeListed(width, height, depth, hertz)) return 0;

@@ -1,5 +1,6 @@
 // The list of screen modes the video settings window offers: built from the display's modes,
-// filtered by size, depth, refresh rate and aspect, and sorted smallest first.
+// filtered by size, depth, refresh rate and aspect (AddScreenModesInRange, in video_settings.h,
+// fills it through the window), and sorted smallest first.
 //
 // The sort is a plain bubble sort whose comparison is not a strict ordering (a mode moves behind
 // another only when it is both wider and taller), which the standard sorts do not allow: their
@@ -16,11 +17,6 @@ using mTScreenmodePtr = std::shared_ptr<mTScreenmode>;
 // The offered modes.
 inline std::vector<mTScreenmodePtr> ScreenModeList;
 
-// Appends every display mode whose width, height, depth and rate (0 read as the desktop's rate)
-// lie within the bounds (inclusive) and, when desktopAspectOnly is set, whose aspect name is the
-// desktop's, through the video settings window's AddScreenMode (ScreenModeAppend without one).
-int AddScreenModesInRange(int minWidth, int maxWidth, int minHeight, int maxHeight, int minDepth, int maxDepth,
-                          int minHertz, int maxHertz, byte desktopAspectOnly);
 // Appends the mode when the display can show it and it is not listed yet.
 int ScreenModeAppend(int width, int height, int depth, int hertz);
 // 1 when an entry has exactly these four values.

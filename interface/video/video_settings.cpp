@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr const char* BackgroundPath = "gfx/gui/background.png";
-constexpr const char* SeparatorPath = "gfx/gui/separator.png";
-constexpr const char* FontPath = "fonts/md.ttf";
-constexpr int FontSize = 14, FontStyle = 4;
+constexpr const char* kBackgroundPath = "gfx/gui/background.png";
+constexpr const char* kSeparatorPath = "gfx/gui/separator.png";
+constexpr const char* kFontPath = "fonts/md.ttf";
+constexpr int kFontSize = 14, kFontStyle = 4;
 // The window's size when its background picture is missing: the size the layout is made for.
-constexpr int FallbackWidth = 560, FallbackHeight = 620;
-constexpr int ParticleMaximum = 1000;
+constexpr int kFallbackWidth = 560, kFallbackHeight = 620;
+constexpr int kParticleMaximum = 1000;
 
 // A picture or font of the window through the resource manager, registered on first use so the
 // window also works before (or without) the game's own registrations.
@@ -35,8 +35,8 @@ platform::ImagePtr GuiImage(const std::string& path) {
 }
 
 platform::FontPtr GuiFont() {
-    if (!ResourceManager->Find(FontPath)) ResourceManager->AddLast(FontPath, "");
-    return ResourceManager->ImageFont(FontPath, FontSize, FontStyle);
+    if (!ResourceManager->Find(kFontPath)) ResourceManager->AddLast(kFontPath, "");
+    return ResourceManager->ImageFont(kFontPath, kFontSize, kFontStyle);
 }
 
 // The two slider looks: a small one for on/off choices, a big one for ranges.
@@ -44,8 +44,8 @@ struct SliderLook {
     int Width, Maximum, GrabSize, TitleDx, TextDx;
     const char* Size;  // in the image names
 };
-constexpr SliderLook SmallLook{77, 1, 38, -208, 108, "small"};
-constexpr SliderLook BigLook{159, 1000, 50, -124, 192, "big"};
+constexpr SliderLook kSmallLook{77, 1, 38, -208, 108, "small"};
+constexpr SliderLook kBigLook{159, 1000, 50, -124, 192, "big"};
 
 int SkinSlider(mTGuiHorizontalSlider& slider, int x, int y, const platform::FontPtr& font, const std::string& title,
                const SliderLook& look) {
@@ -114,8 +114,8 @@ mTScreenModeSelector_Slider* Slider(const mTScreenModeSelector_SliderPtr& s) { r
 // left as far as they must to end inside the window's frame, and the sliders with them (keeping a
 // gap), but never over the widest title. A font too wide for all of that keeps titles, sliders and
 // values apart and lets the longest values reach the window's edge.
-constexpr int RowMargin = 36;  // the titles' left edge, and the values' right limit from the right
-constexpr int RowGap = 16;     // the least room between a title, a slider and a value
+constexpr int kRowMargin = 36;  // the titles' left edge, and the values' right limit from the right
+constexpr int kRowGap = 16;     // the least room between a title, a slider and a value
 
 int WidestValue(const mTGuiHorizontalSlider& s) {
     int widest = 0;
@@ -139,16 +139,16 @@ void LayOutRows(const std::vector<mTGuiHorizontalSlider*>& rows, int windowWidth
         sliderEnd = std::max(sliderEnd, TruncToInt(s->x) + s->Width);
         valueX = std::max(valueX, s->TextX);
     }
-    const int titleEnd = RowMargin + widestTitle + RowGap;
-    valueX = std::min(valueX, windowWidth - RowMargin - widestValue);
-    sliderEnd = std::min(sliderEnd, valueX - RowGap);
+    const int titleEnd = kRowMargin + widestTitle + kRowGap;
+    valueX = std::min(valueX, windowWidth - kRowMargin - widestValue);
+    sliderEnd = std::min(sliderEnd, valueX - kRowGap);
     if (sliderEnd - widestSlider < titleEnd) {
         sliderEnd = titleEnd + widestSlider;
-        valueX = std::max(valueX, sliderEnd + RowGap);
+        valueX = std::max(valueX, sliderEnd + kRowGap);
     }
     for (auto* s : rows) {
         s->x = float(sliderEnd - s->Width);
-        s->TitleX = RowMargin;
+        s->TitleX = kRowMargin;
         s->TextX = valueX;
     }
 }
@@ -157,12 +157,12 @@ void LayOutRows(const std::vector<mTGuiHorizontalSlider*>& rows, int windowWidth
 
 int SkinSliderSmall(mTGuiHorizontalSlider& slider, int x, int y, const platform::FontPtr& font,
                     const std::string& title) {
-    return SkinSlider(slider, x, y, font, title, SmallLook);
+    return SkinSlider(slider, x, y, font, title, kSmallLook);
 }
 
 int SkinSliderBig(mTGuiHorizontalSlider& slider, int x, int y, const platform::FontPtr& font,
                   const std::string& title) {
-    return SkinSlider(slider, x, y, font, title, BigLook);
+    return SkinSlider(slider, x, y, font, title, kBigLook);
 }
 
 // ---- Sliders and playfield ---------------------------------------------------------------------
@@ -259,6 +259,23 @@ int mTScreenModeSelector::AddScreenMode(int width, int height, int depth, int he
     return ScreenModeAppend(width, height, depth, hertz);
 }
 
+int AddScreenModesInRange(int minWidth, int maxWidth, int minHeight, int maxHeight, int minDepth, int maxDepth,
+                          int minHertz, int maxHertz, byte desktopAspectOnly) {
+    const std::string desktopAspect = DesktopAspectRatioName();
+    for (const auto& mode : platform::GraphicsModes()) {
+        const int hertz = mode.Hertz == 0 ? DesktopHertz : mode.Hertz;
+        if (mode.Width < minWidth || mode.Width > maxWidth || mode.Height < minHeight || mode.Height > maxHeight)
+            continue;
+        if (mode.Depth < minDepth || mode.Depth > maxDepth || hertz < minHertz || hertz > maxHertz) continue;
+        if (desktopAspectOnly && AspectRatioName(mode.Width, mode.Height) != desktopAspect) continue;
+        if (ScreenModeSelector)
+            ScreenModeSelector->AddScreenMode(mode.Width, mode.Height, mode.Depth, hertz);
+        else
+            ScreenModeAppend(mode.Width, mode.Height, mode.Depth, hertz);
+    }
+    return 0;
+}
+
 int mTScreenModeSelector::ModesList(int minWidth, int maxWidth, int minHeight, int maxHeight, int minDepth,
                                     int maxDepth, int minHertz, int maxHertz) {
     for (const auto& m : platform::GraphicsModes()) {
@@ -349,8 +366,8 @@ void mTScreenModeSelector::Build(byte showScreenMode, byte showDriver, byte show
 
     const auto font = GuiFont();
     auto background = New<mTGuiPicture>();
-    background->ImagePointer = GuiImage(BackgroundPath);
-    background->Blend = 2;
+    background->ImagePointer = GuiImage(kBackgroundPath);
+    background->Blend = platform::SolidBlend;
     background->AddLast(&p, 0);
     background->MidPosx(50);
     background->MidPosy(50);
@@ -362,7 +379,7 @@ void mTScreenModeSelector::Build(byte showScreenMode, byte showDriver, byte show
     heading->MidPosx(50);
     heading->y = 128;
     int cursor = 160;
-    const auto separator = GuiImage(SeparatorPath);
+    const auto separator = GuiImage(kSeparatorPath);
     auto AddSeparator = [&] {
         auto line = New<mTGuiPicture>();
         line->ImagePointer = separator;
@@ -427,7 +444,7 @@ void mTScreenModeSelector::Build(byte showScreenMode, byte showDriver, byte show
     // SetNames gives the named sliders their maximum; the numbers' ranges are fixed.
     p.DetailSlider->Maximum = 3;
     p.FxSlider->Maximum = 2;
-    p.ParticleSlider->Maximum = ParticleMaximum;
+    p.ParticleSlider->Maximum = kParticleMaximum;
 
     p.AddScreenModes();
     std::vector<mTGuiHorizontalSlider*> shown;
@@ -441,9 +458,9 @@ mTScreenmodePtr mTScreenModeSelector::Run(byte showScreenMode, byte showDriver, 
     Stack->In();
     Set();
     if (!platform::GraphicsOpen()) {
-        const auto background = GuiImage(BackgroundPath);
-        const int w = background ? platform::ImageWidth(background) : FallbackWidth;
-        const int h = background ? platform::ImageHeight(background) : FallbackHeight;
+        const auto background = GuiImage(kBackgroundPath);
+        const int w = background ? platform::ImageWidth(background) : kFallbackWidth;
+        const int h = background ? platform::ImageHeight(background) : kFallbackHeight;
         ::OpenGraphics(w, h, 0, 60, 0);
         SetWindowIcon("quellar.ico");
     }

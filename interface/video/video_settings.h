@@ -107,3 +107,9 @@ int SkinSliderBig(mTGuiHorizontalSlider& slider, int x, int y, const std::shared
 inline mTScreenModeSelectorPtr ScreenModeSelector;
 // 1 when the last Run chose the second renderer (only offered when the renderer slider is shown).
 inline byte SecondRendererChosen = 0;
+
+// Appends every display mode whose width, height, depth and rate (0 read as the desktop's rate)
+// lie within the bounds (inclusive) and, when desktopAspectOnly is set, whose aspect name is the
+// desktop's, through the video settings window's AddScreenMode (ScreenModeAppend without one).
+int AddScreenModesInRange(int minWidth, int maxWidth, int minHeight, int maxHeight, int minDepth, int maxDepth,
+                          int minHertz, int maxHertz, byte desktopAspectOnly);

@@ -179,8 +179,8 @@ int mTGuiVerticalSlider::MouseOver() {
     const auto page = p->CurrentGuiPage();
     if (page && page->KeyboardSupportEnabled && page->KeyboardCurrentItem.get() == this) {
         outline();
-        if (KeyRepeat(KeyLower)) Position = std::max(0.0f, Position - 1);
-        if (KeyRepeat(KeyRaise)) Position = std::min(float(std::max(Maximum, 0)), Position + 1);
+        if (KeyRepeat(kKeyLower)) Position = std::max(0.0f, Position - 1);
+        if (KeyRepeat(kKeyRaise)) Position = std::min(float(std::max(Maximum, 0)), Position + 1);
     }
     return 0;
 }

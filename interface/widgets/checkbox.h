@@ -7,6 +7,7 @@
 #pragma once
 #include "framework/gui/gui.h"
 #include "platform/font.h"
+#include "platform/graphics.h"
 
 #include <functional>
 #include <memory>
@@ -19,19 +20,19 @@ public:
 
     byte Checked = 0;
     float CheckedAlpha = 1.0f;  // look of the square while checked
-    int CheckedBlend = 3;
+    int CheckedBlend = platform::AlphaBlend;
     float CheckedBlue = 0, CheckedGreen = 0, CheckedRed = 255;
     platform::FontPtr Font;     // label font; its height also sizes the square
     std::vector<std::weak_ptr<mTGui>> Partnerlist;
     float MouseOverTextAlpha = 1.0f;  // label while hovered (only the colour is applied)
-    int MouseOverTextBlend = 3;
+    int MouseOverTextBlend = platform::AlphaBlend;
     float MouseOverTextBlue = 255, MouseOverTextGreen = 255, MouseOverTextRed = 255;
     std::string Text;
     float TextAlpha = 1.0f;           // label when not hovered (only the colour is applied)
-    int TextBlend = 3;
+    int TextBlend = platform::AlphaBlend;
     float TextBlue = 128, TextGreen = 128, TextRed = 128;
     float TextGhostAlpha = 0.25f;     // label when ghosted
-    int TextGhostBlend = 3;
+    int TextGhostBlend = platform::AlphaBlend;
     float TextGhostBlue = 0, TextGhostGreen = 0, TextGhostRed = 64;
 
     int Render() override;  // always 0, also in the frame of a click
@@ -76,7 +77,7 @@ public:
     int Maximum = 100;
 
     // Keys that step a focused slider: up lowers the value (the knob rises), down raises it.
-    static constexpr int KeyLower = 38, KeyRaise = 40;
+    static constexpr int kKeyLower = 38, kKeyRaise = 40;
 
     int Render() override;
     int GetHeight() override;

@@ -144,7 +144,7 @@ void mTGuiCombo::DrawField(Mode mode) {
     DropDownButton->Width = barWidth;
     DropDownButton->Height = fh + 2;
 
-    const bool ghost = mode == Mode::Ghost;
+    const bool ghost = mode == Mode::kGhost;
     platform::SetRotation(0);
     SetScale_(ScaleX, ScaleY);
     if (FillEnabled) {
@@ -173,7 +173,7 @@ void mTGuiCombo::DrawField(Mode mode) {
 
 int mTGuiCombo::Render() {
     const auto keep = Self();  // OnChange may take the combo off its page
-    DrawField(Mode::Live);
+    DrawField(Mode::kLive);
     const auto list = ScrollBox;
     DropDownButton->Render2(*list);
     if (list->Enabled != 0) list->Render();
@@ -185,13 +185,13 @@ int mTGuiCombo::Render() {
 }
 
 int mTGuiCombo::RenderStatic() {
-    DrawField(Mode::Static);
+    DrawField(Mode::kStatic);
     DropDownButton->RenderStatic();
     return 0;
 }
 
 int mTGuiCombo::RenderGhost() {
-    DrawField(Mode::Ghost);
+    DrawField(Mode::kGhost);
     DropDownButton->RenderGhost();
     return 0;
 }

@@ -8,6 +8,7 @@
 // sizes it, and the list lines use the same font.
 #pragma once
 #include "interface/widgets/scrollbox.h"
+#include "platform/graphics.h"
 
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ public:
     byte FillEnabled = 1;  // field background (and outline)
     int Index = 0;         // the choice seen at the last render
     float OutlineAlpha = 1.0f;
-    int OutlineBlend = 2;
+    int OutlineBlend = platform::SolidBlend;
     byte OutlineEnabled = 1;
     float OutlineRed = 0, OutlineGreen = 0, OutlineBlue = 0;
     std::shared_ptr<mTGuiComboScrollBox> ScrollBox;  // the list; Enabled 0 while closed
@@ -81,7 +82,7 @@ public:
     int OnChange() override;  // hook: the chosen line changed
 
 private:
-    enum class Mode { Live, Static, Ghost };
+    enum class Mode { kLive, kStatic, kGhost };
     void DrawField(Mode mode);
     void Close();
 };

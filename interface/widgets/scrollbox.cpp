@@ -220,7 +220,7 @@ int DrawLine(mTGuiScrollBoxText& line, bool ghost, React react) {
     line.SetScale_(line.ScaleX, line.ScaleY);
     platform::SetRotation(0);
     platform::SetImageFont(line.Font);
-    platform::SetBlend(ghost ? 3 : line.Blend);
+    platform::SetBlend(ghost ? platform::AlphaBlend : line.Blend);
     line.SetAlpha_(ghost ? line.Alpha * 0.25f : line.Alpha);
     const float shade = ghost ? 0.5f : 1.0f;
     if (line.SelectionBarEnabled) {
@@ -354,7 +354,7 @@ int mTGuiScrollBoxButton::RenderStatic() {
 int mTGuiScrollBoxButton::RenderGhost() {
     SetScale_(ScaleX, ScaleY);
     platform::SetRotation(0);
-    platform::SetBlend(3);
+    platform::SetBlend(platform::AlphaBlend);
     SetAlpha_(Alpha * 0.25f);
     DrawCanvas(0.5f);
     if (ImagePointer) {
@@ -506,9 +506,9 @@ int mTGuiScrollBox::UpdateButtons() {
     return 0;
 }
 
-int mTGuiScrollBox::Render() { return Draw(Mode::Live); }
-int mTGuiScrollBox::RenderStatic() { return Draw(Mode::Static); }
-int mTGuiScrollBox::RenderGhost() { return Draw(Mode::Ghost); }
+int mTGuiScrollBox::Render() { return Draw(Mode::kLive); }
+int mTGuiScrollBox::RenderStatic() { return Draw(Mode::kStatic); }
+int mTGuiScrollBox::RenderGhost() { return Draw(Mode::kGhost); }
 
 int mTGuiScrollBox::Draw(Mode mode) {
     const auto keep = Self();  // a line's hook may drop the last other reference to the box
@@ -520,7 +520,7 @@ int mTGuiScrollBox::Draw(Mode mode) {
 
     Stack2d->In();
     UpdateButtons();
-    const bool ghost = mode == Mode::Ghost;
+    const bool ghost = mode == Mode::kGhost;
     if (FillEnabled) {
         platform::SetRotation(0);
         SetScale_(ScaleX, ScaleY);
@@ -539,7 +539,7 @@ int mTGuiScrollBox::Draw(Mode mode) {
     }
     AutoFollow();
     SetViewport_(x, y, Width, Height);
-    const bool react = mode == Mode::Live && MouseOver() != 0;
+    const bool react = mode == Mode::kLive && MouseOver() != 0;
     for (const auto& entry : Guilist) {
         const auto item = entry;  // held: a hook may empty the box
         if (!item) continue;
@@ -565,7 +565,7 @@ int mTGuiScrollBox::Draw(Mode mode) {
         Adopt(button);
         button.x = bx;
         button.y = by;
-        if (mode == Mode::Live)
+        if (mode == Mode::kLive)
             button.Render2(*this, dx, dy);
         else if (ghost)
             button.RenderGhost();
@@ -574,7 +574,7 @@ int mTGuiScrollBox::Draw(Mode mode) {
     };
     const auto drawBar = [&](mTGui& bar) {
         Adopt(bar);
-        if (mode == Mode::Live)
+        if (mode == Mode::kLive)
             bar.Render();
         else if (ghost)
             bar.RenderGhost();

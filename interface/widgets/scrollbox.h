@@ -15,6 +15,7 @@
 #include "framework/gui/gui.h"
 #include "framework/list.h"
 #include "platform/font.h"
+#include "platform/graphics.h"
 #include "platform/image.h"
 
 #include <memory>
@@ -171,7 +172,7 @@ public:
     int Height = 0;
     std::shared_ptr<mTGuiScrollBoxHorizontalSlider> HorizontalSlider;
     float OutlineAlpha = 1.0f;
-    int OutlineBlend = 2;
+    int OutlineBlend = platform::SolidBlend;
     byte OutlineEnabled = 1;           // only together with the fill
     float OutlineRed = 0, OutlineGreen = 0, OutlineBlue = 0;
     platform::ImagePtr SelectionBarImagePointer;  // behind a selected line; null: a filled bar
@@ -211,7 +212,7 @@ public:
     float RangeY() const;
 
 private:
-    enum class Mode { Live, Static, Ghost };
+    enum class Mode { kLive, kStatic, kGhost };
     int Draw(Mode mode);
     void Adopt(mTGui& part);
 };

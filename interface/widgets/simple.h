@@ -5,6 +5,7 @@
 #pragma once
 #include "framework/gui/gui.h"
 #include "platform/font.h"
+#include "platform/graphics.h"
 #include "platform/image.h"
 
 #include <string>
@@ -109,7 +110,7 @@ public:
     int Width = 100;
     int Value = 0;
     float VUAlpha = 1;
-    int VUBlend = 3;
+    int VUBlend = platform::AlphaBlend;
     float VUBlue = 0;
     float VUGreen = 0;
     float VURed = 255;

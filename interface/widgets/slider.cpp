@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int KeyLeft = 37, KeyRight = 39;
+constexpr int kKeyLeft = 37, kKeyRight = 39;
 
 
 }  // namespace
@@ -99,11 +99,11 @@ int mTGuiHorizontalSlider::MouseOver() {
     if (!page || !self || !page->KeyboardSupportEnabled || page->KeyboardCurrentItem != self || !page->Contains(self))
         return 0;
     OnMouseOver();
-    if (KeyRepeat(KeyLeft) || p->GuiJoyX() == -1) {
+    if (KeyRepeat(kKeyLeft) || p->GuiJoyX() == -1) {
         Position -= 1;
         if (Position < 0) Position = 0;
     }
-    if (KeyRepeat(KeyRight) || p->GuiJoyX() == 1) {
+    if (KeyRepeat(kKeyRight) || p->GuiJoyX() == 1) {
         Position += 1;
         if (Position > float(Maximum)) Position = float(Maximum);
     }

@@ -11,6 +11,7 @@
 // makes dragging do nothing (there is no span to move it over).
 #pragma once
 #include "framework/gui/gui.h"
+#include "platform/graphics.h"
 
 #include <functional>
 #include <memory>
@@ -35,37 +36,37 @@ public:
     byte RePosition = 0;     // snap Position to whole numbers when not dragging (always with Names)
     // Knob rectangle looks.
     float SliderAlpha = 1;
-    int SliderBlend = 3;
+    int SliderBlend = platform::AlphaBlend;
     float SliderRed = 255, SliderGreen = 0, SliderBlue = 0;
     float SliderGhostAlpha = 0.25f;
-    int SliderGhostBlend = 3;
+    int SliderGhostBlend = platform::AlphaBlend;
     float SliderGhostRed = 128, SliderGhostGreen = 0, SliderGhostBlue = 0;
     // Knob image and its looks.
     float SliderImageAlpha = 1;
-    int SliderImageBlend = 3;
+    int SliderImageBlend = platform::AlphaBlend;
     std::shared_ptr<platform::Image> SliderImagePointer;
     float SliderImageRed = 255;
     int SliderImageCorrectionX = 0, SliderImageCorrectionY = 0;  // offset from the knob position
     float SliderImageGreen = 255, SliderImageBlue = 255;
     float SliderImageGhostAlpha = 1;
-    int SliderImageGhostBlend = 3;
+    int SliderImageGhostBlend = platform::AlphaBlend;
     float SliderImageGhostRed = 128, SliderImageGhostGreen = 128, SliderImageGhostBlue = 128;
     float SliderImageMouseOverAlpha = 1;
-    int SliderImageMouseOverBlend = 3;
+    int SliderImageMouseOverBlend = platform::AlphaBlend;
     std::shared_ptr<platform::Image> SliderImageMouseOverPointer;
     float SliderImageMouseOverRed = 255, SliderImageMouseOverGreen = 255, SliderImageMouseOverBlue = 255;
     float SliderMouseOverAlpha = 1;
-    int SliderMouseOverBlend = 3;
+    int SliderMouseOverBlend = platform::AlphaBlend;
     float SliderMouseOverRed = 255, SliderMouseOverGreen = 0, SliderMouseOverBlue = 0;
     // Track image (drawn under everything) and its looks.
     float SurfaceImageAlpha = 1;
-    int SurfaceImageBlend = 3;
+    int SurfaceImageBlend = platform::AlphaBlend;
     std::shared_ptr<platform::Image> SurfaceImagePointer;
     float SurfaceImageRed = 255;
     int SurfaceImageCorrectionX = 0, SurfaceImageCorrectionY = 0;  // offset from (x, y)
     float SurfaceImageGreen = 255, SurfaceImageBlue = 255;
     float SurfaceImageGhostAlpha = 0.25f;
-    int SurfaceImageGhostBlend = 3;
+    int SurfaceImageGhostBlend = platform::AlphaBlend;
     float SurfaceImageGhostRed = 128, SurfaceImageGhostGreen = 128, SurfaceImageGhostBlue = 128;
     // Receivers of the value at every drawn frame (not while ghosted): Round(Position) & 255,
     // Position / SyncFloatDivider (unrounded; a divider of 0 counts as 1), Round(Position).
@@ -75,18 +76,18 @@ public:
     std::function<void(int)> SyncInt;
     // Value text and title looks.
     float TextAlpha = 1;
-    int TextBlend = 3;
+    int TextBlend = platform::AlphaBlend;
     float TextBlue = 0, TextGreen = 255;
     int TextX = 0, TextY = 0;  // offset when centred, else the absolute position
     float TextRed = 255;
     float TitleAlpha = 1;
-    int TitleBlend = 3;
+    int TitleBlend = platform::AlphaBlend;
     float TitleBlue = 255, TitleGreen = 255;
     float TextGhostAlpha = 0.25f;
-    int TextGhostBlend = 3;
+    int TextGhostBlend = platform::AlphaBlend;
     float TextGhostBlue = 0, TextGhostGreen = 128, TextGhostRed = 128;
     float TitleGhostAlpha = 0.25f;
-    int TitleGhostBlend = 3;
+    int TitleGhostBlend = platform::AlphaBlend;
     float TitleGhostBlue = 128, TitleGhostGreen = 128, TitleGhostRed = 128;
     int TitleX = 0, TitleY = 0;  // absolute position of the title
     float TitleRed = 255;

@@ -23,16 +23,17 @@
 
 namespace {
 
-constexpr int Quads = 2000;
-constexpr int Frames = 8;
-constexpr int Size = 32;
+constexpr int kQuads = 2000;
+constexpr int kFrames = 8;
+constexpr int kSize = 32;
 
 std::vector<platform::Pixmap> FramePixels() {
     std::vector<platform::Pixmap> frames;
-    for (int f = 0; f < Frames; ++f) {
-        platform::Pixmap p(Size, Size);
-        for (int y = 0; y < Size; ++y)
-            for (int x = 0; x < Size; ++x) p.Write(x, y, platform::Argb((x + y) % 2 ? 255 : 128, 40 * f, 4 * x, 4 * y));
+    for (int f = 0; f < kFrames; ++f) {
+        platform::Pixmap p(kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                p.Write(x, y, platform::Argb((x + y) % 2 ? 255 : 128, 40 * f, 4 * x, 4 * y));
         frames.push_back(std::move(p));
     }
     return frames;
@@ -71,9 +72,9 @@ struct Placement {
 std::vector<Placement> Scene(SceneKind kind) {
     const bool switching = kind != SceneKind::OneFrame;
     std::vector<Placement> scene;
-    for (int i = 0; i < Quads; ++i)
+    for (int i = 0; i < kQuads; ++i)
         scene.push_back(Placement{float((i * 37) % 600 + 20), float((i * 53) % 440 + 20), float(i % 360),
-                                  128 + i % 128, 255 - i % 100, 200, switching ? i % Frames : 0});
+                                  128 + i % 128, 255 - i % 100, 200, switching ? i % kFrames : 0});
     return scene;
 }
 
@@ -106,7 +107,7 @@ void Ours(benchmark::State& st, SceneKind kind) {
         Finish(renderer);
     }
     platform::SetRotation(0);
-    st.SetItemsProcessed(st.iterations() * Quads);
+    st.SetItemsProcessed(st.iterations() * kQuads);
 }
 
 void RawSdl(benchmark::State& st, SceneKind kind) {
@@ -115,28 +116,28 @@ void RawSdl(benchmark::State& st, SceneKind kind) {
     auto* renderer = static_cast<SDL_Renderer*>(platform::NativeRendererForBenchmarks());
     // The plain way: one texture per frame, made from the same pixels.
     std::vector<SDL_Texture*> textures;
-    for (int f = 0; f < Frames; ++f) {
+    for (int f = 0; f < kFrames; ++f) {
         const platform::Pixmap* pixels = platform::ImagePixels(image, f);
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Size, Size);
-        SDL_UpdateTexture(t, nullptr, pixels->Pixels.data(), Size * 4);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+        SDL_UpdateTexture(t, nullptr, pixels->Pixels.data(), kSize * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         textures.push_back(t);
     }
-    const SDL_FPoint centre{Size / 2.0f, Size / 2.0f};
+    const SDL_FPoint centre{kSize / 2.0f, kSize / 2.0f};
     for (auto _ : st) {
         for (const auto& p : scene) {
             SDL_Texture* t = textures[std::size_t(p.Frame)];
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(t, Uint8(p.R), Uint8(p.G), Uint8(p.B));
             SDL_SetTextureAlphaMod(t, Uint8(0.7f * 255));
-            const SDL_FRect dst{p.X - centre.x, p.Y - centre.y, float(Size), float(Size)};
+            const SDL_FRect dst{p.X - centre.x, p.Y - centre.y, float(kSize), float(kSize)};
             SDL_RenderCopyExF(renderer, t, nullptr, &dst, double(p.Angle), &centre, SDL_FLIP_NONE);
         }
         SDL_RenderFlush(renderer);
         Finish(renderer);
     }
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-    st.SetItemsProcessed(st.iterations() * Quads);
+    st.SetItemsProcessed(st.iterations() * kQuads);
 }
 
 }  // namespace

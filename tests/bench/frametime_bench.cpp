@@ -15,7 +15,7 @@
 #include "framework/scene/layer.h"
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "game/enemies/endboss.h"
+#include "game/bosses/endboss.h"
 #include "game/world/actor.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr int Frames = 600;
-constexpr double FrameMs = 1000.0 / 60.0;
+constexpr int kFrames = 600;
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 struct Times {
     std::vector<double> update, render, frame;
@@ -99,7 +99,7 @@ void Report(benchmark::State& state, const char* scene, const Times& times, cons
         state.counters[std::string(part) + "_p99_ms"] = p99;
         state.counters[std::string(part) + "_worst_ms"] = worst;
         std::printf("| %-10s | %-6s | %7.2f | %7.2f | %7.2f | %s |\n", scene, part, median, p99, worst,
-                    p99 <= FrameMs ? "fits 16.7 ms" : "MISSES 16.7 ms");
+                    p99 <= kFrameMs ? "fits 16.7 ms" : "MISSES 16.7 ms");
     };
     put("update", times.update);
     put("render", times.render);
@@ -141,7 +141,7 @@ void SpawnWholeTable() {
 void FillParticles() {
     if (!CurrentEngine) return;
     const auto previous = CurrentEngine->LayerPointer;
-    const auto actors = SceneLayer(11);
+    const auto actors = SceneLayer(kActorsLayer);
     if (!actors) return;
     std::vector<mTLayerSpritePtr> enemies;
     for (const auto& sprite : actors->Spritelist)
@@ -150,7 +150,7 @@ void FillParticles() {
     actors->Set();
     static std::size_t next = 0;
     for (int guard = 0; CurrentEngine->ParticleCounter < ParticleLimit && guard < 64; ++guard)
-        SpawnExplosion(enemies[next++ % enemies.size()].get(), 0, 8, 0, 0, 0, DashboardClip);
+        SpawnExplosion(enemies[next++ % enemies.size()].get(), 0, 8, 0, 0, 0, kDashboardClip);
     CurrentEngine->LayerPointer = previous;
 }
 
@@ -158,17 +158,17 @@ void FillParticles() {
 bool PlayLevel(int level) {
     StartLevel = level;
     Game->Playfield().OnGameStart();
-    return FramesUntil([] { return Game->Mode() == 0; }, 4000);
+    return FramesUntil([] { return Game->Mode() == TDirectorMode::kPlay; }, 4000);
 }
 
 void Attract(benchmark::State& state) {
     for (auto _ : state) {
         BootGame();
-        if (!FramesUntil([] { return Game->Mode() == 301; }, 3000)) {
+        if (!FramesUntil([] { return Game->Mode() == TDirectorMode::kAttract; }, 3000)) {
             state.SkipWithError("no attract sequence started");
             return;
         }
-        Report(state, "attract", RunFrames(Frames), "");
+        Report(state, "attract", RunFrames(kFrames), "");
     }
 }
 BENCHMARK(Attract)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -184,7 +184,7 @@ void Level45(benchmark::State& state) {
         const int enemies = EnemiesOnScreen();
         state.counters["enemies"] = enemies;
         int fewestParticles = ParticleLimit;
-        const Times times = RunFrames(Frames, [&] {
+        const Times times = RunFrames(kFrames, [&] {
             FillParticles();
             fewestParticles = std::min(fewestParticles, CurrentEngine->ParticleCounter);
         });
@@ -197,14 +197,14 @@ void Level45(benchmark::State& state) {
 BENCHMARK(Level45)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<TEndBoss> FindEndBoss() {
-    const auto actors = SceneLayer(9);
+    const auto actors = SceneLayer(kGatesLayer);
     if (!actors) return nullptr;
     for (const auto& sprite : actors->Spritelist)
         if (auto boss = std::dynamic_pointer_cast<TEndBoss>(sprite); boss && !boss->Gone()) return boss;
     return nullptr;
 }
 
-// Frames, untimed, until the machine is in its black-hole phase (opening it at once when closed);
+// kFrames, untimed, until the machine is in its black-hole phase (opening it at once when closed);
 // false when it does not get there.
 bool IntoBlackHole(TEndBoss& boss) {
     for (int guard = 0; guard < 2000; ++guard) {
@@ -238,7 +238,7 @@ void EndBossBlackHole(benchmark::State& state) {
         }
         const float scrollBefore = ScrollSpeedX;
         bool lost = false;
-        const Times times = RunFrames(Frames, [&] {
+        const Times times = RunFrames(kFrames, [&] {
             if (!lost && !IntoBlackHole(*boss)) lost = true;
         });
         if (lost) {

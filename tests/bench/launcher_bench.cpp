@@ -26,8 +26,8 @@ double Now() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-constexpr int FileCount = 200;
-constexpr std::size_t FileSize = (std::size_t(50) << 20) / FileCount;
+constexpr int kFileCount = 200;
+constexpr std::size_t kFileSize = (std::size_t(50) << 20) / kFileCount;
 
 struct Update {
     testsupport::TempDir Root;
@@ -40,8 +40,8 @@ struct Update {
         platform::SelectBackend(platform::Backend::Headless);
         std::string release = Root / "release", folder = Root / "server";
         std::uint32_t seed = 12345;
-        for (int i = 0; i < FileCount; ++i) {
-            std::string content(FileSize, '\0');
+        for (int i = 0; i < kFileCount; ++i) {
+            std::string content(kFileSize, '\0');
             for (char& c : content) {
                 seed = seed * 1664525u + 1013904223u;
                 c = char(seed >> 24);   // barely compressible, as pictures and sounds are
@@ -160,7 +160,7 @@ void InstallRun(benchmark::State& state) {
     CloseWindow();
     LauncherDrawingEnabled = true;
     state.SetBytesProcessed(state.iterations() * update.Bytes);
-    state.counters["files"] = FileCount;
+    state.counters["files"] = kFileCount;
 }
 BENCHMARK(InstallRun)->ArgName("drawing")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

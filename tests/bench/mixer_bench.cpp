@@ -14,8 +14,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int Block = 1024;
-constexpr int Channels = 32;
+constexpr int kBlock = 1024;
+constexpr int kChannels = 32;
 
 SoundPtr Tone(int format, int rate, double hertz) {
     const int frames = rate;  // one second, looped
@@ -44,10 +44,10 @@ struct Scene {
     Scene() {
         const int formats[] = {AudioMono16LE, AudioStereo16LE, AudioMono8, AudioStereo8, AudioMono16BE, AudioStereo16BE};
         const int rates[] = {44100, 22050, 11025, 48000, 32000};
-        for (int i = 0; i < Channels; ++i) {
+        for (int i = 0; i < kChannels; ++i) {
             sounds.push_back(Tone(formats[i % 6], rates[i % 5], 220.0 + 37.0 * i));
             ChannelPtr c = CueSound(sounds.back());
-            SetChannelRate(c, 0.5f + 1.5f * float(i) / float(Channels - 1));
+            SetChannelRate(c, 0.5f + 1.5f * float(i) / float(kChannels - 1));
             SetChannelPan(c, float(i % 5) / 2.0f - 1.0f);
             SetChannelVolume(c, 1.0f / 8.0f);
             ResumeChannel(c);
@@ -58,7 +58,7 @@ struct Scene {
 };
 
 void SetCounters(benchmark::State& state) {
-    const double audioSeconds = double(Block) / MixRate;
+    const double audioSeconds = double(kBlock) / MixRate;
     // A rate counter, inverted: CPU seconds per second of audio, times 100.
     state.counters["core_percent"] = benchmark::Counter(audioSeconds / 100.0,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -67,9 +67,9 @@ void SetCounters(benchmark::State& state) {
 void Mix32Channels(benchmark::State& state) {
     SelectBackend(Backend::Headless);
     Scene scene;
-    std::vector<float> out(2 * Block);
+    std::vector<float> out(2 * kBlock);
     for (auto _ : state) {
-        MixForTests(out.data(), Block);
+        MixForTests(out.data(), kBlock);
         benchmark::DoNotOptimize(out.data());
     }
     SetCounters(state);
@@ -80,12 +80,12 @@ BENCHMARK(Mix32Channels);
 void Mix32ChannelsRamping(benchmark::State& state) {
     SelectBackend(Backend::Headless);
     Scene scene;
-    std::vector<float> out(2 * Block);
+    std::vector<float> out(2 * kBlock);
     int n = 0;
     for (auto _ : state) {
         const float volume = (++n % 2) ? 0.05f : 0.15f;
         for (const ChannelPtr& c : scene.channels) SetChannelVolume(c, volume);
-        MixForTests(out.data(), Block);
+        MixForTests(out.data(), kBlock);
         benchmark::DoNotOptimize(out.data());
     }
     SetCounters(state);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int ScreenWidth = 1152, ScreenHeight = 768;
+constexpr int kScreenWidth = 1152, kScreenHeight = 768;
 
 // A 32 x 32 disc on black: the mask colour makes the corners transparent.
 mTSpriteImagePtr DiscImage(int frames) {
@@ -48,8 +48,8 @@ class Mover : public mTLayerSprite {
 public:
     int Update() override {
         Move();
-        if (x > ScreenWidth) x -= ScreenWidth;
-        if (y > ScreenHeight) y -= ScreenHeight;
+        if (x > kScreenWidth) x -= kScreenWidth;
+        if (y > kScreenHeight) y -= kScreenHeight;
         Rotation += 1.5f;
         if (Rotation >= 360) Rotation -= 360;
         AnimationLoop(2);
@@ -64,7 +64,7 @@ struct Scene {
 
     Scene() {
         platform::SelectBackend(platform::Backend::Headless);
-        platform::OpenGraphics(ScreenWidth, ScreenHeight);
+        platform::OpenGraphics(kScreenWidth, kScreenHeight);
         CurrentEngine.reset();
         Engine = New<mTEngine>();
         Playfield = New<mTPlayfield>();
@@ -126,7 +126,7 @@ void BM_EngineUpdate2000(benchmark::State& state) {
     for (int i = 0; i < 1700; ++i) {
         auto sprite = New<Mover>();
         sprite->SpriteImage = image;
-        sprite->SetPosition(float((i * 37) % ScreenWidth), float((i * 53) % ScreenHeight));
+        sprite->SetPosition(float((i * 37) % kScreenWidth), float((i * 53) % kScreenHeight));
         sprite->OffsetX = 0.5f + float(i % 5) * 0.25f;
         sprite->OffsetY = float(i % 3) * 0.2f;
         sprite->FramePointer = i % 8;

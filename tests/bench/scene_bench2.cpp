@@ -25,26 +25,27 @@
 
 namespace {
 
-constexpr int Width = 1152, Height = 768;
-constexpr int Sprites = 2000;
-constexpr int Layers = 8;
-constexpr int Frames = 8;
-constexpr int Size = 32;
-constexpr float Camera = 240;  // the camera has scrolled this far right
-constexpr float SpriteAlpha = 0.7f;
+constexpr int kWidth = 1152, kHeight = 768;
+constexpr int kSprites = 2000;
+constexpr int kLayers = 8;
+constexpr int kFrames = 8;
+constexpr int kSize = 32;
+constexpr float kCamera = 240;  // the camera has scrolled this far right
+constexpr float kSpriteAlpha = 0.7f;
 
 std::vector<platform::Pixmap> FramePixels() {
     std::vector<platform::Pixmap> frames;
-    for (int f = 0; f < Frames; ++f) {
-        platform::Pixmap p(Size, Size);
-        for (int y = 0; y < Size; ++y)
-            for (int x = 0; x < Size; ++x) p.Write(x, y, platform::Argb((x + y) % 2 ? 255 : 128, 30 * f, 6 * x, 6 * y));
+    for (int f = 0; f < kFrames; ++f) {
+        platform::Pixmap p(kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                p.Write(x, y, platform::Argb((x + y) % 2 ? 255 : 128, 30 * f, 6 * x, 6 * y));
         frames.push_back(std::move(p));
     }
     return frames;
 }
 
-float Parallax(int layer) { return 0.25f + 0.75f * float(layer) / float(Layers - 1); }
+float Parallax(int layer) { return 0.25f + 0.75f * float(layer) / float(kLayers - 1); }
 
 struct Placement {
     int Layer;
@@ -54,18 +55,18 @@ struct Placement {
 
 std::vector<Placement> Scene() {
     std::vector<Placement> scene;
-    for (int i = 0; i < Sprites; ++i)
-        scene.push_back(Placement{i % Layers, float((i * 37) % (Width + 200)), float((i * 53) % (Height - 40) + 20),
+    for (int i = 0; i < kSprites; ++i)
+        scene.push_back(Placement{i % kLayers, float((i * 37) % (kWidth + 200)), float((i * 53) % (kHeight - 40) + 20),
                                   float((i * 7) % 360), 128 + i % 128, 255 - i % 100, 200});
     return scene;
 }
 
 // Pixels of the last frame that are not black: both sides should light about as many.
 double LitPixels() {
-    const platform::Pixmap frame = platform::GrabPixmap(0, 0, Width, Height);
+    const platform::Pixmap frame = platform::GrabPixmap(0, 0, kWidth, kHeight);
     int lit = 0;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
             const auto p = frame.Read(x, y);
             if (platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 0) ++lit;
         }
@@ -87,14 +88,14 @@ void Ours(benchmark::State& st) {
     auto playfield = New<mTPlayfield>();
     playfield->AddLast(engine.get());
     playfield->ClearScreenEnabled = 1;
-    playfield->CameraX = playfield->PreviousCameraX = Camera;
+    playfield->CameraX = playfield->PreviousCameraX = kCamera;
     auto image = std::make_shared<mTSpriteImage>();
     image->ImagePointer = platform::CreateImage(FramePixels(), platform::FilteredImage);
     platform::MidHandleImage(image->ImagePointer);
-    image->TotalFrames = Frames;
-    image->LastFrame = Frames - 1;
+    image->TotalFrames = kFrames;
+    image->LastFrame = kFrames - 1;
     std::vector<std::shared_ptr<mTLayer>> layers;
-    for (int l = 0; l < Layers; ++l) {
+    for (int l = 0; l < kLayers; ++l) {
         auto layer = New<mTLayer>();
         layer->Mulu = Parallax(l);
         layer->AddLast(playfield.get());
@@ -110,7 +111,7 @@ void Ours(benchmark::State& st) {
         sprite->Red = float(p.R);
         sprite->Green = float(p.G);
         sprite->Blue = float(p.B);
-        sprite->Alpha = SpriteAlpha;
+        sprite->Alpha = kSpriteAlpha;
         sprite->Blend = platform::AlphaBlend;
         sprite->AddLast(layers[std::size_t(p.Layer)].get());
         sprites.push_back(sprite);
@@ -118,12 +119,13 @@ void Ours(benchmark::State& st) {
     int tick = 0;
     for (auto _ : st) {
         ++tick;
-        for (std::size_t i = 0; i < sprites.size(); ++i) sprites[i]->FramePointer = int((i + std::size_t(tick)) % Frames);
+        for (std::size_t i = 0; i < sprites.size(); ++i)
+            sprites[i]->FramePointer = int((i + std::size_t(tick)) % kFrames);
         playfield->Render(false);
         platform::FlushDrawingForBenchmarks();
         Finish();
     }
-    st.SetItemsProcessed(st.iterations() * Sprites);
+    st.SetItemsProcessed(st.iterations() * kSprites);
     st.counters["lit_pixels"] = LitPixels();
     CurrentEngine.reset();
 }
@@ -137,14 +139,14 @@ void RawSdl(benchmark::State& st) {
     const auto frames = FramePixels();
     std::vector<SDL_Texture*> textures;
     for (const auto& pixels : frames) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Size, Size);
-        SDL_UpdateTexture(t, nullptr, pixels.Pixels.data(), Size * 4);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+        SDL_UpdateTexture(t, nullptr, pixels.Pixels.data(), kSize * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         textures.push_back(t);
     }
     const auto scene = Scene();
-    const SDL_FPoint centre{Size / 2.0f, Size / 2.0f};
+    const SDL_FPoint centre{kSize / 2.0f, kSize / 2.0f};
     int tick = 0;
     for (auto _ : st) {
         ++tick;
@@ -152,15 +154,15 @@ void RawSdl(benchmark::State& st) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         // Layer by layer, each shifted by its parallax share of the camera.
-        for (int l = 0; l < Layers; ++l) {
-            const float ox = -Camera * Parallax(l);
+        for (int l = 0; l < kLayers; ++l) {
+            const float ox = -kCamera * Parallax(l);
             for (std::size_t i = 0; i < scene.size(); ++i) {
                 const Placement& p = scene[i];
                 if (p.Layer != l) continue;
-                SDL_Texture* t = textures[(i + std::size_t(tick)) % Frames];
+                SDL_Texture* t = textures[(i + std::size_t(tick)) % kFrames];
                 SDL_SetTextureColorMod(t, Uint8(p.R), Uint8(p.G), Uint8(p.B));
-                SDL_SetTextureAlphaMod(t, Uint8(SpriteAlpha * 255));
-                const SDL_FRect dst{ox + p.X - centre.x, p.Y - centre.y, float(Size), float(Size)};
+                SDL_SetTextureAlphaMod(t, Uint8(kSpriteAlpha * 255));
+                const SDL_FRect dst{ox + p.X - centre.x, p.Y - centre.y, float(kSize), float(kSize)};
                 SDL_RenderCopyExF(renderer, t, nullptr, &dst, double(p.Angle), &centre, SDL_FLIP_NONE);
             }
         }
@@ -169,13 +171,13 @@ void RawSdl(benchmark::State& st) {
     }
     st.counters["lit_pixels"] = LitPixels();
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-    st.SetItemsProcessed(st.iterations() * Sprites);
+    st.SetItemsProcessed(st.iterations() * kSprites);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!platform::OpenGraphics(Width, Height)) {
+    if (!platform::OpenGraphics(kWidth, kHeight)) {
         std::fprintf(stderr, "cannot open graphics for the benchmark\n");
         return 1;
     }

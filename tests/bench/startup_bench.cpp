@@ -3,13 +3,14 @@
 // loader's decoding, the screen, the engine and the title scene, as the player waits for them.
 // One iteration: the start-up runs once per process.
 #include "framework/scene/engine.h"
-#include "game/startup/gameengine.h"
+#include "game/play/gameengine.h"
 #include "game/startup/gamemain.h"
 #include "game/world/globals.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "tests/support/framework_state.h"
 #include "tests/support/game_data.h"
+#include "tests/support/game_harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,22 +21,6 @@ namespace {
 // The headless clock is scripted: the wall clock measures what the player would wait.
 std::chrono::steady_clock::time_point StartPressedAt;
 
-struct ScriptedWindow : mTScreenModeSelector {
-    int Frames = 0;
-    int Update() override {
-        const int result = mTScreenModeSelector::Update();
-        const auto& start = Playfield->StartGameButtont;
-        if (Frames == 0)
-            platform::headless::SetMousePosition(start->x + float(start->GetWidth()) / 2,
-                                                 start->y + float(start->GetHeight()) / 2);
-        if (Frames == 1) {
-            platform::headless::SetMouseButton(1, true);
-            StartPressedAt = std::chrono::steady_clock::now();
-        }
-        if (++Frames > 300) RunStop = 99;
-        return result;
-    }
-};
 
 void StartToTitle(benchmark::State& state) {
     for (auto _ : state) {
@@ -43,7 +28,11 @@ void StartToTitle(benchmark::State& state) {
         testsupport::ResetFrameworkState();
         testsupport::GameDataFolder data;
         GameStartupHooks hooks;
-        hooks.MakeVideoSettingsWindow = [] { return New<ScriptedWindow>(); };
+        hooks.MakeVideoSettingsWindow = [] {
+            auto window = New<gametest::StartPressingWindow>();
+            window->OnPressed = [] { StartPressedAt = std::chrono::steady_clock::now(); };
+            return window;
+        };
         GameStartup({}, hooks);
         platform::headless::SetMouseButton(1, false);
         // The title's first frame.

@@ -52,11 +52,11 @@ struct Placement {
 Placement Place(Reader& in) { return {in.Float(), in.Float(), in.Float(), in.Float(), in.Float()}; }
 
 // The most steps one pair test may take (collision.h).
-constexpr std::int64_t StepBound = std::int64_t(16) << 20;
+constexpr std::int64_t kStepBound = std::int64_t(16) << 20;
 
 // Aborts when the pair tests since `before` took more steps than `pairs` tests may.
 void CheckSteps(std::int64_t before, int pairs) {
-    if (platform::CollisionTestSteps() - before >= StepBound * pairs) std::abort();
+    if (platform::CollisionTestSteps() - before >= kStepBound * pairs) std::abort();
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ struct Default {
     const char* Label;
     int Key, Button;
 };
-constexpr Default Defaults[] = {{"UP", 38, -1},  {"DOWN", 40, -1},   {"LEFT", 37, -1},   {"RIGHT", 39, -1},
+constexpr Default kDefaults[] = {{"UP", 38, -1},  {"DOWN", 40, -1},   {"LEFT", 37, -1},   {"RIGHT", 39, -1},
                                 {"GUNS", 77, 0}, {"LASER", 188, 1}, {"BOOST", 190, 2}, {"NUKE", 191, 3}};
 
 ControlList MakeControls() {
     ControlList controls;
-    for (const Default& d : Defaults) {
+    for (const Default& d : kDefaults) {
         auto control = New<mTPlayerControlSet>();
         control->Text = d.Label;
         controls.push_back(control);
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return MakeControls();
     }();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        controls[i]->Key = Defaults[i].Key;
-        controls[i]->JoystickButton = Defaults[i].Button;
+        controls[i]->Key = kDefaults[i].Key;
+        controls[i]->JoystickButton = kDefaults[i].Button;
     }
     fuzzfiles::Write("player 1.keyboard", data, size);
     fuzzfiles::Write("player 1.joystick.ini", data, size);
@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (key < 0 || key > 255 || button < -1 || button > 31) std::abort();
     // A file that holds fewer lines than there are controls leaves the rest as they were.
     const TextList lines = SplitTextLines(data, size);
-    if (size <= std::size_t(MaxControlFileSize))
+    if (size <= std::size_t(kMaxControlFileSize))
         for (std::size_t i = lines.size(); i < controls.size(); ++i)
-            if (loaded[i].first != Defaults[i].Key) std::abort();
+            if (loaded[i].first != kDefaults[i].Key) std::abort();
 
     if (SaveKeyboardControls(0, controls) != 0 || SaveJoystickControls(0, controls) != 0) std::abort();
     for (const auto& c : controls) {

@@ -7,9 +7,9 @@
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
 #include "framework/scene/playfield.h"
+#include "game/play/gameengine.h"
 #include "game/play/recording.h"
-#include "game/startup/gameengine.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "tests/fuzz/fuzz_files.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // The smallest record: the frame, an empty name line (its line feed) and the fixed fields.
-constexpr std::size_t SmallestRecord = 4 + 1 + 39;
+constexpr std::size_t kSmallestRecord = 4 + 1 + 39;
 
 mTSpriteImagePtr Image(int width, int height, int frames, bool mask) {
     std::vector<platform::Pixmap> cells(std::size_t(frames), platform::Pixmap(width, height, 0xFF40C0FFu));
@@ -82,13 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TVideoPlayer& player = *w.Player;
     w.Scenery->Extension = std::make_shared<TQuellarLayerExtension>();  // scrolled from the start
     player.Erase();
-    // Every call reads a packet; a record takes at least SmallestRecord bytes, a scroll value 4.
+    // Every call reads a packet; a record takes at least kSmallestRecord bytes, a scroll value 4.
     const std::size_t calls = size / 4 / std::size_t(player.Packets + 1) + 4;
     for (std::size_t call = 0; call < calls && !player.Loaded(); ++call) player.Streamer(w.Folder);
     if (!player.Loaded()) std::abort();
 
     std::size_t records = 0;
-    if (player.FramesList.size() > std::size_t(MaxRecordedFrames)) std::abort();
+    if (player.FramesList.size() > std::size_t(kMaxRecordedFrames)) std::abort();
     for (std::size_t f = 0; f < player.FramesList.size(); ++f) {
         if (!player.FramesList[f]) continue;
         for (const TRecorderSprite& r : *player.FramesList[f]) {
@@ -96,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++records;
         }
     }
-    if (records * SmallestRecord > size) std::abort();
+    if (records * kSmallestRecord > size) std::abort();
     if (!player.FramesList.empty() && !player.FramesList.back()) std::abort();  // the last frame has a record
-    if (player.OffsetX.size() > std::size_t(MaxRecordedFrames) + 1 || player.OffsetX.size() > size / 4) std::abort();
+    if (player.OffsetX.size() > std::size_t(kMaxRecordedFrames) + 1 || player.OffsetX.size() > size / 4) std::abort();
     for (float v : player.OffsetX)
         if (!std::isfinite(v)) std::abort();
 

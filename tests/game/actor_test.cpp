@@ -1,9 +1,10 @@
 // The actor base: removal and its bookkeeping, links that see a removed actor as gone, the
 // warp-in growth, aimed fire, the explosion, positional sound, the nuke and the phase test; with
 // the enemy shot and the spark that aimed fire makes.
-#include "game/enemies/photon.h"
-#include "game/enemies/spark.h"
+#include "game/play/weapons.h"
 #include "game/world/actor.h"
+#include "game/world/photon.h"
+#include "game/world/spark.h"
 #include "platform/headless.h"
 #include "tests/support/world_fixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(ActorTest, RemovingTwiceCountsDownOnceAndLeavesEveryList) {
     EXPECT_EQ(engine->SpriteCountdown, 4);
     EXPECT_EQ(enemy->Countdown, 0);
     EXPECT_EQ(enemy->Enabled, 0);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(enemy));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));
     EXPECT_FALSE(engine->Collisionlist.Contains(enemy));
     EXPECT_TRUE(enemy->CollisionNamelist.empty());
 
@@ -49,7 +50,7 @@ TEST_F(ActorTest, RemovingTwiceCountsDownOnceAndLeavesEveryList) {
     pod->Remove();
     EXPECT_EQ(pod->Enabled, 0);
     EXPECT_EQ(engine->SpriteCountdown, 4);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(pod));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(pod));
 }
 
 TEST_F(ActorTest, ARemovedPartnerIsSeenThroughEveryLinkAsGone) {
@@ -71,7 +72,7 @@ TEST_F(ActorTest, ARemovedPartnerIsSeenThroughEveryLinkAsGone) {
     // Held elsewhere it is still a live object, but not in the game: the link stays empty.
     EXPECT_TRUE(watcher->Partner[0].Raw());
     // It comes back only by joining a layer again.
-    part->AddLast(&Layer(11));
+    part->AddLast(&Layer(kActorsLayer));
     EXPECT_EQ(watcher->PartnerAt(0), part);
     // A released actor reads as empty too.
     TActorLink link = New<TQuellarSprite>();
@@ -217,7 +218,7 @@ TEST_F(ActorTest, AtTheHighestEffectsLevelAShotGlowsAndPulses) {
     shooter->Photon(ship.get(), 10, 20, 1);
     EXPECT_EQ(CountClass<TSpark>(11), 1);  // the muzzle flash
     std::shared_ptr<TPhoton> shot;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto p = std::dynamic_pointer_cast<TPhoton>(s)) shot = p;
     ASSERT_TRUE(shot);
     auto glow = shot->PartnerAt(0);
@@ -270,15 +271,15 @@ TEST_F(ActorTest, AnExplosionIsSizedFromTheImageAndHoldsEachFrame) {
     SpriteImageNames["aex"] = SolidImage(4, 4, 3);
     auto big = Add<TQuellarSprite>(50, 60);
     big->SpriteImage = SolidImage(128, 64);
-    auto explosion = TExplosion::Setup(big.get(), 2, 0.5f, &Layer(12));
+    auto explosion = TExplosion::Setup(big.get(), 2, 0.5f, &Layer(kBeamLayer));
     ASSERT_TRUE(explosion);
     EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), 1.0f);
     EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleY), 1.0f);
     EXPECT_EQ(explosion->x, 50);
     EXPECT_EQ(explosion->Blend, 4);
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(explosion));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(explosion));
     std::vector<int> frames;
-    while (!Layer(12).Spritelist.IsEmpty() && frames.size() < 20) {
+    while (!Layer(kBeamLayer).Spritelist.IsEmpty() && frames.size() < 20) {
         explosion->Update();
         frames.push_back(explosion->FramePointer);
     }
@@ -314,20 +315,20 @@ TEST_F(ActorTest, TheNukeTakesOnlyLiveVulnerableAttackers) {
     auto invincible = attacker([](TQuellarSprite& s) { s.Invincible = 1; });
     auto disabled = attacker([](TQuellarSprite& s) { s.Enabled = 0; });
     auto pod = Add<TQuellarSprite>(0, 0);
-    auto gate = mTStargate::Setup(10, 10, &Layer(9));
+    auto gate = mTStargate::Setup(10, 10, &Layer(kGatesLayer));
     engine->SpriteCountdown = 5;
     const auto& nuke = PlayerProfiles[0]->ControlD;
     nuke->Key = 191;
     ship->Weapons6 = 1;
 
-    playfield->Mode = 1;  // not in play: nothing
+    playfield->Mode = TDirectorMode::kTitle;  // not in play: nothing
     platform::headless::SetKey(191, true);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 1);
     platform::headless::SetKey(191, false);
     NukeCheck();
 
-    playfield->Mode = 0;
+    playfield->Mode = TDirectorMode::kPlay;
     platform::headless::SetKey(191, true);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 0);
@@ -337,7 +338,7 @@ TEST_F(ActorTest, TheNukeTakesOnlyLiveVulnerableAttackers) {
     EXPECT_TRUE(waiting->Gone());
     EXPECT_EQ(engine->SpriteCountdown, 3);
     for (auto& spared : {cargo, invincible, disabled, pod}) EXPECT_FALSE(spared->Gone());
-    EXPECT_TRUE(Layer(9).Spritelist.IsEmpty());
+    EXPECT_TRUE(Layer(kGatesLayer).Spritelist.IsEmpty());
     EXPECT_TRUE(gate->Gone());
 }
 
@@ -351,7 +352,8 @@ TEST_F(ActorTest, TheNextPhaseWaitsForEverythingPending) {
         {"turbo", [&] { ship->TurboEnabled = 1; }, [&] { ship->TurboEnabled = 0; }},
         {"ship disabled", [&] { ship->Enabled = 0; }, [&] { ship->Enabled = 1; }},
         {"nuke flash", [&] { playfield->NukeAlpha = 0.5f; }, [&] { playfield->NukeAlpha = 0; }},
-        {"not in play", [&] { playfield->Mode = 101; }, [&] { playfield->Mode = 0; }},
+        {"not in play", [&] { playfield->Mode = TDirectorMode::kLevelCleared; },
+         [&] { playfield->Mode = TDirectorMode::kPlay; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,7 +5,7 @@
 #include "game/enemies/ball.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/pods.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -74,15 +74,15 @@ TEST_F(BallTest, ItWarpsInAtAnAirGateWithItsBeamAndGlowOffAndAWarning) {
     EXPECT_EQ(ball->LaserFlash->Green, 80);
     EXPECT_FLOAT_EQ(ball->LaserFlash->ScaleX, 0.15f);
     EXPECT_EQ(ball->LaserFlash->Enabled, 0);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ball->Laser));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ball->LaserFlash));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ball->Laser));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ball->LaserFlash));
 
     ASSERT_EQ(Sounds().size(), 1u);
     EXPECT_FLOAT_EQ(Sounds()[0].Rate, 1.0f);
     EXPECT_FLOAT_EQ(Sounds()[0].Pan, 0.0f);
     EXPECT_FLOAT_EQ(Sounds()[0].Volume, 0.25f);
     ASSERT_EQ(CountClass<mTStargate>(9), 1);
-    for (const auto& s : Layer(9).Spritelist)
+    for (const auto& s : Layer(kGatesLayer).Spritelist)
         if (dynamic_cast<mTStargate*>(s.get())) {
             EXPECT_FLOAT_EQ(s->ScaleX, 48.0f / 112.0f);
         }
@@ -207,7 +207,7 @@ TEST_F(BallTest, TurboCutsAZapShortAndKeepsTheNextAway) {
 }
 
 TEST_F(BallTest, TheShieldTakesTheZapWhileItIsUp) {
-    ship->Shield->AddLast(&Layer(11));
+    ship->Shield->AddLast(&Layer(kActorsLayer));
     ship->Shield->Stamina = 50;
     ship->Shield->Enabled = 1;
     const int stamina = ship->Stamina;
@@ -230,18 +230,18 @@ TEST_F(BallTest, ItsBeamAndGlowGoWithItHoweverItGoes) {
         ball->LaserBeamUpdate();  // zapping
         auto laser = ball->Laser;
         auto glow = ball->LaserFlash;
-        if (how == 0) ball->FakeCollision(ship.get(), 150);  // shot down
-        if (how == 1) ball->Remove();                        // nuked
-        if (how == 2) ClearSprites(0, &Layer(11), 1);        // the level's scene cleared
+        if (how == 0) ball->FakeCollision(ship.get(), 150);      // shot down
+        if (how == 1) ball->Remove();                            // nuked
+        if (how == 2) ClearSprites(0, &Layer(kActorsLayer), 1);  // the level's scene cleared
         EXPECT_TRUE(ball->Gone());
         EXPECT_FALSE(ball->Laser);
         EXPECT_FALSE(ball->LaserFlash);
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(laser));
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(glow));
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(laser));
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(glow));
         EXPECT_EQ(laser->Enabled, 0);
         EXPECT_EQ(glow->Enabled, 0);
         if (how == 2) {
-            ship->AddLast(&Layer(11));
+            ship->AddLast(&Layer(kActorsLayer));
             ship->Enabled = 1;
         }
     }
@@ -297,7 +297,7 @@ TEST_F(BallTest, TheBallsALostPodCallsInComeAndOnceKilledLetTheLevelEnd) {
     ASSERT_EQ(LevelParameters->BallMax, 0);
     Step(150);
     std::vector<std::shared_ptr<TBall>> balls;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto ball = std::dynamic_pointer_cast<TBall>(s)) balls.push_back(ball);
     ASSERT_EQ(balls.size(), 4u);
     EXPECT_EQ(EnemiesAlive(kBall), 4);

@@ -3,7 +3,7 @@
 // immunity while a cannon lives, and that nothing of it stays alive after its fight.
 #include "framework/media/images.h"
 #include "framework/numbers.h"
-#include "game/enemies/bigboss.h"
+#include "game/bosses/bigboss.h"
 #include "game/play/playership.h"
 #include "game/startup/gamemain.h"
 #include "platform/codecs/png.h"
@@ -60,7 +60,7 @@ protected:
 
     std::shared_ptr<TBigBoss1> OnlyBoss() {
         std::shared_ptr<TBigBoss1> boss;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TBigBoss1>(s)) boss = b;
         return boss;
     }
@@ -180,8 +180,8 @@ const HoldRow kHolds[] = {
     {"PodCarried", [](mTEngine&, TGamePlayfield&, TPlayerShip&) { PodIn = 1; }},
     {"Turbo", [](mTEngine&, TGamePlayfield&, TPlayerShip& s) { s.TurboEnabled = 1; }},
     {"NukeFlash", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.NukeAlpha = 0.5f; }},
-    {"LifeLost", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = 601; }},
-    {"LevelEnd", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = 101; }},
+    {"LifeLost", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = TDirectorMode::kLifeLost; }},
+    {"LevelEnd", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = TDirectorMode::kLevelCleared; }},
     {"ShipDisabled", [](mTEngine&, TGamePlayfield&, TPlayerShip& s) { s.Enabled = 0; }},
 };
 
@@ -212,7 +212,7 @@ TEST_F(BigBossTest, WithoutTheWaitForThePhaseItsPauseCountsDownFirst) {
 TEST_F(BigBossTest, TheSpawnTickRunsItsTimingAndTheLevelTableSendsItOnLevel25Only) {
     SpawnTick();
     EXPECT_EQ(CountClass<TBigBoss1>(), 1);
-    for (int level = FirstLevel; level <= LastLevel; ++level) {
+    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
         ResetLevelSpawns();
         SetupLevel(level);
         EXPECT_EQ(LevelParameters->BigBoss1Max, level == 25 ? 1 : 0) << level;
@@ -335,7 +335,7 @@ class BigBossCannonFire : public BigBossTest, public ::testing::WithParamInterfa
 TEST_P(BigBossCannonFire, OnlyWhileTheShipIsEnabledAndWithin800Pixels) {
     const FireRow& row = GetParam();
     // The ship is measured from the cannon's place on the ring, 172 px right of its centre.
-    auto cannon = LoneCannon(Layer(11), 3000 - row.shipOffset - 172, 400, 0);
+    auto cannon = LoneCannon(Layer(kActorsLayer), 3000 - row.shipOffset - 172, 400, 0);
     ship->Enabled = row.shipEnabled ? 1 : 0;
 
     cannon->FireDelay = 2;
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, BigBossCannonFire, ::testing::ValuesIn(kFire),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BigBossTest, TheFirstShotComesInTheFirstUpdateAfterArrivalAndLeavesTheMuzzle) {
-    auto cannon = LoneCannon(Layer(11), 2900, 400, 200);
+    auto cannon = LoneCannon(Layer(kActorsLayer), 2900, 400, 200);
     cannon->ArrivalSize = 1.0f;
     cannon->ScaleX = cannon->ScaleY = 0.5f;
     cannon->Update();  // grows
@@ -377,7 +377,7 @@ TEST_F(BigBossTest, TheFirstShotComesInTheFirstUpdateAfterArrivalAndLeavesTheMuz
 
     std::shared_ptr<TBigBoss1Bullit> bullet;
     std::shared_ptr<TBigBossSpark> spark;
-    for (const auto& s : Layer(11).Spritelist) {
+    for (const auto& s : Layer(kActorsLayer).Spritelist) {
         if (auto b = std::dynamic_pointer_cast<TBigBoss1Bullit>(s)) bullet = b;
         if (auto k = std::dynamic_pointer_cast<TBigBossSpark>(s)) spark = k;
     }
@@ -436,7 +436,7 @@ TEST_P(BigBossBulletBurst, IntoEightPiecesOneInEachEighthOfTheCircle) {
     const BurstRow& row = GetParam();
     ChooseFxLevel(row.fx);
     Audible(Explosion1Sound);
-    auto cannon = LoneCannon(Layer(11), 2500, 100, 90);  // straight down, 500 px left of the ship
+    auto cannon = LoneCannon(Layer(kActorsLayer), 2500, 100, 90);  // straight down, 500 px left of the ship
     auto bullet = TBigBoss1Bullit::Setup(cannon.get());
     cannon->Remove();
     ASSERT_TRUE(bullet);
@@ -459,7 +459,7 @@ TEST_P(BigBossBulletBurst, IntoEightPiecesOneInEachEighthOfTheCircle) {
     EXPECT_NEAR(bx, 2500, 1e-3);
 
     std::vector<std::shared_ptr<TBigBoss1ExplosionShrapnel>> pieces;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto p = std::dynamic_pointer_cast<TBigBoss1ExplosionShrapnel>(s)) pieces.push_back(p);
     ASSERT_EQ(pieces.size(), 8u);
     platform::ResetRandomForTests();
@@ -483,7 +483,7 @@ TEST_P(BigBossBulletBurst, IntoEightPiecesOneInEachEighthOfTheCircle) {
     }
     // One small explosion and one bang at every effects level, no ring, no debris.
     ASSERT_EQ(CountClass<TExplosion>(), 1);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto* e = dynamic_cast<TExplosion*>(s.get())) {
             EXPECT_EQ(e->FrameDelay, 1);
             EXPECT_FLOAT_EQ(std::fabs(e->ScaleX), 22.0f / 64.0f * 0.5f);
@@ -584,7 +584,7 @@ TEST_F(BigBossTest, AfterTheFightNothingOfItStaysAliveAndTheLevelCanEnd) {
     ship->x = 3000;
 
     std::vector<std::weak_ptr<mTLayerSprite>> parts{boss};
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (dynamic_cast<TBigBoss1Cannon*>(s.get()) || dynamic_cast<TBigBoss1Bullit*>(s.get()) ||
             dynamic_cast<TBigBossSpark*>(s.get()) || dynamic_cast<TBigBoss1ExplosionShrapnel*>(s.get()))
             parts.push_back(s);
@@ -615,7 +615,7 @@ TEST_F(BigBossTest, ALifeLostInTheFightTakesAllOfItAway) {
     Step(20);
     Shoot(*Cannons(*boss)[0]);
     std::vector<std::weak_ptr<mTLayerSprite>> parts;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s.get() != ship.get()) parts.push_back(s);
     boss.reset();
     // What the director clears when the ship is lost.
@@ -629,21 +629,6 @@ TEST_F(BigBossTest, ALifeLostInTheFightTakesAllOfItAway) {
 
 // ---- In the real game ----------------------------------------------------------------------------------
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
-// Every invader down but the boss still to come; the ship out of harm's way (the body drifts
-// into it, and the ship's hits would take its lives).
-void OnlyTheBossIsLeft(gametest::GameHarness& game) {
-    for (int kind = 0; kind < kEnemyKindCount; ++kind)
-        if (kind != kBigBoss1 && kind != kMiniBoss1) *LevelParameters->Kind(kind).Max = 0;
-    for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
-        if (s && s->Countdown != 0) s->Remove();
-    CurrentEngine->SpriteCountdown = 1;
-    PodsOut = PodIn = 0;
-    game.Ship().CollisionEnabled = 0;
-}
-
 using gametest::ChangedShare;
 using gametest::EngineSpritesOf;
 using gametest::OnScreen;
@@ -656,12 +641,14 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     StartLevel = 25;
     ASSERT_GE(game.StartGameAndPlay(4000), 0);
     ASSERT_EQ(game.Level(), 25);
-    OnlyTheBossIsLeft(game);
+    // Every invader down but the boss still to come; the ship out of harm's way (the body drifts
+    // into it, and the ship's hits would take its lives).
+    gametest::LeaveOnly(game, {kBigBoss1, kMiniBoss1});
 
     std::shared_ptr<TBigBoss1> boss;
     ASSERT_GE(game.StepUntil(
                   [&] {
-                      for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
+                      for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
                           if (auto b = std::dynamic_pointer_cast<TBigBoss1>(s)) boss = b;
                       return boss != nullptr;
                   },
@@ -669,7 +656,7 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
               0);
     EXPECT_EQ(boss->x, 750);
     // The ship flies to it: the boss comes to stand left of the ship.
-    ScrollWorld(float(ScreenPlace(*boss).X - 330) / SceneLayer(ActorsLayer)->Mulu, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 330) / SceneLayer(kActorsLayer)->Mulu, 0);
     game.Pass(60);  // grown in; the cannons open fire
     ASSERT_EQ(boss->ArrivalSize, 0);
     std::vector<std::shared_ptr<TBigBoss1Cannon>> cannons;
@@ -684,22 +671,15 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     ASSERT_GE(game.StepUntil([&] { return boss->Tracking == 0; }, 200), 0);
     EXPECT_EQ(cannons[3]->FramePointer, AngleToShip(*boss));
     // The ship keeps its distance.
-    ScrollWorld(float(ScreenPlace(*boss).X - 330) / SceneLayer(ActorsLayer)->Mulu, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 330) / SceneLayer(kActorsLayer)->Mulu, 0);
     game.Pass(20);
     EXPECT_GT(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>(), 0);
     {
         // The same frame drawn without the boss, then with it.
-        const auto pictureWith = [&](byte visible) {
-            boss->Visible = visible;
-            for (const auto& c : cannons) c->Visible = visible;
-            EngineRender();
-            return GrabScreen();
-        };
-        const platform::Pixmap before = pictureWith(0);
-        const platform::Pixmap shot = pictureWith(1);
-        const auto folder = BuildFolder / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-bigboss.png").string()));
+        std::vector<mTLayerSprite*> drawn{boss.get()};
+        for (const auto& c : cannons) drawn.push_back(c.get());
+        const auto [before, shot] = gametest::DrawWithoutAndWith(drawn);
+        gametest::SaveScreenshot(shot, "boss-bigboss.png");
         const OnScreen body = ScreenPlace(*boss);
         EXPECT_GT(body.X, 150);
         EXPECT_LT(body.X, 1000);
@@ -714,21 +694,7 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
     // The rest of the ring, then the body.
     for (int i = 3; i < 8; ++i) cannons[std::size_t(i)]->FakeCollision(&game.Ship(), 1000);
     cannons.clear();
-    ASSERT_EQ(game.Mode(), 0) << "the fight took a life";
-    EXPECT_EQ(boss->Stamina, 300);
-    boss->FakeCollision(&game.Ship(), 300);
-    EXPECT_EQ(boss->Enabled, 0);
-    boss.reset();
-    EXPECT_EQ(CurrentEngine->SpriteCountdown, 0);
-    game.Ship().CollisionEnabled = 1;
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() != 0; }, 5), 0);
-    EXPECT_GE(game.Mode(), 101) << "the level ends";
-    EXPECT_LE(game.Mode(), 112);
-    game.Step(120);
-    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_TRUE(parts[i].expired()) << i;
-    EXPECT_EQ(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>() +
-                  EngineSpritesOf<TBigBossSpark>(),
-              0);
+    gametest::ShootDownRingBoss(game, std::move(boss), 300, parts);
 }
 
 }  // namespace

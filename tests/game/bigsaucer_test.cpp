@@ -4,7 +4,7 @@
 #include "framework/media/image_loaders.h"
 #include "framework/scene/layerline.h"
 #include "game/enemies/bigsaucer.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/files.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_data.h"
@@ -227,9 +227,9 @@ TEST_F(BigSaucerTest, RemovedWhileHoldingItFreesTheShipAndLeavesNoBeamInAnyLayer
         const std::vector<mTLayerSpritePtr> parts = {saucer->LaserBeam, saucer->Flash, saucer->TargetFlash};
         ASSERT_EQ(InAnyLayer(parts), 3);
         const int counted = engine->SpriteCountdown;
-        if (how == 0) saucer->FakeCollision(ship.get(), 500);   // shot down
-        if (how == 1) saucer->Remove();                         // nuked
-        if (how == 2) ClearSprites(0, &Layer(11), 1);           // the scene cleared, tattooed kept
+        if (how == 0) saucer->FakeCollision(ship.get(), 500);    // shot down
+        if (how == 1) saucer->Remove();                          // nuked
+        if (how == 2) ClearSprites(0, &Layer(kActorsLayer), 1);  // the scene cleared, tattooed kept
         EXPECT_TRUE(saucer->Gone());
         EXPECT_EQ(ship->Dead, 0);
         EXPECT_EQ(InAnyLayer(parts), 0);
@@ -242,7 +242,7 @@ TEST_F(BigSaucerTest, RemovedWhileHoldingItFreesTheShipAndLeavesNoBeamInAnyLayer
         EXPECT_FALSE(BigSaucerImage);
         EXPECT_TRUE(saucer->SpriteImage);
         if (how == 2) {
-            ship->AddLast(&Layer(11));
+            ship->AddLast(&Layer(kActorsLayer));
             ship->Enabled = 1;
         }
     }

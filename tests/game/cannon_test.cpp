@@ -2,7 +2,7 @@
 // when it fires the tank's bullet with the muzzle flash, and the foot that stays when it is gone.
 #include "game/enemies/cannon.h"
 #include "game/enemies/tank.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -25,12 +25,12 @@ protected:
     }
     int Bullets() { return CountClass<TTankBullit>(); }
     std::shared_ptr<TTankBullit> Bullet() {
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TTankBullit>(s)) return b;
         return nullptr;
     }
     void ClearShots() {
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (dynamic_cast<TTankBullit*>(s.get()) || dynamic_cast<TTankSpark*>(s.get())) s->Remove();
     }
 };
@@ -71,14 +71,14 @@ TEST_F(CannonTest, ItWarpsInOnItsFootAtAGroundGate) {
     EXPECT_EQ(cannon->Partner.size(), 1u);
     // The foot is drawn under the barrel.
     int order = 0, footAt = -1, cannonAt = -1;
-    for (const auto& s : Layer(11).Spritelist) {
+    for (const auto& s : Layer(kActorsLayer).Spritelist) {
         if (s == foot) footAt = order;
         if (s == cannon) cannonAt = order;
         ++order;
     }
     EXPECT_LT(footAt, cannonAt);
     // Its gate keeps the gate's own size.
-    for (const auto& s : Layer(9).Spritelist)
+    for (const auto& s : Layer(kGatesLayer).Spritelist)
         if (dynamic_cast<mTStargate*>(s.get())) {
             EXPECT_FLOAT_EQ(s->ScaleX, 1.0f);
         }
@@ -193,15 +193,15 @@ TEST_F(CannonTest, ItsFootCannotBeHurtAndStaysWhereItStandsWhenTheCannonGoes) {
     EXPECT_TRUE(cannon->Gone());
     EXPECT_EQ(engine->SpriteCountdown, counted - 1);
     EXPECT_EQ(foot->Enabled, 1);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(foot));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(foot));
     EXPECT_TRUE(engine->Collisionlist.Contains(foot));
     EXPECT_FALSE(cannon->Foot());
     Step(10);
     EXPECT_EQ(foot->x, 2000.0f);
     EXPECT_EQ(foot->y, 611.0f + 37);
     // The nuke spares it too (it cannot be hurt); the level's clear takes it.
-    ClearSprites(0, &Layer(11), 1);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(foot));
+    ClearSprites(0, &Layer(kActorsLayer), 1);
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(foot));
 }
 
 }  // namespace

@@ -44,12 +44,12 @@ protected:
 
     std::vector<std::shared_ptr<TCargoShip>> CargoShips() {
         std::vector<std::shared_ptr<TCargoShip>> found;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto c = std::dynamic_pointer_cast<TCargoShip>(s)) found.push_back(c);
         return found;
     }
     std::shared_ptr<TCargoIcon> Icon() {
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto c = std::dynamic_pointer_cast<TCargoIcon>(s)) return c;
         return nullptr;
     }
@@ -145,7 +145,7 @@ TEST_F(CargoTest, ACargoShipWarpsInAtTheNextGateAndTwoInARowHeadOppositeWays) {
     EXPECT_EQ(engine->SpriteCountdown, 2);
     // Each opened a gate on layer 9, sized to the cargo image.
     int gates = 0;
-    for (const auto& s : Layer(9).Spritelist)
+    for (const auto& s : Layer(kGatesLayer).Spritelist)
         if (auto gate = std::dynamic_pointer_cast<mTStargate>(s)) {
             ++gates;
             EXPECT_FLOAT_EQ(gate->ScaleX, 90.0f / 112);
@@ -190,7 +190,7 @@ TEST_F(CargoTest, AShotDownShipLeavesItsPickUpWithAPulsingGlow) {
         {6, "crk", 128, 128, 0}, {7, "crs", 96, 96, 128}, {8, "crv", 96, 96, 128}, {9, "crh", 96, 96, 96}};
     for (const auto& [kind, image, red, green, blue] : looks) {
         SCOPED_TRACE(kind);
-        ClearSprites(0, &Layer(11), 1);
+        ClearSprites(0, &Layer(kActorsLayer), 1);
         engine->SpriteCountdown = 0;
         auto icon = ShootDown(kind);
         ASSERT_TRUE(icon);
@@ -259,7 +259,7 @@ TEST_F(CargoTest, EachPickUpGivesItsEffectAndPlaysItsSoundThenItsVoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        ClearSprites(0, &Layer(11), 1);
+        ClearSprites(0, &Layer(kActorsLayer), 1);
         StopSfxChannels();
         SfxQueue.Clear();
         PickupSounds = {};
@@ -275,7 +275,7 @@ TEST_F(CargoTest, EachPickUpGivesItsEffectAndPlaysItsSoundThenItsVoice) {
         Collect(icon);
         c.check();
         EXPECT_TRUE(icon->Gone());
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(icon));
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(icon));
         EXPECT_EQ(engine->SpriteCountdown, 0);
         EXPECT_EQ(Entry(c.kind).CargoInFlight, 0);
         EXPECT_EQ(Entry(c.kind).CargoCount, c.kind >= 4 ? 1 : 2);
@@ -285,7 +285,7 @@ TEST_F(CargoTest, EachPickUpGivesItsEffectAndPlaysItsSoundThenItsVoice) {
         EXPECT_EQ(SfxQueue.First()->Time - int(platform::Millisecs()), c.voiceDelay);
         // Its glow went with it.
         int glows = 0;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (s && s->SpriteImage == GameSpriteImage("cig")) ++glows;
         EXPECT_EQ(glows, 0);
     }

@@ -27,7 +27,7 @@ protected:
     }
     std::vector<TCrusherPtr> Crushers() {
         std::vector<TCrusherPtr> found;
-        for (const auto& s : Layer(10).Spritelist)
+        for (const auto& s : Layer(kGroundLayer).Spritelist)
             if (auto c = std::dynamic_pointer_cast<TCrusher>(s)) found.push_back(c);
         return found;
     }
@@ -71,9 +71,9 @@ TEST_F(CrusherTest, AColumnIsTheStackPlusOneBlocksRisingFromBelowTheView) {
             EXPECT_EQ(block->Countdown, 0);
         }
         // Put first in the ground layer: the column stands behind the ground's scenery.
-        EXPECT_EQ(Layer(10).Spritelist.First(), blocks.back());
+        EXPECT_EQ(Layer(kGroundLayer).Spritelist.First(), blocks.back());
         EXPECT_EQ(engine->SpriteCountdown, counted);
-        Layer(10).Spritelist.Clear();
+        Layer(kGroundLayer).Spritelist.Clear();
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(CrusherTest, OnceSunkOutOfPlayItRests) {
     auto crusher = TCrusher::Setup(2);
     const int cursor = GroundStargateCursor;
     Step(20);
-    playfield->Mode = 601;  // a life is being lost
+    playfield->Mode = TDirectorMode::kLifeLost;  // a life is being lost
     int updates = 0;
     while (crusher->UpdateEnabled == 1 && updates < 300) {
         Step();
@@ -197,8 +197,8 @@ TEST_F(CrusherTest, NoShotNorNukeTakesItDown) {
     top->FakeCollision(ship.get(), 1000);
     EXPECT_EQ(crusher->Stamina, 1);
     EXPECT_EQ(top->Stamina, 1);
-    EXPECT_TRUE(Layer(10).Spritelist.Contains(crusher));
-    EXPECT_TRUE(Layer(10).Spritelist.Contains(top));
+    EXPECT_TRUE(Layer(kGroundLayer).Spritelist.Contains(crusher));
+    EXPECT_TRUE(Layer(kGroundLayer).Spritelist.Contains(top));
 }
 
 }  // namespace

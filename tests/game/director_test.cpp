@@ -28,6 +28,7 @@ namespace {
 
 using gametest::GameHarness;
 using gametest::GameOptions;
+using enum TDirectorMode;
 
 bool TitleLayersShown() { return SceneLayer(0)->Enabled && SceneLayer(2)->Enabled; }
 bool GameLayersShown() {
@@ -54,8 +55,8 @@ protected:
     }
 
     // Play of a level that is over at once; the mode the end of the level leads to.
-    int ClearLevel(int level) {
-        game.Playfield().Mode = 0;
+    TDirectorMode ClearLevel(int level) {
+        game.Playfield().Mode = kPlay;
         game.Profile().Level = level;
         game.Ship().Enabled = 1;
         game.ClearLevel();
@@ -74,14 +75,14 @@ protected:
 };
 
 TEST_F(Director, StartGameGoesDownToTheTransporterAndIntoPlay) {
-    EXPECT_EQ(game.Mode(), 1);
+    EXPECT_EQ(game.Mode(), kTitle);
     EXPECT_TRUE(TitleLayersShown());
     game.ClickStartGame();
-    EXPECT_EQ(game.Mode(), 2) << "START GAME begins the descent";
+    EXPECT_EQ(game.Mode(), kDescentStart) << "START GAME begins the descent";
     EXPECT_TRUE(platform::ChannelPlaying(DescentChannel) || !DescentSound) << "the descent music plays";
 
     // Through the descent's stages in their order, each within its budget.
-    for (int mode : {3, 4, 5, 0}) {
+    for (TDirectorMode mode : {kDescent, kDescentToTransporter, kBraking, kPlay}) {
         EXPECT_GE(game.StepUntil([&] { return game.Mode() == mode; }, 1500), 0) << "mode " << mode;
     }
     EXPECT_EQ(game.Level(), StartLevel);
@@ -97,16 +98,16 @@ TEST_F(Director, StartGameGoesDownToTheTransporterAndIntoPlay) {
 TEST_F(Director, ProgressIsSavedAfterEveryFifthLevelUpTo45) {
     ASSERT_GE(game.StartGameAndPlay(), 0);
     for (int level : {1, 2, 3, 4}) {
-        EXPECT_EQ(ClearLevel(level), 102) << "level " << level << " cleared: the pause before the tally";
+        EXPECT_EQ(ClearLevel(level), kLevelEndPause) << "level " << level << " cleared: the pause before the tally";
         EXPECT_EQ(SavedProgress(), 0) << "nothing saved after level " << level;
     }
-    EXPECT_EQ(ClearLevel(5), 102);
+    EXPECT_EQ(ClearLevel(5), kLevelEndPause);
     EXPECT_EQ(SavedProgress(), 6);
-    EXPECT_EQ(ClearLevel(7), 102);
+    EXPECT_EQ(ClearLevel(7), kLevelEndPause);
     EXPECT_EQ(SavedProgress(), 6);
-    EXPECT_EQ(ClearLevel(45), 102);
+    EXPECT_EQ(ClearLevel(45), kLevelEndPause);
     EXPECT_EQ(SavedProgress(), 46);
-    EXPECT_EQ(ClearLevel(50), 702) << "the last level leads to the end";
+    EXPECT_EQ(ClearLevel(50), kCompletionPause) << "the last level leads to the end";
     EXPECT_EQ(SavedProgress(), 46) << "nothing saved after the last level";
     EXPECT_EQ(game.Level(), 0);
     EXPECT_TRUE(platform::headless::RecordedDialogs().empty());
@@ -120,11 +121,11 @@ TEST_F(Director, AProgressThatCannotBeSavedStaysAndIsToldOnce) {
     DataFolder = blocked;
     platform::headless::ClearDialogs();
 
-    EXPECT_EQ(ClearLevel(5), 102) << "the game goes on";
+    EXPECT_EQ(ClearLevel(5), kLevelEndPause) << "the game goes on";
     EXPECT_EQ(LevelProgress, 6) << "the level reached stays in memory";
     // Said once the write is found to have failed, while the game goes on.
     EXPECT_GE(game.StepUntil([] { return !platform::headless::RecordedDialogs().empty(); }, 600), 0);
-    EXPECT_EQ(ClearLevel(10), 102);
+    EXPECT_EQ(ClearLevel(10), kLevelEndPause);
     EXPECT_EQ(LevelProgress, 11);
     const auto dialogs = platform::headless::RecordedDialogs();
     ASSERT_EQ(dialogs.size(), 1u) << "told once";
@@ -133,14 +134,14 @@ TEST_F(Director, AProgressThatCannotBeSavedStaysAndIsToldOnce) {
 
 TEST_F(Director, EscLeavesEveryRunningStageForTheTitleOfferingNoScore) {
     // Esc on the title does nothing, and does not swallow the first Esc of the game.
-    game.Press(GameHarness::KeyEscape);
+    game.Press(GameHarness::kKeyEscape);
     game.Step();
-    EXPECT_EQ(game.Mode(), 1);
+    EXPECT_EQ(game.Mode(), kTitle);
     EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonStartGame));
     ASSERT_GE(game.StartGameAndPlay(), 0);
     game.Ship().ScoreBoard = 5000;  // would make the top ten
-    game.Press(GameHarness::KeyEscape);
-    EXPECT_EQ(game.Mode(), 1);
+    game.Press(GameHarness::kKeyEscape);
+    EXPECT_EQ(game.Mode(), kTitle);
     EXPECT_EQ(LastScore, 0);
     EXPECT_EQ(game.Ship().ScoreBoard, 0) << "a new game starts from nothing";
     EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonStartGame)) << "the main menu, no high-score board";
@@ -152,18 +153,30 @@ TEST_F(Director, EscLeavesEveryRunningStageForTheTitleOfferingNoScore) {
     // Esc is read in the game's stages; the title, the attract sequences and the game-over banner
     // ignore it (the banner only closes sooner).
     struct Case {
-        int Mode;
+        TDirectorMode Mode;
         bool Leaves;
     };
-    for (const Case c : {Case{0, true}, {2, true}, {4, true}, {101, true}, {108, true}, {201, true}, {603, true},
-                         {704, true}, {1, false}, {301, false}, {302, false}, {501, false}, {502, false},
-                         {503, false}}) {
+    const Case cases[] = {{kPlay, true},
+                          {kDescentStart, true},
+                          {kDescentToTransporter, true},
+                          {kLevelCleared, true},
+                          {kFlightToTransporter, true},
+                          {kLeaveStart, true},
+                          {kLifeLostBanner, true},
+                          {kTheEndBanner, true},
+                          {kTitle, false},
+                          {kAttract, false},
+                          {kAttractEnd, false},
+                          {kGameOver, false},
+                          {kGameOverBanner, false},
+                          {kGameOverFade, false}};
+    for (const Case c : cases) {
         game.Playfield().Mode = c.Mode;
         game.Playfield().ScrollOffsetX = 3;
         GameRound = 4;
-        game.Press(GameHarness::KeyEscape);
+        game.Press(GameHarness::kKeyEscape);
         if (c.Leaves) {
-            EXPECT_EQ(game.Mode(), 1) << "mode " << c.Mode;
+            EXPECT_EQ(game.Mode(), kTitle) << "mode " << c.Mode;
             EXPECT_EQ(game.Playfield().ScrollOffsetX, 0) << "mode " << c.Mode;
             EXPECT_EQ(GameRound, 1) << "mode " << c.Mode;
         } else {
@@ -180,14 +193,14 @@ TEST_F(Director, ALostLifeGoesBackIntoTheSameLevel) {
     game.Ship().ScoreBoard = 700;
     // The ship's death: a life less, then the director takes over.
     game.Profile().Lives -= 1;
-    game.Playfield().Mode = 601;
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 603; }, 200), 0);
+    game.Playfield().Mode = kLifeLost;
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kLifeLostBanner; }, 200), 0);
     game.Step(100);
-    EXPECT_EQ(game.Mode(), 603) << "the banner waits for fire";
+    EXPECT_EQ(game.Mode(), kLifeLostBanner) << "the banner waits for fire";
     game.Fire();
-    EXPECT_EQ(game.Mode(), 604);
+    EXPECT_EQ(game.Mode(), kRetryDescentStart);
     EXPECT_TRUE(TitleLayersShown());
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kPlay; }, 3000), 0);
     EXPECT_EQ(game.Level(), 7);
     EXPECT_EQ(game.Profile().Lives, 2);
     EXPECT_EQ(game.Ship().ScoreBoard, 700) << "the score stays";
@@ -200,17 +213,17 @@ TEST_F(Director, GameOverOffersTheScoreAndReturnsToTheTitle) {
     game.Ship().ScoreBoard = 1234;
     GameRound = 3;
     game.Profile().Lives = 0;
-    game.Playfield().Mode = 501;
+    game.Playfield().Mode = kGameOver;
     game.Step();
-    EXPECT_EQ(game.Mode(), 502);
+    EXPECT_EQ(game.Mode(), kGameOverBanner);
     EXPECT_EQ(LastScore, 1234);
     EXPECT_EQ(GameRound, 1);
     EXPECT_TRUE(platform::ChannelPlaying(GameOverChannel) || !GameOverSound);
 
     // The banner closes by itself: 1500 updates, then the fades.
     game.Step(1400);
-    EXPECT_EQ(game.Mode(), 502);
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 1; }, 400), 0);
+    EXPECT_EQ(game.Mode(), kGameOverBanner);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kTitle; }, 400), 0);
     EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonHighscoresSave)) << "the high-score board asks for a name";
     EXPECT_EQ(game.Playfield().ScoreEntry, 1234);
     EXPECT_EQ(LastScore, 0);
@@ -220,26 +233,27 @@ TEST_F(Director, GameOverOffersTheScoreAndReturnsToTheTitle) {
 
 TEST_F(Director, FireClosesTheGameOverBanner) {
     ASSERT_GE(game.StartGameAndPlay(), 0);
-    game.Playfield().Mode = 501;
+    game.Playfield().Mode = kGameOver;
     game.Step(10);
     game.Fire();
-    EXPECT_EQ(game.Mode(), 503);
-    EXPECT_GE(game.StepUntil([&] { return game.Mode() == 1; }, 200), 0);
+    EXPECT_EQ(game.Mode(), kGameOverFade);
+    EXPECT_GE(game.StepUntil([&] { return game.Mode() == kTitle; }, 200), 0);
     EXPECT_TRUE(game.MenuShows(game.Playfield().ButtonStartGame)) << "a score of 0 offers nothing";
 }
 
 TEST_F(Director, TheLastLevelEndsTheRoundAndFliesIntoLevelOneOfTheNext) {
     ASSERT_GE(game.StartGameAndPlay(), 0);
-    EXPECT_EQ(ClearLevel(50), 702);
+    EXPECT_EQ(ClearLevel(50), kCompletionPause);
     EXPECT_EQ(GameRound, 2);
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 704; }, 100), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kTheEndBanner; }, 100), 0);
     EXPECT_EQ(game.Ship().ControlsEnabled, 0);
     game.Step(50);
-    EXPECT_EQ(game.Mode(), 704) << "the end waits for fire";
+    EXPECT_EQ(game.Mode(), kTheEndBanner) << "the end waits for fire";
     game.Fire();
-    EXPECT_EQ(game.Mode(), 104);
+    EXPECT_EQ(game.Mode(), kTallyShown);
     // The flight: take-off, rising, cruising until the next level is loaded, the dive, play.
-    for (int mode : {105, 106, 107, 108, 109, 110, 111, 112, 0})
+    for (TDirectorMode mode :
+         {kLiftOff, kRise, kLevelOff, kFlightToTransporter, kApproach, kDive, kLanding, kSlowdown, kPlay})
         ASSERT_GE(game.StepUntil([&] { return game.Mode() == mode; }, 1500), 0) << "mode " << mode;
     EXPECT_EQ(game.Level(), 1);
     EXPECT_EQ(GameRound, 2);
@@ -260,27 +274,27 @@ TEST_F(Director, AStartLevelBeyondTheLevelsStartsAtTheNearerEndAndTheGameStillEn
         game.BackToTitle();
         StartLevel = c.Start;
         game.ClickStartGame();
-        EXPECT_EQ(game.Mode(), 2);
+        EXPECT_EQ(game.Mode(), kDescentStart);
         EXPECT_EQ(game.Level(), c.Played);
         EXPECT_EQ(StartLevel, c.Played) << "the menu shows the level that is played";
     }
     game.BackToTitle();
     ASSERT_GE(game.StartGameAndPlay(), 0);
-    EXPECT_EQ(ClearLevel(51), 702) << "a level beyond the last ends the game";
+    EXPECT_EQ(ClearLevel(51), kCompletionPause) << "a level beyond the last ends the game";
     EXPECT_EQ(game.Level(), 0);
 }
 
 TEST_F(Director, TheFlightLoadsTheNextLevelWhenTheTransporterPassesUnderTheShip) {
     ASSERT_GE(game.StartGameAndPlay(), 0);
     game.Profile().Level = 3;
-    EXPECT_EQ(ClearLevel(3), 102);
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 108; }, 1000), 0);
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 109; }, 1000), 0);
+    EXPECT_EQ(ClearLevel(3), kLevelEndPause);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kFlightToTransporter; }, 1000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kApproach; }, 1000), 0);
     EXPECT_EQ(game.Level(), 4);
     EXPECT_NEAR(Transporter->x, 3000, 1.0f) << "loaded as it passed under the ship";
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 110; }, 1000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kDive; }, 1000), 0);
     EXPECT_NEAR(Transporter->x, 3000 + (game.Ship().Nose < 0 ? -1 : 1) * 2081, 1.0f) << "the world flew past in the ship's facing";
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 1000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kPlay; }, 1000), 0);
     EXPECT_EQ(game.Level(), 4);
 }
 
@@ -291,7 +305,7 @@ TEST_F(Director, TheWaitsOnTheTransporterEndWhenItsPlaceCannotBeMetExactly) {
         std::function<void()> Spoil;
     };
     const Case cases[] = {
-        {"a parallax whose steps jump over the place", [] { SceneLayer(11)->Mulu = 1.5f; }},
+        {"a parallax whose steps jump over the place", [] { SceneLayer(kActorsLayer)->Mulu = 1.5f; }},
         {"a transporter that does not scroll", [&] { transporter->ScrollingEnabled = 0; }},
         {"no transporter", [] { Transporter.reset(); }},
     };
@@ -299,10 +313,10 @@ TEST_F(Director, TheWaitsOnTheTransporterEndWhenItsPlaceCannotBeMetExactly) {
         game.BackToTitle();
         c.Spoil();
         EXPECT_GE(game.StartGameAndPlay(), 0) << c.What << ": the descent ends";
-        EXPECT_EQ(ClearLevel(2), 102) << c.What;
-        EXPECT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0) << c.What << ": the flight ends";
+        EXPECT_EQ(ClearLevel(2), kLevelEndPause) << c.What;
+        EXPECT_GE(game.StepUntil([&] { return game.Mode() == kPlay; }, 3000), 0) << c.What << ": the flight ends";
         EXPECT_EQ(game.Level(), 3) << c.What;
-        SceneLayer(11)->Mulu = 1.0f;
+        SceneLayer(kActorsLayer)->Mulu = 1.0f;
         transporter->ScrollingEnabled = 1;
         Transporter = transporter;
     }
@@ -331,14 +345,14 @@ TEST_F(Director, TheDisplayedPodCountStepsByOneEvery26Updates) {
 }
 
 TEST_F(Director, TheTitlePlaysAttractSequencesAndStartGameLeavesThem) {
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 301; }, 3000), 0) << "an attract sequence starts";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kAttract; }, 3000), 0) << "an attract sequence starts";
     EXPECT_EQ(VideoPlayer->Enabled, 1);
     EXPECT_FALSE(TitleLayersShown());
     game.Step(5);
     game.Playfield().OnGameStart();
-    EXPECT_EQ(game.Mode(), 401);
+    EXPECT_EQ(game.Mode(), kAttractToGame);
     EXPECT_EQ(VideoPlayer->Enabled, 0);
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == kPlay; }, 3000), 0);
     EXPECT_EQ(game.Level(), StartLevel);
 }
 
@@ -352,7 +366,7 @@ TEST(DirectorScreens, ARefreshRateOtherThan60KeepsTheTitleWithoutAttractSequence
     GameHarness game(options);
     game.Boot();
     const int budget = 2500;
-    EXPECT_EQ(game.StepUntil([&] { return game.Mode() != 1; }, budget), -1);
+    EXPECT_EQ(game.StepUntil([&] { return game.Mode() != kTitle; }, budget), -1);
     EXPECT_EQ(VideoPlayer->Enabled, 0);
     EXPECT_TRUE(TitleLayersShown());
 }
@@ -405,7 +419,7 @@ TEST_F(Director, WhatALevelWillLoadIsMadeAheadWhenItBegins) {
         EXPECT_EQ(made.size(), scenery.size());
         if (made.empty()) continue;  // the next level shows nothing the game has not loaded
         game.ClearLevel();
-        ASSERT_GE(game.StepUntil([&] { return game.Level() == c.Level + 1 && game.Mode() == 0; }, 4000), 0);
+        ASSERT_GE(game.StepUntil([&] { return game.Level() == c.Level + 1 && game.Mode() == kPlay; }, 4000), 0);
         int shown = 0;
         for (int n = 0; n < int(SceneLayers.size()); ++n)
             for (const auto& sprite : SceneLayer(n)->Spritelist)

@@ -5,13 +5,15 @@
 #include "framework/media/images.h"
 #include "framework/numbers.h"
 #include "framework/scene/particles.h"
-#include "game/enemies/endboss.h"
-#include "game/enemies/miniboss2.h"
+#include "game/bosses/endboss.h"
+#include "game/bosses/miniboss2.h"
+#include "game/play/weapons.h"
 #include "platform/codecs/png.h"
 #include "platform/headless.h"
 #include "platform/pixmap.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <filesystem>
 #include <memory>
@@ -67,7 +69,7 @@ protected:
         LevelParameters->EndBossDelayCounter = 0;
         engine->SpriteCountdown = 1;
         TEndBoss::Timing();
-        for (const auto& s : Layer(9).Spritelist)
+        for (const auto& s : Layer(kGatesLayer).Spritelist)
             if (auto boss = std::dynamic_pointer_cast<TEndBoss>(s)) return boss;
         return nullptr;
     }
@@ -143,7 +145,7 @@ TEST_F(EndBossTest, TheMachineIsBuiltInDrawingOrderAndLinkedOnceEveryPartExists)
 
     // The gates' layer: the glow behind the centre, then the 15 lights.
     std::vector<mTLayerSpritePtr> gates;
-    for (const auto& s : Layer(9).Spritelist) gates.push_back(s);
+    for (const auto& s : Layer(kGatesLayer).Spritelist) gates.push_back(s);
     ASSERT_EQ(gates.size(), 17u);
     EXPECT_EQ(gates[0], boss->BHGlow.Get());
     EXPECT_EQ(gates[1], boss);
@@ -153,7 +155,7 @@ TEST_F(EndBossTest, TheMachineIsBuiltInDrawingOrderAndLinkedOnceEveryPartExists)
     // The actors' layer: the pipes put at the front, then guns, dishes and plates as the table
     // lists them.
     std::vector<mTLayerSpritePtr> actors;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s != ship) actors.push_back(s);
     ASSERT_EQ(actors.size(), 12u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(actors[std::size_t(i)], boss->HeatPipe[std::size_t(5 - i)].Get());
@@ -462,7 +464,7 @@ TEST_F(EndBossTest, AGunsBurstsCountDownEvenWhenTheShipIsOnTheOtherSide) {
     for (int i = 0; i < 2000 && !(phases.size() > 1 && gun->Flags == 0); ++i) {
         gun->Update();
         if (gun->Flags != phases.back()) phases.push_back(gun->Flags);
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TMiniBoss2Bullit>(s); b && b->Timer > 35 && b->OffsetX != 0) {
                 bulletsDx.push_back(int(b->x - gun->x));
                 EXPECT_EQ(b->y, gun->y - 8);
@@ -510,7 +512,7 @@ TEST_F(EndBossTest, EitherDishOnceVulnerableTakesTheWholeMachineDownOnce) {
         EXPECT_TRUE(machine.boss.expired()) << "the centre outlived its fight";
         for (const auto& part : machine.parts) EXPECT_TRUE(part.expired()) << "a part outlived its fight";
         EXPECT_EQ(CountClass<TEndBoss>(9), 0);
-        EXPECT_EQ(Layer(9).Spritelist.Count(), 0);
+        EXPECT_EQ(Layer(kGatesLayer).Spritelist.Count(), 0);
     }
 }
 
@@ -522,7 +524,7 @@ TEST_F(EndBossTest, ClearingTheLayersMidFightLeavesNothingOfTheMachine) {
     ASSERT_EQ(boss->Flags, TEndBoss::kBlackHole);
     Machine machine = Watch(boss);
     std::vector<std::weak_ptr<mTLayerSprite>> shots;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (dynamic_cast<TMiniBoss2Bullit*>(s.get()) || dynamic_cast<TMiniBoss2Spark*>(s.get())) shots.push_back(s);
     boss.reset();
     // A life lost: the director clears the gates', the actors' and the flashes' layers.
@@ -574,7 +576,7 @@ TEST_F(EndBossTest, TheNukeLeavesTheMachineWholeOrTakesItWholeCountingItDownOnce
             ASSERT_EQ(gun->Invincible, row.gunsOpen ? 0 : 1);
         }
         if (row.vulnerable) ShootAwayGunsAndPipes(*boss);
-        auto gate = mTStargate::Setup(100, 100, &Layer(9));  // a warp gate showing at the time
+        auto gate = mTStargate::Setup(100, 100, &Layer(kGatesLayer));  // a warp gate showing at the time
         Machine machine = Watch(boss);
         const int countdown = engine->SpriteCountdown;
         const int explosions = Explosions();
@@ -619,24 +621,13 @@ namespace game {
 
 using gametest::GameHarness;
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
 std::shared_ptr<TEndBoss> FindBoss() {
-    for (const auto& s : SceneLayer(9)->Spritelist)
+    for (const auto& s : SceneLayer(kGatesLayer)->Spritelist)
         if (auto boss = std::dynamic_pointer_cast<TEndBoss>(s); boss && !boss->Gone()) return boss;
     return nullptr;
 }
 
-double LitShare(const platform::Pixmap& pixels, int left, int top, int right, int bottom) {
-    int lit = 0, all = 0;
-    for (int y = top; y < bottom; y += 2)
-        for (int x = left; x < right; x += 2, ++all) {
-            const std::uint32_t p = pixels.Read(x, y);
-            if (platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 90) ++lit;
-        }
-    return all ? double(lit) / all : 0;
-}
+using gametest::LitShare;
 
 // Level 50 with only its end boss still to come; the boss once it has come.
 std::shared_ptr<TEndBoss> EndBossComes(GameHarness& game) {
@@ -663,9 +654,7 @@ TEST(EndBossInTheGame, ItsBlackHoleOnScreen) {
               0);
     game.Pass();
     const platform::Pixmap shot = GrabScreen();
-    const auto folder = BuildFolder / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-endboss.png").string()));
+    gametest::SaveScreenshot(shot, "boss-endboss.png");
 
     // The screen shows the world from x 2424: the machine stands where its centre is, the dishes
     // lit above and below a dark hole ringed by its glow.
@@ -703,10 +692,11 @@ TEST(EndBossInTheGame, KillingItOnLevel50CompletesTheGameAndTheNextRoundStartsAt
     EXPECT_TRUE(watched.expired());
     for (const auto& part : parts) EXPECT_TRUE(part.expired());
 
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 704; }, 500), 0) << "no completion sequence";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kTheEndBanner; }, 500), 0)
+        << "no completion sequence";
     EXPECT_EQ(GameRound, 2);
     game.Fire();
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 6000), 0) << "the flight did not end";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kPlay; }, 6000), 0) << "the flight did not end";
     EXPECT_EQ(game.Level(), 1);
     EXPECT_EQ(GameRound, 2);
     EXPECT_EQ(FindBoss(), nullptr);

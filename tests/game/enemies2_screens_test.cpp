@@ -7,13 +7,14 @@
 #include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
 #include "game/enemies/mines.h"
-#include "game/enemies/spark.h"
 #include "game/enemies/tracker.h"
 #include "game/world/leveltable.h"
+#include "game/world/spark.h"
 #include "game/world/stargates.h"
 #include "platform/codecs/png.h"
 #include "platform/pixmap.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,6 @@ namespace {
 
 using gametest::GameHarness;
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
 // Where an actor shows on the screen (a swaying one away from the centre of its sway).
 struct ScreenPoint {
     int x, y;
@@ -43,18 +41,7 @@ ScreenPoint OnScreen(mTLayerSprite& s) {
 // The share of pixels around the point that differ clearly between the two frames (every second
 // pixel of a box reaching r pixels each way).
 double ChangedShare(const platform::Pixmap& before, const platform::Pixmap& after, ScreenPoint at, int r) {
-    int changed = 0, all = 0;
-    for (int y = at.y - r; y <= at.y + r; y += 2)
-        for (int x = at.x - r; x <= at.x + r; x += 2) {
-            if (x < 0 || y < 0 || x >= after.Width || y >= after.Height) continue;
-            ++all;
-            const std::uint32_t a = before.Read(x, y), b = after.Read(x, y);
-            const int d = std::abs(int(platform::RedOf(a)) - int(platform::RedOf(b))) +
-                          std::abs(int(platform::GreenOf(a)) - int(platform::GreenOf(b))) +
-                          std::abs(int(platform::BlueOf(a)) - int(platform::BlueOf(b)));
-            if (d > 40) ++changed;
-        }
-    return all ? double(changed) / all : 0;
+    return gametest::ChangedShare(before, after, {at.x, at.y}, r, 40);
 }
 
 // An enemy placed in view: what it is, the actor to look for, and how far around it to look.
@@ -71,20 +58,11 @@ TQuellarSpritePtr PlaceKind(TEnemyKind kind, float x, float y) {
     const TEnemySpawner& spawner = EnemySpawners[std::size_t(kind)];
     if (!spawner.Create) return nullptr;
     std::vector<std::shared_ptr<mTLayerSprite>> before;
-    for (const auto& s : SceneLayer(11)->Spritelist) before.push_back(s);
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist) before.push_back(s);
     auto enemy = spawner.Create();
-    enemy->AddLast();
-    enemy->SetCollisionName("Attacker");
-    enemy->SetPosition(float(x - CosDeg(enemy->Cosine) * enemy->CosineRadius),
-                       float(y - SinDeg(enemy->Sine) * enemy->SineRadius));
-    enemy->VisibleOnRadar = 1;
-    enemy->Points = 1;
-    enemy->ArrivalSize = 1.0f;
-    enemy->ScaleX = enemy->ScaleY = 0;
-    enemy->Countdown = 1;
+    PlaceSpawnedEnemy(spawner, enemy, x, y);
     CurrentEngine->SpriteCountdown += 1;
-    if (spawner.Arrived) spawner.Arrived(*enemy, TruncToInt(x), TruncToInt(y));
-    for (const auto& s : SceneLayer(11)->Spritelist)
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (s->Enabled > 1 && std::find(before.begin(), before.end(), s) == before.end()) s->Enabled = 1;
     enemy->Enabled = 1;
     return enemy;
@@ -141,7 +119,7 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
     // The tracker hunts a pod sucker up ahead; it has just left the ship.
     auto prey = EnemySpawners[kPodSucker].Create();
     ASSERT_TRUE(prey);
-    prey->AddLast(SceneLayer(11).get());
+    prey->AddLast(SceneLayer(kActorsLayer).get());
     prey->SetCollisionName("Attacker");
     prey->SetPosition(left + 1080, top + 60);
     prey->ArrivalSize = 0;
@@ -153,7 +131,7 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
 
     // A spark fading slowly on a still anchor.
     auto anchor = New<TQuellarSprite>();
-    anchor->AddLast(SceneLayer(11).get());
+    anchor->AddLast(SceneLayer(kActorsLayer).get());
     anchor->SetPosition(left + 480, top + 300);
     auto spark = TSpark::Setup(anchor.get(), 0, 0, 0, 0, 1.5f, nullptr, 255, 255, 255);
     ASSERT_TRUE(spark);
@@ -162,13 +140,12 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
 
     game.Pass(25);
     const platform::Pixmap shot = GrabScreen();
-    const auto folder = BuildFolder / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(platform::SavePng(shot, (folder / "enemies-2.png").string()));
+    gametest::SaveScreenshot(shot, "enemies-2.png");
 
     for (const Placed& e : placed) {
         ASSERT_TRUE(e.actor) << e.name;
-        EXPECT_TRUE(SceneLayer(11)->Spritelist.Contains(e.actor) || SceneLayer(10)->Spritelist.Contains(e.actor))
+        EXPECT_TRUE(SceneLayer(kActorsLayer)->Spritelist.Contains(e.actor) ||
+                    SceneLayer(kGroundLayer)->Spritelist.Contains(e.actor))
             << e.name << " is gone";
         const ScreenPoint at = OnScreen(*e.actor);
         EXPECT_GT(at.x, 0) << e.name;

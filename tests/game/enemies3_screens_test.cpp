@@ -9,14 +9,15 @@
 #include "framework/scene/engine.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
-#include "game/enemies/launcher.h"
 #include "game/enemies/mushroom.h"
+#include "game/enemies/rocket_launcher.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/walls.h"
-#include "game/startup/gameengine.h"
+#include "game/play/gameengine.h"
 #include "platform/codecs/png.h"
 #include "platform/pixmap.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,6 @@
 namespace {
 
 using gametest::GameHarness;
-
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
 
 constexpr int kActors = 11;
 
@@ -93,9 +91,7 @@ struct Picture {
     platform::Pixmap Pixels;
     Picture() : Pixels(GrabScreen()) {}
     void Save(const std::string& name) const {
-        const auto folder = BuildFolder / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(platform::SavePng(Pixels, (folder / name).string())) << name;
+        gametest::SaveScreenshot(Pixels, name);
     }
     int Sum(int x, int y) const {
         const std::uint32_t p = Pixels.Read(x, y);
@@ -206,9 +202,9 @@ TEST(EnemyScreens, TheThirdWaveInALevelScene) {
     const int wallX = 265;
     const TQuellarLayerExtension* scroll = LayerScroll(SceneLayer(kActors).get());
     ASSERT_TRUE(scroll);
-    const int groundSprites = SceneLayer(10)->Spritelist.Count();
+    const int groundSprites = SceneLayer(kGroundLayer)->Spritelist.Count();
     TWall::Setup1(int(camera.LayerX(wallX) - scroll->SpriteRealOffsetX), int(611 - scroll->SpriteRealOffsetY));
-    EXPECT_EQ(SceneLayer(10)->Spritelist.Count(), groundSprites + 5) << "the wall's blocks";
+    EXPECT_EQ(SceneLayer(kGroundLayer)->Spritelist.Count(), groundSprites + 5) << "the wall's blocks";
 
     EngineRender();
     const Picture shot;
@@ -272,8 +268,8 @@ TEST(EnemyScreens, TheThirdWaveInALevelScene) {
     // The wall stands in the ground layer, yet the picture is the bare scene where it stands.
     EXPECT_FALSE(WallBlockImage);
     EXPECT_FALSE(WallSocketImage);
-    const double groundMulu = SceneLayer(10)->Mulu;
-    for (const auto& s : SceneLayer(10)->Spritelist)
+    const double groundMulu = SceneLayer(kGroundLayer)->Mulu;
+    for (const auto& s : SceneLayer(kGroundLayer)->Spritelist)
         if (dynamic_cast<TWall*>(s.get())) {
             EXPECT_NEAR(GamePlayfield->ScreenX(s->x, groundMulu), wallX, 2);
             EXPECT_GT(GamePlayfield->ScreenY(s->y, groundMulu), 0);

@@ -2,12 +2,12 @@
 // how each moves and shoots, and the common enemy life (one death, whatever ends it; links to a
 // dead enemy or a missing ship never dangle).
 #include "framework/scene/particles.h"
-#include "game/enemies/photon.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
-#include "game/enemies/spark.h"
 #include "game/enemies/spike.h"
-#include "game/startup/resources.h"
+#include "game/world/photon.h"
+#include "game/world/resources.h"
+#include "game/world/spark.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>
@@ -90,7 +90,7 @@ TEST_F(EnemyTest, EachKindSpawnsWithItsValuesDrawnInOrderFromTheGenerator) {
         EXPECT_EQ(enemy->Enabled, 125);
         EXPECT_EQ(enemy->Countdown, 1);
         EXPECT_EQ(enemy->RadarSize, 0.1f);
-        EXPECT_TRUE(Layer(11).Spritelist.Contains(enemy));
+        EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(enemy));
         EXPECT_TRUE(engine->Collisionlist.Contains(enemy));
         // The gate is sized to the enemy's larger side.
         const float gateScale = float(std::max(enemy->GetWidth(), enemy->GetHeight())) / 112.0f;
@@ -279,7 +279,7 @@ TEST_F(EnemyTest, ASpikesBounceRaisesSevenDustPuffsWithinTheParticleLimit) {
     spike->Update();
     ASSERT_EQ(spike->y, TSpike::kGround);
     std::vector<float> xs;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto* p = dynamic_cast<mTParticle*>(s.get())) {
             xs.push_back(p->x - spike->x);
             EXPECT_EQ(p->y, spike->y + 11);
@@ -421,7 +421,7 @@ TEST_F(EnemyTest, AShotDownEnemyPaysItsPointsAndCountsDownOnce) {
     EXPECT_EQ(engine->SpriteCountdown, counted - 1);
     EXPECT_TRUE(saucer->Dead());
     // Brought back into a layer, it starts a new life with a death of its own.
-    saucer->AddLast(&Layer(11));
+    saucer->AddLast(&Layer(kActorsLayer));
     EXPECT_FALSE(saucer->Dead());
     saucer->Kill();
     EXPECT_EQ(CountClass<TExplosion>(), 2);
@@ -441,7 +441,7 @@ TEST_F(EnemyTest, ASparkOfADeadRoboAndEnemiesWithoutAShipNeverReachAGoneActor) {
 
     // With the ship gone for good, they go on without a target and fire nothing.
     std::set<mTLayerSprite*> shots;
-    for (const auto& sprite : Layer(11).Spritelist)
+    for (const auto& sprite : Layer(kActorsLayer).Spritelist)
         if (dynamic_cast<TPhoton*>(sprite.get())) shots.insert(sprite.get());
     auto saucer = Place<TSaucer>(kSaucer, 3100, 300);
     saucer->Direction = 1;
@@ -453,7 +453,7 @@ TEST_F(EnemyTest, ASparkOfADeadRoboAndEnemiesWithoutAShipNeverReachAGoneActor) {
     spinner->SpinCounter = TRobo::kFireSteps - 10;
     spinner->SpriteImage = SpriteImageNames["spi"];
     ship->Remove();
-    PlayerShip.reset();
+    PlayerShip = nullptr;
     ship.reset();
     Step(60);
     EXPECT_EQ(CountOf(11, [&](mTLayerSprite& s) { return dynamic_cast<TPhoton*>(&s) && !shots.count(&s); }), 0);

@@ -42,7 +42,7 @@ TEST_F(GameEngineTest, AScrollStepMovesLayersAndScrollingSpritesByTheirParallax)
     Layer(6).Mulu = 0;
     auto scenery = Add<mTLayerSprite>(2, 100, &Layer(4));
     auto still = Add<mTLayerSprite>(50, 60, &Layer(6));
-    auto enemy = Add<mTLayerSprite>(3000, 300, &Layer(11));
+    auto enemy = Add<mTLayerSprite>(3000, 300, &Layer(kActorsLayer));
     ScrollWorld(10, 0);
     EXPECT_EQ(Scroll(4).SpriteRealOffsetX, 2995);
     EXPECT_EQ(scenery->x, 2997);
@@ -61,7 +61,7 @@ TEST_F(GameEngineTest, AScrollStepMovesLayersAndScrollingSpritesByTheirParallax)
 }
 
 TEST_F(GameEngineTest, HugeOrBrokenStepsKeepTheWorldFiniteAndInRange) {
-    auto enemy = Add<mTLayerSprite>(3000, 300, &Layer(11));
+    auto enemy = Add<mTLayerSprite>(3000, 300, &Layer(kActorsLayer));
     for (float step : {1e7f, -123456.5f, 3e38f, -3e38f}) {
         SCOPED_TRACE(step);
         ScrollWorld(step, step);
@@ -144,7 +144,7 @@ TEST_F(GameEngineTest, SceneryWithoutGroundIsClippedOffTheDashboard) {
     EXPECT_EQ(sky->ClippingMode, 1);
     EXPECT_EQ(sky->ClipBottomOffset, 106);
     EXPECT_EQ(far->ClippingMode, 0);
-    auto ground = Add<mTLayerSprite>(0, 0, &Layer(10));
+    auto ground = Add<mTLayerSprite>(0, 0, &Layer(kGroundLayer));
     ground->Name = "grnd2.png";
     auto sky2 = Add<mTLayerSprite>(0, 0, &Layer(5));
     playfield->SmartClipping();
@@ -207,7 +207,7 @@ TEST_F(GameEngineTest, TheSceneryTestsLookForTheirSpritesInTheirLayer) {
 
 TEST_F(GameEngineTest, AnUpdateScrollsOnlyWhileTheGameRuns) {
     ScrollSpeedX = 4;
-    auto enemy = Add<mTLayerSprite>(3000, 300, &Layer(11));
+    auto enemy = Add<mTLayerSprite>(3000, 300, &Layer(kActorsLayer));
     QueueSfx(0, nullptr);
     Step();
     EXPECT_EQ(enemy->x, 2996);

@@ -4,12 +4,12 @@
 #include "framework/gui/guipage.h"
 #include "framework/runtime_error.h"
 #include "framework/scene/layer.h"
+#include "game/play/gameengine.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/recording.h"
-#include "game/startup/gameengine.h"
 #include "game/startup/gamemain.h"
-#include "game/startup/resources.h"
 #include "game/world/globals.h"
+#include "game/world/resources.h"
 #include "interface/menu/entries.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
@@ -27,27 +27,12 @@
 
 namespace {
 
-// The window as the player sees it, with START clicked in its second frame.
-struct ScriptedWindow : mTScreenModeSelector {
-    int Frames = 0;
-    int Update() override {
-        const int result = mTScreenModeSelector::Update();
-        const auto& start = Playfield->StartGameButtont;
-        if (Frames == 0)
-            platform::headless::SetMousePosition(start->x + float(start->GetWidth()) / 2,
-                                                 start->y + float(start->GetHeight()) / 2);
-        if (Frames == 1) platform::headless::SetMouseButton(1, true);
-        if (++Frames > 300) RunStop = 99;
-        return result;
-    }
-};
-
 TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     platform::SelectBackend(platform::Backend::Headless);
     testsupport::ResetFrameworkState();
     testsupport::GameDataFolder data;
     GameStartupHooks hooks;
-    hooks.MakeVideoSettingsWindow = [] { return New<ScriptedWindow>(); };
+    hooks.MakeVideoSettingsWindow = [] { return New<gametest::StartPressingWindow>(); };
     GameStartup({}, hooks);
     platform::headless::SetMouseButton(1, false);
 
@@ -56,12 +41,12 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     EXPECT_EQ(GamePlayfield->Width, 1152);
     EXPECT_EQ(GamePlayfield->Height, 768);
     EXPECT_FLOAT_EQ(GamePlayfield->CameraX, 2424);
-    EXPECT_EQ(GamePlayfield->Mode, 1);
+    EXPECT_EQ(GamePlayfield->Mode, TDirectorMode::kTitle);
     ASSERT_EQ(SceneLayers.size(), 14u);
     EXPECT_EQ(SceneLayer(0)->Enabled, 1);
     EXPECT_EQ(SceneLayer(2)->Enabled, 1);
-    EXPECT_EQ(SceneLayer(11)->Enabled, 0);
-    EXPECT_EQ(GameEngine->LayerPointer, SceneLayer(11));
+    EXPECT_EQ(SceneLayer(kActorsLayer)->Enabled, 0);
+    EXPECT_EQ(GameEngine->LayerPointer, SceneLayer(kActorsLayer));
     EXPECT_TRUE(platform::ChannelPlaying(MusicSequencers[0]->Channel)) << "the title music plays";
     EXPECT_EQ(SpriteImageNames.size(), 62u);
 
@@ -83,9 +68,9 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
     std::vector<mTLayer*> order;
     for (const auto& layer : p.Layerlist) order.push_back(layer.get());
     auto at = [&](const mTLayer* layer) { return std::find(order.begin(), order.end(), layer) - order.begin(); };
-    EXPECT_EQ(at(VideoPlayer.get()) + 1, at(SceneLayer(11).get()));
-    EXPECT_LT(at(SceneLayer(11).get()), at(SceneLayer(10).get()));
-    EXPECT_LT(at(SceneLayer(9).get()), at(VideoPlayer.get()));
+    EXPECT_EQ(at(VideoPlayer.get()) + 1, at(SceneLayer(kActorsLayer).get()));
+    EXPECT_LT(at(SceneLayer(kActorsLayer).get()), at(SceneLayer(kGroundLayer).get()));
+    EXPECT_LT(at(SceneLayer(kGatesLayer).get()), at(VideoPlayer.get()));
 }
 
 // The start-up registers a maker for every kind any level's record asks for (enemies, the cargo
@@ -94,7 +79,7 @@ TEST(GameStartup, ReachesTheTitleInAWindowWithItsMusic) {
 TEST(GameStartup, RegistersAMakerForEveryKindOfEveryLevel) {
     gametest::GameHarness game;
     game.Boot();
-    for (int level = 0; level <= LastLevel; ++level) {
+    for (int level = 0; level <= kLastLevel; ++level) {
         const auto missing = gametest::MissingKinds(level);
         EXPECT_TRUE(missing.empty()) << "level " << level << " needs kinds nobody makes: " << gametest::JoinNames(missing);
     }

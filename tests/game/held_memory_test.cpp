@@ -64,7 +64,7 @@ TEST_F(EnemyTest, EnemiesThatCameAndWentLeaveNoMemoryBehind) {
             auto saucer = Spawn<TSaucer>(kSaucer);
             ASSERT_TRUE(saucer);
             saucer->Remove();
-            ClearSprites(1, &Layer(9), 0);  // its gate
+            ClearSprites(1, &Layer(kGatesLayer), 0);  // its gate
         }
     };
     comeAndGo(50);  // lists and pools at their working size
@@ -92,8 +92,8 @@ TEST(HeldMemory, AGameLeftForTheTitleHoldsNoMoreThanTheOneBefore) {
         platform::headless::SetKey(game.Profile().ControlA->Key, true);  // GUNS
         tick(3000);
         platform::headless::SetKey(game.Profile().ControlA->Key, false);
-        game.Press(gametest::GameHarness::KeyEscape);
-        ASSERT_EQ(game.Mode(), 1);
+        game.Press(gametest::GameHarness::kKeyEscape);
+        ASSERT_EQ(game.Mode(), TDirectorMode::kTitle);
         tick(300);
         game.BackToTitle();
     };

@@ -36,7 +36,7 @@ platform::ImagePtr Solid(int w, int h, std::uint32_t argb) {
 
 class HudTest : public worldtest::WorldTest {
 protected:
-    static constexpr int Centre = 576;  // half of the playfield's 1152
+    static constexpr int kCentre = 576;  // half of the playfield's 1152
 
     void SetUp() override {
         WorldTest::SetUp();
@@ -204,7 +204,7 @@ TEST_F(HudTest, TheTipOnlyUnderTheFirstBannerOfAGame) {
     EXPECT_EQ(tip.Flicker, 1);
     EXPECT_EQ(tip.Alpha, 0);
     EXPECT_EQ(std::make_tuple(tip.Red, tip.Green, tip.Blue), std::make_tuple(64.0f, 160.0f, 255.0f));
-    EXPECT_NEAR(tip.x + float(lines[0]->GetWidth()) / 2, Centre, 1);
+    EXPECT_NEAR(tip.x + float(lines[0]->GetWidth()) / 2, kCentre, 1);
 
     ship->ScoreBoard = 120;
     playfield->GetReady();
@@ -248,7 +248,7 @@ TEST_F(HudTest, LevelCompletedAddsTheBonusAndShowsTheTallyLineByLine) {
         EXPECT_EQ(lines[i]->y, float(ys[i]));
         EXPECT_EQ(lines[i]->Flicker, 0);
         // The colons line up at the centre.
-        EXPECT_EQ(lines[i]->x + float(TextWidthBefore(lines[i]->Text, ':', lines[i]->Font)), float(Centre));
+        EXPECT_EQ(lines[i]->x + float(TextWidthBefore(lines[i]->Text, ':', lines[i]->Font)), float(kCentre));
     }
 
     // "PODS : 3" shows after 75 frames, the next line 8 frames later.
@@ -279,7 +279,7 @@ TEST_F(HudTest, ClearingEveryFifthLevelTellsTheLocationWasSaved) {
         EXPECT_EQ(saved.Text, "GAME LOCATION SAVED!");
         EXPECT_EQ(saved.Flicker, 1);
         EXPECT_EQ(std::make_tuple(saved.Red, saved.Green, saved.Blue), std::make_tuple(64.0f, 160.0f, 255.0f));
-        EXPECT_NEAR(saved.x + float(saved.GetWidth()) / 2, Centre, 1);
+        EXPECT_NEAR(saved.x + float(saved.GetWidth()) / 2, kCentre, 1);
         EXPECT_EQ(saved.y, lines[4]->y + float(3 * TextHeightIn(MenuTextFont, "A")));
         int waited = 75;
         for (std::size_t i = 0; i < 5; ++i) waited += int(lines[i]->Text.size());
@@ -346,12 +346,12 @@ TEST_F(HudTest, ALineFadesInWithOneSwooshOrPulsesWhenItFlickers) {
 TEST_F(HudTest, TheNukeFlashFadesOutOverTwoHundredFramesOnlyInPlay) {
     playfield->OverlayEnabled = 1;
     playfield->NukeAlpha = 1;
-    playfield->Mode = 101;  // the level-end flight: no flash
+    playfield->Mode = TDirectorMode::kLevelCleared;  // the level-end flight: no flash
     Frame();
     EXPECT_EQ(playfield->NukeAlpha, 1);
     EXPECT_LT(platform::RedOf(Pixel(576, 300)), 8);
 
-    playfield->Mode = 0;
+    playfield->Mode = TDirectorMode::kPlay;
     Frame();
     EXPECT_GT(platform::RedOf(Pixel(576, 300)), 250);
     int frames = 1;

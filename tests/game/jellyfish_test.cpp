@@ -2,8 +2,8 @@
 // the world scroll) until their delay runs out, swinging and hunting the ship, counted toward the
 // level so that it ends only once they are gone, and dying bigger or smaller by their size.
 #include "game/enemies/jellyfish.h"
-#include "game/enemies/photon.h"
 #include "game/play/gameplayfield.h"
+#include "game/world/photon.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>
@@ -107,11 +107,11 @@ TEST_F(EnemyTest, TheLevelTablePlacesItsColumnsOfJellyfish) {
     };
     for (const Row& row : {Row{12, 84, 2000, false}, Row{23, 83, 2500, false}, Row{35, 53, 1500, true}}) {
         SCOPED_TRACE(row.level);
-        for (auto& j : Jellyfish(Layer(11))) j->Remove();
+        for (auto& j : Jellyfish(Layer(kActorsLayer))) j->Remove();
         ResetLevelSpawns();  // as the director does between levels
         SetupLevel(row.level);
         EXPECT_EQ(engine->SpriteCountdown, row.counted);
-        auto column = Jellyfish(Layer(11));
+        auto column = Jellyfish(Layer(kActorsLayer));
         ASSERT_EQ(column.size(), 8u);
         for (int i = 0; i < 8; ++i) {
             const auto& j = column[std::size_t(i)];
@@ -121,7 +121,7 @@ TEST_F(EnemyTest, TheLevelTablePlacesItsColumnsOfJellyfish) {
             EXPECT_LT(j->Enabled, row.delay + 200);
         }
     }
-    for (auto& j : Jellyfish(Layer(11))) j->Remove();
+    for (auto& j : Jellyfish(Layer(kActorsLayer))) j->Remove();
     ResetLevelSpawns();
     SetupLevel(14);
     EXPECT_EQ(CountClass<TJellyfish>(), 0);
@@ -136,7 +136,7 @@ TEST_F(EnemyTest, ALevelWithJellyfishEndsOnlyOnceTheyAreAllDown) {
     EXPECT_EQ(ReadyForNextPhase(0), 0);
 
     Step(2000 + 200);
-    auto column = Jellyfish(Layer(11));
+    auto column = Jellyfish(Layer(kActorsLayer));
     ASSERT_EQ(column.size(), 8u);
     for (std::size_t i = 0; i < column.size(); ++i) {
         EXPECT_EQ(column[i]->Enabled, 1);
@@ -174,7 +174,7 @@ TEST_F(EnemyTest, ASmallJellyfishDiesWithTheSmallerDebrisAndAHigherSound) {
         EXPECT_EQ(CountOf(11, [&](mTLayerSprite& s) { return s.SpriteImage == RingImage && s.OffsetScaleX == row.ringGrowth; }),
                   2);
         EXPECT_EQ(CountOf(11, [&](mTLayerSprite& s) { return s.ParticleCount == 1 && s.ScaleX == row.debrisScale; }), 8);
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (s && (s->ParticleCount == 1 || s->SpriteImage == RingImage)) s->Remove();
     }
 }

@@ -216,7 +216,7 @@ TEST_F(LaserwallTest, DestroyingEitherEmitterTakesTheWholeWallDownWithBothExplos
         auto beam = TLaserwall::Setup(row.updates ? 2000 : 3500, 150, 1, 12, 8);
         Step(1 + row.updates);
         ASSERT_EQ(beam->Part(TLaserwall::kFirstGlow)->Enabled, row.updates ? 1 : 0);
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (dynamic_cast<TExplosion*>(s.get())) s->Remove();
         const int counted = engine->SpriteCountdown;
         const std::size_t heard = Sounds().size();
@@ -246,7 +246,7 @@ TEST_F(LaserwallTest, DestroyingEitherEmitterTakesTheWholeWallDownWithBothExplos
 TEST_F(LaserwallTest, ALevelWithLaserWallsEndsOnlyOnceEachHasLostAnEmitter) {
     SetupLevel(19);
     std::vector<std::shared_ptr<TLaserwall>> walls;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto w = std::dynamic_pointer_cast<TLaserwall>(s)) walls.push_back(w);
     ASSERT_EQ(walls.size(), 1u);
     EXPECT_EQ(walls[0]->x, 500);
@@ -258,7 +258,7 @@ TEST_F(LaserwallTest, ALevelWithLaserWallsEndsOnlyOnceEachHasLostAnEmitter) {
 
     SetupLevel(44);
     walls.clear();
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto w = std::dynamic_pointer_cast<TLaserwall>(s)) walls.push_back(w);
     ASSERT_EQ(walls.size(), 2u);
     EXPECT_EQ(walls[0]->x, 500);

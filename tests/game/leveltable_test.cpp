@@ -24,7 +24,9 @@ struct Golden {
     const char* Objects;  // J x y delay (jellyfish, size 1), W x y delay height offset (laser walls)
 };
 
-const Golden Table[] = {
+// One level a line: the formatter leaves the table as it is laid out.
+// clang-format off
+const Golden kTable[] = {
     {0, 8, 35, "1:2 2:2 3:2 4:1 5:1 9:1", "Sawcer 10 1000 125-250; Robo 8 750 250-500; PodSucker 6 500 250-500; Mine 8 2000 125-250; Spike 2 1500 1000-1500; MiniBoss1 1 0 0-0", ""},
     {1, 8, 16, "1:2", "Saucer 15 500 100-100; PodSucker 1 1000 0-0", ""},
     {2, 6, 27, "1:2 6:1", "Saucer 20 500 100-100; Sawcer 5 2000 50-75; PodSucker 2 750 250-500", ""},
@@ -77,6 +79,7 @@ const Golden Table[] = {
     {49, 5, 50, "1:4 2:3 3:3 4:1 9:1", "Sawcer 35 500 15-30; PodSucker 4 500 125-250; Tank 2 1000 1000-1250; Hoops 8 750 250-250; BigSaucer 1 1500 0-0", ""},
     {50, 9, 35, "1:3 2:3 3:3 4:1 5:1 7:1 9:1", "Cube 4 2500 150-300; PodSucker 18 750 125-250; Hoops 4 2000 250-250; Pyramid 8 750 25-50; EndBoss 1 0 0-0", ""},
 };
+// clang-format on
 
 class LevelTableTest : public ::testing::Test {
 protected:
@@ -102,7 +105,7 @@ protected:
     }
     void TearDown() override {
         LevelObjects = {};
-        PlayerShip.reset();
+        PlayerShip = nullptr;
         PlayerProfiles[0].reset();
         engine.reset();
         CurrentEngine.reset();
@@ -146,8 +149,8 @@ protected:
 };
 
 TEST_F(LevelTableTest, EveryLevelMatchesItsGoldenCopy) {
-    ASSERT_EQ(std::size(Table), 51u);
-    for (const Golden& g : Table) {
+    ASSERT_EQ(std::size(kTable), 51u);
+    for (const Golden& g : kTable) {
         SCOPED_TRACE("level " + std::to_string(g.Level));
         ResetLevelSpawns();
         objects.clear();

@@ -6,7 +6,7 @@
 #include "framework/runtime_error.h"
 #include "framework/scene/particles.h"
 #include "game/startup/loader.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -114,7 +114,7 @@ TEST_F(LoaderTest, TheBarIsAsWideAsTheItemsLoadedOfTheTotal) {
     for (const auto& [count, width] : widths) {
         platform::SetClsColor(0, 0, 0);
         platform::Cls();
-        DrawLoaderBar(10, 20, 320, 16, count, LoaderBarTotal);
+        DrawLoaderBar(10, 20, 320, 16, count, kLoaderBarTotal);
         const platform::Pixmap row = platform::GrabPixmap(0, 28, 640, 1);
         int drawn = 0;
         for (std::uint32_t pixel : row.Pixels) drawn += (pixel & 0xffffff) == 0xffffff;

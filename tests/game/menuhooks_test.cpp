@@ -39,7 +39,7 @@ protected:
         // The installation's pictures: help pages that differ in width, arrows in two colours.
         std::filesystem::create_directories("gfx/help");
         std::filesystem::create_directories("gfx/gui");
-        for (int n = 0; n < HelpPageCount; ++n)
+        for (int n = 0; n < kHelpPageCount; ++n)
             testsupport::WritePng("gfx/help/" + std::to_string(n) + ".png",
                                   testsupport::PixmapOf(100 + n, 40, [](int, int) { return Argb(255, 90, 90, 90); }));
         const auto arrow = [](const char* path, std::uint32_t colour) {
@@ -61,8 +61,8 @@ protected:
 
         menu->Remove();
         game = New<MenuOnlyGame>();
-        game->Width = ScreenWidth;
-        game->Height = ScreenHeight;
+        game->Width = kScreenWidth;
+        game->Height = kScreenHeight;
         game->AddLast(nullptr);
         game->MenuPosition = 50;
         game->WindowPosition = 63;
@@ -122,7 +122,7 @@ TEST_F(MenuHooksTest, TheHelpArrowsTurnThePagesAndHideAtTheEnds) {
     Pass();
     EXPECT_EQ(back->Visible, 0);  // nothing before the first page
     EXPECT_EQ(forward->Visible, 1);
-    for (int page = 1; page < HelpPageCount; ++page) {
+    for (int page = 1; page < kHelpPageCount; ++page) {
         Click(*forward);
         EXPECT_EQ(picture->Page, page);
         EXPECT_EQ(platform::ImageWidth(picture->ImagePointer), 100 + page);
@@ -130,10 +130,10 @@ TEST_F(MenuHooksTest, TheHelpArrowsTurnThePagesAndHideAtTheEnds) {
     }
     EXPECT_EQ(forward->Visible, 0);  // nothing after the last
     Click(*forward);  // where the hidden arrow was
-    EXPECT_EQ(picture->Page, HelpPageCount - 1);
+    EXPECT_EQ(picture->Page, kHelpPageCount - 1);
 
     Click(*back);
-    EXPECT_EQ(picture->Page, HelpPageCount - 2);
+    EXPECT_EQ(picture->Page, kHelpPageCount - 2);
     EXPECT_EQ(forward->Visible, 1);
     for (int i = 0; i < 10; ++i) Click(*back);
     EXPECT_EQ(picture->Page, 0);
@@ -162,10 +162,10 @@ TEST_F(MenuHooksTest, TheLastPageByKeyboardHandsTheFocusToExit) {
     const auto forward = Arrow(1);
     ASSERT_TRUE(picture && forward);
     const auto page = game->GuiPage(0);
-    for (int i = 0; i < HelpPageCount - 2; ++i) forward->OnMouseHit1();
+    for (int i = 0; i < kHelpPageCount - 2; ++i) forward->OnMouseHit1();
     ASSERT_EQ(picture->Page, 6);
     page->KeyboardCurrentItem = forward;
-    Press(menutest::KeyEnter);
+    Press(menutest::kKeyEnter);
     EXPECT_EQ(picture->Page, 7);
     Pass();
     EXPECT_EQ(forward->Visible, 0);
@@ -176,7 +176,7 @@ TEST_F(MenuHooksTest, HelpOpensOnTheFirstPageEveryTime) {
     OpenHelp();
     for (int i = 0; i < 5; ++i) Arrow(1)->OnMouseHit1();
     ASSERT_EQ(HelpPicture()->Page, 5);
-    Press(menutest::KeyEscape);
+    Press(menutest::kKeyEscape);
     ASSERT_EQ(game->GuiPagePointer, 1);
     Click(*game->ButtonHelp);
     EXPECT_EQ(HelpPicture()->Page, 0);
@@ -291,8 +291,8 @@ TEST_F(MenuHooksTest, APictureWithACaptionGoesIntoTheHelpBox) {
     EXPECT_EQ(caption->Font, MenuItemFont);
     EXPECT_EQ(std::make_tuple(caption->Red, caption->Green, caption->Blue), std::make_tuple(10.0f, 20.0f, 30.0f));
     EXPECT_NEAR(caption->x + float(caption->GetWidth()) / 2, float(box.Width) / 2, 1);
-    EXPECT_EQ(items[2]->y, 30 + IH + 15);
-    EXPECT_EQ(box.CursorY, float(2 * (30 + IH)));
+    EXPECT_EQ(items[2]->y, 30 + kIH + 15);
+    EXPECT_EQ(box.CursorY, float(2 * (30 + kIH)));
 }
 
 }  // namespace

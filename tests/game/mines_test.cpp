@@ -5,8 +5,8 @@
 #include "framework/scene/particles.h"
 #include "game/enemies/mines.h"
 #include "game/enemies/shield.h"
-#include "game/enemies/spark.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
+#include "game/world/spark.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -34,13 +34,13 @@ protected:
 
     std::vector<std::shared_ptr<TMineExplosionShrapnel>> Pieces() {
         std::vector<std::shared_ptr<TMineExplosionShrapnel>> pieces;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto piece = std::dynamic_pointer_cast<TMineExplosionShrapnel>(s)) pieces.push_back(piece);
         return pieces;
     }
     std::vector<std::shared_ptr<TMiniPyramid>> Minis() {
         std::vector<std::shared_ptr<TMiniPyramid>> minis;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto mini = std::dynamic_pointer_cast<TMiniPyramid>(s)) minis.push_back(mini);
         return minis;
     }
@@ -52,7 +52,7 @@ protected:
     }
     std::shared_ptr<TExplosion> LastExplosion() {
         std::shared_ptr<TExplosion> found;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto e = std::dynamic_pointer_cast<TExplosion>(s)) found = e;
         return found;
     }
@@ -189,7 +189,7 @@ TEST_F(MinesTest, PoopersAndPyramidsGlowOnlyAtTheTopEffectsLevelAndPyramidsAskFo
     AttackerShieldCount = 1;
     auto guarded = Spawn<TPyramid>(kPyramid);
     ASSERT_EQ(CountClass<TAttackerShield>(), 1);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto bubble = std::dynamic_pointer_cast<TAttackerShield>(s)) {
             EXPECT_EQ(bubble->Attacker.Get(), guarded);
             EXPECT_EQ(bubble->Stamina, 100);
@@ -298,7 +298,7 @@ TEST_F(MinesTest, AMineBurstsWithTheDebrisAndRingItsEffectsLevelAllows) {
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         ChooseFxLevel(level);
-        Layer(11).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.Clear();
         // Two bursts: the debris spawner runs on every second call.
         for (float x : {3100.0f, 3150.0f}) {
             auto mine = Place<TMine>(kMine, x, 300);
@@ -404,7 +404,7 @@ TEST_F(MinesTest, AnArrivedPooperDriftsAndDropsABombWithAFlashEvery80Updates) {
             EXPECT_EQ(pooper->FramePointer, 3);
             // The new bomb: made 56 px below the pooper (which then drifted on); the engine's
             // step then let it fall once.
-            for (const auto& s : Layer(11).Spritelist)
+            for (const auto& s : Layer(kActorsLayer).Spritelist)
                 if (auto bomb = std::dynamic_pointer_cast<TPoop>(s); bomb && bomb->y < 300) {
                     EXPECT_EQ(bomb->x, before);
                     EXPECT_EQ(bomb->y, 256 + 32);
@@ -433,7 +433,7 @@ TEST_F(MinesTest, ABombBurstsAt644IntoAnUpwardFanWhateverItsOvershoot) {
         for (const auto& row : rows) {
             SCOPED_TRACE(::testing::Message() << "fx " << level << " from " << row.startY);
             ChooseFxLevel(level);
-            Layer(11).Spritelist.Clear();
+            Layer(kActorsLayer).Spritelist.Clear();
             StopSfxChannels();
             auto dropper = Add<TQuellarSprite>(3150, row.startY - 56, &Layer(3));
             auto bomb = TPoop::Setup(dropper.get());
@@ -465,7 +465,7 @@ TEST_F(MinesTest, ABombBurstsAt644IntoAnUpwardFanWhateverItsOvershoot) {
         }
     }
     // Shot down in the air: an explosion and its sound, no fan and no particles.
-    Layer(11).Spritelist.Clear();
+    Layer(kActorsLayer).Spritelist.Clear();
     StopSfxChannels();
     auto dropper = Add<TQuellarSprite>(3150, 200, &Layer(3));
     auto bomb = TPoop::Setup(dropper.get());

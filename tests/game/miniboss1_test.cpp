@@ -3,7 +3,7 @@
 // stays alive after its fight.
 #include "framework/media/images.h"
 #include "framework/numbers.h"
-#include "game/enemies/miniboss1.h"
+#include "game/bosses/miniboss1.h"
 #include "game/play/playership.h"
 #include "game/startup/gamemain.h"
 #include "platform/codecs/png.h"
@@ -130,7 +130,7 @@ TEST_P(MiniBossCannons, ByLevelEvenlyAroundTheGate) {
 
     // The gate is sized to the body: 224 px wide over 112.
     ASSERT_EQ(CountClass<mTStargate>(9), 1);
-    for (const auto& s : Layer(9).Spritelist)
+    for (const auto& s : Layer(kGatesLayer).Spritelist)
         if (dynamic_cast<mTStargate*>(s.get())) {
             EXPECT_FLOAT_EQ(s->ScaleX, 2.0f);
         }
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, MiniBossCannons, ::testing::ValuesIn(kCannonRow
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(MiniBossTest, TheLevelTableSendsOneOnEveryFifthLevelUpTo20) {
-    for (int level = FirstLevel; level <= LastLevel; ++level) {
+    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
         ResetLevelSpawns();
         SetupLevel(level);
         const bool sent = level == 0 || level == 5 || level == 10 || level == 15 || level == 20;
@@ -174,7 +174,7 @@ TEST_P(MiniBossHeldBack, UntilOnlyItIsLeftToCome) {
     ship->TurboEnabled = 0;
     ship->Enabled = 1;
     playfield->NukeAlpha = 0;
-    playfield->Mode = 0;
+    playfield->Mode = TDirectorMode::kPlay;
     SpawnTick();
     EXPECT_EQ(CountClass<TMiniBoss1>(), 1);
 }
@@ -185,7 +185,7 @@ const HoldRow kHolds[] = {
     {"PodCarried", [](mTEngine&, TGamePlayfield&, TPlayerShip&) { PodIn = 1; }},
     {"Turbo", [](mTEngine&, TGamePlayfield&, TPlayerShip& s) { s.TurboEnabled = 1; }},
     {"NukeFlash", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.NukeAlpha = 1.0f; }},
-    {"GameOver", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = 501; }},
+    {"GameOver", [](mTEngine&, TGamePlayfield& p, TPlayerShip&) { p.Mode = TDirectorMode::kGameOver; }},
     {"ShipDisabled", [](mTEngine&, TGamePlayfield&, TPlayerShip& s) { s.Enabled = 0; }},
 };
 
@@ -353,9 +353,6 @@ TEST_F(MiniBossTest, AfterTheFightNothingOfItStaysAliveAndTheLevelCanEnd) {
 
 // ---- In the real game ----------------------------------------------------------------------------------
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
 using gametest::ChangedShare;
 using gametest::EngineSpritesOf;
 using gametest::OnScreen;
@@ -369,18 +366,12 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
     ASSERT_GE(game.StartGameAndPlay(4000), 0);
     ASSERT_EQ(game.Level(), 20);
     // Every other invader down; the ship out of harm's way.
-    for (int kind = 0; kind < kEnemyKindCount; ++kind)
-        if (kind != kMiniBoss1) *LevelParameters->Kind(kind).Max = 0;
-    for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
-        if (s && s->Countdown != 0) s->Remove();
-    CurrentEngine->SpriteCountdown = 1;
-    PodsOut = PodIn = 0;
-    game.Ship().CollisionEnabled = 0;
+    gametest::LeaveOnly(game, {kMiniBoss1});
 
     std::shared_ptr<TMiniBoss1> boss;
     ASSERT_GE(game.StepUntil(
                   [&] {
-                      for (const auto& s : SceneLayer(ActorsLayer)->Spritelist)
+                      for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
                           if (auto b = std::dynamic_pointer_cast<TMiniBoss1>(s)) boss = b;
                       return boss != nullptr;
                   },
@@ -395,28 +386,21 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
     // Through its gate and grown in; the ship flies to it.
     game.Step(160);
     ASSERT_EQ(boss->ArrivalSize, 0);
-    ScrollWorld(float(ScreenPlace(*boss).X - 360) / SceneLayer(ActorsLayer)->Mulu, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 360) / SceneLayer(kActorsLayer)->Mulu, 0);
     // A cannon falls; the ring turns the next to the ship and the fight goes on.
     cannons[0]->FakeCollision(&game.Ship(), 1000);
     ASSERT_GE(game.StepUntil([&] { return boss->Tracking != 0; }, 3), 0);
     ASSERT_GE(game.StepUntil([&] { return boss->Tracking == 0; }, 200), 0);
     EXPECT_EQ(cannons[1]->FramePointer, AngleToShip(*boss));
     game.Pass(100);  // the gate has gone
-    ScrollWorld(float(ScreenPlace(*boss).X - 400) / SceneLayer(ActorsLayer)->Mulu, 0);
+    ScrollWorld(float(ScreenPlace(*boss).X - 400) / SceneLayer(kActorsLayer)->Mulu, 0);
     game.Pass(2);
     {
         // The same frame drawn without the boss, then with it.
-        const auto pictureWith = [&](byte visible) {
-            boss->Visible = visible;
-            for (const auto& c : cannons) c->Visible = visible;
-            EngineRender();
-            return GrabScreen();
-        };
-        const platform::Pixmap before = pictureWith(0);
-        const platform::Pixmap shot = pictureWith(1);
-        const auto folder = BuildFolder / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-miniboss1.png").string()));
+        std::vector<mTLayerSprite*> drawn{boss.get()};
+        for (const auto& c : cannons) drawn.push_back(c.get());
+        const auto [before, shot] = gametest::DrawWithoutAndWith(drawn);
+        gametest::SaveScreenshot(shot, "boss-miniboss1.png");
         const OnScreen body = ScreenPlace(*boss);
         EXPECT_GT(body.X, 100);
         EXPECT_LT(body.X, 1050);
@@ -430,21 +414,7 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
 
     for (int i = 1; i < 4; ++i) cannons[std::size_t(i)]->FakeCollision(&game.Ship(), 1000);
     cannons.clear();
-    ASSERT_EQ(game.Mode(), 0) << "the fight took a life";
-    EXPECT_EQ(boss->Stamina, 150);
-    boss->FakeCollision(&game.Ship(), 150);
-    EXPECT_EQ(boss->Enabled, 0);
-    boss.reset();
-    EXPECT_EQ(CurrentEngine->SpriteCountdown, 0);
-    game.Ship().CollisionEnabled = 1;
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() != 0; }, 5), 0);
-    EXPECT_GE(game.Mode(), 101) << "the level ends";
-    EXPECT_LE(game.Mode(), 112);
-    game.Step(120);
-    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_TRUE(parts[i].expired()) << i;
-    EXPECT_EQ(EngineSpritesOf<TBigBoss1Bullit>() + EngineSpritesOf<TBigBoss1ExplosionShrapnel>() +
-                  EngineSpritesOf<TBigBossSpark>(),
-              0);
+    gametest::ShootDownRingBoss(game, std::move(boss), 150, parts);
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 // cannot reach again.
 #include "framework/media/images.h"
 #include "framework/numbers.h"
-#include "game/enemies/miniboss2.h"
+#include "game/bosses/miniboss2.h"
 #include "platform/codecs/png.h"
 #include "platform/pixmap.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -67,7 +68,7 @@ protected:
     // A cannon standing alone at (x, 200), arrived and active, holding its frame.
     std::shared_ptr<TMiniBoss2Cannon> LoneCannon(float x, int frame, bool top) {
         auto cannon = New<TMiniBoss2Cannon>();
-        cannon->AddLast(&Layer(11));
+        cannon->AddLast(&Layer(kActorsLayer));
         cannon->SetCollisionName("Attacker");
         cannon->SpriteImage = top ? MiniBoss2TopGunImage : MiniBoss2BottomGunImage;
         cannon->MuzzleY = top ? -2 : -26;
@@ -93,13 +94,13 @@ protected:
 
     std::vector<std::shared_ptr<TMiniBoss2Bullit>> Bullets() {
         std::vector<std::shared_ptr<TMiniBoss2Bullit>> found;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TMiniBoss2Bullit>(s)) found.push_back(b);
         return found;
     }
     std::vector<std::shared_ptr<TMiniBoss2Spark>> Sparks() {
         std::vector<std::shared_ptr<TMiniBoss2Spark>> found;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TMiniBoss2Spark>(s)) found.push_back(b);
         return found;
     }
@@ -155,7 +156,7 @@ TEST_F(MiniBoss2Test, SpawnsAtItsGateWithTwoCannonsAndTheBossMusic) {
 
     // The gate is sized from the body's larger side; the boss music plays from its warning.
     int gates = 0;
-    for (const auto& s : Layer(9).Spritelist)
+    for (const auto& s : Layer(kGatesLayer).Spritelist)
         if (auto g = std::dynamic_pointer_cast<mTStargate>(s)) {
             ++gates;
             EXPECT_FLOAT_EQ(g->ScaleX, 210.0f / 112.0f);
@@ -321,7 +322,7 @@ TEST_F(MiniBoss2Test, ABulletLivesItsTimerPlusElevenUpdatesAndIsNoMissWhenItExpi
         auto bullet = TMiniBoss2Bullit::Setup(ship.get(), 0, -200, 180);
         ASSERT_TRUE(bullet);
         EXPECT_TRUE(engine->Collisionlist.Contains(bullet));
-        EXPECT_EQ(Layer(11).Spritelist.First(), bullet) << "put at the front of the layer";
+        EXPECT_EQ(Layer(kActorsLayer).Spritelist.First(), bullet) << "put at the front of the layer";
         EXPECT_EQ(bullet->Stamina, 10);
         EXPECT_FLOAT_EQ(bullet->Alpha, 0.75f);
         EXPECT_FLOAT_EQ(bullet->ScaleX, 0.75f);
@@ -446,18 +447,7 @@ TEST_F(MiniBoss2Test, ThePlayingGameSendsItThroughTheSpawnTick) {
 
 // ---- In the real game ------------------------------------------------------------------------------
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
-double LitShare(const platform::Pixmap& pixels, int left, int top, int right, int bottom) {
-    int lit = 0, all = 0;
-    for (int y = top; y < bottom; y += 2)
-        for (int x = left; x < right; x += 2, ++all) {
-            const std::uint32_t p = pixels.Read(x, y);
-            if (platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 90) ++lit;
-        }
-    return all ? double(lit) / all : 0;
-}
+using gametest::LitShare;
 
 TEST(MiniBoss2InTheGame, OnScreenWithItsCannonsFiring) {
     gametest::GameHarness game;
@@ -473,7 +463,7 @@ TEST(MiniBoss2InTheGame, OnScreenWithItsCannonsFiring) {
     ASSERT_GE(game.StepUntil([&] { return TMiniBoss2::Count() == 1; }, 10), 0);
     ASSERT_TRUE(MiniBoss2BodyImage && MiniBoss2TopGunImage && MiniBoss2BottomGunImage);
     std::shared_ptr<TMiniBoss2> body;
-    for (const auto& s : SceneLayer(11)->Spritelist)
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (auto b = std::dynamic_pointer_cast<TMiniBoss2>(s)) body = b;
     ASSERT_TRUE(body);
     EXPECT_EQ(body->GetHeight(), 210);
@@ -490,9 +480,7 @@ TEST(MiniBoss2InTheGame, OnScreenWithItsCannonsFiring) {
     body->y = body->PreviousY = 260;
     game.Pass(8);
     const platform::Pixmap shot = GrabScreen();
-    const auto folder = BuildFolder / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(platform::SavePng(shot, (folder / "boss-miniboss2.png").string()));
+    gametest::SaveScreenshot(shot, "boss-miniboss2.png");
 
     // The screen shows the world from x 2424: the body with a cannon above and below its middle.
     const int cx = TruncToInt(body->x - 2424), cy = TruncToInt(body->y);
@@ -501,7 +489,7 @@ TEST(MiniBoss2InTheGame, OnScreenWithItsCannonsFiring) {
     EXPECT_GT(LitShare(shot, cx - 40, cy - 60, cx + 40, cy + 60), 0.3) << "no body";
     EXPECT_GT(LitShare(shot, cx - 95, cy - 10, cx - 60, cy + 10), 0.2) << "no cannon";
     int bullets = 0;
-    for (const auto& s : SceneLayer(11)->Spritelist)
+    for (const auto& s : SceneLayer(kActorsLayer)->Spritelist)
         if (dynamic_cast<TMiniBoss2Bullit*>(s.get())) ++bullets;
     EXPECT_GT(bullets, 0) << "the cannons fired nothing";
     game.Ship().Invincible = 0;

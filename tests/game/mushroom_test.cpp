@@ -3,7 +3,7 @@
 // toward the level and each drifting the way the direction sign gave it.
 #include "framework/scene/particles.h"
 #include "game/enemies/mushroom.h"
-#include "game/enemies/photon.h"
+#include "game/world/photon.h"
 #include "platform/graphics.h"
 #include "tests/support/enemy_fixture.h"
 
@@ -111,14 +111,14 @@ TEST_F(EnemyTest, AMushroomDiesIntoThreeCountedRocketsThatDriftAlternately) {
     const RocketRow rows[] = {{1, {1, -1, 1}, {90, -90, 90}}, {-1, {-1, 1, -1}, {-90, 90, -90}}};
     for (const RocketRow& row : rows) {
         SCOPED_TRACE(row.sign);
-        for (auto& s : All<TFlyingMushroomRocket>(Layer(11))) s->Remove();
+        for (auto& s : All<TFlyingMushroomRocket>(Layer(kActorsLayer))) s->Remove();
         SpawnDirectionSign = row.sign;
         auto mushroom = Place<TFlyingMushroom>(kFlyingMushroom, 3400, 250);
         mushroom->Rotation = 3;
         const int counted = engine->SpriteCountdown;
         mushroom->FakeCollision(ship.get(), mushroom->Stamina);
 
-        auto rockets = All<TFlyingMushroomRocket>(Layer(11));
+        auto rockets = All<TFlyingMushroomRocket>(Layer(kActorsLayer));
         ASSERT_EQ(rockets.size(), 3u);
         EXPECT_EQ(engine->SpriteCountdown, counted - 1 + 3);
         const float offsets[] = {0, -24, 24};
@@ -215,22 +215,22 @@ TEST_F(EnemyTest, ARocketsSmokeIsDrawnOverTheDashboardToo) {
     rocket->Visible = rocket->Flame()->Visible = 0;  // only the smoke is drawn
     rocket->Smoke();
     std::vector<mTLayerSprite*> puffs;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s && s->ParticleCount == 1) puffs.push_back(s.get());
     ASSERT_EQ(puffs.size(), 6u);
     for (mTLayerSprite* puff : puffs) {
         EXPECT_EQ(puff->ClippingMode, 0);
-        EXPECT_GT(puff->y, 768 - DashboardClip);
+        EXPECT_GT(puff->y, 768 - kDashboardClip);
     }
 
     auto litBelowTheClip = [&] {
         platform::SetViewport(0, 0, 1152, 768);
         platform::SetClsColor(0, 0, 0);
         platform::Cls();
-        Layer(11).Render(playfield.get());
+        Layer(kActorsLayer).Render(playfield.get());
         const platform::Pixmap shot = platform::GrabPixmap(0, 0, 1152, 768);
         int lit = 0;
-        for (int y = 768 - DashboardClip; y < 768; ++y)
+        for (int y = 768 - kDashboardClip; y < 768; ++y)
             for (int x = 400; x < 600; ++x) lit += (shot.Read(x, y) & 0xffffff) != 0;
         return lit;
     };
@@ -261,7 +261,7 @@ TEST_F(EnemyTest, AHoopsDiesIntoThreePiecesThatAllDriftOneWayAndTheNextHoopsTheO
     SpawnDirectionSign = 1;
     const int counted = engine->SpriteCountdown;
     hoops->FakeCollision(ship.get(), hoops->Stamina);
-    auto pieces = All<THoop>(Layer(11));
+    auto pieces = All<THoop>(Layer(kActorsLayer));
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(engine->SpriteCountdown, counted - 1 + 3);
     for (const auto& piece : pieces) {
@@ -284,7 +284,7 @@ TEST_F(EnemyTest, AHoopsDiesIntoThreePiecesThatAllDriftOneWayAndTheNextHoopsTheO
     EXPECT_EQ(SpawnDirectionSign, -1);
 
     other->FakeCollision(ship.get(), other->Stamina);
-    pieces = All<THoop>(Layer(11));
+    pieces = All<THoop>(Layer(kActorsLayer));
     ASSERT_EQ(pieces.size(), 6u);
     for (std::size_t i = 3; i < 6; ++i) {
         EXPECT_EQ(pieces[i]->OffsetX, -4);

@@ -3,26 +3,26 @@
 // explosion spawners are throttled), and the death sound at the kind's rate, placed by side and
 // distance. A new enemy kind joins by adding its row.
 #include "framework/scene/particles.h"
+#include "game/bosses/bigboss.h"
+#include "game/bosses/endboss.h"
+#include "game/bosses/miniboss1.h"
+#include "game/bosses/miniboss2.h"
 #include "game/enemies/ball.h"
-#include "game/enemies/bigboss.h"
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/cannon.h"
-#include "game/enemies/endboss.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
-#include "game/enemies/launcher.h"
 #include "game/enemies/mines.h"
-#include "game/enemies/miniboss1.h"
-#include "game/enemies/miniboss2.h"
 #include "game/enemies/mushroom.h"
-#include "game/enemies/photon.h"
 #include "game/enemies/robo.h"
+#include "game/enemies/rocket_launcher.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"
 #include "game/enemies/tank.h"
 #include "game/enemies/tracker.h"
 #include "game/play/pods.h"
+#include "game/world/photon.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -106,7 +106,7 @@ const OutroRow kRows[] = {
     {"FlyingMushroom", kFlyingMushroom, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
     {"MushroomRocket", kEnemyKindCount, 0.008f, 0, 0.008f, 1.0f, 1, nullptr,
      [](float x, float y) -> TQuellarSpritePtr {
-         return TFlyingMushroomRocket::Setup(PlayerShip.get(), int(x - PlayerShip->RealX()), 6);
+         return TFlyingMushroomRocket::Setup(PlayerShip.Get(), int(x - PlayerShip->RealX()), 6);
      }},
     {"Hoops", kHoops, 0.008f, 0, 0.008f, 1.0f, 1, nullptr, nullptr, 3},
     {"HoopsPiece", kEnemyKindCount, 0.008f, 0, 0.008f, 1.2f, 1, nullptr,
@@ -193,7 +193,7 @@ const OutroRow kRows[] = {
          return TRocket::Setup(int(x), int(y), 6, 6, PlayerShip, 10, "Attacker");
      }},
     {"Photon", kEnemyKindCount, 0.005f, 0, 0.004f, 1.2f, 1, nullptr,
-     [](float x, float y) { return Counted(TPhoton::Setup(Source(x, y).get(), PlayerShip.get(), 0, 0, 0)); }},
+     [](float x, float y) { return Counted(TPhoton::Setup(Source(x, y).get(), PlayerShip.Get(), 0, 0, 0)); }},
     {"TankBullet", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
      [](float x, float y) { return Counted(TTankBullit::Setup(0, x, y, 0)); }},
     {"BigBoss1Bullet", kEnemyKindCount, 0, 0, 0, 1.2f, 1, nullptr,
@@ -253,7 +253,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
         if (row.placeAt) return row.placeAt(x, y);
         if (!row.make) return Place<TEnemy>(row.kind, x, y);
         auto part = std::dynamic_pointer_cast<TEnemy>(row.make());
-        part->AddLast(&Layer(11));
+        part->AddLast(&Layer(kActorsLayer));
         part->SetCollisionName("Attacker");
         part->SetPosition(x, y);
         part->ArrivalSize = 0;
@@ -276,7 +276,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     const int explosions = row.burst > 0 ? 0 : 1;
     ASSERT_EQ(CountClass<TExplosion>(), explosions);
     EXPECT_EQ(Bursts(), row.burst);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
             EXPECT_EQ(explosion->FrameDelay, row.frameDelay);
             const float size = float(std::max(first->GetWidth(), first->GetHeight())) / 64.0f * row.size;
@@ -286,7 +286,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
 
     const int ring = row.ringGrowth > 0 ? 1 : 0, debris = row.debrisScale > 0 ? 8 : 0;
     EXPECT_EQ(Rings(), level >= 1 ? ring : 0);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s && s->SpriteImage == RingImage) {
             EXPECT_FLOAT_EQ(s->OffsetScaleX, row.ringGrowth);
             EXPECT_EQ(s->ClippingMode, 1);
@@ -306,7 +306,7 @@ TEST_P(OutroMatrix, DeathEffectsFollowTheEffectsLevel) {
     EXPECT_EQ(Bursts(), 2 * row.burst);
     EXPECT_EQ(Rings(), level >= 1 ? 2 * ring : 0);
     EXPECT_EQ(Debris(row), level >= 2 ? debris : 0);
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s && s->ParticleCount == 1) {
             EXPECT_GE(s->Enabled, row.debrisDelay + 1);
             EXPECT_LE(s->Enabled, row.debrisDelay + 5);

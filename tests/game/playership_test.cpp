@@ -18,64 +18,64 @@
 
 namespace {
 
-using shiptest::KeyBoost;
-using shiptest::KeyDown;
-using shiptest::KeyGuns;
-using shiptest::KeyLeft;
-using shiptest::KeyRight;
-using shiptest::KeyUp;
+using shiptest::kKeyBoost;
+using shiptest::kKeyDown;
+using shiptest::kKeyGuns;
+using shiptest::kKeyLeft;
+using shiptest::kKeyRight;
+using shiptest::kKeyUp;
 using shiptest::SolidImage;
 
 class PlayerShipTest : public shiptest::ShipTest {};
 
 TEST_F(PlayerShipTest, CompanionsLiveInTheirLayersAndTheShipAndShieldInTheCollisionList) {
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Spark));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Booster));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Shield));
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(ship->LaserBeam));
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(ship->Flash));
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(ship->TargetFlash));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Spark));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Booster));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Shield));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(ship->LaserBeam));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(ship->Flash));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(ship->TargetFlash));
     EXPECT_TRUE(engine->Collisionlist.Contains(ship));
     EXPECT_TRUE(engine->Collisionlist.Contains(ship->Shield));
     EXPECT_EQ(engine->Collisionlist.Count(), 2);
     // Clearing the layers leaves every companion in place, only disabled.
-    ClearSprites(0, &Layer(11), 1);
-    ClearSprites(0, &Layer(12), 1);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Shield));
-    EXPECT_TRUE(Layer(12).Spritelist.Contains(ship->LaserBeam));
+    ClearSprites(0, &Layer(kActorsLayer), 1);
+    ClearSprites(0, &Layer(kBeamLayer), 1);
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Shield));
+    EXPECT_TRUE(Layer(kBeamLayer).Spritelist.Contains(ship->LaserBeam));
     EXPECT_EQ(ship->Shield->Stamina, 400);
     EXPECT_EQ(ship->Weapons1, 500);
 }
 
 TEST_F(PlayerShipTest, SteeringTurnsTheNoseAndDrivesTheWorldToAboutSixteenPixels) {
-    Hold(KeyLeft);
+    Hold(kKeyLeft);
     Fly(200);
     EXPECT_EQ(ship->SpriteImage, ShipLeftImage);
     EXPECT_EQ(ship->Nose, -1);
     EXPECT_NEAR(ScrollSpeedX, -15.67f, 0.05f);
     EXPECT_FLOAT_EQ(ship->x, 3000);  // the ship never moves horizontally
-    Release(KeyLeft);
-    Hold(KeyRight);
+    Release(kKeyLeft);
+    Hold(kKeyRight);
     Fly(200);
     EXPECT_EQ(ship->Nose, 1);
     EXPECT_NEAR(ScrollSpeedX, 15.67f, 0.05f);
     // Let go: the world slows down and stops exactly.
-    Release(KeyRight);
+    Release(kKeyRight);
     Fly(100);
     EXPECT_EQ(ScrollSpeedX, 0.0f);
 }
 
 TEST_F(PlayerShipTest, TheShipStaysWithinItsBandWhateverItsSpeed) {
     const float bottom = float(playfield->Height - 135);
-    Hold(KeyDown);
+    Hold(kKeyDown);
     Fly(300);
     EXPECT_FLOAT_EQ(ship->y, bottom);
     ship->OffsetY = 1e6f;
     Fly();
     EXPECT_FLOAT_EQ(ship->y, bottom);
-    Release(KeyDown);
-    Hold(KeyUp);
+    Release(kKeyDown);
+    Hold(kKeyUp);
     Fly(300);
     EXPECT_FLOAT_EQ(ship->y, 16);
     ship->OffsetY = -1e6f;
@@ -96,11 +96,11 @@ TEST_F(PlayerShipTest, WithoutInputTheShipSinksSlowlyAndPushingUpAtTheTopHoldsIt
     // At the top edge, pushing up stops the drift for that update.
     ship->SetPosition(3000, 16);
     ship->OffsetY = 0;
-    Hold(KeyUp);
+    Hold(kKeyUp);
     Fly();
     EXPECT_FLOAT_EQ(ship->y, 16);
     EXPECT_FLOAT_EQ(ship->OffsetY, 0);
-    Release(KeyUp);
+    Release(kKeyUp);
     Fly();
     EXPECT_FLOAT_EQ(ship->OffsetY, 0.01f);
 }
@@ -108,7 +108,7 @@ TEST_F(PlayerShipTest, WithoutInputTheShipSinksSlowlyAndPushingUpAtTheTopHoldsIt
 TEST_F(PlayerShipTest, ADeadShipNeitherSteersNorMovesUntilItsCountRunsOut) {
     ship->Dead = 3;
     ship->OffsetY = 5;
-    Hold(KeyLeft);
+    Hold(kKeyLeft);
     Fly(3);
     EXPECT_FLOAT_EQ(ship->y, 400);
     EXPECT_EQ(ScrollSpeedX, 0.0f);
@@ -120,7 +120,7 @@ TEST_F(PlayerShipTest, ADeadShipNeitherSteersNorMovesUntilItsCountRunsOut) {
 TEST_F(PlayerShipTest, TiltMovesAtMostOneFrameEveryThirdUpdateAndSettlesAtLevelFlight) {
     ship->FramePointer = 8;
     ship->FrameSkip = 0;
-    Hold(KeyUp);
+    Hold(kKeyUp);
     Fly(9);
     EXPECT_EQ(ship->FramePointer, 5);
     Fly(15);
@@ -129,10 +129,10 @@ TEST_F(PlayerShipTest, TiltMovesAtMostOneFrameEveryThirdUpdateAndSettlesAtLevelF
     Fly(60);
     EXPECT_FLOAT_EQ(ship->y, 16);
     EXPECT_EQ(ship->FramePointer, 8);
-    Release(KeyUp);
+    Release(kKeyUp);
     Fly(30);
     EXPECT_EQ(ship->FramePointer, 8);
-    Hold(KeyDown);
+    Hold(kKeyDown);
     Fly(60);
     EXPECT_EQ(ship->FramePointer, 16);
     // The director's steps each advance the skip counter themselves.
@@ -147,7 +147,7 @@ TEST_F(PlayerShipTest, TiltMovesAtMostOneFrameEveryThirdUpdateAndSettlesAtLevelF
 TEST_F(PlayerShipTest, TurboNeedsAFullChargeOfSixHundredUpdates) {
     ship->Turbo = 0;
     Fly(598);
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly();
     EXPECT_EQ(ship->Turbo, 149.75f);
     EXPECT_EQ(ship->TurboEnabled, 0);
@@ -155,17 +155,17 @@ TEST_F(PlayerShipTest, TurboNeedsAFullChargeOfSixHundredUpdates) {
     Fly();
     EXPECT_EQ(ship->Turbo, 150.0f);
     EXPECT_EQ(ship->TurboEnabled, 0);
-    Release(KeyBoost);
+    Release(kKeyBoost);
     Fly(5);
     EXPECT_EQ(ship->Turbo, 150.0f);
     // A full charge, but the ship is stunned.
     ship->Dead = 2;
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly();
     EXPECT_EQ(ship->TurboEnabled, 0);
-    Release(KeyBoost);
+    Release(kKeyBoost);
     Fly(2);
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly();
     EXPECT_EQ(ship->TurboEnabled, 1);
     EXPECT_FLOAT_EQ(ship->BoosterSize, 0.75f);
@@ -174,11 +174,11 @@ TEST_F(PlayerShipTest, TurboNeedsAFullChargeOfSixHundredUpdates) {
 
 TEST_F(PlayerShipTest, TurboRunsOneHundredFiftyUpdatesUpToFiftyPixelsAndBlocksSteering) {
     ship->Turbo = 150;
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly();
-    Release(KeyBoost);
+    Release(kKeyBoost);
     ASSERT_EQ(ship->TurboEnabled, 1);
-    Hold(KeyLeft);  // ignored during turbo
+    Hold(kKeyLeft);  // ignored during turbo
     Fly(60);
     EXPECT_EQ(ship->Nose, 1);
     EXPECT_EQ(ScrollSpeedX, 50.0f);
@@ -190,7 +190,7 @@ TEST_F(PlayerShipTest, TurboRunsOneHundredFiftyUpdatesUpToFiftyPixelsAndBlocksSt
     EXPECT_EQ(ship->Turbo, 0.0f);
     EXPECT_EQ(ship->Booster->SpriteImage, BoostImages[0]);
     // The charge starts again from nothing.
-    Release(KeyLeft);
+    Release(kKeyLeft);
     Fly(4);
     EXPECT_FLOAT_EQ(ship->Turbo, 1.0f);
 }
@@ -205,7 +205,7 @@ TEST_F(PlayerShipTest, TheThrusterIsHeardOutsideTurboOnlyWithTheMusicOff) {
     EXPECT_FLOAT_EQ(ship->ThrusterVolume, 0.8f);
     MusicVolume = 0.5f;
     ship->Turbo = 150;
-    Hold(KeyBoost);
+    Hold(kKeyBoost);
     Fly(2);
     EXPECT_EQ(ship->TurboEnabled, 1);
     EXPECT_FLOAT_EQ(ship->ThrusterVolume, 0.8f);
@@ -238,7 +238,7 @@ TEST_F(PlayerShipTest, IntroWarpsTheShipInThroughARedGateAfterItsStartDelay) {
     EXPECT_EQ(ScrollSpeedX, 0.0f);
     EXPECT_EQ(ship->ScaleX, 0.0f);
     int red = 0;
-    for (const auto& sprite : Layer(9).Spritelist)
+    for (const auto& sprite : Layer(kGatesLayer).Spritelist)
         if (auto gate = std::dynamic_pointer_cast<mTStargate>(sprite))
             red += gate->Red == 255 && gate->Green == 0 && gate->Blue == 0 && gate->x == 3000 && gate->y == 112;
     EXPECT_EQ(red, 1);
@@ -256,11 +256,12 @@ TEST_F(PlayerShipTest, IntroWarpsTheShipInThroughARedGateAfterItsStartDelay) {
 TEST_F(PlayerShipTest, OutroTakesALifeAndChoosesLifeLostOrGameOver) {
     struct Case {
         int lives;
-        int mode;
+        TDirectorMode mode;
     };
-    for (const Case c : {Case{3, 601}, Case{2, 601}, Case{1, 501}, Case{0, 501}}) {
+    using enum TDirectorMode;
+    for (const Case c : {Case{3, kLifeLost}, Case{2, kLifeLost}, Case{1, kGameOver}, Case{0, kGameOver}}) {
         PlayerProfiles[0]->Lives = c.lives;
-        playfield->Mode = 0;
+        playfield->Mode = TDirectorMode::kPlay;
         ship->Enabled = 1;
         ship->FiredCounter = 7;
         ship->MissedCounter = 3;
@@ -282,12 +283,13 @@ TEST_F(PlayerShipTest, OutroTakesALifeAndChoosesLifeLostOrGameOver) {
 
 TEST_F(PlayerShipTest, TheShipIsHitOnlyInPlayAndNeverDuringTurbo) {
     struct Case {
-        int mode;
+        TDirectorMode mode;
         byte turbo;
         bool hit;
     };
-    for (const Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, false}, Case{601, 0, false},
-                         Case{101, 0, false}}) {
+    using enum TDirectorMode;
+    for (const Case c : {Case{kPlay, 0, true}, Case{kPlay, 1, false}, Case{kTitle, 0, false},
+                         Case{kLifeLost, 0, false}, Case{kLevelCleared, 0, false}}) {
         playfield->Mode = c.mode;
         ship->TurboEnabled = c.turbo;
         ship->Turbo = 100;
@@ -307,9 +309,9 @@ TEST_F(PlayerShipTest, ADeadlyHitEndsTheLifeThroughTheCollisionPass) {
     Step();
     EXPECT_EQ(ship->Enabled, 0);
     EXPECT_EQ(PlayerProfiles[0]->Lives, 1);
-    EXPECT_EQ(playfield->Mode, 601);
+    EXPECT_EQ(playfield->Mode, TDirectorMode::kLifeLost);
     EXPECT_EQ(ScrollSpeedX, 0.0f);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));  // it stays for the next life
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship));  // it stays for the next life
     EXPECT_TRUE(engine->Collisionlist.Contains(ship));
 }
 
@@ -322,12 +324,12 @@ TEST_F(PlayerShipTest, TheShieldTakesTheHitsInsteadOfTheShip) {
     EXPECT_EQ(ship->Stamina, 400);
     EXPECT_EQ(ship->Shield->Stamina, 20);
     EXPECT_FLOAT_EQ(ship->Shield->y, ship->y - 2);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(enemy));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));
     // Once its stamina is spent it is only switched off.
     Enemy(3000, 440, 50);
     Step();
     EXPECT_EQ(ship->Shield->Enabled, 0);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship->Shield));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship->Shield));
     ship->ResetShield();
     EXPECT_EQ(ship->Shield->Stamina, 400);
 }
@@ -351,7 +353,7 @@ TEST_F(PlayerShipTest, RemoveStopsTheWorldAndKeepsTheShipInItsLists) {
     EXPECT_EQ(ScrollSpeedY, 0.0f);
     EXPECT_EQ(ship->Enabled, 0);
     EXPECT_EQ(ship->Shield->Enabled, 0);
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship));
     // While the director flies the ship, the shield stays up.
     ship->Enabled = 1;
     ship->Shield->Enabled = 1;
@@ -362,7 +364,7 @@ TEST_F(PlayerShipTest, RemoveStopsTheWorldAndKeepsTheShipInItsLists) {
 
 TEST_F(PlayerShipTest, SmokeStaysUnderTheParticleLimitAndIntroGivesItBack) {
     ParticleLimit = 5;
-    Hold(KeyRight);
+    Hold(kKeyRight);
     Fly(50);
     EXPECT_EQ(ship->Booster->Partslist.Count(), 5);
     EXPECT_EQ(engine->ParticleCounter, 5);
@@ -376,8 +378,8 @@ TEST_F(PlayerShipTest, DuringTheLevelEndFlightOnlyTheChargeAndTheFlameRun) {
     ship->TakeOverEnabled = 1;
     ship->ControlsEnabled = 0;
     ship->Turbo = 10;
-    Hold(KeyUp);
-    Hold(KeyGuns);
+    Hold(kKeyUp);
+    Hold(kKeyGuns);
     Fly(4);
     EXPECT_FLOAT_EQ(ship->Turbo, 11);
     EXPECT_FLOAT_EQ(ship->y, 400);
@@ -388,7 +390,7 @@ TEST_F(PlayerShipTest, TheFlameTrailsItsSmokeBehindTheShip) {
     ASSERT_TRUE(platform::OpenGraphics(640, 480));
     ParticleImage = SolidImage(128, 128);
     ship->SetPosition(400, 240);
-    Hold(KeyRight);
+    Hold(kKeyRight);
     Step(40);  // the engine moves the smoke along
     ASSERT_GT(ship->Booster->Partslist.Count(), 5);
     platform::SetViewport(0, 0, 640, 480);

@@ -105,7 +105,7 @@ TEST_F(PodTest, ALevelsPodsStandOnTheGroundEvery750PixelsFromTheLayerOffsetAndWa
         EXPECT_GE(pod->FramePointer, 0);
         EXPECT_LE(pod->FramePointer, 8);
         EXPECT_TRUE(engine->Collisionlist.Contains(pod));
-        EXPECT_TRUE(Layer(11).Spritelist.Contains(pod->Sirene));
+        EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(pod->Sirene));
         ASSERT_TRUE(pod->Glow);
         EXPECT_EQ(pod->Glow->Enabled, 0);
         EXPECT_EQ(pod->Glow->Red, 255);
@@ -141,7 +141,7 @@ TEST_F(PodTest, TheShipPicksUpOnePodAndDeliversItAtTheBeam) {
     EXPECT_NE(firstWent, other->Gone());
     auto taken = firstWent ? pod : other;
     EXPECT_FALSE(PodList.Contains(taken));
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(taken));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(taken));
     EXPECT_FALSE(taken->Sirene);
     Step(5);
     EXPECT_EQ(PodIn, 1);
@@ -162,7 +162,7 @@ TEST_F(PodTest, TheShipPicksUpOnePodAndDeliversItAtTheBeam) {
     ASSERT_EQ(Channels(), 1);
     EXPECT_FLOAT_EQ(platform::ChannelVolume(SfxChannels.First()), 0.5f);
     // The flash goes first in the layer, over the transporter's glow.
-    auto flash = std::dynamic_pointer_cast<mTParticle>(Layer(11).Spritelist.First());
+    auto flash = std::dynamic_pointer_cast<mTParticle>(Layer(kActorsLayer).Spritelist.First());
     ASSERT_TRUE(flash);
     EXPECT_EQ(flash->x, transporter()->Glow->x);
     EXPECT_FLOAT_EQ(flash->ScaleX, 2);
@@ -379,7 +379,7 @@ TEST_F(PodTest, ASpawnedPodSuckerCruisesDivesAndCarriesAPodOff) {
     TPodSucker::Stargate();
     EXPECT_EQ(LevelParameters->PodSuckerMax, 0);
     std::shared_ptr<TPodSucker> sucker;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto found = std::dynamic_pointer_cast<TPodSucker>(s)) sucker = found;
     ASSERT_TRUE(sucker);
     EXPECT_EQ(sucker->Stamina, 96);
@@ -420,7 +420,7 @@ TEST_F(PodTest, APodSuckerWarpsInAtItsGateOrAboveItNeverBelow) {
         EXPECT_GE(y, gateY - 75) << "spawn " << i;
         EXPECT_LE(y, gateY) << "spawn " << i << " came in below its gate";
         // Its warp gate opens where it comes in.
-        const auto gate = std::dynamic_pointer_cast<mTStargate>(Layer(9).Spritelist.Last());
+        const auto gate = std::dynamic_pointer_cast<mTStargate>(Layer(kGatesLayer).Spritelist.Last());
         ASSERT_TRUE(gate);
         EXPECT_EQ(gate->y, float(y));
         highest = std::min(highest, y);
@@ -437,10 +437,10 @@ TEST_F(PodTest, APodSuckerWarpsInAtItsGateOrAboveItNeverBelow) {
 TEST_F(PodTest, PodsAndSuckersLeaveWithTheClearedSceneWhileTheTransporterStays) {
     OnePod(1500);
     Sucker(1500, 300, 0);
-    ClearSprites(0, &Layer(11), 1);
+    ClearSprites(0, &Layer(kActorsLayer), 1);
     EXPECT_EQ(PodsOut, 0);
     EXPECT_TRUE(PodList.IsEmpty());
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(Transporter));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(Transporter));
     EXPECT_EQ(Transporter->Enabled, 1);
     EXPECT_EQ(transporter()->Beam->Enabled, 1);
     EXPECT_TRUE(engine->Collisionlist.Contains(transporter()->Beam));
@@ -450,7 +450,7 @@ TEST_F(PodTest, TheTransporterStandsOnTheGroundAndItsBeamAndGlowPulse) {
     auto& t = *transporter();
     // Beam, transporter, glow in this order in the layer.
     std::vector<mTLayerSprite*> order;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (s.get() == t.Beam.get() || s.get() == &t || s.get() == t.Glow.get()) order.push_back(s.get());
     EXPECT_EQ(order, (std::vector<mTLayerSprite*>{t.Beam.get(), &t, t.Glow.get()}));
     t.Position(3000);

@@ -89,7 +89,7 @@ protected:
     }
     int Notices() const {
         int n = 0;
-        for (const auto& d : platform::headless::RecordedDialogs()) n += d.Text == VideoStreamNotice ? 1 : 0;
+        for (const auto& d : platform::headless::RecordedDialogs()) n += d.Text == kVideoStreamNotice ? 1 : 0;
         return n;
     }
     void PressKey(int key) {
@@ -129,7 +129,7 @@ TEST_F(RecordingTest, ARecordingMadeByTheRecorderPlaysBackAsRecorded) {
     SpriteImageNames["gla"] = laser;
     auto unnamed = SolidImage(8, 8);
 
-    auto gate = Add<mTLayerSprite>(2500, 200, &Layer(9));
+    auto gate = Add<mTLayerSprite>(2500, 200, &Layer(kGatesLayer));
     gate->SpriteImage = saucer;
     auto enemy = Add<mTLayerSprite>(3100, 300);
     enemy->SpriteImage = saucer;
@@ -144,9 +144,9 @@ TEST_F(RecordingTest, ARecordingMadeByTheRecorderPlaysBackAsRecorded) {
     enemy->ScaleX = -1;
     enemy->ScaleY = 2;
     enemy->ClipBottomOffset = 106;
-    auto ground = Add<mTLayerSprite>(3000, 700, &Layer(10));
+    auto ground = Add<mTLayerSprite>(3000, 700, &Layer(kGroundLayer));
     ground->SpriteImage = saucer;
-    auto beam = Add<mTLayerSprite>(3050, 400, &Layer(12));
+    auto beam = Add<mTLayerSprite>(3050, 400, &Layer(kBeamLayer));
     beam->SpriteImage = laser;
     // Not recorded: just off the left edge, disabled, an image without a short name.
     Add<mTLayerSprite>(playfield->CameraX - 10, 300)->SpriteImage = saucer;
@@ -245,7 +245,7 @@ TEST_F(RecordingTest, TheShipsFlameIsRecordedRightAfterItsSmokeOneRecordPerPuff)
     TPlayerShipBooster& booster = *ship->Booster;
     booster.SpriteImage = flame;
     booster.FramePointer = 2;
-    booster.AddLast(&Layer(11));
+    booster.AddLast(&Layer(kActorsLayer));
     ScrollSpeedX = 3;
 
     for (int nose : {1, -1}) {
@@ -261,7 +261,7 @@ TEST_F(RecordingTest, TheShipsFlameIsRecordedRightAfterItsSmokeOneRecordPerPuff)
         ASSERT_EQ(booster.Partslist.Count(), 5);
 
         auto recorder = New<TVideoRecorder>();
-        recorder->Record(&Layer(11));
+        recorder->Record(&Layer(kActorsLayer));
         ASSERT_TRUE(recorder->ObjectList[0]);
         EXPECT_EQ(recorder->OffsetX[0], 3.0f);
         const TRecorderFrame& frame = *recorder->ObjectList[0];
@@ -294,7 +294,7 @@ TEST_F(RecordingTest, TheShipsFlameIsRecordedRightAfterItsSmokeOneRecordPerPuff)
     // A flame that is off records neither itself nor its smoke.
     booster.Enabled = 0;
     auto recorder = New<TVideoRecorder>();
-    recorder->Record(&Layer(11));
+    recorder->Record(&Layer(kActorsLayer));
     ASSERT_TRUE(recorder->ObjectList[0]);
     ASSERT_EQ(recorder->ObjectList[0]->size(), 1u);
     EXPECT_EQ((*recorder->ObjectList[0])[0].Name, "plr");
@@ -353,7 +353,7 @@ TEST_F(RecordingTest, BadRecordingsLoadWhatIsWholeAndPlayWithoutReadingPastTheir
         {"first record at frame 3", Bytes().Record(3, "sau", 9).data, {9}, 4},
         {"negative and absurd frames skipped",
          Bytes().Record(0, "sau", 1).Record(-1, "sau", 5).Record(std::numeric_limits<std::int32_t>::max(), "sau", 6)
-                 .Record(MaxRecordedFrames, "sau", 7).Record(1, "sau", 2).data,
+                 .Record(kMaxRecordedFrames, "sau", 7).Record(1, "sau", 2).data,
          {1, 2}, 2},
     };
     for (const auto& c : cases) {
@@ -517,7 +517,7 @@ TEST_F(RecordingTest, AFrameDrawsItsRecordsInsideThePlayfieldAboveTheirClipOffse
 }
 
 // The 62 short names the installation's recordings may use.
-const char* const ShortNames[] = {
+const char* const kShortNames[] = {
     "lp",  "blw", "gla", "pla", "rla", "bo1", "bo2", "bo3", "aex", "sta", "bh",  "plr", "pll", "shl", "las", "spa",
     "spp", "spb", "suc", "pod", "pos", "pho", "pb",  "blb", "crg", "ic",  "cig", "crl", "crh", "crv", "crk", "crs",
     "crt", "crr", "sau", "saw", "spk", "min", "tnk", "top", "mus", "mro", "lwt", "lwb", "lwm", "rl",  "rls", "rad",
@@ -526,7 +526,7 @@ const char* const ShortNames[] = {
 TEST_F(RecordingTest, EveryInstalledSequenceStreamsInPacketsAndPlaysToItsEnd) {
     testsupport::GameDataFolder data;
     // Stand-in pictures, one colour each, with frames enough for every animation.
-    for (const char* name : ShortNames) SpriteImageNames[name] = SolidImage(8, 8, 400);
+    for (const char* name : kShortNames) SpriteImageNames[name] = SolidImage(8, 8, 400);
     ASSERT_EQ(SpriteImageNames.size(), 62u);
     ASSERT_TRUE(platform::OpenGraphics(1152, 768));
     playfield->ClearScreenEnabled = 1;
@@ -666,9 +666,10 @@ TEST(RecordedPlay, TheTitlesAttractSequenceShowsTheFlamesSmoke) {
     const std::filesystem::path buildFolder = std::filesystem::current_path();
     gametest::GameHarness game;
     game.Boot();
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 301; }, 3000), 0) << "an attract sequence starts";
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kAttract; }, 3000), 0)
+        << "an attract sequence starts";
     game.Step(200);  // well into the flight
-    ASSERT_EQ(game.Mode(), 301);
+    ASSERT_EQ(game.Mode(), TDirectorMode::kAttract);
     TVideoPlayer& player = *VideoPlayer;
     ASSERT_LT(std::size_t(player.FramePointer), player.FramesList.size());
     ASSERT_TRUE(player.FramesList[std::size_t(player.FramePointer)]);

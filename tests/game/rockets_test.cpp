@@ -5,7 +5,7 @@
 #include "framework/scene/particles.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>
@@ -96,7 +96,7 @@ TEST_F(RocketsTest, AContainerWarpsInWithEightRidersDrawnInOrderAndAWiderGate) {
         EXPECT_EQ(flame->SpriteImage, ParticleImage);
     }
     // The riders are drawn behind everything else on the layer; each counts toward the level.
-    EXPECT_EQ(dynamic_cast<TContainerRocket*>(Layer(11).Spritelist.First().get()), riders.back().get());
+    EXPECT_EQ(dynamic_cast<TContainerRocket*>(Layer(kActorsLayer).Spritelist.First().get()), riders.back().get());
     EXPECT_EQ(engine->SpriteCountdown, counted + 8);
     // The gate makes room for the ring: 1.6 times the usual size.
     const float gateScale = 64.0f / 112.0f * 1.6f;
@@ -256,7 +256,7 @@ TEST_F(RocketsTest, ARiderShotOnTheRingLeavesTheContainerForGood) {
     // The ring turns on without it and never wakes it again.
     Step(5);
     EXPECT_EQ(shot->Enabled, 0);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(shot));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(shot));
     ASSERT_EQ(container->Riders().size(), 7u);
     EXPECT_EQ(container->Riders()[3], riders[4]);
 
@@ -424,7 +424,7 @@ TEST_F(RocketsTest, AReleasedRocketThatTouchesTheShipInPlayLosesTheShipALife) {
     EXPECT_TRUE(rocket->Gone());
     EXPECT_EQ(ship->Enabled, 0);
     EXPECT_EQ(PlayerProfiles[0]->Lives, 2);
-    EXPECT_EQ(playfield->Mode, 601);
+    EXPECT_EQ(playfield->Mode, TDirectorMode::kLifeLost);
 }
 
 // ---- Cube and death star -------------------------------------------------------------------------

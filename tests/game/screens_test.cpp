@@ -14,6 +14,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/game_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,11 @@ namespace {
 
 using gametest::GameHarness;
 
-// The build folder: tests start there, and the game's start-up moves into the installation.
-const std::filesystem::path BuildFolder = std::filesystem::current_path();
-
 struct Shot {
     platform::Pixmap Pixels;
 
     explicit Shot(const std::string& name) : Pixels(GrabScreen()) {
-        const auto folder = BuildFolder / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(platform::SavePng(Pixels, (folder / name).string())) << name;
+        gametest::SaveScreenshot(Pixels, name);
     }
     bool Lit(int x, int y) const {
         const std::uint32_t p = Pixels.Read(x, y);
@@ -60,7 +56,7 @@ struct Disc {
 };
 std::vector<Disc> DiscsOnScreen(const TGamePlayfield& p) {
     std::vector<Disc> discs;
-    for (int n = 0; n < GameSceneLayerCount; ++n) {
+    for (int n = 0; n < kGameSceneLayerCount; ++n) {
         const auto layer = SceneLayer(n);
         if (!layer || !layer->Enabled) continue;
         for (const auto& s : layer->Spritelist) {
@@ -91,7 +87,7 @@ TEST(GameScreens, DescentPlayAndGameOver) {
 
     // The descent: the get-ready banner over the scenery scrolling down.
     game.ClickStartGame();
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 4; }, 3000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kDescentToTransporter; }, 3000), 0);
     game.Pass(40);
     {
         Shot descent("descent.png");
@@ -109,7 +105,7 @@ TEST(GameScreens, DescentPlayAndGameOver) {
     }
 
     // Play: enemies warp in; the dashboard and radar are shown.
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kPlay; }, 3000), 0);
     ASSERT_GE(game.StepUntil([&] { return EnemiesOnScreen() >= 2; }, 3000), 0) << "no enemies came";
     game.Pass(150);  // through their warp gates
     {
@@ -123,7 +119,7 @@ TEST(GameScreens, DescentPlayAndGameOver) {
     // Game over: the last life goes.
     game.Profile().Lives = 1;
     game.Ship().Outro();
-    ASSERT_GE(game.StepUntil([&] { return game.Mode() == 502; }, 400), 0);
+    ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kGameOverBanner; }, 400), 0);
     game.Pass(120);
     {
         Shot over("gameover.png");

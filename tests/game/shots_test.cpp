@@ -2,10 +2,10 @@
 // the attacker's protective bubble (its rationing over the level's counters, its size and stamina,
 // how it shields its enemy, and that it goes when its enemy has gone).
 #include "framework/scene/particles.h"
-#include "game/enemies/photon.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/shield.h"
-#include "game/startup/resources.h"
+#include "game/world/photon.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -24,7 +24,7 @@ protected:
     }
     int Bubbles() { return CountClass<TAttackerShield>(); }
     std::shared_ptr<TAttackerShield> Bubble() {
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto bubble = std::dynamic_pointer_cast<TAttackerShield>(s)) return bubble;
         return nullptr;
     }
@@ -55,7 +55,7 @@ TEST_F(ShotsTest, AShotTakesItsValuesAndFliesAtWhereItsTargetStoodByTheRawPositi
     EXPECT_EQ(shot->ClippingMode, 1);
     EXPECT_EQ(shot->ClipBottomOffset, 106);
     EXPECT_TRUE(engine->Collisionlist.Contains(shot));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(shot));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(shot));
 
     struct {
         float tx, ty;
@@ -99,9 +99,9 @@ TEST_F(ShotsTest, AShotFizzlesAfterItsTimeOrExplodesOnceOnTheGroundLine) {
     for (const EndRow& row : rows) {
         SCOPED_TRACE(row.name);
         StopSfxChannels();
-        Layer(11).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.Clear();
         engine->Collisionlist.Clear();
-        ship->AddLast(&Layer(11));
+        ship->AddLast(&Layer(kActorsLayer));
         ship->MissedCounter = 0;
         auto source = Add<TQuellarSprite>(3100, row.startY, &Layer(3));
         auto mark = Mark(3100 + row.targetDx, row.startY + row.targetDy);
@@ -113,7 +113,7 @@ TEST_F(ShotsTest, AShotFizzlesAfterItsTimeOrExplodesOnceOnTheGroundLine) {
         }
         shot->Update();
         EXPECT_TRUE(shot->Gone());
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(shot));
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(shot));
         EXPECT_FALSE(engine->Collisionlist.Contains(shot));
         if (row.explodes) {
             EXPECT_GE(shot->y, 661);
@@ -152,19 +152,19 @@ TEST_F(ShotsTest, OnlyAtTheTopEffectsLevelAShotGlowsAndTheGlowPulsesBetween02And
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         ChooseFxLevel(level);
-        Layer(11).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.Clear();
         auto source = Add<TQuellarSprite>(3100, 300, &Layer(3));
         auto mark = Mark(3400, 300);
         auto shot = TPhoton::Setup(source.get(), mark.get(), 0, 0, 2);
         if (level < 2) {
             EXPECT_TRUE(shot->Partner.empty());
-            EXPECT_EQ(Layer(11).Spritelist.Count(), 1);
+            EXPECT_EQ(Layer(kActorsLayer).Spritelist.Count(), 1);
             continue;
         }
         auto glow = shot->PartnerAt(0);
         ASSERT_TRUE(glow);
         EXPECT_TRUE(shot->Partnerlist.Contains(glow));
-        EXPECT_TRUE(Layer(11).Spritelist.Contains(glow));
+        EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(glow));
         EXPECT_FALSE(engine->Collisionlist.Contains(glow));
         EXPECT_EQ(glow->SpriteImage, ParticleImage);
         EXPECT_FLOAT_EQ(glow->ScaleX, 0.075f);
@@ -204,7 +204,7 @@ TEST_F(ShotsTest, OnlyAtTheTopEffectsLevelAShotGlowsAndTheGlowPulsesBetween02And
         // The glow goes with the shot.
         shot->Remove();
         EXPECT_TRUE(glow->Gone());
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(glow));
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(glow));
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(ShotsTest, ABubbleIsSizedFromItsAttackerAndHasTwiceItsStaminaAtTheRequest
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Layer(11).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.Clear();
         AttackerShieldCount = 1;
         AttackerShieldInterval = AttackerShieldDelay = 0;
         auto attacker = Place<TSawcer>(kSawcer, 3350, 250);
@@ -340,7 +340,7 @@ TEST_F(ShotsTest, ABubbleWhoseAttackerHasGoneGoesToo) {
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Layer(11).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.Clear();
         AttackerShieldCount = 1;
         auto sawcer = Place<TSawcer>(kSawcer, 3400, 250);
         sawcer->AttackTimer = 700;
@@ -355,7 +355,7 @@ TEST_F(ShotsTest, ABubbleWhoseAttackerHasGoneGoesToo) {
         EXPECT_TRUE(bubble->Gone());
         EXPECT_FALSE(bubble->Attacker.Raw());
         EXPECT_FALSE(engine->Collisionlist.Contains(bubble));
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(bubble));
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(bubble));
     }
 }
 

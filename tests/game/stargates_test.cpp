@@ -99,7 +99,7 @@ TEST_F(StargateTest, ASpawnOpensAGateAndWarpsTheEnemyIn) {
     EXPECT_EQ(enemy->VisibleOnRadar, 1);
     EXPECT_EQ(enemy->CollisionName, "Attacker");
     EXPECT_TRUE(engine->Collisionlist.Contains(enemy));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(enemy));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(enemy));
     // The gate and its glow on the gate layer, the gate sized from the enemy's larger side.
     auto gateLayer = Actors(9);
     ASSERT_EQ(gateLayer.size(), 2u);
@@ -197,7 +197,7 @@ TEST_F(StargateTest, MiniBossesWaitForTheRestOfTheLevel) {
 
 TEST_F(StargateTest, TheGlowSwellsHoldsAndShrinksWhileTheGateLives) {
     SpriteImageNames["sta"] = SolidImage(8, 8, 260);
-    auto gate = mTStargate::Setup(100, 200, &Layer(9));
+    auto gate = mTStargate::Setup(100, 200, &Layer(kGatesLayer));
     gate->ScaleX = gate->ScaleY = 2;
     auto glow = gate->PartnerAt(0);
     ASSERT_TRUE(glow);
@@ -211,8 +211,8 @@ TEST_F(StargateTest, TheGlowSwellsHoldsAndShrinksWhileTheGateLives) {
     Step(99);
     EXPECT_NEAR(glow->ScaleX, 0.0f, 1e-4);
     Step(11);
-    EXPECT_FALSE(Layer(9).Spritelist.Contains(gate));  // past its last frame
-    EXPECT_TRUE(Layer(9).Spritelist.Contains(glow));   // the glow stays until the layer is cleared
+    EXPECT_FALSE(Layer(kGatesLayer).Spritelist.Contains(gate));  // past its last frame
+    EXPECT_TRUE(Layer(kGatesLayer).Spritelist.Contains(glow));   // the glow stays until the layer is cleared
     EXPECT_FALSE(gate->PartnerAt(0));
 }
 

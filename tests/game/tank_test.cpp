@@ -3,7 +3,7 @@
 // flash, and the pair that goes down together and counts once.
 #include "framework/scene/particles.h"
 #include "game/enemies/tank.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <cmath>
@@ -24,12 +24,12 @@ protected:
     }
     int Bullets() { return CountClass<TTankBullit>(); }
     std::shared_ptr<TTankBullit> Bullet() {
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto b = std::dynamic_pointer_cast<TTankBullit>(s)) return b;
         return nullptr;
     }
     std::shared_ptr<TTankSpark> Flash() {
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto f = std::dynamic_pointer_cast<TTankSpark>(s)) return f;
         return nullptr;
     }
@@ -129,7 +129,7 @@ TEST_F(TankTest, ItFiresOnlyOnceArrivedWithTheShipWithin800PixelsAndItsDelayRunO
         if (c.delay > 0) {
             EXPECT_EQ(tank->FireDelay, c.delay - 1);
         }
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (dynamic_cast<TTankBullit*>(s.get()) || dynamic_cast<TTankSpark*>(s.get())) s->Remove();
         tank->Kill();
     }
@@ -183,7 +183,7 @@ TEST_F(TankTest, DustRisesFromBothWheelsAndStopsAtTheParticleLimit) {
     ParticleImage = SolidImage(8, 8);
     tank->Update();
     std::vector<mTParticle*> puffs;
-    for (const auto& s : Layer(11).Spritelist)
+    for (const auto& s : Layer(kActorsLayer).Spritelist)
         if (auto* p = dynamic_cast<mTParticle*>(s.get())) puffs.push_back(p);
     ASSERT_EQ(puffs.size(), 2u);
     EXPECT_EQ(puffs[0]->x, float(std::trunc(2000 - 20)));
@@ -268,7 +268,7 @@ TEST_F(TankTest, ItWarpsInAtAGroundGateWithItsGunAsTheCountedSprite) {
     EXPECT_TRUE(std::static_pointer_cast<TTankGun>(gun)->Tank.Is(tank.get()));
     // The gun is drawn over the tank.
     int order = 0, tankAt = -1, gunAt = -1;
-    for (const auto& s : Layer(11).Spritelist) {
+    for (const auto& s : Layer(kActorsLayer).Spritelist) {
         if (s == tank) tankAt = order;
         if (s == gun) gunAt = order;
         ++order;
@@ -276,7 +276,7 @@ TEST_F(TankTest, ItWarpsInAtAGroundGateWithItsGunAsTheCountedSprite) {
     EXPECT_LT(tankAt, gunAt);
     // The gate on layer 9, sized to the wheels' image.
     ASSERT_EQ(CountClass<mTStargate>(9), 1);
-    for (const auto& s : Layer(9).Spritelist)
+    for (const auto& s : Layer(kGatesLayer).Spritelist)
         if (dynamic_cast<mTStargate*>(s.get())) {
             EXPECT_FLOAT_EQ(s->ScaleX, 96.0f / 112.0f);
         }
@@ -311,8 +311,8 @@ TEST_F(TankTest, ShootingTheTankOrItsGunTakesBothDownCountedOnce) {
         }
         EXPECT_EQ(tank->Enabled, 0);
         EXPECT_EQ(gun->Enabled, 0);
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(tank));
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(gun));
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(tank));
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(gun));
         EXPECT_FALSE(engine->Collisionlist.Contains(gun));
         EXPECT_EQ(engine->SpriteCountdown, counted - 1);
         // One explosion and one bang, the tank's, whichever part was hit; none when nuked.
@@ -334,7 +334,7 @@ TEST_F(TankTest, APairDroppedWithoutBeingRemovedIsNotKeptAliveByItsOwnLinks) {
         gun = placed->Gun();
     }
     ASSERT_FALSE(gun.expired());
-    Layer(11).Spritelist.Clear();
+    Layer(kActorsLayer).Spritelist.Clear();
     engine->Collisionlist.Clear();
     EXPECT_TRUE(tank.expired());
     EXPECT_TRUE(gun.expired());
@@ -358,7 +358,7 @@ TEST_F(TankTest, ABulletThatIsNotShotDownFadesOutInAbout80Updates) {
     EXPECT_GE(updates, 80);
     EXPECT_LE(updates, 82);
     EXPECT_NEAR(bullet->x, 1000 + 14 * updates, 1e-2);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(bullet));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(bullet));
 }
 
 TEST_F(TankTest, ABulletShotDownExplodesWithoutParticles) {

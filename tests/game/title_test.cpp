@@ -28,7 +28,7 @@ TEST(Title, ShowsTheLogoOverTheBackdropWithTheMenu) {
     gametest::GameHarness game;
     game.Boot();
     game.Pass(60);  // the title has faded in
-    ASSERT_EQ(game.Mode(), 1);
+    ASSERT_EQ(game.Mode(), TDirectorMode::kTitle);
 
     EngineRender();
     const platform::Pixmap title = GrabScreen();

@@ -2,8 +2,8 @@
 // budget, never falling behind), its lone explosion when its target goes some other way, its
 // death at every effects level; the spark's ride on its owner's sway and its fade.
 #include "framework/scene/particles.h"
-#include "game/enemies/spark.h"
 #include "game/enemies/tracker.h"
+#include "game/world/spark.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ protected:
 
     std::shared_ptr<Quarry> Target(float x, float y, float vx = 0) {
         auto q = New<Quarry>();
-        q->AddLast(&Layer(11));
+        q->AddLast(&Layer(kActorsLayer));
         q->SpriteImage = SolidImage(32, 32);
         q->SetCollisionName("Attacker");
         q->SetPosition(x, y);
@@ -48,7 +48,7 @@ protected:
         return q;
     }
 
-    bool InPlay(const std::shared_ptr<mTLayerSprite>& s) { return Layer(11).Spritelist.Contains(s); }
+    bool InPlay(const std::shared_ptr<mTLayerSprite>& s) { return Layer(kActorsLayer).Spritelist.Contains(s); }
 
     // The distance between two actors the short way round the world.
     static float Separation(const mTLayerSprite& a, const mTLayerSprite& b) {
@@ -105,8 +105,8 @@ TEST_F(TrackerTest, ChasesItsTargetAcrossTheWrapWithoutEverFallingBehind) {
         EXPECT_FALSE(InPlay(tracker));
         EXPECT_EQ(engine->SpriteCountdown, counted - 1);
         EXPECT_EQ(CountClass<TExplosion>(), 1);  // the quarry has no death of its own
-        Layer(11).Spritelist.Clear();
-        Layer(11).Spritelist.AddLast(ship);
+        Layer(kActorsLayer).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.AddLast(ship);
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(TrackerTest, ExplodesAloneWhenItsTargetGoesSomeOtherWay) {
         EXPECT_EQ(engine->SpriteCountdown, c.disable ? 1 : 0);
         // It exploded where it was, once, with its own bang; it did not move on.
         ASSERT_EQ(CountClass<TExplosion>(), 1);
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (dynamic_cast<TExplosion*>(s.get())) {
                 EXPECT_FLOAT_EQ(s->x, x);
                 EXPECT_FLOAT_EQ(s->y, y);
@@ -169,8 +169,8 @@ TEST_F(TrackerTest, ExplodesAloneWhenItsTargetGoesSomeOtherWay) {
         EXPECT_FLOAT_EQ(Sounds()[0].Rate, 1.2f);
         Step(3);
         EXPECT_EQ(Sounds().size(), 1u);
-        Layer(11).Spritelist.Clear();
-        Layer(11).Spritelist.AddLast(ship);
+        Layer(kActorsLayer).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.AddLast(ship);
         engine->SpriteCountdown = 0;
     }
 }
@@ -190,7 +190,7 @@ TEST_F(TrackerTest, ItsDeathIsAnExplosionAndABangAtEveryEffectsLevel) {
         right->Outro();
         left->Outro();
         EXPECT_EQ(CountClass<TExplosion>(), 2);
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (auto* explosion = dynamic_cast<TExplosion*>(s.get())) {
                 EXPECT_EQ(explosion->FrameDelay, 1);
                 EXPECT_FLOAT_EQ(std::fabs(explosion->ScaleX), 16.0f / 64.0f);
@@ -204,8 +204,8 @@ TEST_F(TrackerTest, ItsDeathIsAnExplosionAndABangAtEveryEffectsLevel) {
         EXPECT_NEAR(heard[0].Volume, 0.4f, 1e-6);
         EXPECT_FLOAT_EQ(heard[1].Pan, -1.0f);
         EXPECT_NEAR(heard[1].Volume, 0.2f, 1e-6);
-        Layer(11).Spritelist.Clear();
-        Layer(11).Spritelist.AddLast(ship);
+        Layer(kActorsLayer).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.AddLast(ship);
     }
 }
 
@@ -257,10 +257,10 @@ TEST_F(SparkTest, FadesOutAndGoesOnTheUpdateThatFindsItSpent) {
         spark->Alpha = c.alpha;
         spark->AlphaOffset = c.step;
         Step(c.lives);
-        EXPECT_TRUE(Layer(11).Spritelist.Contains(spark)) << c.alpha << " " << c.step;
+        EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(spark)) << c.alpha << " " << c.step;
         // The last lives are a float's breadth either side of 0: allow the one more update.
         Step(c.alpha == 1.0f && c.step == 0.1f ? 2 : 1);
-        EXPECT_FALSE(Layer(11).Spritelist.Contains(spark)) << c.alpha << " " << c.step;
+        EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(spark)) << c.alpha << " " << c.step;
         EXPECT_FALSE(spark->PartnerAt(0));
         EXPECT_FALSE(owner->Gone());
         owner->Remove();
@@ -278,7 +278,7 @@ TEST_F(SparkTest, AnOwnerThatLeavesLeavesTheSparkFadingWhereItWas) {
     EXPECT_FLOAT_EQ(spark->y, y);
     EXPECT_LT(spark->Alpha, alpha);
     Step(12);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(spark));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(spark));
 }
 
 }  // namespace

@@ -44,12 +44,12 @@ TEST_F(WallTest, EachLayoutStacksItsSocketsAndBlocksFromTheFoot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto someone = New<TQuellarSprite>();  // already in the actors' layer
-        someone->AddLast(&Layer(11));
+        someone->AddLast(&Layer(kActorsLayer));
         const int listed = int(engine->Collisionlist.Count());
         EXPECT_EQ(c.setup(1000, 600), 0);
         // X = Int(1000 + 250.7), Y = Int(600 - 3.5).
         std::vector<float> blocks, sockets;
-        for (const auto& s : Layer(10).Spritelist) {
+        for (const auto& s : Layer(kGroundLayer).Spritelist) {
             auto* wall = dynamic_cast<TWall*>(s.get());
             ASSERT_TRUE(wall);
             EXPECT_FLOAT_EQ(wall->x, 1250);
@@ -62,14 +62,14 @@ TEST_F(WallTest, EachLayoutStacksItsSocketsAndBlocksFromTheFoot) {
             blocks.push_back(wall->y - 596);
         }
         // The sockets are put first in the current layer, drawn behind what is there.
-        for (const auto& s : Layer(11).Spritelist) {
+        for (const auto& s : Layer(kActorsLayer).Spritelist) {
             if (s->SpriteImage != WallSocketImage) continue;
             EXPECT_FALSE(dynamic_cast<TWall*>(s.get()));
             EXPECT_FLOAT_EQ(s->x, 1250);
             EXPECT_TRUE(s->CollisionName.empty());
             sockets.push_back(s->y - 596);
         }
-        EXPECT_EQ(Layer(11).Spritelist.First()->SpriteImage, WallSocketImage);
+        EXPECT_EQ(Layer(kActorsLayer).Spritelist.First()->SpriteImage, WallSocketImage);
         std::vector<float> wantBlocks, wantSockets;
         for (const Piece& p : c.pieces) (p.block ? wantBlocks : wantSockets).push_back(float(p.offset));
         std::sort(blocks.begin(), blocks.end(), std::greater<>());
@@ -80,10 +80,10 @@ TEST_F(WallTest, EachLayoutStacksItsSocketsAndBlocksFromTheFoot) {
         EXPECT_EQ(engine->SpriteCountdown, 0);
         // Standing still: an update moves nothing.
         Step();
-        for (const auto& s : Layer(10).Spritelist) EXPECT_FLOAT_EQ(s->x, 1250);
-        Layer(10).Spritelist.Clear();
-        Layer(11).Spritelist.Clear();
-        Layer(11).Spritelist.AddLast(ship);
+        for (const auto& s : Layer(kGroundLayer).Spritelist) EXPECT_FLOAT_EQ(s->x, 1250);
+        Layer(kGroundLayer).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.Clear();
+        Layer(kActorsLayer).Spritelist.AddLast(ship);
         engine->Collisionlist.Clear();
     }
 }
@@ -91,23 +91,23 @@ TEST_F(WallTest, EachLayoutStacksItsSocketsAndBlocksFromTheFoot) {
 TEST_F(WallTest, ABlockShotByThePlayerLosesNothing) {
     TWall::Setup1(3200, 700);
     std::shared_ptr<mTLayerSprite> block;
-    for (const auto& s : Layer(10).Spritelist) block = s;
+    for (const auto& s : Layer(kGroundLayer).Spritelist) block = s;
     ASSERT_TRUE(block);
     const int stamina = block->Stamina;
     // A shot of the ship's guns flies into it and is spent; the block stays as it was.
     auto shot = New<TPlayerShipBullet>();
-    shot->AddLast(&Layer(11));
+    shot->AddLast(&Layer(kActorsLayer));
     shot->SpriteImage = SolidImage(16, 4);
     shot->SetPosition(block->x, block->y);
     shot->Stamina = 14;
     shot->Timer = 20;
     shot->AddCollisionMonitor("Attacker");
     Step();
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(shot));
-    EXPECT_TRUE(Layer(10).Spritelist.Contains(block));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(shot));
+    EXPECT_TRUE(Layer(kGroundLayer).Spritelist.Contains(block));
     EXPECT_EQ(block->Stamina, stamina);
     block->FakeCollision(ship.get(), 1000);
-    EXPECT_TRUE(Layer(10).Spritelist.Contains(block));
+    EXPECT_TRUE(Layer(kGroundLayer).Spritelist.Contains(block));
     EXPECT_EQ(block->Stamina, stamina);
 }
 

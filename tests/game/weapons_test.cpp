@@ -5,11 +5,11 @@
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
 #include "framework/system/input.h"
-#include "game/enemies/photon.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
 #include "game/world/globals.h"
+#include "game/world/photon.h"
 #include "platform/input.h"
 #include "tests/support/ship_fixture.h"
 
@@ -21,9 +21,9 @@
 namespace {
 
 using shiptest::SolidImage;
-using shiptest::KeyGuns;
-using shiptest::KeyLaser;
-using shiptest::KeyNuke;
+using shiptest::kKeyGuns;
+using shiptest::kKeyLaser;
+using shiptest::kKeyNuke;
 
 class WeaponsTest : public shiptest::ShipTest {
 protected:
@@ -46,7 +46,7 @@ protected:
 
     // Shots fired over n calls with fire held.
     int ShotsOver(int n) {
-        Hold(KeyGuns);
+        Hold(kKeyGuns);
         int shots = 0;
         for (int i = 0; i < n; ++i) shots += int(Volley().size());
         return shots;
@@ -85,7 +85,7 @@ TEST_F(WeaponsTest, EachGunStageFiresItsOwnPattern) {
         {3, 250, {-5, 5}, 2.5f, 2.5f, 14, 249, 9},
         {3, 251, {}, 0, 0, 0, 251, 0},
     };
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     for (const Case& c : cases) {
         ship->Weapons1 = 751;
         ship->Weapons2 = ship->Weapons3 = 0;
@@ -114,7 +114,7 @@ TEST_F(WeaponsTest, EachGunStageFiresItsOwnPattern) {
 }
 
 TEST_F(WeaponsTest, TheWideStagesAlternateTheirSpread) {
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     ship->Weapons2 = 300;
     ship->Weapons3 = 250;
     std::vector<std::vector<int>> spreads;
@@ -150,7 +150,7 @@ TEST_F(WeaponsTest, AllThreeGunsFireTogetherAndTheFlashShowsTheLastOne) {
     ship->Weapons1 = 10;
     ship->Weapons2 = 10;
     ship->Weapons3 = 10;
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     EXPECT_EQ(Volley().size(), 5u);
     EXPECT_EQ(ship->FiredCounter, 5);
     EXPECT_EQ(ship->Spark->Enabled, 1);
@@ -162,14 +162,14 @@ TEST_F(WeaponsTest, AllThreeGunsFireTogetherAndTheFlashShowsTheLastOne) {
     Volley();
     EXPECT_EQ(ship->Spark->SpriteImage, SparkImages[0]);
     // No shot: the next flight update puts the flash out.
-    Release(KeyGuns);
+    Release(kKeyGuns);
     Fly();
     EXPECT_EQ(ship->Spark->Enabled, 0);
 }
 
 TEST_F(WeaponsTest, NoShotDuringTurboOrWithoutControls) {
     ship->Weapons1 = 100;
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     ship->TurboEnabled = 1;
     EXPECT_TRUE(Volley().empty());
     ship->TurboEnabled = 0;
@@ -178,12 +178,12 @@ TEST_F(WeaponsTest, NoShotDuringTurboOrWithoutControls) {
     ship->ControlsEnabled = 1;
     EXPECT_EQ(Volley().size(), 1u);
     // Holding fire uses up the press: a wait for the fire control does not see it as new.
-    EXPECT_EQ(KeyHitOnce(KeyGuns), 0);
+    EXPECT_EQ(KeyHitOnce(kKeyGuns), 0);
 }
 
 TEST_F(WeaponsTest, ShotsFaceTheNoseAndStartBesideTheShip) {
     ship->Weapons1 = 100;
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     auto right = Volley();
     ASSERT_EQ(right.size(), 1u);
     EXPECT_FLOAT_EQ(right[0]->x, ship->x + 40);
@@ -206,13 +206,13 @@ TEST_F(WeaponsTest, ShotsFaceTheNoseAndStartBesideTheShip) {
 
 TEST_F(WeaponsTest, AShotThatHitsNothingCountsOnceAsAMissAfterItsFade) {
     ship->Weapons1 = 100;
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     auto shot = Volley().at(0);
-    Release(KeyGuns);
+    Release(kKeyGuns);
     ship->UpdateEnabled = 0;
     std::vector<float> alphas;
     int updates = 0;
-    while (Layer(11).Spritelist.Contains(shot) && updates < 100) {
+    while (Layer(kActorsLayer).Spritelist.Contains(shot) && updates < 100) {
         Step();
         ++updates;
         alphas.push_back(shot->Alpha);
@@ -235,8 +235,8 @@ TEST_F(WeaponsTest, AnEnemyShotThatExpiresIsNoMissOfThePlayers) {
     ASSERT_TRUE(photon);
     photon->OffsetX = -4;  // away from the ship: it can only expire
     photon->OffsetY = 0;
-    for (int i = 0; i < 600 && Layer(11).Spritelist.Contains(photon); ++i) Step();
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(photon));
+    for (int i = 0; i < 600 && Layer(kActorsLayer).Spritelist.Contains(photon); ++i) Step();
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(photon));
     EXPECT_EQ(ship->MissedCounter, 0);
     EXPECT_EQ(ship->FiredCounter, 0);
 }
@@ -256,12 +256,12 @@ TEST_F(WeaponsTest, HoldingFireOnAJoystickUsesUpItsPressToo) {
 TEST_F(WeaponsTest, AShotThatHitsAnEnemyDamagesItAndIsNoMiss) {
     ship->Weapons1 = 100;
     auto enemy = Enemy(3100, 403, 10);
-    Hold(KeyGuns);
+    Hold(kKeyGuns);
     auto shot = Volley().at(0);
-    Release(KeyGuns);
+    Release(kKeyGuns);
     ship->UpdateEnabled = 0;
     Step(3);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(shot));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(shot));
     EXPECT_EQ(enemy->Stamina, 7);
     EXPECT_GT(engine->ParticleCounter, 0);  // the impact's sparks
     Step(30);
@@ -269,13 +269,13 @@ TEST_F(WeaponsTest, AShotThatHitsAnEnemyDamagesItAndIsNoMiss) {
     // Points of the enemy go to the ship, not to the shot.
     enemy->Points = 7;
     for (int i = 0; i < 3; ++i) {
-        Hold(KeyGuns);
+        Hold(kKeyGuns);
         ship->Autofire1DelayCounter = 0;
         Volley();
-        Release(KeyGuns);
+        Release(kKeyGuns);
         Step(4);
     }
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(enemy));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));
     EXPECT_EQ(ship->ScoreBoard, 21);
 }
 
@@ -302,7 +302,7 @@ TEST_F(WeaponsTest, AmmunitionStopsAtItsCap) {
 TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
     ship->Weapons4 = 2;
     auto far = Enemy(3000 + 640, 400, 100);  // just out of reach
-    Hold(KeyLaser);
+    Hold(kKeyLaser);
     ship->LaserbeamUpdate();
     EXPECT_FALSE(ship->LaserBeamTarget);
     EXPECT_EQ(ship->Weapons4, 2);
@@ -315,7 +315,7 @@ TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
     EXPECT_EQ(ship->LaserBeam->Enabled, 1);
     EXPECT_FLOAT_EQ(ship->LaserBeam->x1, near->x);
     EXPECT_FLOAT_EQ(ship->TargetFlash->y, near->y);
-    Release(KeyLaser);
+    Release(kKeyLaser);
     for (int i = 0; i < 7; ++i) ship->LaserbeamUpdate();
     EXPECT_EQ(near->Stamina, 30);
     EXPECT_FLOAT_EQ(ship->Flash->Alpha, 0);
@@ -324,10 +324,10 @@ TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
     EXPECT_EQ(ship->ScoreBoard, 4);
     EXPECT_FALSE(ship->LaserBeamTarget);
     // Held again: the next shot, which finishes it off and scores.
-    Hold(KeyLaser);
+    Hold(kKeyLaser);
     for (int i = 0; i < 9; ++i) ship->LaserbeamUpdate();
     EXPECT_EQ(ship->Weapons4, 0);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(near));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(near));
     EXPECT_EQ(ship->ScoreBoard, 8);
     EXPECT_EQ(far->Stamina, 100);
 }
@@ -335,7 +335,7 @@ TEST_F(WeaponsTest, TheLaserLocksOnTheNearestEnemyAndStrikesAfterNineUpdates) {
 TEST_F(WeaponsTest, ABeamWhoseTargetGoesIsDroppedWithoutDamage) {
     ship->Weapons4 = 1;
     auto enemy = Enemy(3200, 400, 30);
-    Hold(KeyLaser);
+    Hold(kKeyLaser);
     ship->LaserbeamUpdate();
     ASSERT_TRUE(ship->LaserBeamTarget);
     enemy->Remove();
@@ -349,7 +349,7 @@ TEST_F(WeaponsTest, ABeamWhoseTargetGoesIsDroppedWithoutDamage) {
 TEST_F(WeaponsTest, TheLaserNeedsAnActiveShipInNormalFlight) {
     ship->Weapons4 = 5;
     Enemy(3200, 400, 30);
-    Hold(KeyLaser);
+    Hold(kKeyLaser);
     for (auto setup : {+[](TPlayerShip& s) { s.TurboEnabled = 1; }, +[](TPlayerShip& s) { s.ControlsEnabled = 0; },
                        +[](TPlayerShip& s) { s.Enabled = 125; }}) {
         ship->TurboEnabled = 0;
@@ -417,13 +417,13 @@ TEST_F(WeaponsTest, TheTrackerHuntsOnlyItsTargetAndBothExplode) {
     Step();
     EXPECT_FLOAT_EQ(tracker->x, ship->x);  // it waits one update
     int updates = 0;
-    while (Layer(11).Spritelist.Contains(tracker) && updates < 200) {
+    while (Layer(kActorsLayer).Spritelist.Contains(tracker) && updates < 200) {
         Step();
         ++updates;
     }
     EXPECT_LT(updates, 100);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(target));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(bystander));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(target));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(bystander));
     EXPECT_EQ(bystander->Stamina, 1);
     EXPECT_EQ(engine->SpriteCountdown, 0);
 }
@@ -435,29 +435,29 @@ TEST_F(WeaponsTest, ATrackerWhoseTargetIsGoneExplodesAlone) {
     auto tracker = TTracker::Setup(target.get());
     target->Remove();
     Step(2);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(tracker));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(tracker));
     EXPECT_FALSE(tracker->Target.Raw());
     EXPECT_EQ(engine->SpriteCountdown, 0);
     int explosions = 0;
-    for (const auto& s : Layer(11).Spritelist) explosions += dynamic_cast<TExplosion*>(s.get()) != nullptr;
+    for (const auto& s : Layer(kActorsLayer).Spritelist) explosions += dynamic_cast<TExplosion*>(s.get()) != nullptr;
     EXPECT_EQ(explosions, 1);
 }
 
 TEST_F(WeaponsTest, TheNukeFiresOnceInPlayAndClearsTheEnemies) {
     auto enemy = Enemy(3300, 300, 1000);
     ship->Weapons6 = 1;
-    playfield->Mode = 601;
-    Hold(KeyNuke);
+    playfield->Mode = TDirectorMode::kLifeLost;
+    Hold(kKeyNuke);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 1);  // not outside play
-    Release(KeyNuke);
-    KeyHitOnce(KeyNuke);
-    playfield->Mode = 0;
-    Hold(KeyNuke);
+    Release(kKeyNuke);
+    KeyHitOnce(kKeyNuke);
+    playfield->Mode = TDirectorMode::kPlay;
+    Hold(kKeyNuke);
     NukeCheck();
     EXPECT_EQ(ship->Weapons6, 0);
-    EXPECT_FALSE(Layer(11).Spritelist.Contains(enemy));
-    EXPECT_TRUE(Layer(11).Spritelist.Contains(ship));
+    EXPECT_FALSE(Layer(kActorsLayer).Spritelist.Contains(enemy));
+    EXPECT_TRUE(Layer(kActorsLayer).Spritelist.Contains(ship));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 
 using widgettest::WidgetTest;
 
-constexpr int KeyUp = 38, KeyDown = 40;
+constexpr int kKeyUp = 38, kKeyDown = 40;
 
 class CheckBoxTest : public WidgetTest {
 protected:
@@ -150,16 +150,16 @@ TEST_F(CheckBoxTest, AFocusedVerticalSliderStepsOnTheUpAndDownKeys) {
     slider->AddLast(playfield.get(), 0);
     playfield->GuiKeyboardSupportEnabled(0);
     playfield->CurrentGuiPage()->KeyboardCurrentItem = slider;
-    platform::headless::SetKey(KeyDown, true);
+    platform::headless::SetKey(kKeyDown, true);
     Pass(10);  // one step on the press, then the key must be held longer
     EXPECT_EQ(slider->Position, 1);
     Pass(30);
     EXPECT_EQ(slider->Position, 3);  // repeating, up to the maximum
-    platform::headless::SetKey(KeyDown, false);
-    platform::headless::SetKey(KeyUp, true);
+    platform::headless::SetKey(kKeyDown, false);
+    platform::headless::SetKey(kKeyUp, true);
     Pass();
     EXPECT_EQ(slider->Position, 2);
-    platform::headless::SetKey(KeyUp, false);
+    platform::headless::SetKey(kKeyUp, false);
     EXPECT_EQ(playfield->CurrentGuiPage()->KeyboardCurrentItem, slider);  // the keys did not move the focus
 }
 

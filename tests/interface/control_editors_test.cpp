@@ -8,7 +8,7 @@
 namespace menutest {
 namespace {
 
-constexpr int KeyA = 65, KeyB = 66, KeyP = 80, KeyW = 87;
+constexpr int kKeyA = 65, kKeyB = 66, kKeyP = 80, kKeyW = 87;
 
 class ControlEditorTest : public MenuTest {
 protected:
@@ -30,7 +30,7 @@ protected:
 
     // The eight answers W, B and then C .. H, each pressed and let go.
     void AnswerAll() {
-        const int keys[] = {KeyW, KeyB, 'C', 'D', 'E', 'F', 'G', 'H'};
+        const int keys[] = {kKeyW, kKeyB, 'C', 'D', 'E', 'F', 'G', 'H'};
         for (const int key : keys) Press(key);
     }
 
@@ -56,7 +56,7 @@ TEST_F(ControlEditorTest, TheListShowsEveryLabelledControlCentredBetweenTheSepar
     auto& row = *Rows()[7];
     int lit = 0;
     for (int x = int(row.x); x < int(row.x) + row.GetWidth(); ++x)
-        for (int y = int(row.y); y < int(row.y) + IH; ++y) lit += (shot.Read(x, y) & 0xff) > 100 ? 1 : 0;
+        for (int y = int(row.y); y < int(row.y) + kIH; ++y) lit += (shot.Read(x, y) & 0xff) > 100 ? 1 : 0;
     EXPECT_GT(lit, 20) << "the last row is drawn";
 }
 
@@ -65,20 +65,20 @@ TEST_F(ControlEditorTest, EachKeyIsTakenOnceAndTheRowsFollowOneAnother) {
     EXPECT_EQ(menu->WindowTitle->Text, "PLEASE EDIT KEYBOARD SETTINGS");
     EXPECT_EQ(RowsOnPage(), 1);
 
-    platform::headless::SetKey(KeyW, true);
+    platform::headless::SetKey(kKeyW, true);
     Pass(3);  // held: taken once
-    EXPECT_EQ(Rows()[0]->KeyInput, KeyW);
+    EXPECT_EQ(Rows()[0]->KeyInput, kKeyW);
     EXPECT_EQ(Rows()[1]->KeyInput, 0) << "a held key is not taken again by the next row";
     EXPECT_EQ(RowsOnPage(), 2);
     EXPECT_NEAR(Rows()[1]->y, Rows()[0]->y + 26.4, 0.01);
-    platform::headless::SetKey(KeyW, false);
+    platform::headless::SetKey(kKeyW, false);
     Pass();
 
-    Press(KeyW);  // taken by the first row already
-    Press(KeyP);  // never taken
+    Press(kKeyW);  // taken by the first row already
+    Press(kKeyP);  // never taken
     EXPECT_EQ(Rows()[1]->KeyInput, 0);
-    Press(KeyA);
-    EXPECT_EQ(Rows()[1]->KeyInput, KeyA);
+    Press(kKeyA);
+    EXPECT_EQ(Rows()[1]->KeyInput, kKeyA);
     EXPECT_EQ(Rows()[1]->ShownText(), "DOWN - A");
     EXPECT_EQ(Rows()[2]->ShownText().substr(0, 4), "LEFT");
     EXPECT_FALSE(OnPage(menu->ButtonEditKeyboardSettingsSAVE, 0));
@@ -92,13 +92,13 @@ TEST_F(ControlEditorTest, AKeyStoredForALaterControlIsTaken) {
 
 TEST_F(ControlEditorTest, WithTwoPlayersTheOtherPlayersKeysAreRefused) {
     PlayerCount = 2;
-    PlayerProfiles[1]->Control(4)->Key = KeyW;
+    PlayerProfiles[1]->Control(4)->Key = kKeyW;
     OpenKeyboardEditor();
-    Press(KeyW);
+    Press(kKeyW);
     EXPECT_EQ(Rows()[0]->KeyInput, 0);
     PlayerCount = 1;
-    Press(KeyW);
-    EXPECT_EQ(Rows()[0]->KeyInput, KeyW);
+    Press(kKeyW);
+    EXPECT_EQ(Rows()[0]->KeyInput, kKeyW);
 }
 
 TEST_F(ControlEditorTest, SaveStoresTheAnswersAndWritesTheFile) {
@@ -109,7 +109,7 @@ TEST_F(ControlEditorTest, SaveStoresTheAnswersAndWritesTheFile) {
     EXPECT_EQ(menu->GuiPage(0)->KeyboardSupportEnabled, 1);
     Screenshot("keyboard-editor");
     menu->ButtonEditKeyboardSettingsSAVE->OnMouseHit1();
-    EXPECT_EQ(PlayerProfiles[0]->ControlUp->Key, KeyW);
+    EXPECT_EQ(PlayerProfiles[0]->ControlUp->Key, kKeyW);
     EXPECT_EQ(PlayerProfiles[0]->ControlH->Key, 0) << "unlabelled controls are not asked";
     EXPECT_EQ(PlayerProfiles[0]->Control(7)->Key, 'H');
     EXPECT_EQ(Rows()[0]->KeyInput, 0);
@@ -121,8 +121,8 @@ TEST_F(ControlEditorTest, SaveStoresTheAnswersAndWritesTheFile) {
 
 TEST_F(ControlEditorTest, EscDropsTheAnswers) {
     OpenKeyboardEditor();
-    Press(KeyW);
-    Press(KeyEscape);
+    Press(kKeyW);
+    Press(kKeyEscape);
     EXPECT_EQ(menu->GuiPagePointer, 2);
     EXPECT_EQ(Rows()[0]->KeyInput, 0);
     EXPECT_EQ(PlayerProfiles[0]->ControlUp->Key, 38);
@@ -137,7 +137,7 @@ TEST_F(ControlEditorTest, ASaveThatFailsKeepsTheControlsInPlayAndTheOldFile) {
         testsupport::FullDisk full;
         menu->ButtonEditKeyboardSettingsSAVE->OnMouseHit1();
     }
-    EXPECT_EQ(PlayerProfiles[0]->ControlUp->Key, KeyW);
+    EXPECT_EQ(PlayerProfiles[0]->ControlUp->Key, kKeyW);
     EXPECT_EQ(testsupport::ReadRaw(KeyboardControlsFile(0)), "UP = 38\r\n");
 }
 

@@ -137,7 +137,7 @@ TEST_F(ControlFilesTest, MissingOrOversizedFilesChangeNothing) {
     auto controls = GameControls();
     LoadKeyboardControls(0, controls);
     LoadJoystickControls(0, controls);
-    std::string huge(MaxControlFileSize + 1, '\n');
+    std::string huge(kMaxControlFileSize + 1, '\n');
     huge.replace(0, 8, "UP = 65\n");
     testsupport::WriteText(KeyboardControlsFile(0), huge);
     LoadKeyboardControls(0, controls);

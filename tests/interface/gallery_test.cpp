@@ -9,7 +9,7 @@
 #include "interface/widgets/checkbox.h"
 #include "interface/widgets/combo.h"
 #include "interface/widgets/creditbox.h"
-#include "interface/widgets/input.h"
+#include "interface/widgets/input_field.h"
 #include "interface/widgets/links.h"
 #include "interface/widgets/look.h"
 #include "interface/widgets/scrollbox.h"
@@ -232,14 +232,14 @@ class GalleryTest : public widgettest::WidgetTest {};
 TEST_F(GalleryTest, OneOfEveryWidget) {
     const Art art;
     // Four columns; the rows share the screen's height (at most 115 each).
-    constexpr int Columns = 4, CellWidth = 160;
-    const int rows = (int(std::size(Exhibits)) + Columns - 1) / Columns;
-    const int CellHeight = std::min(115, ScreenHeight / rows);
+    constexpr int kColumns = 4, kCellWidth = 160;
+    const int rows = (int(std::size(Exhibits)) + kColumns - 1) / kColumns;
+    const int CellHeight = std::min(115, kScreenHeight / rows);
     ASSERT_GE(CellHeight, 90) << "the gallery needs a bigger screen";
     std::map<std::string, Placed> placed;
     int cell = 0;
     for (const auto& exhibit : Exhibits) {
-        const float cx = float(cell % Columns * CellWidth), cy = float(cell / Columns * CellHeight);
+        const float cx = float(cell % kColumns * kCellWidth), cy = float(cell / kColumns * CellHeight);
         ++cell;
         auto label = At<mTGuiText>(cx + 5, cy + 4);
         label->Text = exhibit.Name;

@@ -138,7 +138,7 @@ TEST_F(BoardTest, ASaveThatFailsKeepsTheOldFileAndTheScoreAndSaysSo) {
         menu->ButtonHighscoresSave->OnMouseHit1();
     }
     EXPECT_EQ(testsupport::ReadRaw(DataFolder + "/highscores"), before);
-    EXPECT_EQ(menu->WindowTitle->Text, HighScoresNotSavedTitle);
+    EXPECT_EQ(menu->WindowTitle->Text, kHighScoresNotSavedTitle);
     EXPECT_EQ(Row(5), "06.|ZED|000005500") << "the score stays in the table";
     Screenshot("highscores-not-saved");
 }
@@ -146,7 +146,7 @@ TEST_F(BoardTest, ASaveThatFailsKeepsTheOldFileAndTheScoreAndSaysSo) {
 TEST_F(BoardTest, CancelDropsTheScore) {
     menu->NewHighScore(5500);
     Type("zed");
-    Press(KeyEscape);
+    Press(kKeyEscape);
     EXPECT_EQ(menu->GuiPagePointer, 1);
     EXPECT_EQ(HighScores.Count(), 10);
     EXPECT_FALSE(std::filesystem::exists(DataFolder + "/highscores"));

@@ -309,10 +309,10 @@ TEST_F(MenuTest, LevelStartStepsAndWrapsWithinTheRecordedProgress) {
     // With the focus on it, the cursor keys step it: right up, left down.
     menu->SetGuiPage(2, nullptr);
     menu->CurrentGuiPage()->KeyboardCurrentItem = menu->ButtonLevelStart;
-    Press(KeyRight);
+    Press(kKeyRight);
     EXPECT_EQ(StartLevel, 1);
-    Press(KeyLeft);
-    Press(KeyLeft);
+    Press(kKeyLeft);
+    Press(kKeyLeft);
     EXPECT_EQ(StartLevel, 11);
     EXPECT_EQ(entry.Text, "LEVEL START: 11");
 }
@@ -323,7 +323,7 @@ TEST_F(MenuTest, LevelStartIsAGhostWhileOnlyLevelOneIsOpen) {
     menu->CurrentGuiPage()->KeyboardCurrentItem = menu->ButtonLevelStart;
     Pass();
     EXPECT_EQ(menu->ButtonLevelStart->Ghost, 1);
-    Press(KeyRight);
+    Press(kKeyRight);
     Click(*menu->ButtonLevelStart);
     EXPECT_EQ(StartLevel, 1);
 }
@@ -336,10 +336,10 @@ TEST_F(MenuTest, EscLeavesEveryPageForTheOneAbove) {
     Click(*menu->ButtonSoundSettings);
     ASSERT_EQ(menu->GuiPagePointer, 3);
     EXPECT_EQ(menu->WindowTitle->Text, "SOUND SETTINGS");
-    Press(KeyEscape);
+    Press(kKeyEscape);
     EXPECT_EQ(menu->GuiPagePointer, 2);
     EXPECT_EQ(menu->WindowTitle->Text, "OPTIONS");
-    Press(KeyEscape);
+    Press(kKeyEscape);
     EXPECT_EQ(menu->GuiPagePointer, 1);
 
     for (const std::shared_ptr<mTGui>& opener : {std::shared_ptr<mTGui>(menu->ButtonHelp),
@@ -347,7 +347,7 @@ TEST_F(MenuTest, EscLeavesEveryPageForTheOneAbove) {
                                                  std::shared_ptr<mTGui>(menu->ButtonHighScores)}) {
         Click(*opener);
         EXPECT_EQ(menu->GuiPagePointer, 0);
-        Press(KeyEscape);
+        Press(kKeyEscape);
         EXPECT_EQ(menu->GuiPagePointer, 1);
     }
     EXPECT_EQ(menu->Helps, 1);
@@ -356,7 +356,7 @@ TEST_F(MenuTest, EscLeavesEveryPageForTheOneAbove) {
     Click(*menu->ButtonSettings);
     Click(*menu->ButtonPlayer1KeyboardSettings);
     ASSERT_EQ(menu->GuiPagePointer, 0);
-    Press(KeyEscape);
+    Press(kKeyEscape);
     EXPECT_EQ(menu->GuiPagePointer, 2);
     EXPECT_EQ(menu->WindowTitle->Text, "OPTIONS");
 }
@@ -397,7 +397,7 @@ TEST_F(MenuTest, TheEntryUnderThePointerBreathesWhileTheMenuFlickers) {
     MoveMouse(entry.x + 4, entry.y + 4);
     std::vector<float> alphas;
     long dim = 0, bright = 0;
-    const int x0 = int(entry.x), y0 = int(entry.y), x1 = x0 + entry.GetWidth(), y1 = y0 + IH;
+    const int x0 = int(entry.x), y0 = int(entry.y), x1 = x0 + entry.GetWidth(), y1 = y0 + kIH;
     for (int frame = 1; frame <= 53; ++frame) {
         Pass();
         alphas.push_back(entry.MouseOverAlpha);
@@ -437,8 +437,8 @@ TEST_F(MenuTest, OnlyTheHighlightedEntryBreathesAndOnlyWhileTheMenuFlickers) {
         Pass(40);
         auto& entry = *menu->ButtonSettings;
         if (c.Keyboard) {
-            Press(KeyDown);  // the keys take over: the focus comes to START GAME
-            Press(KeyDown);  // and goes on to OPTIONS
+            Press(kKeyDown);  // the keys take over: the focus comes to START GAME
+            Press(kKeyDown);  // and goes on to OPTIONS
             ASSERT_EQ(GuiMouseMode, 0);
             ASSERT_EQ(menu->CurrentGuiPage()->KeyboardCurrentItem, menu->ButtonSettings);
         } else {
@@ -597,9 +597,9 @@ TEST_F(MenuTest, MainMenuPicture) {
     menu->Start();
     const auto shot = Screenshot("main");
     auto& quit = *menu->ButtonQuit;
-    EXPECT_GT(LitPixels(shot, int(quit.x), int(quit.y), int(quit.x) + quit.GetWidth(), int(quit.y) + IH), 20)
+    EXPECT_GT(LitPixels(shot, int(quit.x), int(quit.y), int(quit.x) + quit.GetWidth(), int(quit.y) + kIH), 20)
         << "QUIT is drawn";
-    EXPECT_EQ(LitPixels(shot, 0, 0, ScreenWidth, 300), 0) << "nothing above the menu";
+    EXPECT_EQ(LitPixels(shot, 0, 0, kScreenWidth, 300), 0) << "nothing above the menu";
 }
 
 TEST_F(MenuTest, OptionsAndSoundPictures) {
@@ -610,8 +610,8 @@ TEST_F(MenuTest, OptionsAndSoundPictures) {
     menu->ButtonSettings->OnMouseHit1();
     auto shot = Screenshot("options");
     auto& exit = *menu->ButtonSettingsExit;
-    EXPECT_GT(LitPixels(shot, int(exit.x), int(exit.y), int(exit.x) + exit.GetWidth(), int(exit.y) + IH), 20);
-    EXPECT_EQ(LitPixels(shot, 0, 0, 290, ScreenHeight), 0) << "nothing outside the window";
+    EXPECT_GT(LitPixels(shot, int(exit.x), int(exit.y), int(exit.x) + exit.GetWidth(), int(exit.y) + kIH), 20);
+    EXPECT_EQ(LitPixels(shot, 0, 0, 290, kScreenHeight), 0) << "nothing outside the window";
 
     menu->ButtonSoundSettings->OnMouseHit1();
     shot = Screenshot("sound");
@@ -625,7 +625,7 @@ TEST_F(MenuTest, HelpAndAboutPictures) {
     menu->ButtonHelp->OnMouseHit1();
     auto shot = Screenshot("help");
     auto& box = *menu->HelpBox;
-    EXPECT_GT(LitPixels(shot, int(box.x), int(box.y), int(box.x) + box.Width, int(box.y) + 2 * XH), 50);
+    EXPECT_GT(LitPixels(shot, int(box.x), int(box.y), int(box.x) + box.Width, int(box.y) + 2 * kXH), 50);
 
     menu->ButtonAbout->OnMouseHit1();
     Pass(400);  // the credits roll into view

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int KeyEnter = 13, KeyLeft = 37, KeyRight = 39;
+constexpr int kKeyEnter = 13, kKeyLeft = 37, kKeyRight = 39;
 
 int clickSounds = 0, hoverSounds = 0;
 void CountSound(GuiSound sound) {
@@ -79,12 +79,7 @@ protected:
     }
     static void Mouse(float mx, float my) { platform::headless::SetMousePosition(mx, my); }
     static void Button(bool down) { platform::headless::SetMouseButton(1, down); }
-    void Pass(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            EngineUpdate();
-            EngineRender();
-        }
-    }
+    void Pass(int count = 1) { testsupport::PassAndRender(count); }
     // Presses on the knob's middle (in screen pixels), drags by dx screen pixels and lets go.
     void Drag(const std::shared_ptr<Slider>& s, float dx) {
         const float sx = playfield->ScaleX;
@@ -197,7 +192,7 @@ TEST_F(SliderTest, AFocusedSliderStepsOnceOnTheKeyThenRepeatsAfterItIsHeldForMor
     auto s = Add(110, 10, 5);
     Focus(s);
     Pass();
-    platform::headless::SetKey(KeyRight, true);
+    platform::headless::SetKey(kKeyRight, true);
     std::vector<float> positions;
     for (int frame = 1; frame <= 30; ++frame) {
         Pass();
@@ -207,15 +202,15 @@ TEST_F(SliderTest, AFocusedSliderStepsOnceOnTheKeyThenRepeatsAfterItIsHeldForMor
     expected.insert(expected.end(), {2, 3, 4, 5, 5});  // then one step a frame, up to the maximum
     EXPECT_EQ(positions, expected);
     EXPECT_EQ(s->Changes, 5);
-    platform::headless::SetKey(KeyRight, false);
-    platform::headless::SetKey(KeyLeft, true);
+    platform::headless::SetKey(kKeyRight, false);
+    platform::headless::SetKey(kKeyLeft, true);
     Pass();
     EXPECT_EQ(s->Position, 4);
     Pass(3);
     EXPECT_EQ(s->Position, 4);
-    platform::headless::SetKey(KeyLeft, false);
+    platform::headless::SetKey(kKeyLeft, false);
     // The confirm key does nothing to a slider; the focus stays where it is.
-    platform::headless::SetKey(KeyEnter, true);
+    platform::headless::SetKey(kKeyEnter, true);
     Pass(2);
     EXPECT_EQ(s->Position, 4);
     EXPECT_EQ(playfield->Guilist[0]->KeyboardCurrentItem, s);

@@ -63,11 +63,11 @@ struct Harness : mTScreenModeSelector {
     std::function<void(Harness&, int frame)> Script;
     std::function<void(Harness&, int frame)> AfterRender;
     int Frames = 0;
-    static constexpr int Budget = 300;
+    static constexpr int kBudget = 300;
     int Update() override {
         const int result = mTScreenModeSelector::Update();
         if (Script) Script(*this, Frames);
-        if (++Frames >= Budget) RunStop = 99;
+        if (++Frames >= kBudget) RunStop = 99;
         return result;
     }
     int Render() override {
@@ -122,7 +122,7 @@ protected:
         if (!window->Script) window->Script = [](Harness& h, int frame) { PressStart(h, frame, 0); };
         window->Frames = 0;
         auto mode = window->Run(1, 0, 1, 1, 1, 1, 1, 1);
-        EXPECT_LT(window->Frames, Harness::Budget) << "START never ended the run";
+        EXPECT_LT(window->Frames, Harness::kBudget) << "START never ended the run";
         return mode;
     }
     // The pointer goes to the middle of START; the button goes down a frame later.

@@ -188,22 +188,23 @@ TEST_P(BadFiles, TheGameReachesPlayOrEndsWithAClearErrorAndKeepsThePlayersFiles)
         error = e.what();
     }
     if (error.empty()) {
-        EXPECT_EQ(game.Mode(), 1) << "the title";
+        EXPECT_EQ(game.Mode(), TDirectorMode::kTitle) << "the title";
         std::string reached = "title";
         if (kind.reach == Reach::Attract) {
             // The title's attract sequence comes after its idle time, when the recordings can be read.
-            const bool attract = game.StepUntil([&] { return game.Mode() == 301; }, 1000) >= 0;
+            const bool attract = game.StepUntil([&] { return game.Mode() == TDirectorMode::kAttract; }, 1000) >= 0;
             game.Step(120);
             reached += attract ? ", attract sequence" : ", no attract sequence";
         } else if (kind.reach == Reach::Play) {
             game.Playfield().OnGameStart();
-            EXPECT_GE(game.StepUntil([&] { return game.Mode() == 0; }, 3000), 0) << "play on level 1";
+            EXPECT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kPlay; }, 3000), 0)
+                << "play on level 1";
             game.Step(120);
-            EXPECT_EQ(game.Mode(), 0);
+            EXPECT_EQ(game.Mode(), TDirectorMode::kPlay);
             reached += ", play";
         } else {
             game.Step(60);
-            EXPECT_EQ(game.Mode(), 1);
+            EXPECT_EQ(game.Mode(), TDirectorMode::kTitle);
         }
         std::cout << kind.name << ": " << reached << std::endl;
     } else {

@@ -7,6 +7,7 @@
 #pragma once
 #include "game/enemies/bigsaucer.h"
 #include "game/enemies/enemy.h"
+#include "game/startup/actor_families.h"
 #include "platform/audio.h"
 #include "platform/bank.h"
 #include "tests/support/world_fixture.h"
@@ -103,7 +104,7 @@ protected:
     template <class T>
     std::shared_ptr<T> Place(TEnemyKind kind, float x, float y) {
         auto enemy = std::dynamic_pointer_cast<T>(EnemySpawners[std::size_t(kind)].Create());
-        enemy->AddLast(&Layer(11));
+        enemy->AddLast(&Layer(kActorsLayer));
         enemy->SetCollisionName("Attacker");
         enemy->SetPosition(x, y);
         enemy->ArrivalSize = 0;

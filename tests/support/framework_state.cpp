@@ -24,4 +24,18 @@ void ResetFrameworkState() {
     platform::SetTextureTimePerFrame(0);
 }
 
+void StepAndRender(int count) {
+    for (int i = 0; i < count; ++i) {
+        CurrentEngine->Update();
+        EngineRender();
+    }
+}
+
+void PassAndRender(int count) {
+    for (int i = 0; i < count; ++i) {
+        EngineUpdate();
+        EngineRender();
+    }
+}
+
 }  // namespace testsupport

@@ -1,18 +1,20 @@
 // What a test can read of the game's sprites and of its rendered pictures: how many sprites of a
-// class are on the engine's layers, where a sprite stands on the screen, and how much of a box
-// changed between two pictures.
+// class are on the engine's layers, where a sprite stands on the screen, how much of a box changed
+// between two pictures or is lit, and the screenshots the tests leave in the build folder. Also
+// the common steps of a boss fight in the real game: only the bosses left to come, and the end of
+// a fight with a ring of cannons.
 #pragma once
-
-#include "framework/numbers.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"
-#include "game/play/gameplayfield.h"
-#include "game/world/globals.h"
+#include "game/world/actor.h"
 #include "platform/pixmap.h"
+#include "tests/support/game_harness.h"
 
-#include <cstdint>
-#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace gametest {
 
@@ -31,27 +33,34 @@ int EngineSpritesOf() {
 struct OnScreen {
     int X, Y;
 };
-inline OnScreen ScreenPlace(mTLayerSprite& sprite) {
-    const auto layer = sprite.Layer.lock();
-    const float mulu = layer ? layer->Mulu : 1.0f;
-    return {TruncToInt(sprite.RealX() - GamePlayfield->CameraX * mulu + GamePlayfield->x),
-            TruncToInt(sprite.RealY() - GamePlayfield->CameraY * mulu + GamePlayfield->y)};
-}
+OnScreen ScreenPlace(mTLayerSprite& sprite);
 
-// The share of the box's pixels (every other one) that differ clearly between two pictures.
-inline double ChangedShare(const platform::Pixmap& a, const platform::Pixmap& b, OnScreen centre, int half) {
-    int changed = 0, all = 0;
-    for (int y = centre.Y - half; y <= centre.Y + half; y += 2)
-        for (int x = centre.X - half; x <= centre.X + half; x += 2) {
-            if (x < 0 || y < 0 || x >= a.Width || y >= a.Height) continue;
-            ++all;
-            const std::uint32_t p = a.Read(x, y), q = b.Read(x, y);
-            const int d = std::abs(int(platform::RedOf(p)) - int(platform::RedOf(q))) +
-                          std::abs(int(platform::GreenOf(p)) - int(platform::GreenOf(q))) +
-                          std::abs(int(platform::BlueOf(p)) - int(platform::BlueOf(q)));
-            if (d > 48) ++changed;
-        }
-    return all ? double(changed) / all : 0;
-}
+// The share of the box's pixels (every other one) that differ clearly between two pictures: their
+// red, green and blue together by more than the threshold.
+double ChangedShare(const platform::Pixmap& a, const platform::Pixmap& b, OnScreen centre, int half,
+                    int threshold = 48);
+// The share of the box's pixels (every other one, right and bottom edges excluded) that are lit:
+// red, green and blue together above 90.
+double LitShare(const platform::Pixmap& pixels, int left, int top, int right, int bottom);
+
+// One frame of the game drawn twice: without the sprites (not Visible), then with them.
+struct TwoPictures {
+    platform::Pixmap Without, With;
+};
+TwoPictures DrawWithoutAndWith(const std::vector<mTLayerSprite*>& sprites);
+
+// Writes the picture as screenshots/<name> in the build folder (where the test program started,
+// before the game's start-up moved into the installation); fails the test when it cannot.
+void SaveScreenshot(const platform::Pixmap& picture, const std::string& name);
+
+// Every invader of the level down, and none to come but the kinds kept; nothing else holds the
+// level open, and the ship is out of harm's way (it collides with nothing).
+void LeaveOnly(GameHarness& game, std::initializer_list<int> keptKinds);
+
+// The end of a fight with a boss whose ring of cannons is down (the first big boss, the first mini
+// boss): the body, at full stamina, shot down in one hit ends the level within 5 updates, and 120
+// updates later nothing of it (parts) is left, nor any of its shots, shards or sparks.
+void ShootDownRingBoss(GameHarness& game, std::shared_ptr<TQuellarSprite> boss, int stamina,
+                       const std::vector<std::weak_ptr<mTLayerSprite>>& parts);
 
 }  // namespace gametest

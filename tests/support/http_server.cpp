@@ -77,7 +77,7 @@ bool HttpServer::WaitStop(int fd, int ms) {
 }
 
 void HttpServer::Accept() {
-    for (int served = 0; served < MaxConnections && !stopping_;) {
+    for (int served = 0; served < kMaxConnections && !stopping_;) {
         if (WaitStop(listen_, 60000)) {
             if (stopping_) break;
             continue;
@@ -142,7 +142,7 @@ void HttpServer::Handle(int fd) {
             SendAll(fd, Head(200, (long long)route.Size) + route.Body);
             break;
         case Kind::Stall:
-            WaitStop(-1, StallLimitMs);
+            WaitStop(-1, kStallLimitMs);
             break;
         case Kind::Oversized: {
             if (!SendAll(fd, Head(200, route.DeclareLength ? (long long)route.Size : -1))) break;

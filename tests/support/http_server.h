@@ -1,8 +1,8 @@
 // A loopback HTTP server for tests: binds 127.0.0.1 on a free port, serves each connection on its
 // own thread, and answers per path as scripted (the request's path percent-decoded, as web servers
 // do, so a route is the file's plain name). Unscripted paths get 404. Every connection is
-// bounded in time (a stalled one is held at most StallLimitMs, or until the server stops) and the
-// server accepts at most MaxConnections; it stops when it is destroyed.
+// bounded in time (a stalled one is held at most kStallLimitMs, or until the server stops) and the
+// server accepts at most kMaxConnections; it stops when it is destroyed.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -52,8 +52,8 @@ public:
 
     std::vector<Request> Requests() const;
 
-    static constexpr int StallLimitMs = 20000;
-    static constexpr int MaxConnections = 200;
+    static constexpr int kStallLimitMs = 20000;
+    static constexpr int kMaxConnections = 200;
 
 private:
     enum class Kind { Body, Status, Truncated, Stall, Oversized, Raw, Slow };

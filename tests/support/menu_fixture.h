@@ -105,17 +105,17 @@ public:
     }
 };
 
-inline constexpr int KeyEnter = 13, KeyEscape = 27, KeyLeft = 37, KeyRight = 39, KeyDown = 40;
+inline constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyRight = 39, kKeyDown = 40;
 
 class MenuTest : public ::testing::Test {
 protected:
-    static constexpr int ScreenWidth = 1152, ScreenHeight = 768;
+    static constexpr int kScreenWidth = 1152, kScreenHeight = 768;
     // The fonts' line heights and advances: title, item, text.
-    static constexpr int TH = 30, TA = 16, IH = 24, IA = 14, XH = 20, XA = 12;
+    static constexpr int kTH = 30, kTA = 16, kIH = 24, kIA = 14, kXH = 20, kXA = 12;
 
     void SetUp() override {
         testsupport::ResetFrameworkState();
-        ASSERT_TRUE(platform::OpenGraphics(ScreenWidth, ScreenHeight));
+        ASSERT_TRUE(platform::OpenGraphics(kScreenWidth, kScreenHeight));
         InitSpriteImages();
         MenuSeparatorImage = GameSeparatorPicture();
         oldDataFolder = DataFolder;
@@ -123,9 +123,9 @@ protected:
         // The installation folder is the current folder ("launcher" is looked for there).
         buildFolder = std::filesystem::current_path();
         std::filesystem::current_path(install.Path());
-        MenuTitleFont = std::make_shared<FixedFont>(TH, TA);
-        MenuItemFont = std::make_shared<FixedFont>(IH, IA);
-        MenuTextFont = std::make_shared<FixedFont>(XH, XA);
+        MenuTitleFont = std::make_shared<FixedFont>(kTH, kTA);
+        MenuItemFont = std::make_shared<FixedFont>(kIH, kIA);
+        MenuTextFont = std::make_shared<FixedFont>(kXH, kXA);
         PlayerCount = 1;
         GameMode = 1;
         StartLevel = 1;
@@ -138,8 +138,8 @@ protected:
         CreatePlayerProfiles();
         GameControls();
         menu = New<StandInGame>();
-        menu->Width = ScreenWidth;
-        menu->Height = ScreenHeight;
+        menu->Width = kScreenWidth;
+        menu->Height = kScreenHeight;
         menu->AddLast(nullptr);
         // As the game sets it up.
         menu->MenuPosition = 50;
@@ -148,7 +148,7 @@ protected:
         menu->Flicker = 1;
         menu->AutoButtonImage = 0;
         menu->ButtonGameMode->Enabled = 0;
-        MoveMouse(ScreenWidth - 1, ScreenHeight - 1);
+        MoveMouse(kScreenWidth - 1, kScreenHeight - 1);
         ASSERT_NE(MenuSeparatorImage, nullptr) << "the generated separator picture";
     }
 
@@ -196,12 +196,7 @@ protected:
         platform::MouseYSpeed();
     }
 
-    void Pass(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            CurrentEngine->Update();
-            EngineRender();
-        }
-    }
+    void Pass(int count = 1) { testsupport::StepAndRender(count); }
 
     // A left click in the middle of the widget (it must be on the current page).
     void Click(mTGui& widget) {

@@ -9,7 +9,7 @@
 #include "framework/system/input.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
-#include "game/startup/resources.h"
+#include "game/world/resources.h"
 #include "platform/headless.h"
 #include "tests/support/world_fixture.h"
 
@@ -20,8 +20,8 @@ namespace shiptest {
 
 using worldtest::SolidImage;
 
-inline constexpr int KeyUp = 38, KeyDown = 40, KeyLeft = 37, KeyRight = 39;
-inline constexpr int KeyGuns = 77, KeyLaser = 188, KeyBoost = 190, KeyNuke = 191;
+inline constexpr int kKeyUp = 38, kKeyDown = 40, kKeyLeft = 37, kKeyRight = 39;
+inline constexpr int kKeyGuns = 77, kKeyLaser = 188, kKeyBoost = 190, kKeyNuke = 191;
 
 class ShipTest : public worldtest::WorldTest {
 protected:
@@ -40,19 +40,19 @@ protected:
         worldtest::WorldTest::SetUp();
         ParticleImage = SolidImage(8, 8);
         auto& profile = *PlayerProfiles[0];
-        SetControl(*profile.ControlUp, KeyUp, -1);
-        SetControl(*profile.ControlDown, KeyDown, -1);
-        SetControl(*profile.ControlLeft, KeyLeft, -1);
-        SetControl(*profile.ControlRight, KeyRight, -1);
-        SetControl(*profile.ControlA, KeyGuns, 0);
-        SetControl(*profile.ControlB, KeyLaser, 1);
-        SetControl(*profile.ControlC, KeyBoost, 2);
-        SetControl(*profile.ControlD, KeyNuke, 3);
+        SetControl(*profile.ControlUp, kKeyUp, -1);
+        SetControl(*profile.ControlDown, kKeyDown, -1);
+        SetControl(*profile.ControlLeft, kKeyLeft, -1);
+        SetControl(*profile.ControlRight, kKeyRight, -1);
+        SetControl(*profile.ControlA, kKeyGuns, 0);
+        SetControl(*profile.ControlB, kKeyLaser, 1);
+        SetControl(*profile.ControlC, kKeyBoost, 2);
+        SetControl(*profile.ControlD, kKeyNuke, 3);
         // The world fixture's ship, remade so it takes the pictures above.
-        Layer(11).Spritelist.Remove(ship);
+        Layer(kActorsLayer).Spritelist.Remove(ship);
         ship = New<TPlayerShip>();
         PlayerShip = ship;
-        ship->PlaceCompanions(&Layer(11), &Layer(12));
+        ship->PlaceCompanions(&Layer(kActorsLayer), &Layer(kBeamLayer));
         ship->SetPosition(3000, 400);
         ship->ArrivalSize = 0;
         ship->Stamina = 400;

@@ -32,18 +32,18 @@ inline void RecordGuiSound(GuiSound sound) {
 
 class WidgetTest : public ::testing::Test {
 protected:
-    static constexpr int ScreenWidth = 640, ScreenHeight = 480;
+    static constexpr int kScreenWidth = 640, kScreenHeight = 480;
 
     void SetUp() override {
         testsupport::ResetFrameworkState();
         SoundLog = &Sounds;
         GuiSoundPlayer = RecordGuiSound;
-        ASSERT_TRUE(platform::OpenGraphics(ScreenWidth, ScreenHeight));
+        ASSERT_TRUE(platform::OpenGraphics(kScreenWidth, kScreenHeight));
         InitSpriteImages();
         engine = New<mTEngine>();
         playfield = New<mTPlayfield>();
         playfield->AddLast(nullptr);
-        MoveMouse(ScreenWidth - 1, ScreenHeight - 1);
+        MoveMouse(kScreenWidth - 1, kScreenHeight - 1);
     }
     void TearDown() override {
         GuiSoundPlayer = nullptr;
@@ -71,12 +71,7 @@ protected:
         platform::MouseYSpeed();
     }
 
-    void Pass(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            EngineUpdate();
-            EngineRender();
-        }
-    }
+    void Pass(int count = 1) { testsupport::PassAndRender(count); }
 
     // Whole frames: a pass, then the frame's end (Flip), where a tap's waiting release is applied.
     void Frame(int count = 1) {
@@ -99,7 +94,7 @@ protected:
     }
     int CountSounds(const std::string& name) const { return int(std::count(Sounds.begin(), Sounds.end(), name)); }
 
-    platform::Pixmap Screen() { return platform::GrabPixmap(0, 0, ScreenWidth, ScreenHeight); }
+    platform::Pixmap Screen() { return platform::GrabPixmap(0, 0, kScreenWidth, kScreenHeight); }
 
     // The box around the pixels of the screen that are not black; empty (Count 0) when all are.
     struct Box {

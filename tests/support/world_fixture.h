@@ -12,14 +12,15 @@
 #include "framework/scene/layer.h"
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
+#include "game/play/gameengine.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
-#include "game/startup/gameengine.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
 #include "platform/clock.h"
 #include "platform/collision.h"
+#include "tests/support/director_mode_names.h"
 #include "tests/support/framework_state.h"
 #include "tests/support/scene_fixture.h"
 
@@ -65,7 +66,7 @@ protected:
         playfield = New<StillPlayfield>();
         playfield->Width = 1152;
         playfield->Height = 768;
-        playfield->Mode = 0;
+        playfield->Mode = TDirectorMode::kPlay;
         engine->Playfieldlist.AddLast(playfield);
         engine->PlayfieldPointer = playfield;
         GamePlayfield = playfield;
@@ -99,9 +100,9 @@ protected:
         Charge1Sound.reset();
         ParticleImage.reset();
         SceneLayers.clear();
-        PlayerShip.reset();
+        PlayerShip = nullptr;
         PlayerProfiles[0].reset();
-        GamePlayfield.reset();
+        GamePlayfield = nullptr;
         GameEngine.reset();
         ship.reset();
         playfield.reset();

@@ -60,9 +60,9 @@ TEST_F(GeneratedFiles, ManifestListsTheSoundFontAndDataFiles) {
     for (const char* name : {"fonts/md.ttf", "fonts/bd.ttf", "video.ini", "quellar.ico"}) expected.push_back({"", name});
     for (int n = 0; n < 14; ++n) expected.push_back({"", "data/config/" + std::to_string(n) + ".ini"});
     for (int level = 0; level <= 50; ++level)
-        for (int layer : assetgen::SceneLayerNumbers)
+        for (int layer : assetgen::kSceneLayerNumbers)
             expected.push_back({"", "data/scenes/" + std::to_string(level) + "/" + std::to_string(layer) + ".dat"});
-    for (int level : assetgen::AttractLevels)
+    for (int level : assetgen::kAttractLevels)
         for (const char* name : {"startx.dat", "scrolling.dat", "sprites.dat"})
             expected.push_back({"", "video/" + std::to_string(level) + "/" + name});
     for (const auto& [program, path] : expected) EXPECT_NE(Find(path, program), nullptr) << program << ":" << path;
@@ -190,7 +190,7 @@ TEST_F(GeneratedFiles, ScenesStandOnTheGroundAndUseDrawnPictures) {
     ASSERT_NE(ground, nullptr) << "the ground picture is not drawn";
     std::set<std::pair<std::string, float>> looks;
     for (int level = 0; level <= 50; ++level) {
-        for (int layer : assetgen::SceneLayerNumbers) {
+        for (int layer : assetgen::kSceneLayerNumbers) {
             const std::string path = "data/scenes/" + std::to_string(level) + "/" + std::to_string(layer) + ".dat";
             SCOPED_TRACE(path);
             auto records = gentest::ParseScene(Read(path));
@@ -295,7 +295,7 @@ TEST_F(GeneratedFiles, RecordingsFollowTheRecorderFormat) {
                                                                    : 1;
     }
     frames["lp"] = frames["blw"] = 1;
-    for (int level : assetgen::AttractLevels) {
+    for (int level : assetgen::kAttractLevels) {
         const std::string dir = "video/" + std::to_string(level) + "/";
         SCOPED_TRACE(dir);
         auto start = gentest::ParseFloats(Read(dir + "startx.dat"));
@@ -344,7 +344,7 @@ TEST_F(GeneratedFiles, RecordingsFollowTheRecorderFormat) {
 // The ship's flame comes with its smoke as the recorder writes it: the puffs ("lp" tinted 180, 180,
 // 255, small) right before the flame's own record, in its frame and near it.
 TEST_F(GeneratedFiles, RecordedFlamesCarryTheirSmokeRightBeforeThem) {
-    for (int level : assetgen::AttractLevels) {
+    for (int level : assetgen::kAttractLevels) {
         const std::string dir = "video/" + std::to_string(level) + "/";
         SCOPED_TRACE(dir);
         auto sprites = gentest::ParseSprites(Read(dir + "sprites.dat"));
@@ -385,7 +385,7 @@ TEST_F(GeneratedFiles, RecordedFlamesCarryTheirSmokeRightBeforeThem) {
 
 // Things that stay in the world (pods) move by minus the scroll speed between frames.
 TEST_F(GeneratedFiles, RecordedPodsMoveWithTheWorld) {
-    for (int level : assetgen::AttractLevels) {
+    for (int level : assetgen::kAttractLevels) {
         const std::string dir = "video/" + std::to_string(level) + "/";
         auto sprites = gentest::ParseSprites(Read(dir + "sprites.dat"));
         auto scrolling = gentest::ParseFloats(Read(dir + "scrolling.dat"));

@@ -18,10 +18,10 @@ Rgba IconPicture(int size) {
     Circle(cr, 0, 0, 22.5);
     RadialFill(cr, 0, -4, 24, Hex(0x1b2a5a), pal::Night);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, 20.5, 0, 2 * Pi);
+    cairo_arc(cr, 0, 0, 20.5, 0, 2 * kPi);
     GlowStroke(cr, pal::Cyan, 2.2, 1.5);
     cairo_scale(cr, 0.42, 0.42);
-    cairo_rotate(cr, -12 * Deg);
+    cairo_rotate(cr, -12 * kDeg);
     DrawPlayerShip(cr, 0);
     return canvas.Take();
 }

@@ -21,13 +21,13 @@ void ArmourDisc(cairo_t* cr, double r, int segments, double angle, double pulse)
     Circle(cr, 0, 0, r);
     Hull(cr, Armour.Scaled(0.7), Trim, 2.0);
     for (int i = 0; i < segments; ++i) {
-        const double a = angle + i * 2 * Pi / segments;
+        const double a = angle + i * 2 * kPi / segments;
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, r * 0.92, a + 0.06, a + 2 * Pi / segments - 0.06);
-        cairo_arc_negative(cr, 0, 0, r * 0.55, a + 2 * Pi / segments - 0.08, a + 0.08);
+        cairo_arc(cr, 0, 0, r * 0.92, a + 0.06, a + 2 * kPi / segments - 0.06);
+        cairo_arc_negative(cr, 0, 0, r * 0.55, a + 2 * kPi / segments - 0.08, a + 0.08);
         cairo_close_path(cr);
         Hull(cr, Armour.Whiter(i % 2 ? 0.05 : 0.15), Trim.Scaled(0.8), 1.0);
-        const double la = a + Pi / segments;
+        const double la = a + kPi / segments;
         Circle(cr, r * 0.74 * std::cos(la), r * 0.74 * std::sin(la), r * 0.045);
         Source(cr, pal::Orange.Whiter(0.3 + 0.5 * ((i % 2) ? pulse : 1 - pulse)));
         cairo_fill(cr);
@@ -41,9 +41,9 @@ void ArmourDisc(cairo_t* cr, double r, int segments, double angle, double pulse)
 
 void BossGunArt(Writer& out) {
     // Frame = angle in degrees, 0 right, 90 down. Bullets leave 40 px out.
-    Sequence(out, "gfx/bossgun.png", 360, 72, 72, HitCut, [](cairo_t* cr, int f, double) {
+    Sequence(out, "gfx/bossgun.png", 360, 72, 72, kHitCut, [](cairo_t* cr, int f, double) {
         cairo_save(cr);
-        cairo_rotate(cr, f * Deg);
+        cairo_rotate(cr, f * kDeg);
         RoundRect(cr, 6, -4.5, 30, 9, 2);
         Hull(cr, pal::Steel.Scaled(0.85), Trim, 1.0);
         RoundRect(cr, 30, -5.5, 7, 11, 2);
@@ -57,16 +57,16 @@ void BossGunArt(Writer& out) {
 }
 
 void MiniBoss1(Writer& out) {
-    Sequence(out, "gfx/mbss1body.png", 32, 172, 172, HitCut, [](cairo_t* cr, int, double t) {
-        ArmourDisc(cr, 66, 8, t * Pi / 4, 0.5 + 0.5 * std::sin(t * 2 * Pi * 2));
+    Sequence(out, "gfx/mbss1body.png", 32, 172, 172, kHitCut, [](cairo_t* cr, int, double t) {
+        ArmourDisc(cr, 66, 8, t * kPi / 4, 0.5 + 0.5 * std::sin(t * 2 * kPi * 2));
         // The ring the cannons sit on (radius 73).
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 73, 0, 2 * Pi);
+        cairo_arc(cr, 0, 0, 73, 0, 2 * kPi);
         cairo_set_line_width(cr, 6);
         Source(cr, pal::Gunmetal.Scaled(0.8));
         cairo_stroke(cr);
         for (int i = 0; i < 24; ++i) {
-            const double a = -t * 2 * Pi / 3 + i * Pi / 12;
+            const double a = -t * 2 * kPi / 3 + i * kPi / 12;
             Circle(cr, 73 * std::cos(a), 73 * std::sin(a), 1.5);
             Source(cr, i % 3 == 0 ? pal::Amber.Whiter(0.4) : pal::Orange.Scaled(0.5));
             cairo_fill(cr);
@@ -76,7 +76,7 @@ void MiniBoss1(Writer& out) {
 
 // A swivelling gun: frame 0 faces left, 24 right; the barrel tip sits at (+/-88, barrelY).
 void SwivelGun(cairo_t* cr, int f, double barrelY, bool hanging) {
-    const double turn = f / 24.0 * Pi;  // 0 left, pi right
+    const double turn = f / 24.0 * kPi;  // 0 left, pi right
     const double dx = -std::cos(turn), depth = std::sin(turn);
     // Barrel, foreshortened as it turns through the front.
     const double tip = 88 * dx;
@@ -119,7 +119,7 @@ void SwivelGun(cairo_t* cr, int f, double barrelY, bool hanging) {
 
 void MiniBoss2(Writer& out) {
     // Body: a tall armoured hull; the top gun mounts at (0, +3), the bottom one at (0, +61).
-    Sequence(out, "gfx/mb2body.png", 16, 150, 210, HitCut, [](cairo_t* cr, int, double t) {
+    Sequence(out, "gfx/mb2body.png", 16, 150, 210, kHitCut, [](cairo_t* cr, int, double t) {
         cairo_new_path(cr);
         cairo_move_to(cr, 0, -100);
         cairo_curve_to(cr, 50, -96, 70, -40, 64, 20);
@@ -134,7 +134,7 @@ void MiniBoss2(Writer& out) {
         cairo_scale(cr, 1.0, 0.6);
         Circle(cr, 0, 0, 24);
         cairo_restore(cr);
-        RadialFill(cr, -6, -64, 26, pal::Amber.Whiter(0.5), pal::Red.Scaled(0.4 + 0.3 * std::sin(t * 2 * Pi)));
+        RadialFill(cr, -6, -64, 26, pal::Amber.Whiter(0.5), pal::Red.Scaled(0.4 + 0.3 * std::sin(t * 2 * kPi)));
         for (double y : {3.0, 61.0}) {
             RoundRect(cr, -44, y - 14, 88, 28, 10);
             Hull(cr, pal::Gunmetal.Scaled(0.7), Trim.Scaled(0.7), 1.2);
@@ -142,7 +142,7 @@ void MiniBoss2(Writer& out) {
         // Vents that glow in turn.
         for (int i = 0; i < 6; ++i) {
             const double y = -28 + i * 6.0;
-            const double k = 0.5 + 0.5 * std::sin(t * 2 * Pi - i * 0.8);
+            const double k = 0.5 + 0.5 * std::sin(t * 2 * kPi - i * 0.8);
             cairo_rectangle(cr, -30, y, 60, 2.5);
             Source(cr, pal::Orange.Scaled(0.35 + 0.65 * k));
             cairo_fill(cr);
@@ -153,9 +153,9 @@ void MiniBoss2(Writer& out) {
             cairo_fill(cr);
         }
     });
-    Sequence(out, "gfx/mb2topgun.png", 25, 196, 44, HitCut,
+    Sequence(out, "gfx/mb2topgun.png", 25, 196, 44, kHitCut,
              [](cairo_t* cr, int f, double) { SwivelGun(cr, f, -2, false); });
-    Sequence(out, "gfx/mb2bottomgun.png", 25, 196, 70, HitCut, [](cairo_t* cr, int f, double) {
+    Sequence(out, "gfx/mb2bottomgun.png", 25, 196, 70, kHitCut, [](cairo_t* cr, int f, double) {
         cairo_translate(cr, 0, 0);
         SwivelGun(cr, f, -26, true);
     });
@@ -163,40 +163,40 @@ void MiniBoss2(Writer& out) {
 
 void BigBoss(Writer& out) {
     // A station 400 px across; its eight cannons sit on a ring of radius 172.
-    Sequence(out, "gfx/bbss1body.png", 30, 400, 400, HitCut, [](cairo_t* cr, int, double t) {
-        const double pulse = 0.5 + 0.5 * std::sin(t * 2 * Pi);
+    Sequence(out, "gfx/bbss1body.png", 30, 400, 400, kHitCut, [](cairo_t* cr, int, double t) {
+        const double pulse = 0.5 + 0.5 * std::sin(t * 2 * kPi);
         // Outer ring with eight cannon mounts.
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 178, 0, 2 * Pi);
-        cairo_arc_negative(cr, 0, 0, 150, 2 * Pi, 0);
+        cairo_arc(cr, 0, 0, 178, 0, 2 * kPi);
+        cairo_arc_negative(cr, 0, 0, 150, 2 * kPi, 0);
         cairo_close_path(cr);
         Hull(cr, Armour.Scaled(0.75), Trim, 2.0);
         for (int i = 0; i < 8; ++i) {
-            const double a = i * Pi / 4;
+            const double a = i * kPi / 4;
             Circle(cr, 172 * std::cos(a), 172 * std::sin(a), 18);
             Hull(cr, pal::Gunmetal, Trim, 1.6);
             // Spokes to the core.
             cairo_save(cr);
-            cairo_rotate(cr, a + Pi / 8);
+            cairo_rotate(cr, a + kPi / 8);
             RoundRect(cr, 60, -7, 92, 14, 4);
             Hull(cr, pal::Gunmetal.Scaled(0.9), Trim.Scaled(0.7), 1.2);
             cairo_restore(cr);
         }
         // Running lights around the ring.
         for (int i = 0; i < 48; ++i) {
-            const double a = i * Pi / 24;
+            const double a = i * kPi / 24;
             const double lit = std::fmod(i / 48.0 - t + 1.0, 1.0);
             Circle(cr, 164 * std::cos(a), 164 * std::sin(a), 2.2);
             Source(cr, pal::Amber.Mix(pal::White, 1 - lit).Scaled(0.3 + 0.7 * (1 - lit) * (1 - lit)));
             cairo_fill(cr);
         }
         // The turning core.
-        ArmourDisc(cr, 96, 12, t * Pi / 6, pulse);
+        ArmourDisc(cr, 96, 12, t * kPi / 6, pulse);
     });
 }
 
 void BigSaucer(Writer& out) {
-    Sequence(out, "gfx/bsaucer.png", 16, 200, 84, HitCut, [](cairo_t* cr, int, double t) {
+    Sequence(out, "gfx/bsaucer.png", 16, 200, 84, kHitCut, [](cairo_t* cr, int, double t) {
         // Underside emitter.
         cairo_save(cr);
         cairo_translate(cr, 0, 14);
@@ -209,7 +209,7 @@ void BigSaucer(Writer& out) {
         cairo_scale(cr, 1.0, 0.4);
         Circle(cr, 0, 0, 20);
         cairo_restore(cr);
-        RadialFill(cr, 0, 18, 20, pal::White, pal::Red.Scaled(0.5 + 0.5 * std::sin(t * 2 * Pi)));
+        RadialFill(cr, 0, 18, 20, pal::White, pal::Red.Scaled(0.5 + 0.5 * std::sin(t * 2 * kPi)));
         // Disc.
         cairo_save(cr);
         cairo_scale(cr, 1.0, 0.28);
@@ -219,7 +219,7 @@ void BigSaucer(Writer& out) {
         cairo_save(cr);
         cairo_scale(cr, 1.0, 0.2);
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 80, 0, 2 * Pi);
+        cairo_arc(cr, 0, 0, 80, 0, 2 * kPi);
         cairo_restore(cr);
         cairo_set_line_width(cr, 1.2);
         Source(cr, Trim.Scaled(0.7));
@@ -229,7 +229,7 @@ void BigSaucer(Writer& out) {
         cairo_translate(cr, 0, -10);
         cairo_scale(cr, 1.0, 0.75);
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 40, Pi, 2 * Pi);
+        cairo_arc(cr, 0, 0, 40, kPi, 2 * kPi);
         cairo_close_path(cr);
         cairo_restore(cr);
         RadialFill(cr, -12, -36, 46, pal::Ice, pal::Violet.Scaled(0.5), true);
@@ -238,7 +238,7 @@ void BigSaucer(Writer& out) {
         cairo_stroke(cr);
         // Rim lights chasing around the front.
         for (int i = 0; i < 16; ++i) {
-            const double a = (i + 0.5) * Pi / 16;
+            const double a = (i + 0.5) * kPi / 16;
             const double lit = std::fmod(i / 16.0 - t + 1.0, 1.0);
             Circle(cr, -84 * std::cos(a), 16 * std::sin(a) + 2, 2.6);
             Source(cr, pal::Amber.Mix(pal::White, 1 - lit).Scaled(0.35 + 0.65 * (1 - lit)));
@@ -274,7 +274,7 @@ void Dish(cairo_t* cr, double t, double dir) {
     cairo_scale(cr, 1.0, 0.3);
     Circle(cr, 0, 0, 22);
     cairo_restore(cr);
-    RadialFill(cr, 0, dir * 8, 22, pal::White, pal::Violet.Scaled(0.6 + 0.4 * std::sin(t * 2 * Pi)));
+    RadialFill(cr, 0, dir * 8, 22, pal::White, pal::Violet.Scaled(0.6 + 0.4 * std::sin(t * 2 * kPi)));
 }
 
 // End boss gun: 0 closed; 1-11 opening; 12-37 open to the left (fires at 24); 38-60 open to the right
@@ -321,24 +321,24 @@ void EndGun(cairo_t* cr, int f, double barrelY, double dir) {
 }
 
 void EndBoss(Writer& out) {
-    Sequence(out, "gfx/endbosstopdish.png", 8, 232, 96, HitCut, [](cairo_t* cr, int, double t) { Dish(cr, t, 1); });
-    Sequence(out, "gfx/endbossbottomdish.png", 8, 232, 96, HitCut,
+    Sequence(out, "gfx/endbosstopdish.png", 8, 232, 96, kHitCut, [](cairo_t* cr, int, double t) { Dish(cr, t, 1); });
+    Sequence(out, "gfx/endbossbottomdish.png", 8, 232, 96, kHitCut,
              [](cairo_t* cr, int, double t) { Dish(cr, t, -1); });
-    Sequence(out, "gfx/endbosstopgun.png", 61, 200, 60, HitCut,
+    Sequence(out, "gfx/endbosstopgun.png", 61, 200, 60, kHitCut,
              [](cairo_t* cr, int f, double) { EndGun(cr, f, 6, 1); });
-    Sequence(out, "gfx/endbossbottomgun.png", 61, 200, 60, HitCut,
+    Sequence(out, "gfx/endbossbottomgun.png", 61, 200, 60, kHitCut,
              [](cairo_t* cr, int f, double) { EndGun(cr, f, -8, -1); });
     // Plates: 0 folded, last frame unfolded into a fan of blades.
     for (int which = 0; which < 2; ++which) {
         const double dir = which == 0 ? 1 : -1;
-        Sequence(out, which == 0 ? "gfx/endbosstopbhg.png" : "gfx/endbossbottombhg.png", 6, 180, 48, HitCut,
+        Sequence(out, which == 0 ? "gfx/endbosstopbhg.png" : "gfx/endbossbottombhg.png", 6, 180, 48, kHitCut,
                  [dir](cairo_t* cr, int f, double) {
                      const double open = f / 5.0;
                      for (int i = 0; i < 7; ++i) {
                          const double k = (i - 3) / 3.0;
                          cairo_save(cr);
                          cairo_translate(cr, 0, -dir * 14);
-                         cairo_rotate(cr, dir * k * open * 70 * Deg);
+                         cairo_rotate(cr, dir * k * open * 70 * kDeg);
                          Poly(cr, {-8, 0, 8, 0, 5, dir * (14 + 18 * open), -5, dir * (14 + 18 * open)});
                          cairo_restore(cr);
                          Hull(cr, Armour.Whiter(0.1 + 0.05 * (i % 2)), pal::Magenta.Mix(Trim, 1 - open), 1.2);
@@ -348,9 +348,9 @@ void EndBoss(Writer& out) {
                  });
     }
     // Heat pipe (the left-hand one): folded against the machine at 0, swung out and glowing when open.
-    Sequence(out, "gfx/endbosshp.png", 6, 56, 72, HitCut, [](cairo_t* cr, int f, double) {
+    Sequence(out, "gfx/endbosshp.png", 6, 56, 72, kHitCut, [](cairo_t* cr, int f, double) {
         const double open = f / 5.0;
-        cairo_rotate(cr, (-60 + 60 * open) * Deg);
+        cairo_rotate(cr, (-60 + 60 * open) * kDeg);
         RoundRect(cr, -7, -30, 14, 60, 6);
         LinearFill(cr, -7, 0, 7, 0, pal::Gunmetal.Whiter(0.2), pal::Orange.Mix(pal::Red, 0.3).Scaled(0.4 + 0.6 * open));
         for (int i = 0; i < 7; ++i) {

@@ -158,7 +158,7 @@ void SoftDot(cairo_t* cr, double cx, double cy, double r, const Color& c, double
     cairo_pattern_add_color_stop_rgba(p, std::min(0.99, core + (1 - core) * 0.45), c.R, c.G, c.B, c.A * 0.3);
     cairo_pattern_add_color_stop_rgba(p, 1, c.R, c.G, c.B, 0);
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -182,17 +182,17 @@ void Hull(cairo_t* cr, const Color& base, const Color& edge, double edgeWidth) {
 
 void Circle(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_close_path(cr);
 }
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -Pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, Pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, Pi / 2, Pi);
-    cairo_arc(cr, x + r, y + r, r, Pi, 3 * Pi / 2);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
     cairo_close_path(cr);
 }
 

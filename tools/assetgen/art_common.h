@@ -12,8 +12,8 @@
 
 namespace assetgen::art {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Deg = Pi / 180.0;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180.0;
 
 struct Color {
     double R = 1, G = 1, B = 1, A = 1;
@@ -32,7 +32,7 @@ extern const Color Cyan, Ice, Magenta, Violet, Orange, Amber, Red, Green, Lime, 
 }
 
 // Alpha below this is cleared to 0 in sprites that collide, so faint halo pixels never count as hits.
-constexpr int HitCut = 40;
+constexpr int kHitCut = 40;
 
 class Canvas {
 public:

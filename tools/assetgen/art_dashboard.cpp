@@ -107,7 +107,7 @@ void Dashboard(Writer& out) {
         cairo_stroke(cr);
         for (int i = 0; i < 4; ++i) {
             cairo_save(cr);
-            cairo_rotate(cr, i * Pi / 2);
+            cairo_rotate(cr, i * kPi / 2);
             cairo_rectangle(cr, 3, -0.8, 5, 1.6);
             cairo_fill(cr);
             cairo_restore(cr);
@@ -116,7 +116,7 @@ void Dashboard(Writer& out) {
     Single(out, "gfx/db/nukeon.png", 22, 22, 0, [](cairo_t* cr, int, double) {
         Lamp(cr, 10, pal::Amber, true);
         for (int i = 0; i < 3; ++i) {
-            const double a = -Pi / 2 + i * 2 * Pi / 3;
+            const double a = -kPi / 2 + i * 2 * kPi / 3;
             cairo_new_path(cr);
             cairo_arc(cr, 0, 0, 7.5, a - 0.5, a + 0.5);
             cairo_arc_negative(cr, 0, 0, 2.5, a + 0.5, a - 0.5);

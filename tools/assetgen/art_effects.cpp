@@ -26,7 +26,7 @@ void Explosion(Writer& out) {
         Rng rng(7);
         // Sparks flying out along fixed directions.
         for (int i = 0; i < 14; ++i) {
-            const double a = rng.Uniform(0, 2 * Pi), speed = rng.Uniform(0.6, 1.0);
+            const double a = rng.Uniform(0, 2 * kPi), speed = rng.Uniform(0.6, 1.0);
             const double d = 8 + 38 * speed * Smooth(t * 1.3);
             const double x = std::cos(a) * d, y = std::sin(a) * d;
             cairo_new_path(cr);
@@ -41,14 +41,14 @@ void Explosion(Writer& out) {
         const Color hot = pal::White.Mix(pal::Amber, Smooth(t * 3));
         const Color mid = pal::Amber.Mix(pal::Orange, Smooth(t * 2)).Mix(pal::Red, Smooth(t * 1.4 - 0.4));
         for (int i = 0; i < 9; ++i) {
-            const double a = rng.Uniform(0, 2 * Pi), d = rng.Uniform(0, 14) * grow;
+            const double a = rng.Uniform(0, 2 * kPi), d = rng.Uniform(0, 14) * grow;
             const double r = (10 + rng.Uniform(4, 12)) * (0.5 + grow * 0.75);
             SoftDot(cr, std::cos(a) * d, std::sin(a) * d, r, mid.WithAlpha(0.85 * fade + 0.08), 0.2);
         }
         SoftDot(cr, 0, 0, 30 * (0.5 + grow) * (1 - 0.6 * t), hot.WithAlpha(0.95 * fade + 0.05), 0.35);
         // Shock ring.
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 6 + 38 * Smooth(t * 1.4), 0, 2 * Pi);
+        cairo_arc(cr, 0, 0, 6 + 38 * Smooth(t * 1.4), 0, 2 * kPi);
         GlowStroke(cr, pal::Orange.Whiter(0.3).WithAlpha(0.7 * (1 - t) + 0.05), 1.5, 3);
     });
 }
@@ -59,14 +59,14 @@ void Stargate(Writer& out) {
     Sequence(out, "gfx/stargate.png", 249, 128, 128, 0, [](cairo_t* cr, int f, double) {
         double g = f < 99 ? f / 98.0 : (f < 150 ? 1.0 : (248 - f) / 98.0);
         g = 0.06 + 0.94 * (1 - (1 - g) * (1 - g));
-        const double spin = f * 5.0 * Deg;
+        const double spin = f * 5.0 * kDeg;
         SoftDot(cr, 0, 0, 60 * g, pal::Ice.WithAlpha(0.55), 0.1);
         // Spiral arms turning inwards.
         for (int arm = 0; arm < 5; ++arm) {
             cairo_new_path(cr);
             for (int s = 0; s <= 24; ++s) {
                 const double u = s / 24.0;
-                const double a = spin + arm * 2 * Pi / 5 + u * 2.4;
+                const double a = spin + arm * 2 * kPi / 5 + u * 2.4;
                 const double r = 56 * g * (1 - u * 0.85);
                 if (s == 0)
                     cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
@@ -77,9 +77,9 @@ void Stargate(Writer& out) {
         }
         // The gate's rim: a ring of segments turning the other way.
         for (int i = 0; i < 12; ++i) {
-            const double a = -spin * 0.7 + i * Pi / 6;
+            const double a = -spin * 0.7 + i * kPi / 6;
             cairo_new_path(cr);
-            cairo_arc(cr, 0, 0, 55 * g, a, a + Pi / 9);
+            cairo_arc(cr, 0, 0, 55 * g, a, a + kPi / 9);
             GlowStroke(cr, pal::White.Mix(pal::Cyan, 0.2), 2.5 * g + 0.5, 3 * g);
         }
         SoftDot(cr, 0, 0, 16 * g + 4, pal::White, 0.4);
@@ -102,7 +102,7 @@ void Hole(Writer& out) {
         for (int arm = 0; arm < 6; ++arm) {
             cairo_new_path(cr);
             for (int s = 0; s <= 20; ++s) {
-                const double u = s / 20.0, a = arm * Pi / 3 + u * 2.2, r = 46 * (1 - u * 0.8);
+                const double u = s / 20.0, a = arm * kPi / 3 + u * 2.2, r = 46 * (1 - u * 0.8);
                 if (s == 0)
                     cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
                 else
@@ -113,7 +113,7 @@ void Hole(Writer& out) {
             cairo_stroke(cr);
         }
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 46, 0, 2 * Pi);
+        cairo_arc(cr, 0, 0, 46, 0, 2 * kPi);
         GlowStroke(cr, pal::Violet.Whiter(0.4), 2.0, 4);
     });
 }
@@ -148,7 +148,7 @@ void Lights(Writer& out) {
         SoftDot(cr, 0, 0, 15.5, Hex(0xdceaff), 0.5);
         SoftDot(cr, 0, 0, 5, pal::White, 0.5);
         for (int i = 0; i < 4; ++i) {
-            cairo_rotate(cr, Pi / 4);
+            cairo_rotate(cr, kPi / 4);
             cairo_rectangle(cr, -15, -0.7, 30, 1.4);
             Source(cr, pal::White.WithAlpha(i % 2 ? 0.5 : 0.9));
             cairo_fill(cr);

@@ -232,7 +232,7 @@ void GuiArt(Writer& out) {
                 cairo_restore(cr);
                 cairo_save(cr);
                 cairo_translate(cr, 320, 286);
-                cairo_rotate(cr, -8 * Deg);
+                cairo_rotate(cr, -8 * kDeg);
                 cairo_scale(cr, 0.9, 0.9);
                 DrawPlayerShip(cr, 0);
                 cairo_restore(cr);
@@ -277,7 +277,7 @@ void GuiArt(Writer& out) {
                 GlowStroke(cr, pal::Cyan, 2.0, 4);
                 cairo_save(cr);
                 cairo_translate(cr, 566, 126);
-                cairo_rotate(cr, -10 * Deg);
+                cairo_rotate(cr, -10 * kDeg);
                 cairo_scale(cr, 0.7, 0.7);
                 DrawPlayerShip(cr, 0);
                 cairo_restore(cr);

@@ -12,14 +12,14 @@ namespace assetgen::art {
 
 namespace {
 
-constexpr int PageW = 524, PageH = 224;
+constexpr int kPageW = 524, kPageH = 224;
 const Color Neon = Hex(0x40a0ff);
 const Color Body = Hex(0xc8dcff);
 
 void Title(cairo_t* cr, const std::string& text) {
     Font(cr, 17, true);
-    Text(cr, text, PageW / 2.0, 22, Neon.Whiter(0.3), Align::Centre, 1.5);
-    cairo_rectangle(cr, PageW / 2.0 - 120, 30, 240, 1.2);
+    Text(cr, text, kPageW / 2.0, 22, Neon.Whiter(0.3), Align::Centre, 1.5);
+    cairo_rectangle(cr, kPageW / 2.0 - 120, 30, 240, 1.2);
     Source(cr, Neon.WithAlpha(0.6));
     cairo_fill(cr);
 }
@@ -87,7 +87,7 @@ void Controls(cairo_t* cr) {
         Lines(cr, 250, y + 16, {k.what}, 12.5);
         y += 32;
     }
-    Lines(cr, PageW / 2.0, 186, {"Joystick: buttons 1-4 are GUNS, LASER, BOOST, NUKE.", "Change the keys in OPTIONS."},
+    Lines(cr, kPageW / 2.0, 186, {"Joystick: buttons 1-4 are GUNS, LASER, BOOST, NUKE.", "Change the keys in OPTIONS."},
           11.5, Body.WithAlpha(0.85), Align::Centre, 15);
 }
 
@@ -121,9 +121,9 @@ void Dangers(cairo_t* cr) {
           12.5);
     At(cr, 440, 150, 0.5, [](cairo_t* c) {
         for (int i = 0; i < 12; ++i) {
-            const double a = i * Pi / 6;
+            const double a = i * kPi / 6;
             cairo_new_path(c);
-            cairo_arc(c, 0, 0, 55, a, a + Pi / 9);
+            cairo_arc(c, 0, 0, 55, a, a + kPi / 9);
             GlowStroke(c, pal::Ice, 4, 4);
         }
         SoftDot(c, 0, 0, 30, pal::White, 0.3);
@@ -157,7 +157,7 @@ void Guns(cairo_t* cr) {
         Lines(cr, 240, y + 6, {g.text}, 12.5);
         y += 34;
     }
-    Lines(cr, PageW / 2.0, 170,
+    Lines(cr, kPageW / 2.0, 170,
           {"GUNS fires every gun that has ammunition.", "Two lamps per gun: more ammunition, stronger fire."},
           12.5, Body, Align::Centre);
 }
@@ -172,7 +172,7 @@ void Specials(cairo_t* cr) {
     Lines(cr, 80, 98, {"TRACKER: homing missiles that hunt foes down by themselves."}, 12.5);
     At(cr, 48, 140, 0.8, [](cairo_t* c) { DrawPickup(c, 6, 0.1); });
     Lines(cr, 80, 138, {"NUKE: one flash destroys everything on screen."}, 12.5);
-    Lines(cr, PageW / 2.0, 180, {"The dashboard lamps show which of them you carry."}, 12, Body.WithAlpha(0.85),
+    Lines(cr, kPageW / 2.0, 180, {"The dashboard lamps show which of them you carry."}, 12, Body.WithAlpha(0.85),
           Align::Centre);
 }
 
@@ -248,7 +248,8 @@ void DashboardPage(cairo_t* cr) {
     Lines(cr, 215, 146, {"RADAR: the whole world"}, 11);
     Lines(cr, 380, 146, {"AMMO, TURBO"}, 11);
     Lines(cr, 440, 160, {"SHIP, LIVES"}, 11);
-    Lines(cr, PageW / 2.0, 184, {"The ship icon fades as your stamina runs low."}, 12, Body.WithAlpha(0.85), Align::Centre);
+    Lines(cr, kPageW / 2.0, 184, {"The ship icon fades as your stamina runs low."}, 12, Body.WithAlpha(0.85),
+          Align::Centre);
 }
 
 Rgba Arrow(bool forward, bool highlighted) {
@@ -271,13 +272,14 @@ void HelpArt(Writer& out) {
             DashboardPage(cr);
         }};
     for (int i = 0; i < 8; ++i) {
-        out.Png("gfx/help/" + std::to_string(i) + ".png", DrawTopLeft(PageW, PageH, 0, [&](cairo_t* cr) {
-                    RoundRect(cr, 1, 1, PageW - 2, PageH - 2, 10);
+        out.Png("gfx/help/" + std::to_string(i) + ".png", DrawTopLeft(kPageW, kPageH, 0, [&](cairo_t* cr) {
+                    RoundRect(cr, 1, 1, kPageW - 2, kPageH - 2, 10);
                     Source(cr, Hex(0x060c26, 0.55));
                     cairo_fill(cr);
                     pages[i](cr);
                     Font(cr, 10, false);
-                    Text(cr, std::to_string(i + 1) + " / 8", PageW / 2.0, PageH - 6, Body.WithAlpha(0.6), Align::Centre);
+                    Text(cr, std::to_string(i + 1) + " / 8", kPageW / 2.0, kPageH - 6, Body.WithAlpha(0.6),
+                         Align::Centre);
                 }));
     }
     out.Png("gfx/help/abck.png", Arrow(false, false));

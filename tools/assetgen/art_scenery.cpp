@@ -22,7 +22,7 @@ public:
         Rng rng(seed);
         double amp = 1.0;
         for (int i = 0; i < waves; ++i) {
-            waves_.push_back({double(firstPeriod + i * (i + 1) / 2 + i), rng.Uniform(0, 2 * Pi), amp});
+            waves_.push_back({double(firstPeriod + i * (i + 1) / 2 + i), rng.Uniform(0, 2 * kPi), amp});
             amp *= 0.6;
         }
         double total = 0;
@@ -31,7 +31,7 @@ public:
     }
     double operator()(double x) const {
         double v = 0;
-        for (const Wave& w : waves_) v += w.Amp * std::sin(2 * Pi * w.Period * x / width_ + w.Phase);
+        for (const Wave& w : waves_) v += w.Amp * std::sin(2 * kPi * w.Period * x / width_ + w.Phase);
         return v;
     }
 
@@ -112,7 +112,7 @@ void Nebula(cairo_t* cr, double w, double h) {
     cairo_translate(cr, w / 2, h / 2);
     cairo_scale(cr, 1.0, h / w * 1.3);
     for (int i = 0; i < 70; ++i) {
-        const double a = rng.Uniform(0, 2 * Pi), d = rng.Uniform(0, 1) * rng.Uniform(0.3, 1.0) * w * 0.32;
+        const double a = rng.Uniform(0, 2 * kPi), d = rng.Uniform(0, 1) * rng.Uniform(0.3, 1.0) * w * 0.32;
         const double r = rng.Uniform(30, 90) * (1 - d / (w * 0.4));
         SoftDot(cr, d * std::cos(a), d * std::sin(a), r, pal::White.Mix(pal::Ice, rng.Uniform()).WithAlpha(0.12), 0.1);
     }
@@ -144,7 +144,7 @@ void PlanetBody(cairo_t* cr, double r, const Color& base, const std::function<vo
     cairo_pattern_destroy(p);
     cairo_restore(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, r - 1, Pi * 0.75, Pi * 1.75);
+    cairo_arc(cr, 0, 0, r - 1, kPi * 0.75, kPi * 1.75);
     cairo_set_line_width(cr, 2.0);
     Source(cr, rim.Whiter(0.5).WithAlpha(0.8));
     cairo_stroke(cr);
@@ -156,7 +156,7 @@ void Blobs(cairo_t* cr, std::uint32_t seed, int n, double r, double size, const 
         const double x = rng.Uniform(-r, r), y = rng.Uniform(-r, r), s = rng.Uniform(0.3, 1.0) * size;
         cairo_save(cr);
         cairo_translate(cr, x, y);
-        cairo_rotate(cr, rng.Uniform(0, Pi));
+        cairo_rotate(cr, rng.Uniform(0, kPi));
         cairo_scale(cr, 1.0, rng.Uniform(0.35, 0.8));
         Circle(cr, 0, 0, s);
         cairo_restore(cr);
@@ -172,7 +172,7 @@ void Craters(cairo_t* cr, std::uint32_t seed, int n, double r) {
         Circle(cr, x, y, s);
         RadialFill(cr, x + s * 0.3, y + s * 0.3, s, Hex(0x6a6e78), Hex(0xb8bcc6));
         cairo_new_path(cr);
-        cairo_arc(cr, x, y, s, Pi * 0.1, Pi * 1.1);
+        cairo_arc(cr, x, y, s, kPi * 0.1, kPi * 1.1);
         cairo_set_line_width(cr, 1.0);
         Source(cr, pal::White.WithAlpha(0.5));
         cairo_stroke(cr);
@@ -234,7 +234,7 @@ void Rock(cairo_t* cr, double w, double h, std::uint32_t seed, const Color& ligh
     cairo_move_to(cr, 2, h);
     for (int i = 0; i <= n; ++i) {
         const double u = double(i) / n;
-        const double bump = std::pow(std::sin(u * Pi), rimOnly ? 0.6 : 0.35);
+        const double bump = std::pow(std::sin(u * kPi), rimOnly ? 0.6 : 0.35);
         cairo_line_to(cr, 2 + u * (w - 4), h - (h - 4) * bump * rng.Uniform(rimOnly ? 0.55 : 0.9, 1.0));
     }
     cairo_line_to(cr, w - 2, h);
@@ -273,7 +273,7 @@ void Crystal(cairo_t* cr, double w, double h) {
     for (const auto& s : shards) {
         cairo_save(cr);
         cairo_translate(cr, s.x * w, h - 4);
-        cairo_rotate(cr, s.angle * Deg);
+        cairo_rotate(cr, s.angle * kDeg);
         const double len = s.len * (h - 8), hw = s.width / 2;
         Poly(cr, {-hw, 0, -hw, -len + hw * 1.6, 0, -len, hw, -len + hw * 1.6, hw, 0});
         LinearFill(cr, -hw, 0, hw, 0, Hex(0xeaf8ff), Hex(0x8ab8e0), true);
@@ -367,7 +367,7 @@ void Habitat(cairo_t* cr, double w, double h) {
     cairo_translate(cr, w / 2, h - 34);
     cairo_scale(cr, 1.0, 0.85);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, w * 0.36, Pi, 2 * Pi);
+    cairo_arc(cr, 0, 0, w * 0.36, kPi, 2 * kPi);
     cairo_close_path(cr);
     cairo_restore(cr);
     RadialFill(cr, w / 2 - 30, h - 100, w * 0.4, pal::White, Hex(0x8aa0c0), true);
@@ -377,7 +377,7 @@ void Habitat(cairo_t* cr, double w, double h) {
     for (int i = 0; i < 5; ++i) {
         cairo_save(cr);
         cairo_translate(cr, w / 2, h - 34);
-        cairo_rotate(cr, Pi + (i + 1) * Pi / 6);
+        cairo_rotate(cr, kPi + (i + 1) * kPi / 6);
         cairo_new_path(cr);
         cairo_move_to(cr, 0, 0);
         cairo_line_to(cr, w * 0.36, 0);
@@ -398,7 +398,7 @@ void Cloud(cairo_t* cr, double w, double h) {
     for (int i = 0; i < 40; ++i) {
         const double u = rng.Uniform(0.1, 0.9);
         const double x = u * w, y = h * 0.55 + rng.Uniform(-0.18, 0.12) * h;
-        const double r = (0.12 + 0.2 * std::sin(u * Pi)) * h * rng.Uniform(0.7, 1.2);
+        const double r = (0.12 + 0.2 * std::sin(u * kPi)) * h * rng.Uniform(0.7, 1.2);
         SoftDot(cr, x, y, r, pal::White.Mix(Hex(0xc8d2e0), rng.Uniform()).WithAlpha(0.22), 0.2);
     }
 }
@@ -407,7 +407,7 @@ void Asteroid(cairo_t* cr, double w, double h) {
     Rng rng(12);
     cairo_new_path(cr);
     for (int i = 0; i < 14; ++i) {
-        const double a = i * 2 * Pi / 14, r = rng.Uniform(0.78, 1.0);
+        const double a = i * 2 * kPi / 14, r = rng.Uniform(0.78, 1.0);
         cairo_line_to(cr, w / 2 + std::cos(a) * (w / 2 - 3) * r, h / 2 + std::sin(a) * (h / 2 - 3) * r);
     }
     cairo_close_path(cr);
@@ -445,12 +445,12 @@ void SceneryArt(Writer& out) {
          [](cairo_t* cr, double w, double h) {
              cairo_translate(cr, w / 2, h / 2);
              const double r = w * 0.29;
-             cairo_rotate(cr, -18 * Deg);
+             cairo_rotate(cr, -18 * kDeg);
              auto ring = [&](bool back) {
                  cairo_save(cr);
                  cairo_scale(cr, 1.0, 0.28);
                  cairo_new_path(cr);
-                 cairo_arc(cr, 0, 0, w * 0.46, back ? Pi : 0, back ? 2 * Pi : Pi);
+                 cairo_arc(cr, 0, 0, w * 0.46, back ? kPi : 0, back ? 2 * kPi : kPi);
                  cairo_restore(cr);
                  cairo_set_line_width(cr, 9);
                  Source(cr, Hex(0xe0c8ff, 0.75));
@@ -494,7 +494,7 @@ void SceneryArt(Writer& out) {
         {"fgrock.png",
          [](cairo_t* cr, double w, double h) { Rock(cr, w, h, 17, pal::Ice, Hex(0x161a26), true); }},
     };
-    for (const SceneImage& image : SceneImages) {
+    for (const SceneImage& image : kSceneImages) {
         const auto it = painters.find(image.Name);
         if (it == painters.end()) throw std::runtime_error(std::string("no drawing for scenery ") + image.Name);
         const Painter& paint = it->second;

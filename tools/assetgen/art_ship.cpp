@@ -15,7 +15,7 @@ void Bolt(cairo_t* cr, double len, double thick, const Color& c) {
     cairo_new_path(cr);
     cairo_move_to(cr, -len / 2, 0);
     cairo_curve_to(cr, -len / 4, -thick * 0.45, head - thick * 0.3, -thick / 2, head, -thick / 2);
-    cairo_arc(cr, head, 0, thick / 2, -Pi / 2, Pi / 2);
+    cairo_arc(cr, head, 0, thick / 2, -kPi / 2, kPi / 2);
     cairo_curve_to(cr, head - thick * 0.3, thick / 2, -len / 4, thick * 0.45, -len / 2, 0);
     cairo_close_path(cr);
     LinearFill(cr, -len / 2, 0, len / 2, 0, c.WithAlpha(0.5), c.Whiter(0.2), true);
@@ -72,7 +72,7 @@ double Flicker(int frame) {
 void Spark(cairo_t* cr, double r, const Color& c, int rays) {
     SoftDot(cr, 0, 0, r, c.WithAlpha(0.8), 0.1);
     for (int i = 0; i < rays; ++i) {
-        const double a = i * 2 * Pi / rays + (i % 2) * 0.2;
+        const double a = i * 2 * kPi / rays + (i % 2) * 0.2;
         const double len = (i % 2 == 0) ? r : r * 0.6;
         cairo_new_path(cr);
         cairo_move_to(cr, std::cos(a) * len, std::sin(a) * len);
@@ -88,7 +88,7 @@ void Spark(cairo_t* cr, double r, const Color& c, int rays) {
 void ShipFrames(Writer& out) {
     for (int f = 0; f < 17; ++f) {
         const double pitch = (f - 8) * 2.4;
-        const Rgba right = Draw(96, 64, HitCut, [&](cairo_t* cr, int, double) { DrawPlayerShip(cr, pitch); });
+        const Rgba right = Draw(96, 64, kHitCut, [&](cairo_t* cr, int, double) { DrawPlayerShip(cr, pitch); });
         out.Png(FramePath("gfx/playershipright.png", f), right);
         out.Png(FramePath("gfx/playershipleft.png", f), Mirrored(right));
     }
@@ -112,11 +112,11 @@ void Flames(Writer& out) {
 }
 
 void Shots(Writer& out) {
-    Single(out, "gfx/redbullet.png", 26, 10, HitCut, [](cairo_t* cr, int, double) { Bolt(cr, 24, 7, pal::Red); });
-    Single(out, "gfx/purplebullet.png", 22, 12, HitCut,
+    Single(out, "gfx/redbullet.png", 26, 10, kHitCut, [](cairo_t* cr, int, double) { Bolt(cr, 24, 7, pal::Red); });
+    Single(out, "gfx/purplebullet.png", 22, 12, kHitCut,
            [](cairo_t* cr, int, double) { Bolt(cr, 20, 9, pal::Magenta); });
-    Single(out, "gfx/bluebullet.png", 18, 10, HitCut, [](cairo_t* cr, int, double) { Bolt(cr, 16, 7, pal::Blue); });
-    Single(out, "gfx/bullet.png", 22, 14, HitCut, [](cairo_t* cr, int, double) {
+    Single(out, "gfx/bluebullet.png", 18, 10, kHitCut, [](cairo_t* cr, int, double) { Bolt(cr, 16, 7, pal::Blue); });
+    Single(out, "gfx/bullet.png", 22, 14, kHitCut, [](cairo_t* cr, int, double) {
         Bolt(cr, 20, 10, pal::Amber);
         Circle(cr, 5, 0, 4.5);
         RadialFill(cr, 4, -1, 5, pal::White, pal::Orange);
@@ -124,13 +124,13 @@ void Shots(Writer& out) {
     // The common enemy shot: a pink ball of light whose rays turn and pulse over its 16 cells.
     Rgba strip(256, 7);
     for (int f = 0; f < 16; ++f) {
-        const Rgba cell = Draw(16, 7, HitCut, [&](cairo_t* cr, int, double) {
-            const double pulse = 0.5 + 0.5 * std::sin(f * 2 * Pi / 16 + 0.4);
+        const Rgba cell = Draw(16, 7, kHitCut, [&](cairo_t* cr, int, double) {
+            const double pulse = 0.5 + 0.5 * std::sin(f * 2 * kPi / 16 + 0.4);
             cairo_save(cr);
             cairo_scale(cr, 1.0, 0.55);
-            cairo_rotate(cr, f * Pi / 16);
+            cairo_rotate(cr, f * kPi / 16);
             for (int i = 0; i < 4; ++i) {
-                cairo_rotate(cr, Pi / 4);
+                cairo_rotate(cr, kPi / 4);
                 cairo_rectangle(cr, -7.5, -0.8, 15, 1.6);
                 Source(cr, pal::Magenta.Whiter(0.3).WithAlpha(0.6 + 0.3 * pulse));
                 cairo_fill(cr);
@@ -155,7 +155,7 @@ void Beams(Writer& out) {
     Single(out, "gfx/redlaser.png", 64, 28, 0, [](cairo_t* cr, int, double) { Beam(cr, 64, 28, pal::Red); });
     // The laser wall beam, vertical and stretched in y by the game.
     Single(out, "gfx/lwbeam.png", 16, 32, 8, [](cairo_t* cr, int, double) {
-        cairo_rotate(cr, Pi / 2);
+        cairo_rotate(cr, kPi / 2);
         Beam(cr, 32, 16, pal::Magenta);
     });
     // The transporter beam: a column of light from the emitter down to the platform.
@@ -205,7 +205,7 @@ void Shield(Writer& out) {
                 if (d > 58) continue;
                 cairo_new_path(cr);
                 for (int k = 0; k < 6; ++k) {
-                    const double a = k * Pi / 3 + Pi / 6;
+                    const double a = k * kPi / 3 + kPi / 6;
                     cairo_line_to(cr, x + 6.5 * std::cos(a), y + 6.5 * std::sin(a));
                 }
                 cairo_close_path(cr);
@@ -214,19 +214,19 @@ void Shield(Writer& out) {
                 cairo_stroke(cr);
             }
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 62, Pi * 1.05, Pi * 1.45);
+        cairo_arc(cr, 0, 0, 62, kPi * 1.05, kPi * 1.45);
         GlowStroke(cr, pal::Ice.WithAlpha(0.8), 2.5, 3);
     });
 }
 
 void PodArt(Writer& out) {
-    Sequence(out, "gfx/pod.png", 9, 32, 32, HitCut, [](cairo_t* cr, int, double t) { DrawPod(cr, t); });
+    Sequence(out, "gfx/pod.png", 9, 32, 32, kHitCut, [](cairo_t* cr, int, double t) { DrawPod(cr, t); });
     // The beacon on top of a pod: a lamp with one long and one short beam, so its turning shows.
     Single(out, "gfx/podlght.png", 32, 32, 0, [](cairo_t* cr, int, double) {
         for (int i = 0; i < 2; ++i) {
             const double len = i == 0 ? 15.5 : 9.0;
             cairo_save(cr);
-            cairo_rotate(cr, i * Pi);
+            cairo_rotate(cr, i * kPi);
             cairo_new_path(cr);
             cairo_move_to(cr, 0, 0);
             cairo_line_to(cr, len, -4);
@@ -240,7 +240,7 @@ void PodArt(Writer& out) {
 }
 
 void TransporterArt(Writer& out) {
-    Sequence(out, "gfx/trnsprtr.png", 15, 128, 96, HitCut,
+    Sequence(out, "gfx/trnsprtr.png", 15, 128, 96, kHitCut,
              [](cairo_t* cr, int f, double) { DrawTransporter(cr, f); });
     Single(out, "gfx/trnsprtrglw.png", 128, 128, 0, [](cairo_t* cr, int, double) {
         SoftDot(cr, 0, 0, 63, pal::Ice.WithAlpha(0.8), 0.05);
@@ -255,8 +255,8 @@ void BadgeRim(cairo_t* cr, const Color& c, double phase) {
     Circle(cr, 0, 0, 14);
     RadialFill(cr, -4, -5, 16, c.Scaled(0.55).Whiter(0.15), c.Scaled(0.18));
     for (int i = 0; i < 8; ++i) {
-        const double a = phase * 2 * Pi / 4 + i * Pi / 4;
-        const double glow = 0.5 + 0.5 * std::cos(a * 2 - phase * 2 * Pi);
+        const double a = phase * 2 * kPi / 4 + i * kPi / 4;
+        const double glow = 0.5 + 0.5 * std::cos(a * 2 - phase * 2 * kPi);
         Circle(cr, 16.3 * std::cos(a), 16.3 * std::sin(a), 1.4);
         Source(cr, c.Whiter(0.3 + 0.5 * glow));
         cairo_fill(cr);
@@ -272,8 +272,8 @@ void PickupArt(Writer& out) {
                          {"gfx/shield.png", 7}, {"gfx/life.png", 8}, {"gfx/health.png", 9}};
     // The badge spins about its upright axis like a tossed coin while its rim lights chase round.
     for (const P& p : pickups)
-        Sequence(out, p.path, 16, 42, 42, HitCut, [&](cairo_t* cr, int, double t) {
-            cairo_scale(cr, 0.3 + 0.7 * std::fabs(std::cos(t * Pi)), 1.0);
+        Sequence(out, p.path, 16, 42, 42, kHitCut, [&](cairo_t* cr, int, double t) {
+            cairo_scale(cr, 0.3 + 0.7 * std::fabs(std::cos(t * kPi)), 1.0);
             DrawPickup(cr, p.kind, t);
         });
 }
@@ -300,14 +300,14 @@ void MissileArt(Writer& out) {
         Source(cr, (f % 2 == 0) ? pal::White : tip.Whiter(0.2));
         cairo_fill(cr);
     };
-    Sequence(out, "gfx/rocketde.png", 8, 32, 14, HitCut, [&](cairo_t* cr, int f, double) {
+    Sequence(out, "gfx/rocketde.png", 8, 32, 14, kHitCut, [&](cairo_t* cr, int f, double) {
         missile(cr, 26, 3.2, pal::Steel, pal::Orange, Flicker(f), f);
     });
-    Sequence(out, "gfx/rocket.png", 12, 34, 14, HitCut, [&](cairo_t* cr, int f, double) {
+    Sequence(out, "gfx/rocket.png", 12, 34, 14, kHitCut, [&](cairo_t* cr, int f, double) {
         const double fire = f == 11 ? 0.0 : Flicker(f + 11);
         missile(cr, 28, 3.6, pal::Gunmetal.Whiter(0.3), pal::Red, fire, f == 11 ? 1 : f);
     });
-    Sequence(out, "gfx/mshrmengine.png", 8, 26, 12, HitCut, [&](cairo_t* cr, int f, double) {
+    Sequence(out, "gfx/mshrmengine.png", 8, 26, 12, kHitCut, [&](cairo_t* cr, int f, double) {
         missile(cr, 20, 3.0, pal::Violet.Scaled(0.7), pal::Lime, Flicker(f + 5), f);
     });
 }
@@ -350,14 +350,14 @@ void DrawTransporter(cairo_t* cr, int f) {
     // The pad's glowing landing mark.
     cairo_save(cr);
     cairo_scale(cr, 1.0, 0.2);
-    Circle(cr, 0, 150, 30 + 4 * std::sin(t * 2 * Pi));
+    Circle(cr, 0, 150, 30 + 4 * std::sin(t * 2 * kPi));
     GlowStroke(cr, pal::Cyan.WithAlpha(0.9), 4, 4);
     cairo_restore(cr);
 }
 
 void DrawPlayerShip(cairo_t* cr, double pitch, double glow) {
     cairo_save(cr);
-    cairo_rotate(cr, pitch * Deg);
+    cairo_rotate(cr, pitch * kDeg);
     // Engine glow at the nozzle.
     SoftDot(cr, -37, 2, 7, pal::Amber.WithAlpha(0.9 * glow), 0.3);
     // Upper tail fin.
@@ -405,8 +405,8 @@ void DrawPlayerShip(cairo_t* cr, double pitch, double glow) {
 }
 
 void DrawPod(cairo_t* cr, double phase) {
-    const double s = std::sin(phase * 2 * Pi);
-    const double bob = std::fabs(std::cos(phase * 2 * Pi)) * 1.2;
+    const double s = std::sin(phase * 2 * kPi);
+    const double bob = std::fabs(std::cos(phase * 2 * kPi)) * 1.2;
     // Legs swing in opposite phase.
     for (int leg = 0; leg < 2; ++leg) {
         const double swing = (leg == 0 ? s : -s) * 4.5;
@@ -436,7 +436,7 @@ void DrawPod(cairo_t* cr, double phase) {
     Source(cr, pal::Night.Whiter(0.05));
     cairo_fill(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, -5, 9, Pi * 1.1, Pi * 1.6);
+    cairo_arc(cr, 0, -5, 9, kPi * 1.1, kPi * 1.6);
     cairo_set_line_width(cr, 1.4);
     Source(cr, pal::White.WithAlpha(0.9));
     cairo_stroke(cr);
@@ -447,7 +447,7 @@ void DrawPod(cairo_t* cr, double phase) {
 }
 
 void DrawPickup(cairo_t* cr, int kind, double phase) {
-    const double pulse = 0.5 + 0.5 * std::sin(phase * 2 * Pi);
+    const double pulse = 0.5 + 0.5 * std::sin(phase * 2 * kPi);
     Color c = pal::Steel;
     switch (kind) {
         case 4: c = pal::Green; break;
@@ -490,14 +490,14 @@ void DrawPickup(cairo_t* cr, int kind, double phase) {
             cairo_stroke(cr);
             for (int i = 0; i < 4; ++i) {
                 cairo_save(cr);
-                cairo_rotate(cr, i * Pi / 2);
+                cairo_rotate(cr, i * kPi / 2);
                 cairo_move_to(cr, 6, 0);
                 cairo_line_to(cr, 11, 0);
                 cairo_stroke(cr);
                 cairo_restore(cr);
             }
             cairo_save(cr);
-            cairo_rotate(cr, -Pi / 4);
+            cairo_rotate(cr, -kPi / 4);
             Poly(cr, {-7, -2, 4, -2, 8, 0, 4, 2, -7, 2});
             Source(cr, pal::Orange.Whiter(0.5));
             cairo_fill(cr);
@@ -508,7 +508,7 @@ void DrawPickup(cairo_t* cr, int kind, double phase) {
             Source(cr, pal::Amber.Whiter(0.2 + 0.3 * pulse));
             cairo_fill(cr);
             for (int i = 0; i < 3; ++i) {
-                const double a = -Pi / 2 + i * 2 * Pi / 3;
+                const double a = -kPi / 2 + i * 2 * kPi / 3;
                 cairo_new_path(cr);
                 cairo_arc(cr, 0, 0, 9.5, a - 0.52, a + 0.52);
                 cairo_arc_negative(cr, 0, 0, 3.2, a + 0.52, a - 0.52);

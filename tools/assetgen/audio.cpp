@@ -17,16 +17,16 @@ namespace {
 
 using namespace audio;
 
-constexpr int R = EffectRate;
+constexpr int kR = kEffectRate;
 // Effects peak at -1.5 dBFS.
-constexpr double EffectPeak = 0.84;
+constexpr double kEffectPeak = 0.84;
 
 // Renders `seconds` of sound, one sample per call of `f` with the time in seconds.
 // Harsh, dense sounds (square-wave alarms) get a lower peak so they do not shout over the rest.
-std::vector<float> Render(double seconds, const std::function<double(double)>& f, double peak = EffectPeak) {
-    std::vector<float> out(std::size_t(seconds * R));
+std::vector<float> Render(double seconds, const std::function<double(double)>& f, double peak = kEffectPeak) {
+    std::vector<float> out(std::size_t(seconds * kR));
     for (std::size_t i = 0; i < out.size(); ++i) {
-        double t = double(i) / R;
+        double t = double(i) / kR;
         out[i] = float(f(t) * Edges(t, seconds));
     }
     Normalize(out, peak);
@@ -39,8 +39,8 @@ std::vector<float> Shoot() {
     OnePole hp;
     return Render(0.14, [&](double t) {
         double hz = 2600 * std::exp(-t * 14) + 500;
-        double tone = Square(p.Step(hz, R), 0.3) * Decay(t, 0.12);
-        double click = hp.HighPass(n.Range(-1, 1), 3000, R) * Decay(t, 0.02);
+        double tone = Square(p.Step(hz, kR), 0.3) * Decay(t, 0.12);
+        double click = hp.HighPass(n.Range(-1, 1), 3000, kR) * Decay(t, 0.02);
         return 0.6 * tone + 0.5 * click;
     });
 }
@@ -51,8 +51,8 @@ std::vector<float> LaserBlast() {
     Svf f;
     return Render(0.4, [&](double t) {
         double hz = 900 * std::exp(-t * 7) + 110;
-        double v = 0.5 * Saw(a.Step(hz, R)) + 0.4 * Square(b.Step(hz * 1.503, R));
-        double noise = f.Step(n.Range(-1, 1), hz * 3, 2, R).Band;
+        double v = 0.5 * Saw(a.Step(hz, kR)) + 0.4 * Square(b.Step(hz * 1.503, kR));
+        double noise = f.Step(n.Range(-1, 1), hz * 3, 2, kR).Band;
         return (v + 0.5 * noise) * AttackDecay(t, 0.005, 0.35);
     });
 }
@@ -60,9 +60,9 @@ std::vector<float> LaserBlast() {
 std::vector<float> LaserVr() {
     Phase carrier, vib;
     return Render(0.32, [&](double t) {
-        double wobble = Sine(vib.Step(38, R));
+        double wobble = Sine(vib.Step(38, kR));
         double hz = (1300 - 2400 * t) * (1 + 0.08 * wobble);
-        return (0.7 * Sine(carrier.Step(hz, R)) + 0.3 * Triangle(carrier.Step(0, R))) * AttackDecay(t, 0.004, 0.3);
+        return (0.7 * Sine(carrier.Step(hz, kR)) + 0.3 * Triangle(carrier.Step(0, kR))) * AttackDecay(t, 0.004, 0.3);
     });
 }
 
@@ -72,8 +72,8 @@ std::vector<float> Bounce() {
     OnePole lp;
     return Render(0.28, [&](double t) {
         double hz = 170 * std::exp(-t * 12) + 55;
-        double body = Sine(p.Step(hz, R)) * Decay(t, 0.25);
-        double thud = lp.LowPass(n.Range(-1, 1), 900, R) * Decay(t, 0.03) * 2;
+        double body = Sine(p.Step(hz, kR)) * Decay(t, 0.25);
+        double thud = lp.LowPass(n.Range(-1, 1), 900, kR) * Decay(t, 0.03) * 2;
         return body + thud;
     });
 }
@@ -83,8 +83,8 @@ std::vector<float> Impact() {
     Random n(14);
     Svf f;
     return Render(0.16, [&](double t) {
-        double metal = 0.5 * Sine(a.Step(1870, R)) + 0.4 * Sine(b.Step(2710, R)) + 0.3 * Sine(c.Step(3950, R));
-        double noise = f.Step(n.Range(-1, 1), 2400, 1.5, R).Band;
+        double metal = 0.5 * Sine(a.Step(1870, kR)) + 0.4 * Sine(b.Step(2710, kR)) + 0.3 * Sine(c.Step(3950, kR));
+        double noise = f.Step(n.Range(-1, 1), 2400, 1.5, kR).Band;
         return metal * Decay(t, 0.1) + noise * Decay(t, 0.03) * 1.5;
     });
 }
@@ -98,11 +98,11 @@ std::vector<float> Explosion(double length, std::uint64_t seed, double crackle) 
     double crack = 0;
     return Render(length, [&](double t) {
         double cutoff = 3500 * std::exp(-t * 4.5 / length) + 120;
-        double noise = f.Step(n.Range(-1, 1), cutoff, 0.8, R).Low;
-        double sub = Sine(boom.Step(90 * std::exp(-t * 3) + 32, R)) * Decay(t, length * 0.5);
+        double noise = f.Step(n.Range(-1, 1), cutoff, 0.8, kR).Low;
+        double sub = Sine(boom.Step(90 * std::exp(-t * 3) + 32, kR)) * Decay(t, length * 0.5);
         if (n.Chance(crackle * Decay(t, length * 0.7) / 100)) crack = n.Range(-1, 1);
         crack *= 0.985;
-        double rumble = smooth.LowPass(noise, 400, R);
+        double rumble = smooth.LowPass(noise, 400, kR);
         return (0.9 * noise + 0.8 * rumble) * AttackDecay(t, 0.004, length * 0.8) + 0.9 * sub + 0.5 * crack;
     });
 }
@@ -111,8 +111,8 @@ std::vector<float> Whoosh() {
     Random n(15);
     Svf f;
     return Render(0.65, [&](double t) {
-        double hz = 400 + 3200 * std::sin(Pi * t / 0.65);
-        return f.Step(n.Range(-1, 1), hz, 3, R).Band * std::sin(Pi * t / 0.65);
+        double hz = 400 + 3200 * std::sin(kPi * t / 0.65);
+        return f.Step(n.Range(-1, 1), hz, 3, kR).Band * std::sin(kPi * t / 0.65);
     });
 }
 
@@ -122,7 +122,7 @@ std::vector<float> Warning1() {
     return Render(1.8, [&](double t) {
         int half = int(t / 0.3);
         double hz = half % 2 ? 660 : 440;
-        double v = lp.LowPass(Square(p.Step(hz, R)), 2500, R);
+        double v = lp.LowPass(Square(p.Step(hz, kR)), 2500, kR);
         double gate = std::min(1.0, std::fmod(t, 0.3) / 0.01) * std::min(1.0, (0.3 - std::fmod(t, 0.3)) / 0.02);
         return v * gate * (t > 1.5 ? Decay(t - 1.5, 0.3) : 1.0);
     }, 0.5);
@@ -132,7 +132,7 @@ std::vector<float> Warning2() {
     Phase p, trem;
     return Render(0.9, [&](double t) {
         double hz = 200 * std::pow(6.0, t / 0.9);
-        double v = Sine(p.Step(hz, R)) * (0.6 + 0.4 * Sine(trem.Step(18, R)));
+        double v = Sine(p.Step(hz, kR)) * (0.6 + 0.4 * Sine(trem.Step(18, kR)));
         return v * AttackDecay(t, 0.3, 0.6);
     });
 }
@@ -145,8 +145,8 @@ std::vector<float> Merge() {
     return Render(1.6, [&](double t) {
         double rise = std::min(1.0, t / 0.8);
         double v = 0;
-        for (int i = 0; i < 4; ++i) v += Saw(p[i].Step(chord[i] * (0.5 + 0.5 * rise) * (1 + 0.003 * i), R));
-        v = f.Step(v, 300 + 4000 * rise, 2, R).Low * 0.3;
+        for (int i = 0; i < 4; ++i) v += Saw(p[i].Step(chord[i] * (0.5 + 0.5 * rise) * (1 + 0.003 * i), kR));
+        v = f.Step(v, 300 + 4000 * rise, 2, kR).Low * 0.3;
         double shimmer = n.Range(-1, 1) * 0.15 * rise;
         return (v + shimmer) * AttackDecay(t, 0.7, 0.9);
     });
@@ -158,9 +158,9 @@ std::vector<float> Swoof() {
     Phase p;
     return Render(0.42, [&](double t) {
         double hz = 500 + 4000 * t / 0.42;
-        double air = f.Step(n.Range(-1, 1), hz, 2, R).Band;
-        double tone = Sine(p.Step(300 + 900 * t / 0.42, R)) * 0.4;
-        return (air + tone) * std::sin(Pi * t / 0.42);
+        double air = f.Step(n.Range(-1, 1), hz, 2, kR).Band;
+        double tone = Sine(p.Step(300 + 900 * t / 0.42, kR)) * 0.4;
+        return (air + tone) * std::sin(kPi * t / 0.42);
     });
 }
 
@@ -172,8 +172,8 @@ std::vector<float> Spark() {
     return Render(0.4, [&](double t) {
         if (n.Chance(0.004)) crack = n.Range(0.6, 1.0) * (n.Chance(0.5) ? 1 : -1);
         crack *= 0.93;
-        double hiss = hp.HighPass(n.Range(-1, 1), 4000, R) * 0.3;
-        double b = Square(buzz.Step(120 + 20 * Sine(t * 9), R), 0.1) * 0.25;
+        double hiss = hp.HighPass(n.Range(-1, 1), 4000, kR) * 0.3;
+        double b = Square(buzz.Step(120 + 20 * Sine(t * 9), kR), 0.1) * 0.25;
         return (crack + hiss + b) * AttackDecay(t, 0.01, 0.35);
     });
 }
@@ -183,8 +183,8 @@ std::vector<float> Charge() {
     OnePole lp;
     return Render(0.5, [&](double t) {
         double hz = 200 * std::pow(4.0, t / 0.5);
-        double v = Saw(a.Step(hz, R)) * 0.6 + Square(b.Step(hz * 2.01, R)) * 0.3;
-        return lp.LowPass(v, 800 + 5000 * t, R) * (t / 0.5) * Edges(t, 0.5, 0.03);
+        double v = Saw(a.Step(hz, kR)) * 0.6 + Square(b.Step(hz * 2.01, kR)) * 0.3;
+        return lp.LowPass(v, 800 + 5000 * t, kR) * (t / 0.5) * Edges(t, 0.5, 0.03);
     });
 }
 
@@ -196,7 +196,7 @@ std::vector<float> Arpeggio(const std::vector<int>& notes, double step, double d
         int i = std::min(int(t / step), int(notes.size()) - 1);
         double local = t - i * step;
         double hz = NoteHz(notes[std::size_t(i)]);
-        double v = Square(p.Step(hz, R), duty) * 0.5 + Triangle(q.Step(hz * 2, R)) * 0.4;
+        double v = Square(p.Step(hz, kR), duty) * 0.5 + Triangle(q.Step(hz * 2, kR)) * 0.4;
         double env = i == int(notes.size()) - 1 ? AttackDecay(local, 0.003, tail + step) : AttackDecay(local, 0.003, step * 1.5);
         return v * env;
     });
@@ -206,8 +206,8 @@ std::vector<float> Peeeooop() {
     Phase p, vib;
     return Render(0.5, [&](double t) {
         double hz = 1800 * std::exp(-t * 3.6) + 200;
-        hz *= 1 + 0.03 * Sine(vib.Step(12, R));
-        return (Square(p.Step(hz, R), 0.4) * 0.6 + Sine(p.Step(0, R)) * 0.3) * AttackDecay(t, 0.01, 0.45);
+        hz *= 1 + 0.03 * Sine(vib.Step(12, kR));
+        return (Square(p.Step(hz, kR), 0.4) * 0.6 + Sine(p.Step(0, kR)) * 0.3) * AttackDecay(t, 0.01, 0.45);
     });
 }
 
@@ -215,13 +215,14 @@ std::vector<float> Burnout() {
     Random n(19);
     Svf f;
     return Render(0.35, [&](double t) {
-        return f.Step(n.Range(-1, 1), 2000 - 4000 * t, 4, R).Band * Decay(t, 0.3);
+        return f.Step(n.Range(-1, 1), 2000 - 4000 * t, 4, kR).Band * Decay(t, 0.3);
     });
 }
 
 std::vector<float> Tick() {
     Phase p;
-    return Render(0.09, [&](double t) { return (Square(p.Step(620, R)) * 0.5 + Sine(p.Step(0, R)) * 0.5) * Decay(t, 0.05); });
+    return Render(
+        0.09, [&](double t) { return (Square(p.Step(620, kR)) * 0.5 + Sine(p.Step(0, kR)) * 0.5) * Decay(t, 0.05); });
 }
 
 std::vector<float> Pooghrr() {
@@ -229,9 +230,9 @@ std::vector<float> Pooghrr() {
     Random n(20);
     OnePole lp;
     return Render(0.75, [&](double t) {
-        double hit = Sine(thump.Step(140 * std::exp(-t * 10) + 45, R)) * Decay(t, 0.2);
-        double g = Saw(growl.Step(70 + 25 * Sine(t * 23), R)) * 0.5 + n.Range(-1, 1) * 0.5;
-        return hit + lp.LowPass(g, 700, R) * AttackDecay(t, 0.05, 0.6) * 1.4;
+        double hit = Sine(thump.Step(140 * std::exp(-t * 10) + 45, kR)) * Decay(t, 0.2);
+        double g = Saw(growl.Step(70 + 25 * Sine(t * 23), kR)) * 0.5 + n.Range(-1, 1) * 0.5;
+        return hit + lp.LowPass(g, 700, kR) * AttackDecay(t, 0.05, 0.6) * 1.4;
     });
 }
 
@@ -239,7 +240,7 @@ std::vector<float> Blip(double hz, double length, double noise) {
     Phase p;
     Random n(21);
     return Render(length, [&](double t) {
-        return Sine(p.Step(hz, R)) * Decay(t, length * 0.8) + n.Range(-1, 1) * noise * Decay(t, 0.006);
+        return Sine(p.Step(hz, kR)) * Decay(t, length * 0.8) + n.Range(-1, 1) * noise * Decay(t, 0.006);
     });
 }
 
@@ -247,7 +248,7 @@ std::vector<float> LaserCharge() {
     Phase a, b, wob;
     return Render(0.7, [&](double t) {
         double hz = 300 * std::pow(5.0, t / 0.7);
-        double v = Sine(a.Step(hz, R)) * 0.5 + Saw(b.Step(hz * 1.5, R)) * 0.3 * (0.5 + 0.5 * Sine(wob.Step(25, R)));
+        double v = Sine(a.Step(hz, kR)) * 0.5 + Saw(b.Step(hz * 1.5, kR)) * 0.3 * (0.5 + 0.5 * Sine(wob.Step(25, kR)));
         return v * AttackDecay(t, 0.05, 0.6);
     });
 }
@@ -258,7 +259,7 @@ std::vector<float> TrackerLock() {
         int beep = int(t / 0.14);
         double local = std::fmod(t, 0.14);
         double hz = beep % 2 ? 1568 : 1175;
-        return local < 0.09 ? Square(p.Step(hz, R), 0.25) * Edges(local, 0.09, 0.005) * 0.7 : 0.0;
+        return local < 0.09 ? Square(p.Step(hz, kR), 0.25) * Edges(local, 0.09, 0.005) * 0.7 : 0.0;
     }, 0.5);
 }
 
@@ -267,9 +268,9 @@ std::vector<float> NukeGet() {
     Random n(22);
     OnePole lp;
     return Render(0.9, [&](double t) {
-        double rumble = lp.LowPass(n.Range(-1, 1), 200 + 600 * t, R) * 2 * std::min(1.0, t / 0.4);
-        double sub = Sine(low.Step(50 + 80 * t, R)) * 0.5;
-        double ding = t > 0.45 ? Sine(bell.Step(1318, R)) * Decay(t - 0.45, 0.4) : 0;
+        double rumble = lp.LowPass(n.Range(-1, 1), 200 + 600 * t, kR) * 2 * std::min(1.0, t / 0.4);
+        double sub = Sine(low.Step(50 + 80 * t, kR)) * 0.5;
+        double ding = t > 0.45 ? Sine(bell.Step(1318, kR)) * Decay(t - 0.45, 0.4) : 0;
         return (rumble + sub) * Decay(std::max(0.0, t - 0.5), 0.3) + ding;
     });
 }
@@ -279,7 +280,7 @@ std::vector<float> Stamina() {
     const double notes[3] = {NoteHz(60), NoteHz(64), NoteHz(67)};
     return Render(0.7, [&](double t) {
         double v = 0;
-        for (int i = 0; i < 3; ++i) v += Triangle(p[i].Step(notes[i] * (1 + t * 0.5), R));
+        for (int i = 0; i < 3; ++i) v += Triangle(p[i].Step(notes[i] * (1 + t * 0.5), kR));
         return v * AttackDecay(t, 0.15, 0.5);
     });
 }
@@ -289,7 +290,8 @@ std::vector<float> PodAlarm() {
     return Render(1.0, [&](double t) {
         int beep = int(t / 0.1);
         double hz = beep % 2 ? 1320 : 880;
-        return Square(p.Step(hz, R), 0.5) * 0.5 * Edges(std::fmod(t, 0.1), 0.1, 0.004) * (t > 0.8 ? Decay(t - 0.8, 0.2) : 1.0);
+        return Square(p.Step(hz, kR), 0.5) * 0.5 * Edges(std::fmod(t, 0.1), 0.1, 0.004) *
+               (t > 0.8 ? Decay(t - 0.8, 0.2) : 1.0);
     }, 0.45);
 }
 
@@ -299,8 +301,9 @@ std::vector<float> Portal() {
     Svf f;
     return Render(0.85, [&](double t) {
         double base = 400 * std::pow(3.0, t / 0.85);
-        double v = Sine(p[0].Step(base, R)) + 0.5 * Sine(p[1].Step(base * 1.5, R)) + 0.3 * Sine(p[2].Step(base * 2.02, R));
-        double sparkle = f.Step(n.Range(-1, 1), 6000, 6, R).Band * 0.4;
+        double v =
+            Sine(p[0].Step(base, kR)) + 0.5 * Sine(p[1].Step(base * 1.5, kR)) + 0.3 * Sine(p[2].Step(base * 2.02, kR));
+        double sparkle = f.Step(n.Range(-1, 1), 6000, 6, kR).Band * 0.4;
         return (v * 0.5 + sparkle) * AttackDecay(t, 0.05, 0.75);
     });
 }
@@ -310,9 +313,9 @@ std::vector<float> Trail() {
     Random n(24);
     OnePole lp;
     return Render(0.3, [&](double t) {
-        double hum = Sine(a.Step(55, R)) * 0.6 + Saw(b.Step(110.5, R)) * 0.2;
-        double wind = lp.LowPass(n.Range(-1, 1), 600, R) * 1.5;
-        return (hum + wind) * std::sin(Pi * t / 0.3);
+        double hum = Sine(a.Step(55, kR)) * 0.6 + Saw(b.Step(110.5, kR)) * 0.2;
+        double wind = lp.LowPass(n.Range(-1, 1), 600, kR) * 1.5;
+        return (hum + wind) * std::sin(kPi * t / 0.3);
     });
 }
 
@@ -320,7 +323,7 @@ std::vector<float> Arm() {
     Phase p;
     Random n(25);
     return Render(0.5, [&](double t) {
-        double servo = Saw(p.Step(150 + 200 * t / 0.5, R)) * 0.4;
+        double servo = Saw(p.Step(150 + 200 * t / 0.5, kR)) * 0.4;
         double click = (std::fmod(t, 0.125) < 0.004 ? n.Range(-1, 1) : 0.0);
         return servo * Edges(t, 0.5, 0.05) + click;
     });
@@ -331,8 +334,8 @@ std::vector<float> Extend() {
     Random n(26);
     OnePole lp;
     return Render(0.95, [&](double t) {
-        double hiss = lp.LowPass(n.Range(-1, 1), 1500, R) * 1.2;
-        double motor = Saw(p.Step(220 - 120 * t, R)) * 0.35;
+        double hiss = lp.LowPass(n.Range(-1, 1), 1500, kR) * 1.2;
+        double motor = Saw(p.Step(220 - 120 * t, kR)) * 0.35;
         double clunk = t > 0.8 ? n.Range(-1, 1) * Decay(t - 0.8, 0.06) : 0;
         return (hiss + motor) * AttackDecay(t, 0.08, 0.8) + clunk;
     });
@@ -346,7 +349,7 @@ std::vector<float> Chime(const std::vector<int>& notes, double spread, double le
             double local = t - double(i) * spread;
             if (local < 0) continue;
             double hz = NoteHz(notes[i]);
-            v += (Sine(p[i].Step(hz, R)) + 0.3 * Sine(h[i].Step(hz * 3.01, R))) * Decay(local, length * 0.8);
+            v += (Sine(p[i].Step(hz, kR)) + 0.3 * Sine(h[i].Step(hz * 3.01, kR))) * Decay(local, length * 0.8);
         }
         return v;
     });
@@ -360,7 +363,7 @@ std::vector<float> MineArmed() {
         int chirp = int(t / 0.15);
         double local = std::fmod(t, 0.15);
         double hz = (chirp % 2 ? 990 : 660) * (1 + local * 2);
-        double tone = Triangle(p.Step(hz, R)) * AttackDecay(local, 0.004, 0.12);
+        double tone = Triangle(p.Step(hz, kR)) * AttackDecay(local, 0.004, 0.12);
         double click = local < 0.003 ? n.Range(-1, 1) * 0.6 : 0.0;
         return tone + click;
     });
@@ -369,16 +372,16 @@ std::vector<float> MineArmed() {
 // The thruster: filtered noise and a low hum, loop-able: the last second crossfades into the first,
 // so the file repeats without a seam.
 std::vector<float> Thruster() {
-    const int n = R;  // one second
+    const int n = kR;  // one second
     std::vector<double> raw(std::size_t(2 * n));
     Random rnd(27);
     OnePole lp, lp2;
     Phase hum;
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        double noise = lp.LowPass(rnd.Range(-1, 1), 900, R);
-        double body = lp2.LowPass(noise, 300, R);
+        double noise = lp.LowPass(rnd.Range(-1, 1), 900, kR);
+        double body = lp2.LowPass(noise, 300, kR);
         // 60 Hz over exactly one second: a whole number of cycles, so the hum meets itself.
-        raw[i] = noise * 1.2 + body * 2.5 + 0.15 * Sine(hum.Step(60, R));
+        raw[i] = noise * 1.2 + body * 2.5 + 0.15 * Sine(hum.Step(60, kR));
     }
     std::vector<float> out(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -420,7 +423,7 @@ std::vector<float> Speak(const std::string& words) {
         voice.push_back(float(std::int16_t(std::uint16_t(wav[i] | wav[i + 1] << 8))) / 32768.0f);
     // Resample to the effect rate (linear), trim silence at both ends.
     std::vector<float> out;
-    const double step = double(rate) / R;
+    const double step = double(rate) / kR;
     for (double pos = 0; pos + 1 < double(voice.size()); pos += step) {
         std::size_t i = std::size_t(pos);
         double f = pos - double(i);
@@ -435,11 +438,11 @@ std::vector<float> Speak(const std::string& words) {
     OnePole hp, lp;
     Phase ring;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        double x = hp.HighPass(out[i], 250, R);
-        x = lp.LowPass(x, 4500, R);
-        out[i] = float(x * (0.85 + 0.15 * Sine(ring.Step(90, R))));
+        double x = hp.HighPass(out[i], 250, kR);
+        x = lp.LowPass(x, 4500, kR);
+        out[i] = float(x * (0.85 + 0.15 * Sine(ring.Step(90, kR))));
     }
-    Normalize(out, EffectPeak);
+    Normalize(out, kEffectPeak);
     return out;
 }
 
@@ -454,10 +457,10 @@ std::vector<float> VoiceFallback(int kind) {
 
 void GenerateAudio(Writer& out) {
     auto builtin = [&](const char* name, const std::vector<float>& s) {
-        out.BuiltinBytes("quellar", name, EncodeWav(s, R, 1), Kind::Wav);
+        out.BuiltinBytes("quellar", name, EncodeWav(s, kR, 1), Kind::Wav);
     };
     auto sfx = [&](const std::string& name, const std::vector<float>& s) {
-        out.Bytes("sfx/" + name, EncodeWav(s, R, 1), Kind::Wav);
+        out.Bytes("sfx/" + name, EncodeWav(s, kR, 1), Kind::Wav);
     };
 
     builtin("glaspoof.wav", [] {
@@ -467,7 +470,7 @@ void GenerateAudio(Writer& out) {
         std::vector<std::pair<double, double>> pings;
         for (int i = 0; i < 9; ++i) pings.push_back({n.Range(0, 0.25), n.Range(2200, 5200)});
         return Render(0.6, [&, n](double t) mutable {
-            double v = f.Step(n.Range(-1, 1), 5000, 1.2, R).High * Decay(t, 0.12);
+            double v = f.Step(n.Range(-1, 1), 5000, 1.2, kR).High * Decay(t, 0.12);
             for (auto [at, hz] : pings)
                 if (t >= at) v += 0.35 * Sine((t - at) * hz) * Decay(t - at, 0.18);
             return v;

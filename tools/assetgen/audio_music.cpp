@@ -16,7 +16,7 @@ namespace assetgen {
 namespace {
 
 using namespace audio;
-constexpr int R = MusicRate;
+constexpr int kR = kMusicRate;
 
 enum class Instrument { Lead, Bass, Pad, Arp, Bell, Kick, Snare, Hat, OpenHat, Tom, Crash };
 
@@ -151,14 +151,15 @@ void Play(std::vector<float>& out, const Note& n, double stepSeconds, Random& rn
     }
     const double total = length + release;
     const double hz = NoteHz(n.Pitch);
-    const double left = std::cos((n.Pan + 1) * Pi / 4) * n.Velocity, right = std::sin((n.Pan + 1) * Pi / 4) * n.Velocity;
+    const double left = std::cos((n.Pan + 1) * kPi / 4) * n.Velocity,
+                 right = std::sin((n.Pan + 1) * kPi / 4) * n.Velocity;
     Phase a, b, c;
     Svf f;
     OnePole hp;
-    const std::size_t first = std::size_t(start * R);
-    const std::size_t count = std::size_t(total * R);
+    const std::size_t first = std::size_t(start * kR);
+    const std::size_t count = std::size_t(total * kR);
     for (std::size_t i = 0; i < count; ++i) {
-        const double t = double(i) / R;
+        const double t = double(i) / kR;
         // Sustain envelope for pitched voices: attack, decay to a level, release after the note.
         auto adsr = [&](double attack, double decay, double level) {
             double e = t < attack ? t / attack : level + (1 - level) * Decay(t - attack, decay);
@@ -168,46 +169,48 @@ void Play(std::vector<float>& out, const Note& n, double stepSeconds, Random& rn
         double v = 0;
         switch (n.What) {
             case Instrument::Lead: {
-                double vib = 1 + 0.006 * std::min(1.0, t / 0.3) * std::sin(2 * Pi * 5.5 * t);
-                double raw = 0.5 * Saw(a.Step(hz * vib, R)) + 0.5 * Saw(b.Step(hz * vib * 1.006, R)) +
-                             0.3 * Square(c.Step(hz * vib * 0.5, R), 0.5);
-                v = f.Step(raw, 900 + 3500 * Decay(t, 0.4), 1.2, R).Low * adsr(0.01, 0.3, 0.7);
+                double vib = 1 + 0.006 * std::min(1.0, t / 0.3) * std::sin(2 * kPi * 5.5 * t);
+                double raw = 0.5 * Saw(a.Step(hz * vib, kR)) + 0.5 * Saw(b.Step(hz * vib * 1.006, kR)) +
+                             0.3 * Square(c.Step(hz * vib * 0.5, kR), 0.5);
+                v = f.Step(raw, 900 + 3500 * Decay(t, 0.4), 1.2, kR).Low * adsr(0.01, 0.3, 0.7);
                 break;
             }
             case Instrument::Bass: {
-                double raw = 0.7 * Saw(a.Step(hz, R)) + 0.6 * Sine(b.Step(hz * 0.5, R) * 1.0);
-                v = f.Step(raw, 250 + 1600 * Decay(t, 0.12), 1.6, R).Low * adsr(0.004, 0.2, 0.6);
+                double raw = 0.7 * Saw(a.Step(hz, kR)) + 0.6 * Sine(b.Step(hz * 0.5, kR) * 1.0);
+                v = f.Step(raw, 250 + 1600 * Decay(t, 0.12), 1.6, kR).Low * adsr(0.004, 0.2, 0.6);
                 break;
             }
             case Instrument::Pad: {
-                double raw = Saw(a.Step(hz * 0.997, R)) + Saw(b.Step(hz * 1.003, R)) + 0.6 * Triangle(c.Step(hz * 2, R));
-                v = f.Step(raw, 1100, 0.8, R).Low * 0.25 * adsr(0.25, 1.0, 0.8);
+                double raw =
+                    Saw(a.Step(hz * 0.997, kR)) + Saw(b.Step(hz * 1.003, kR)) + 0.6 * Triangle(c.Step(hz * 2, kR));
+                v = f.Step(raw, 1100, 0.8, kR).Low * 0.25 * adsr(0.25, 1.0, 0.8);
                 break;
             }
             case Instrument::Arp:
-                v = (0.6 * Square(a.Step(hz, R), 0.25) + 0.3 * Triangle(b.Step(hz * 2, R))) * Decay(t, 0.12) *
+                v = (0.6 * Square(a.Step(hz, kR), 0.25) + 0.3 * Triangle(b.Step(hz * 2, kR))) * Decay(t, 0.12) *
                     Edges(t, total, 0.002) * (t > held ? Decay(t - held, release) : 1.0);
                 break;
             case Instrument::Bell:
-                v = (Sine(a.Step(hz, R)) + 0.4 * Sine(b.Step(hz * 2.76, R)) * Decay(t, 0.3) +
-                     0.2 * Sine(c.Step(hz * 5.4, R)) * Decay(t, 0.1)) *
+                v = (Sine(a.Step(hz, kR)) + 0.4 * Sine(b.Step(hz * 2.76, kR)) * Decay(t, 0.3) +
+                     0.2 * Sine(c.Step(hz * 5.4, kR)) * Decay(t, 0.1)) *
                     AttackDecay(t, 0.002, held + release) * Edges(t, total, 0.003);
                 break;
             case Instrument::Kick:
-                v = Sine(a.Step(45 + 110 * std::exp(-t * 28), R)) * Decay(t, 0.3) * 1.4 + rnd.Range(-1, 1) * Decay(t, 0.004) * 0.4;
+                v = Sine(a.Step(45 + 110 * std::exp(-t * 28), kR)) * Decay(t, 0.3) * 1.4 +
+                    rnd.Range(-1, 1) * Decay(t, 0.004) * 0.4;
                 break;
             case Instrument::Snare:
-                v = f.Step(rnd.Range(-1, 1), 1900, 0.9, R).Band * Decay(t, 0.16) * 1.6 +
-                    Sine(a.Step(190 * (1 - t * 0.8), R)) * Decay(t, 0.06) * 0.8;
+                v = f.Step(rnd.Range(-1, 1), 1900, 0.9, kR).Band * Decay(t, 0.16) * 1.6 +
+                    Sine(a.Step(190 * (1 - t * 0.8), kR)) * Decay(t, 0.06) * 0.8;
                 break;
-            case Instrument::Hat: v = hp.HighPass(rnd.Range(-1, 1), 7000, R) * Decay(t, 0.04) * 0.8; break;
-            case Instrument::OpenHat: v = hp.HighPass(rnd.Range(-1, 1), 6500, R) * Decay(t, 0.22) * 0.6; break;
+            case Instrument::Hat: v = hp.HighPass(rnd.Range(-1, 1), 7000, kR) * Decay(t, 0.04) * 0.8; break;
+            case Instrument::OpenHat: v = hp.HighPass(rnd.Range(-1, 1), 6500, kR) * Decay(t, 0.22) * 0.6; break;
             case Instrument::Tom:
-                v = Sine(a.Step(hz * (1 + 0.6 * std::exp(-t * 20)), R)) * Decay(t, 0.35) * 1.2 +
-                    f.Step(rnd.Range(-1, 1), hz * 3, 1, R).Band * Decay(t, 0.03) * 0.5;
+                v = Sine(a.Step(hz * (1 + 0.6 * std::exp(-t * 20)), kR)) * Decay(t, 0.35) * 1.2 +
+                    f.Step(rnd.Range(-1, 1), hz * 3, 1, kR).Band * Decay(t, 0.03) * 0.5;
                 break;
             case Instrument::Crash:
-                v = f.Step(rnd.Range(-1, 1), 8000, 0.7, R).High * AttackDecay(t, 0.002, 1.5) * 0.7;
+                v = f.Step(rnd.Range(-1, 1), 8000, 0.7, kR).High * AttackDecay(t, 0.002, 1.5) * 0.7;
                 break;
         }
         const std::size_t at = (first + i) * 2;
@@ -221,14 +224,14 @@ void Play(std::vector<float>& out, const Note& n, double stepSeconds, Random& rn
 // so the file repeats without a seam. A stereo echo on the lead gives depth.
 std::vector<float> RenderPiece(const Piece& p, std::uint64_t seed) {
     const double seconds = p.Bars * 16 * p.StepSeconds();
-    const std::size_t frames = std::size_t(seconds * R);
-    const std::size_t tailFrames = std::size_t((p.Loop ? 3.0 : p.Tail) * R);
+    const std::size_t frames = std::size_t(seconds * kR);
+    const std::size_t tailFrames = std::size_t((p.Loop ? 3.0 : p.Tail) * kR);
     std::vector<float> dry(2 * (frames + tailFrames), 0.0f), lead(dry.size(), 0.0f);
     Random rnd(seed);
     for (const Note& n : p.Notes) Play(n.What == Instrument::Lead ? lead : dry, n, p.StepSeconds(), rnd);
 
     // Echo: three sixteenths, alternating sides.
-    const std::size_t delay = std::size_t(3 * p.StepSeconds() * R);
+    const std::size_t delay = std::size_t(3 * p.StepSeconds() * kR);
     auto echo = [&](std::vector<float>& buffer, std::size_t length, bool circular) {
         std::vector<float> wet(buffer.size(), 0.0f);
         const int passes = circular ? 2 : 1;
@@ -255,7 +258,7 @@ std::vector<float> RenderPiece(const Piece& p, std::uint64_t seed) {
     for (std::size_t i = 0; i < dry.size(); ++i) dry[i] += lead[i];
     if (!p.Loop) {
         // Fade the last half second so the piece ends in silence, not a cut.
-        const std::size_t fade = std::min(dry.size() / 2, std::size_t(R / 2));
+        const std::size_t fade = std::min(dry.size() / 2, std::size_t(kR / 2));
         for (std::size_t i = 0; i < fade; ++i) {
             float k = float(i) / float(fade);
             dry[dry.size() - 2 * fade + 2 * i] *= 1 - k;
@@ -379,7 +382,7 @@ void GenerateMusic(Writer& out) {
     static const char* const names[5] = {"title", "ingame", "bosstheme", "descent1", "gameover"};
     std::vector<std::vector<float>> pieces = RenderMusic();
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        out.Bytes(std::string("Music/") + names[i] + ".ogg", EncodeOgg(pieces[i], R, 2, 0.3f), Kind::Ogg);
+        out.Bytes(std::string("Music/") + names[i] + ".ogg", EncodeOgg(pieces[i], kR, 2, 0.3f), Kind::Ogg);
 }
 
 }  // namespace assetgen

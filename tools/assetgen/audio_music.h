@@ -6,7 +6,7 @@
 
 namespace assetgen {
 
-// Renders the five pieces as interleaved stereo at audio::MusicRate (one per entry, in the order
+// Renders the five pieces as interleaved stereo at audio::kMusicRate (one per entry, in the order
 // title, ingame, bosstheme, descent1, gameover); looping pieces wrap their tails into their start.
 std::vector<std::vector<float>> RenderMusic();
 void GenerateMusic(Writer& out);

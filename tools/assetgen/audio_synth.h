@@ -10,9 +10,9 @@
 
 namespace assetgen::audio {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr int EffectRate = 22050;
-constexpr int MusicRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kEffectRate = 22050;
+constexpr int kMusicRate = 44100;
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
 inline double NoteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
@@ -32,7 +32,7 @@ private:
     double phase_ = 0;
 };
 
-inline double Sine(double p) { return std::sin(2 * Pi * p); }
+inline double Sine(double p) { return std::sin(2 * kPi * p); }
 inline double Square(double p, double duty = 0.5) { return p < duty ? 1.0 : -1.0; }
 inline double Saw(double p) { return 2.0 * p - 1.0; }
 inline double Triangle(double p) { return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p; }
@@ -41,7 +41,7 @@ inline double Triangle(double p) { return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * 
 class OnePole {
 public:
     double LowPass(double x, double hz, int rate) {
-        double a = 1.0 - std::exp(-2 * Pi * hz / rate);
+        double a = 1.0 - std::exp(-2 * kPi * hz / rate);
         y_ += a * (x - y_);
         return y_;
     }
@@ -60,7 +60,7 @@ public:
     Out Step(double x, double hz, double q, int rate) {
         double damp = 1.0 / std::max(0.5, q);
         // This filter runs away when f approaches 2 - damp; keep well below it.
-        double f = std::min(2.0 * std::sin(Pi * std::min(hz, rate * 0.2) / rate), (2.0 - damp) * 0.85);
+        double f = std::min(2.0 * std::sin(kPi * std::min(hz, rate * 0.2) / rate), (2.0 - damp) * 0.85);
         low_ += f * band_;
         double high = x - low_ - damp * band_;
         band_ += f * high;

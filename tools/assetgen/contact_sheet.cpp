@@ -68,7 +68,7 @@ struct Thumb {
     double Scale = 1;
 };
 
-constexpr double Pad = 8, LabelH = 16, SheetW = 2400;
+constexpr double kPad = 8, kLabelH = 16, kSheetW = 2400;
 
 }  // namespace
 
@@ -104,31 +104,31 @@ int WriteContactSheet(const std::vector<ManifestEntry>& manifest, const std::fil
             const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
             const double scale = std::min({2.0, boxW / w, boxH / h});
             cell.Thumbs.push_back({s, scale});
-            rowW += w * scale + Pad;
+            rowW += w * scale + kPad;
             rowH = std::max(rowH, h * scale);
         }
-        cell.W = std::max(rowW, art::TextWidth(measure, g.Label) + 4) + Pad;
-        cell.H = rowH + LabelH + Pad * 2;
+        cell.W = std::max(rowW, art::TextWidth(measure, g.Label) + 4) + kPad;
+        cell.H = rowH + kLabelH + kPad * 2;
         cells.push_back(std::move(cell));
     }
     cairo_destroy(measure);
     cairo_surface_destroy(probe);
 
-    double x = Pad, y = Pad, rowH = 0;
+    double x = kPad, y = kPad, rowH = 0;
     for (Cell& c : cells) {
-        if (x + c.W > SheetW && x > Pad) {
-            x = Pad;
-            y += rowH + Pad;
+        if (x + c.W > kSheetW && x > kPad) {
+            x = kPad;
+            y += rowH + kPad;
             rowH = 0;
         }
         c.X = x;
         c.Y = y;
-        x += c.W + Pad;
+        x += c.W + kPad;
         rowH = std::max(rowH, c.H);
     }
-    const int height = int(y + rowH + Pad);
+    const int height = int(y + rowH + kPad);
 
-    art::Canvas canvas(int(SheetW), height);
+    art::Canvas canvas(int(kSheetW), height);
     cairo_t* cr = canvas.Cr();
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
     cairo_paint(cr);
@@ -149,16 +149,16 @@ int WriteContactSheet(const std::vector<ManifestEntry>& manifest, const std::fil
         cairo_set_source_rgb(cr, 0.85, 0.88, 0.92);
         cairo_move_to(cr, c.X + 4, c.Y + 12);
         cairo_show_text(cr, c.G->Label.c_str());
-        double tx = c.X + Pad;
+        double tx = c.X + kPad;
         for (const Thumb& t : c.Thumbs) {
             const double w = cairo_image_surface_get_width(t.Surface) * t.Scale;
             cairo_save(cr);
-            cairo_translate(cr, tx, c.Y + LabelH + Pad);
+            cairo_translate(cr, tx, c.Y + kLabelH + kPad);
             cairo_scale(cr, t.Scale, t.Scale);
             cairo_set_source_surface(cr, t.Surface, 0, 0);
             cairo_paint(cr);
             cairo_restore(cr);
-            tx += w + Pad;
+            tx += w + kPad;
             cairo_surface_destroy(t.Surface);
         }
     }

@@ -29,7 +29,7 @@ namespace {
 
 // Where the fonts come from: the DejaVu fonts of Debian's fonts-dejavu-core (Bitstream Vera licence
 // and its DejaVu extension, public domain changes): free to copy, embed and redistribute.
-const char* const FontFolder = "/usr/share/fonts/truetype/dejavu/";
+const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
 std::vector<std::uint8_t> ReadWhole(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -50,7 +50,7 @@ std::string Decimal(double v) {
 }
 
 const SceneImage& Image(const char* name) {
-    for (const SceneImage& image : SceneImages)
+    for (const SceneImage& image : kSceneImages)
         if (std::string(image.Name) == name) return image;
     throw std::logic_error(std::string("scene image not listed: ") + name);
 }
@@ -68,7 +68,7 @@ struct Theme {
     const char* Props2;
 };
 
-const Theme Themes[] = {
+const Theme kThemes[] = {
     {"moon", {220, 230, 255}, {70, 110, 255}, {150, 80, 255}, {95, 110, 150}, {130, 140, 175}, {175, 182, 200},
      {185, 190, 210}, {120, 140, 200}, "earth.png", "rock.png", "habitat.png"},
     {"desert", {255, 235, 215}, {255, 120, 50}, {255, 60, 90}, {150, 80, 70}, {195, 115, 80}, {225, 150, 100},
@@ -82,11 +82,11 @@ const Theme Themes[] = {
 };
 
 const Theme& ThemeOf(int level) {
-    if (level <= 10) return Themes[0];
-    if (level <= 20) return Themes[1];
-    if (level <= 30) return Themes[2];
-    if (level <= 40) return Themes[3];
-    return Themes[4];
+    if (level <= 10) return kThemes[0];
+    if (level <= 20) return kThemes[1];
+    if (level <= 30) return kThemes[2];
+    if (level <= 40) return kThemes[3];
+    return kThemes[4];
 }
 
 SceneRecord Piece(const char* name, double x, double y, Tint t, int blend = 3, double alpha = 1.0, int detail = 0) {
@@ -162,10 +162,10 @@ Tint Dim(Tint t, double k) { return {float(t.R * k), float(t.G * k), float(t.B *
 
 // Where the first view of a level shows its pieces: the camera starts with the ship, at world x
 // 3000, in the middle of a view 1152 wide.
-constexpr double ViewWidth = 1152;
-constexpr double ViewStartX = 3000 - ViewWidth / 2;
+constexpr double kViewWidth = 1152;
+constexpr double kViewStartX = 3000 - kViewWidth / 2;
 
-double ViewX(const SceneRecord& r, int layer) { return r.X - LayerSettings[layer].Mulu * ViewStartX; }
+double ViewX(const SceneRecord& r, int layer) { return r.X - LayerSettings[layer].Mulu * kViewStartX; }
 double DiscRadius(const SceneRecord& r) { return Image(r.Name.c_str()).Width * std::abs(r.ScaleX) / 2; }
 
 // The play sky's planet (layer 1) and the title backdrop's planet and moon (layer 2) are on screen
@@ -173,18 +173,18 @@ double DiscRadius(const SceneRecord& r) { return Image(r.Name.c_str()).Width * s
 // layers stay until play begins. Two such discs over one another read as one planet drawn twice.
 // Their parallax differs little (the way down moves them some 60 pixels against each other), so
 // discs that start apart stay apart: the sky's planet takes the place nearest its own, in the first
-// view, whose disc clears the title's planet, and the moon too where there is room, by DiscGap.
-constexpr double DiscGap = 64;
+// view, whose disc clears the title's planet, and the moon too where there is room, by kDiscGap.
+constexpr double kDiscGap = 64;
 
 void KeepSkyPlanetApart(SceneRecord& planet, const std::vector<const SceneRecord*>& titlePieces) {
     const double r = DiscRadius(planet);
-    const double shift = LayerSettings[1].Mulu * ViewStartX;  // world x = view x + shift
+    const double shift = LayerSettings[1].Mulu * kViewStartX;  // world x = view x + shift
     auto clears = [&](double x, const SceneRecord& other) {
         const double dx = x - shift - ViewX(other, 2), dy = planet.Y - other.Y;
-        return std::hypot(dx, dy) >= r + DiscRadius(other) + DiscGap;
+        return std::hypot(dx, dy) >= r + DiscRadius(other) + kDiscGap;
     };
     // Whole world positions from the one that shows half the disc at the left to the right's.
-    const double first = std::ceil(shift + r / 2), last = std::floor(shift + ViewWidth - r / 2);
+    const double first = std::ceil(shift + r / 2), last = std::floor(shift + kViewWidth - r / 2);
     for (const std::size_t considered : {titlePieces.size(), std::size_t(1)}) {
         double best = 0;
         bool found = false;
@@ -313,8 +313,8 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
 
 void GenerateData(Writer& out) {
     // Fonts: the menus' regular and bold faces, and the update manager's built-in font.
-    const std::vector<std::uint8_t> regular = ReadWhole(std::string(FontFolder) + "DejaVuSans.ttf");
-    const std::vector<std::uint8_t> bold = ReadWhole(std::string(FontFolder) + "DejaVuSans-Bold.ttf");
+    const std::vector<std::uint8_t> regular = ReadWhole(std::string(kFontFolder) + "DejaVuSans.ttf");
+    const std::vector<std::uint8_t> bold = ReadWhole(std::string(kFontFolder) + "DejaVuSans-Bold.ttf");
     out.Bytes("fonts/md.ttf", regular, Kind::Ttf);
     out.Bytes("fonts/bd.ttf", bold, Kind::Ttf);
     out.BuiltinBytes("launcher", "../../shared/fonts/vera.ttf", regular, Kind::Ttf);
@@ -327,9 +327,9 @@ void GenerateData(Writer& out) {
                   Kind::Ini);
     }
 
-    for (int level = 0; level < LevelCount; ++level) {
+    for (int level = 0; level < kLevelCount; ++level) {
         std::vector<std::vector<SceneRecord>> scene = BuildScene(level);
-        for (int layer : SceneLayerNumbers)
+        for (int layer : kSceneLayerNumbers)
             out.Bytes("data/scenes/" + std::to_string(level) + "/" + std::to_string(layer) + ".dat",
                       EncodeScene(scene[std::size_t(layer)]), Kind::Dat);
     }

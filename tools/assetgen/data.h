@@ -17,9 +17,9 @@ struct LayerSetting {
 extern const LayerSetting LayerSettings[14];
 
 // The scene files each level folder holds, and the levels the attract mode plays.
-inline constexpr int SceneLayerNumbers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 13};
-inline constexpr int AttractLevels[] = {4, 6, 9, 19, 21, 23, 46, 48};
-inline constexpr int LevelCount = 51;
+inline constexpr int kSceneLayerNumbers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 13};
+inline constexpr int kAttractLevels[] = {4, 6, 9, 19, 21, 23, 46, 48};
+inline constexpr int kLevelCount = 51;
 
 // One record of a scene file.
 struct SceneRecord {

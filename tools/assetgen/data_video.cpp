@@ -141,8 +141,8 @@ double Wrap6000(double x) {
     return x < 0 ? x + 6000.0 : x;
 }
 
-constexpr double ShipX = 3000.0;
-constexpr double ViewLeft = 2200.0, ViewRight = 3800.0;  // the widest view, with a margin
+constexpr double kShipX = 3000.0;
+constexpr double kViewLeft = 2200.0, kViewRight = 3800.0;  // the widest view, with a margin
 
 enum class Foe { Saucer, Sawcer, PodSucker, Pyramid, Spike, Robo, Mine, Hoops, Cannon, Tank, Crusher, Mushroom,
                   Pooper, Cargo };
@@ -213,7 +213,7 @@ private:
     void Emit(const std::string& name, double x, double y, int frame = 0, float alpha = 1, int blend = 3,
               float rotation = 0, float sx = 1, float sy = 1, int r = 255, int g = 255, int b = 255, int ghost = 0) {
         x = Wrap6000(x);
-        if (x < ViewLeft || x > ViewRight || y < -120 || y > 900) return;
+        if (x < kViewLeft || x > kViewRight || y < -120 || y > 900) return;
         RecordedSprite s;
         s.Frame = frame_;
         s.Name = name;
@@ -320,7 +320,7 @@ void Director::Spawn(Foe k) {
     // Gates stand at fixed world places (x 0, 300 ... but none at 3000 under the transporter); take
     // the one that is on screen ahead of the ship.
     const bool ground = k == Foe::Cannon || k == Foe::Tank || k == Foe::Spike || k == Foe::Crusher;
-    const double want = ShipX + nose_ * rnd_.Range(380, 540);
+    const double want = kShipX + nose_ * rnd_.Range(380, 540);
     double best = want, bestScore = 1e9;
     for (int i = 0; i < 20; ++i) {
         if (i == 10) continue;
@@ -377,10 +377,10 @@ void Director::Fire() {
     static const double speeds[3] = {22, 18, 16};
     static const float scales[3] = {1.0f, 1.5f, 2.0f};
     static const int delays[3] = {5, 7, 9};
-    Shot s{bullets[weapon_], ShipX + 40 * nose_, shipY_ + 3, speeds[weapon_] * nose_, 0, scales[weapon_]};
+    Shot s{bullets[weapon_], kShipX + 40 * nose_, shipY_ + 3, speeds[weapon_] * nose_, 0, scales[weapon_]};
     s.World = false;
     shots_.push_back(s);
-    Effect flash{flashes[weapon_], ShipX + 16 * nose_, shipY_ + 3};
+    Effect flash{flashes[weapon_], kShipX + 16 * nose_, shipY_ + 3};
     flash.Life = 3;
     flash.Scale = 1;
     flash.Fade = 0.3f;
@@ -417,7 +417,7 @@ void Director::UpdateShip() {
     double nearest = 800;
     for (const Actor& a : actors_) {
         if (!a.Alive || a.What == Foe::Crusher || a.Age < 10) continue;
-        double dx = (a.X - ShipX) * nose_;
+        double dx = (a.X - kShipX) * nose_;
         if (dx > 60 && dx < nearest) nearest = dx, target = a.What == Foe::Cannon ? 560 : a.Y;
     }
     target = std::clamp(target, 40.0, 600.0);
@@ -453,7 +453,7 @@ void Director::UpdateSmoke() {
     if (cooldown_ > 0) --cooldown_;
     if (cooldown_ == 0)
         for (const Actor& a : actors_) {
-            double dx = (a.X - ShipX) * nose_;
+            double dx = (a.X - kShipX) * nose_;
             if (a.Alive && a.Age > 10 && a.What != Foe::Crusher && dx > 40 && dx < 700 &&
                 std::abs((a.What == Foe::Cannon ? 611 : a.Y) - shipY_) < 44) {
                 Fire();
@@ -464,7 +464,7 @@ void Director::UpdateSmoke() {
     if (laserCooldown_ > 0) --laserCooldown_;
     if (laserCooldown_ == 0 && laserLeft_ == 0)
         for (const Actor& a : actors_) {
-            double dx = (a.X - ShipX) * nose_;
+            double dx = (a.X - kShipX) * nose_;
             if (a.Alive && a.Age > 10 && a.What != Foe::Crusher && dx > 150 && dx < 650 && std::abs(a.Y - shipY_) < 220) {
                 laserTarget_ = a.Id;
                 laserLeft_ = 24;
@@ -479,7 +479,7 @@ void Director::UpdateActors() {
         if (!a.Alive) continue;
         ++a.Age;
         if (a.Hit > 0) --a.Hit;
-        const double toShip = ShipX - a.X;
+        const double toShip = kShipX - a.X;
         auto chase = [&](double accel, double top) {
             a.Vx += toShip > 120 ? accel : toShip < -120 ? -accel : 0;
             a.Vx = std::clamp(a.Vx, -top, top);
@@ -489,7 +489,7 @@ void Director::UpdateActors() {
                 chase(0.05, 2.5);
                 a.Y = a.BaseY + 70 * std::sin(a.Age * 0.04);
                 if (a.Age % 110 == 60) {
-                    double dx = ShipX - a.X, dy = shipY_ - a.Y, d = std::max(1.0, std::hypot(dx, dy));
+                    double dx = kShipX - a.X, dy = shipY_ - a.Y, d = std::max(1.0, std::hypot(dx, dy));
                     shots_.push_back({"pho", a.X, a.Y, dx / d * 4.5, dy / d * 4.5, 1.0f, 0, true});
                 }
                 break;
@@ -543,7 +543,7 @@ void Director::UpdateActors() {
             case Foe::Tank: {
                 if (a.What == Foe::Tank) chase(0.02, 0.8);
                 const double gunY = a.What == Foe::Tank ? 613 : 611;
-                double angle = std::atan2(gunY - shipY_, ShipX - a.X) * 180 / 3.14159265;
+                double angle = std::atan2(gunY - shipY_, kShipX - a.X) * 180 / 3.14159265;
                 angle = std::clamp(angle, 0.0, 180.0);
                 a.State = int(std::lround(angle / 180 * 35));
                 if (a.Age % 90 == 45 && shipY_ < 584) {
@@ -596,16 +596,16 @@ Recording Director::Run() {
         pods_.push_back(p);
     }
 
-    constexpr int Frames = 660;
-    for (frame_ = 0; frame_ < Frames; ++frame_) {
+    constexpr int kFrames = 660;
+    for (frame_ = 0; frame_ < kFrames; ++frame_) {
         UpdateShip();
         rec_.Scrolling.push_back(float(speed_));
-        if (frame_ == nextSpawn_ && frame_ < Frames - 140) {
+        if (frame_ == nextSpawn_ && frame_ < kFrames - 140) {
             Spawn(cast[castIndex_++ % cast.size()]);
             nextSpawn_ += rnd_.Int(35, 60);
         }
         if (frame_ == 250) {
-            Actor cargo{Foe::Cargo, ShipX + 760 * nose_, 120};
+            Actor cargo{Foe::Cargo, kShipX + 760 * nose_, 120};
             cargo.Hp = 3;
             Add(cargo);
         }
@@ -672,12 +672,12 @@ Recording Director::Run() {
             else Emit(s.Name, s.X, s.Y, 0, 1, 3, rot, s.Scale, s.Name == "pb" ? 1.4f * s.Scale / 1.5f : s.Scale);
         }
         // The flame's smoke right before the flame, one record per puff, as the recorder writes it.
-        const double flameX = ShipX - (nose_ > 0 ? 38 : -37);
+        const double flameX = kShipX - (nose_ > 0 ? 38 : -37);
         for (const Puff& p : puffs_)
             Emit("lp", flameX - nose_ * p.X, shipY_ + p.Y, 0, p.Alpha, 4, 0, p.Scale, p.Scale, 180, 180, 255);
         const float flicker = float(0.75 + 0.25 * std::abs(std::sin(frame_ * 1.7)));
         Emit("bo1", flameX, shipY_, 0, FlameAlpha(), 4, 0, float(nose_), flicker);
-        Emit(nose_ > 0 ? "plr" : "pll", ShipX, shipY_, tilt_);
+        Emit(nose_ > 0 ? "plr" : "pll", kShipX, shipY_, tilt_);
         for (const Effect& e : effects_) {
             if (!e.Alive) continue;
             float alpha = std::max(0.0f, e.Alpha - e.Fade * float(e.Age));
@@ -692,7 +692,7 @@ Recording Director::Run() {
         }
         // The beam (layer 12, recorded last), stretched to its target by the record's width.
         if (const Actor* t = laserLeft_ > 0 ? Find(laserTarget_) : nullptr) {
-            const double mx = ShipX + 16 * nose_, my = shipY_ + 3;
+            const double mx = kShipX + 16 * nose_, my = shipY_ + 3;
             const double ty = t->What == Foe::Cannon ? 611 : t->Y;
             const double length = std::hypot(t->X - mx, ty - my);
             const std::size_t before = rec_.Sprites.size();
@@ -742,7 +742,7 @@ Recording Director::Run() {
             ++s.Age;
             s.X += s.Vx - (s.World ? speed_ : 0);
             s.Y += s.Vy;
-            if (s.World ? s.Age > 160 || s.Y > 661 : std::abs(s.X - ShipX) > 760) s.Alive = false;
+            if (s.World ? s.Age > 160 || s.Y > 661 : std::abs(s.X - kShipX) > 760) s.Alive = false;
             if (s.World || !s.Alive) continue;
             for (Actor& a : actors_) {
                 if (!a.Alive || a.Age < 10 || a.What == Foe::Crusher) continue;
@@ -765,7 +765,7 @@ Recording Director::Run() {
             if (!e.Alive) continue;
             e.X += e.Vx - speed_;
             e.Y += e.Vy;
-            if (e.Name == "ic" && std::abs(e.X - ShipX) < 40 && std::abs(e.Y - shipY_) < 40) e.Alive = false;
+            if (e.Name == "ic" && std::abs(e.X - kShipX) < 40 && std::abs(e.Y - shipY_) < 40) e.Alive = false;
             if (e.Name == "ic" && e.Y > 600) e.Vy = 0;
             if (++e.Age >= e.Life) e.Alive = false;
         }
@@ -808,7 +808,7 @@ std::vector<std::uint8_t> EncodeRecording(const std::vector<RecordedSprite>& rec
 Recording BuildRecording(int level) { return Director(level).Run(); }
 
 void GenerateRecordings(Writer& out) {
-    for (int level : AttractLevels) {
+    for (int level : kAttractLevels) {
         Recording rec = BuildRecording(level);
         const std::string dir = "video/" + std::to_string(level) + "/";
         ByteBuilder start;

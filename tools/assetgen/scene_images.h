@@ -14,7 +14,7 @@ struct SceneImage {
     const char* What;
 };
 
-inline constexpr SceneImage SceneImages[] = {
+inline constexpr SceneImage kSceneImages[] = {
     // The ground: the one name the game tests. Surface at 8 px below the top edge (small rocks and
     // bumps may rise above it), solid down to the bottom edge; tiles seamlessly left to right.
     // Placed at y 661 - 8 + 64 = 717, so its surface lies on the ground line. Tinted per theme.

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds the pilot's playthrough (with the tests' build of this checkout) and runs it headless.
+# Builds the pilot's playthrough (tests/playthrough/, with the tests' build of this checkout) and
+# runs it headless.
 #   tools/playthrough/run.sh [--soak MINUTES [--draw N]] [--fair] [--levels FIRST LAST] [build folder]
 # --draw N: the soak draws a frame every N updates (0: none).
 set -eo pipefail

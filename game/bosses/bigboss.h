@@ -5,7 +5,7 @@
 // surviving cannon faces the ship.
 //
 // The ring (cannons, lock-on, the bookkeeping of fallen cannons) is shared with the first mini
-// boss (game/enemies/miniboss1.h) through TRingBoss. The boss images are not loaded at start-up:
+// boss (game/bosses/miniboss1.h) through TRingBoss. The boss images are not loaded at start-up:
 // a boss loads them when it comes and releases them when it goes; the boss music plays meanwhile.
 // Depends on: the common enemy life (game/enemies/enemy.h), the level table, the music sequencers.
 #pragma once
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-// Short names of the boss images while they are loaded (game/startup/resources.h, SpriteImageNames),
+// Short names of the boss images while they are loaded (game/world/resources.h, SpriteImageNames),
 // and their files.
 inline constexpr const char* kBigBoss1BodyImage = "bb1";
 inline constexpr const char* kBigBoss1BodyFile = "gfx/bbss1body.png";
@@ -34,7 +34,7 @@ int AngleToShip(mTLayerSprite& sprite);
 class TBigBoss1Cannon : public TEnemy {
 public:
     static constexpr float kRange = 800;  // fires while the ship is strictly this near horizontally
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 1.0f};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 1.0f};
 
     float Distance = 0;    // angle on the ring from the direction of the ship, degrees 0-359
     byte FireEnabled = 1;  // nothing clears it
@@ -74,7 +74,7 @@ public:
     static constexpr int kCannons = 8;
     static constexpr float kRadius = 172;
     static constexpr int kX = 750, kY = 324;  // where it appears on the actors' layer
-    static constexpr TEnemyOutro kDeath{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2};
+    static constexpr TEnemyOutro kDeath{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2};
 
     int Update() override;
     const TEnemyOutro& Death() const override { return kDeath; }

@@ -1,4 +1,4 @@
-#include "interface/widgets/input.h"
+#include "interface/widgets/input_field.h"
 
 #include "interface/widgets/look.h"
 #include "platform/graphics.h"
@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int Backspace = 8, Enter = 13, Escape = 27;
+constexpr int kBackspace = 8, kEnter = 13, kEscape = 27;
 
 // C0 and C1 control characters and DEL (Latin-1).
 bool IsControl(int ch) { return ch < 32 || ch == 127 || (ch >= 128 && ch < 160); }
@@ -49,11 +49,11 @@ int mTGuiInput::RenderStatic() {
 
 int mTGuiInput::GetInput() {
     const int ch = platform::GetChar();
-    if (ch == Backspace) {
+    if (ch == kBackspace) {
         if (!Text.empty()) Text.pop_back();
-    } else if (ch == Enter) {
+    } else if (ch == kEnter) {
         OnEnter();
-    } else if (ch != 0 && ch != Escape && !IsControl(ch)) {
+    } else if (ch != 0 && ch != kEscape && !IsControl(ch)) {
         const bool room = CharCount > 0 ? int(Text.size()) < CharCount : platform::TextWidth(Text) < Width;
         if (room) Text.push_back(char(ch));
     }

@@ -81,7 +81,7 @@ void PrintRun(const gametest::LevelRun& run, gametest::GameHarness& game) {
 
 TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     if (EnvInt("PLAYTHROUGH_SOAK_MINUTES", 0) > 0) GTEST_SKIP() << "soak mode";
-    const int first = EnvInt("PLAYTHROUGH_FIRST", 0), last = EnvInt("PLAYTHROUGH_LAST", LastLevel);
+    const int first = EnvInt("PLAYTHROUGH_FIRST", 0), last = EnvInt("PLAYTHROUGH_LAST", kLastLevel);
     const int budget = EnvInt("PLAYTHROUGH_BUDGET", 60000);
     const bool keepAlive = EnvInt("PLAYTHROUGH_FAIR", 0) == 0;
     const bool each = EnvInt("PLAYTHROUGH_EACH", 0) != 0;
@@ -103,7 +103,7 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     std::string wonLevels;
     // After the last level the game goes on with level 1 of the next round: that one is flown too.
     for (int level = first; level <= last + 1; ++level) {
-        const int shown = level > LastLevel ? 1 : level;
+        const int shown = level > kLastLevel ? 1 : level;
         if (level <= last) {
             const auto missing = gametest::MissingKinds(shown);
             if (!missing.empty()) {
@@ -114,7 +114,7 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
                 continue;
             }
         }
-        if (!inPlay || game.Level() != shown || game.Mode() != 0 || (each && level <= last)) {
+        if (!inPlay || game.Level() != shown || game.Mode() != TDirectorMode::kPlay || (each && level <= last)) {
             if (level > last) {  // the next round is reached only from a played last level
                 std::printf("%-6s %-9s level %d was not finished\n", "next", "unreached", last);
                 break;
@@ -235,8 +235,8 @@ public:
         bool seen = false;
         for (int i = 0; i < 30000 && !Over(); ++i) {
             Tick();
-            if (game_.Mode() == 301) seen = true;
-            if (seen && game_.Mode() == 1) break;
+            if (game_.Mode() == TDirectorMode::kAttract) seen = true;
+            if (seen && game_.Mode() == TDirectorMode::kTitle) break;
         }
         if (seen) ++attracts_;
         title_ = Holdings::Now();
@@ -259,13 +259,13 @@ public:
         for (int i = 0; i < budget && !Over(); ++i) {
             pilot_.Decide();
             Tick();
-            const int mode = game_.Mode();
-            if ((mode >= 101 && mode <= 112) || (mode >= 701 && mode <= 704)) cleared = true;
-            if (cleared && mode == 0 && game_.Level() != level) {
+            const TDirectorMode mode = game_.Mode();
+            if (LevelWasCleared(mode)) cleared = true;
+            if (cleared && mode == TDirectorMode::kPlay && game_.Level() != level) {
                 next = true;
                 break;
             }
-            if (mode == 1) break;  // the game is over and the title is back
+            if (mode == TDirectorMode::kTitle) break;  // the game is over and the title is back
         }
         pilot_.ReleaseAll();
         if (next) ++levels_;
@@ -274,15 +274,15 @@ public:
 
     // Esc, as a player leaves a game; the title is back in the same update.
     void Leave() {
-        platform::headless::SetKey(gametest::GameHarness::KeyEscape, true);
+        platform::headless::SetKey(gametest::GameHarness::kKeyEscape, true);
         Tick();
-        platform::headless::SetKey(gametest::GameHarness::KeyEscape, false);
+        platform::headless::SetKey(gametest::GameHarness::kKeyEscape, false);
         Tick();
         // The headless back-end keeps a record of every message box for the tests: not the game's.
         platform::headless::ClearDialogs();
     }
 
-    int Mode() { return game_.Mode(); }
+    TDirectorMode Mode() { return game_.Mode(); }
 
     void Sample() {
         const double rss = ResidentMiB(), heap = HeapInUseMiB();
@@ -347,7 +347,7 @@ TEST(Playthrough, Soak) {
     FxLevel = 2;
     gametest::Pilot pilot(game, {true});
     std::vector<int> levels;
-    for (int level = 1; level <= LastLevel; ++level)
+    for (int level = 1; level <= kLastLevel; ++level)
         if (gametest::MissingKinds(level).empty()) levels.push_back(level);
     ASSERT_FALSE(levels.empty());
 
@@ -355,7 +355,7 @@ TEST(Playthrough, Soak) {
     soak.Sample();
     std::size_t nextLevel = 0;
     while (!soak.Over()) {
-        if (soak.Mode() != 1) game.BackToTitle();  // a game that did not find its way back
+        if (soak.Mode() != TDirectorMode::kTitle) game.BackToTitle();  // a game that did not find its way back
         soak.Attract();
         if (soak.Over()) break;
         if (!soak.StartGame(levels[nextLevel++ % levels.size()])) continue;

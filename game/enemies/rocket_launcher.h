@@ -70,4 +70,4 @@ private:
 };
 
 // Registers the rocket launcher with the spawners.
-void RegisterLauncher();
+void RegisterRocketLauncher();

@@ -1,13 +1,36 @@
-// The common enemy shot.
-#include "game/enemies/photon.h"
+// The common enemy shot, and the aimed fire of every actor that sends it (TQuellarSprite::Photon).
+#include "game/world/photon.h"
 
 #include "framework/media/sound.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/particles.h"
 #include "framework/scene/playfield.h"
 #include "framework/settings.h"
-#include "game/play/gameplayfield.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
+#include "game/world/spark.h"
+#include "game/world/views.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+
+// ---- The aimed fire -----------------------------------------------------------------------------
+
+int TQuellarSprite::Photon(mTLayerSprite* target, int minimumDelay, int maximumDelay, int speed) {
+    if (!target) return 0;
+    const float tx = target->RealX(), sx = RealX();
+    if (!(tx > sx - 640 && tx < sx + 640)) return 0;
+    if (FireDelay != 0) {
+        FireDelay -= 1;
+        return 0;
+    }
+    FireDelay = TruncToInt(platform::Rnd(minimumDelay, maximumDelay));
+    PlaySfx(ShootSound, 0.5f, SoundPanBySide(this), 0, SoundVolumeByDistance(this, 0.4f, 200));
+    TPhoton::Setup(this, target, 0, 0, speed);
+    if (FxLevel >= 2) TSpark::Setup(this, 0, 0, 0, 0, 0.5f, nullptr, 255, 255, 255);
+    return 0;
+}
+
+// ---- The shot -----------------------------------------------------------------------------------
 
 std::shared_ptr<TPhoton> TPhoton::Setup(mTLayerSprite* source, mTLayerSprite* target, int dx, int dy, int speed) {
     if (!source || !target) return nullptr;
@@ -25,20 +48,10 @@ std::shared_ptr<TPhoton> TPhoton::Setup(mTLayerSprite* source, mTLayerSprite* ta
     shot->OffsetY = float(SinDeg(a) * speed);
     shot->Die = 200;
     if (FxLevel >= 2) {
-        shot->SetPartner(1);
         shot->OffsetAlpha = -0.05f;
-        auto glow = New<TQuellarSprite>();
-        glow->AddLast();
-        glow->SpriteImage = ParticleImage;
-        glow->ScaleX = glow->ScaleY = 0.075f;
-        glow->Blend = 4;
-        glow->Red = 160;
-        glow->Green = 80;
-        glow->Blue = 32;
-        glow->AllowDestructionByPartners = 1;
+        auto glow = NewGlow(0.075f, 160, 80, 32);
         glow->SetPosition(0, 0, shot.get());
-        shot->Partnerlist.AddLast(glow);
-        shot->Partner[0] = glow;
+        AttachGlow(*shot, glow);
     }
     return shot;
 }
@@ -48,14 +61,7 @@ int TPhoton::Update() {
     Move();
     if (auto glow = PartnerAt(0); glow && glow->Enabled != 0) {
         glow->SetPosition(0, 0, this);
-        glow->Alpha += OffsetAlpha;
-        if (glow->Alpha >= 0.8f) {
-            glow->Alpha = 0.8f;
-            OffsetAlpha = -OffsetAlpha;
-        } else if (glow->Alpha <= 0.2f) {
-            glow->Alpha = 0.2f;
-            OffsetAlpha = -OffsetAlpha;
-        }
+        Flicker(*glow, OffsetAlpha, 0.2f, 0.8f);
     }
     if (Die > 0) {
         Die -= 1;
@@ -64,7 +70,7 @@ int TPhoton::Update() {
         Remove();
         return 0;
     }
-    mTPlayfield* view = GamePlayfield ? GamePlayfield.get() : (CurrentEngine ? CurrentEngine->PlayfieldPointer.get() : nullptr);
+    mTPlayfield* view = PlayfieldView ? PlayfieldView.get() : (CurrentEngine ? CurrentEngine->PlayfieldPointer.get() : nullptr);
     if (view && y >= float(view->Height - 107)) {
         Outro();
         Remove();

@@ -1,7 +1,7 @@
 // The one-line input field fed from the character queue, one character per drawn frame: one table
 // of limits and typed characters against the text and the hook counts, the upper-case step, the
 // blinking cursor and the looks that take no input.
-#include "interface/widgets/input.h"
+#include "interface/widgets/input_field.h"
 
 #include "tests/support/widget_fixture.h"
 

@@ -5,17 +5,16 @@
 #include "framework/media/spriteimage.h"
 #include "framework/scene/layer.h"
 #include "framework/settings.h"
+#include "game/play/gameengine.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
-#include "game/startup/gameengine.h"
-#include "game/startup/gamemain.h"
-#include "game/startup/resources.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
+#include "game/world/resources.h"
 #include "interface/widgets/simple.h"
 
 int TQuellarEngine::Start() {
-    for (int n = 0; n < GameSceneLayerCount; ++n)
+    for (int n = 0; n < kGameSceneLayerCount; ++n)
         if (const auto layer = SceneLayer(n)) layer->Enabled = (n == 0 || n == 2) ? 1 : 0;
     ResetWorldScroll();
     PodsSaved = 0;
@@ -26,7 +25,7 @@ int TQuellarEngine::Start() {
         PlayerShip->ScoreBoard = PlayerShip->FiredCounter = PlayerShip->MissedCounter = 0;
     }
     if (profile) LoadLevelScene(profile->Level);
-    if (GamePlayfield) GamePlayfield->Mode = 1;
+    if (GamePlayfield) GamePlayfield->Mode = TDirectorMode::kTitle;
     if (LogoPicture) LogoPicture->Alpha = 1.0f;
     // The last game's score is offered to the high-score board, which then stays on screen for the
     // name; otherwise the main menu shows.
@@ -47,7 +46,7 @@ int TQuellarEngine::ExitGame() {
     if (MusicSequencers[0]) MusicSequencers[0]->Play(0, 0);
     PauseChannel(DescentChannel);
     ResetLevelSpawns();
-    for (int n = 0; n < GameSceneLayerCount; ++n) ClearSprites(0, SceneLayer(n).get(), 1);
+    for (int n = 0; n < kGameSceneLayerCount; ++n) ClearSprites(0, SceneLayer(n).get(), 1);
     FlushUnusedSpriteImages();
     if (GamePlayfield) {
         GamePlayfield->NukeAlpha = 0;

@@ -1,17 +1,18 @@
 // The second mini boss, its cannons, bullets and muzzle sparks.
-#include "game/enemies/miniboss2.h"
+#include "game/bosses/miniboss2.h"
 
 #include "framework/media/image_loaders.h"
 #include "framework/scene/engine.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 namespace {
 
-constexpr TEnemyOutro BodyOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
-constexpr TEnemyOutro CannonOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 1.0f, 0.4f, 1, 1.0f};
-constexpr TEnemyOutro BulletOutro{TDebris::None, 0, 0, TRing::None, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
+constexpr TEnemyOutro kBodyOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
+constexpr TEnemyOutro kCannonOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 1.0f, 0.4f, 1, 1.0f};
+constexpr TEnemyOutro kBulletOutro{TDebris::kNone, 0, 0, TRing::kNone, &Explosion1Sound, 1.2f, 0.4f, 1, 0.5f};
 
 const SpriteImageFile kBodyFile = SpawnedSequence("gfx/mb2body.png");
 const SpriteImageFile kTopGunFile = SpawnedSequence("gfx/mb2topgun.png");
@@ -24,7 +25,7 @@ void LoadMiniBoss2Images() {
     MiniBoss2BottomGunImage = LoadSpriteImageFile(kBottomGunFile);
 }
 
-float ShipRealX(float otherwise) { return PlayerShip ? PlayerShip->RealX() : otherwise; }
+float ShipRealX(float otherwise) { return ShipView ? ShipView->RealX() : otherwise; }
 
 }  // namespace
 
@@ -33,7 +34,7 @@ float ShipRealX(float otherwise) { return PlayerShip ? PlayerShip->RealX() : oth
 TMiniBoss2::TMiniBoss2()
     : SpeedX(float(platform::Rnd(0.1, 0.3))), SpeedY(float(platform::Rnd(0.01, 0.03))) {}
 
-const TEnemyOutro& TMiniBoss2::Death() const { return BodyOutro; }
+const TEnemyOutro& TMiniBoss2::Death() const { return kBodyOutro; }
 
 int TMiniBoss2::Update() {
     Arrive();
@@ -44,7 +45,7 @@ int TMiniBoss2::Update() {
     if (ArrivalSize > 0) return 0;
 
     if (Flags == 0) {
-        const double shipX = PlayerShip ? double(PlayerShip->x) : double(x);
+        const double shipX = ShipView ? double(ShipView->x) : double(x);
         TargetX = TruncToInt(shipX + platform::Rnd(-800, 800));
         TargetY = TruncToInt(platform::Rnd(150, 480));
         ChillTimer = TruncToInt(platform::Rnd(150, 300));
@@ -95,7 +96,7 @@ int TMiniBoss2::Stargate() {
 
 TMiniBoss2Cannon::TMiniBoss2Cannon() : TurnDelay(RndInt(30, 90)) {}
 
-const TEnemyOutro& TMiniBoss2Cannon::Death() const { return CannonOutro; }
+const TEnemyOutro& TMiniBoss2Cannon::Death() const { return kCannonOutro; }
 
 int TMiniBoss2Cannon::Update() {
     Arrive();
@@ -119,7 +120,7 @@ int TMiniBoss2Cannon::Update() {
 
     // It fires the way it faces, wherever the ship has gone since.
     const bool facing = FramePointer == kFacingLeft || FramePointer == kFacingRight;
-    if (!facing || !PlayerShip || !(shipX > ownX - kFireRange && shipX < ownX + kFireRange)) return 0;
+    if (!facing || !ShipView || !(shipX > ownX - kFireRange && shipX < ownX + kFireRange)) return 0;
     if (FireDelay > 0) {
         FireDelay -= 1;
         return 0;
@@ -134,7 +135,7 @@ int TMiniBoss2Cannon::Update() {
 
 // ---- The bullet ----------------------------------------------------------------------------------
 
-const TEnemyOutro& TMiniBoss2Bullit::Death() const { return BulletOutro; }
+const TEnemyOutro& TMiniBoss2Bullit::Death() const { return kBulletOutro; }
 
 std::shared_ptr<TMiniBoss2Bullit> TMiniBoss2Bullit::Setup(mTLayerSprite* sprite, int dx, int dy, int angle) {
     if (!sprite || !CurrentEngine) return nullptr;
@@ -142,7 +143,7 @@ std::shared_ptr<TMiniBoss2Bullit> TMiniBoss2Bullit::Setup(mTLayerSprite* sprite,
     bullet->AddFirst();
     CurrentEngine->Collisionlist.AddFirst(bullet);
     bullet->CollisionName = "Attacker";
-    bullet->Blend = 4;
+    bullet->Blend = platform::LightBlend;
     bullet->Alpha = 0.75f;
     bullet->ScaleX = bullet->ScaleY = 0.75f;
     bullet->SetPosition(sprite->x + float(dx), sprite->y + float(dy));
@@ -181,7 +182,7 @@ std::shared_ptr<TMiniBoss2Spark> TMiniBoss2Spark::Setup(mTLayerSprite* sprite, i
     auto spark = New<TMiniBoss2Spark>();
     spark->AddLast();
     spark->SpriteImage = GameSpriteImage("spa");
-    spark->Blend = 4;
+    spark->Blend = platform::LightBlend;
     spark->SetPartner(1);
     if (auto* actor = dynamic_cast<TQuellarSprite*>(sprite)) spark->Partner[0] = actor->SelfActor();
     spark->XPos = dx;
@@ -192,12 +193,7 @@ std::shared_ptr<TMiniBoss2Spark> TMiniBoss2Spark::Setup(mTLayerSprite* sprite, i
 
 int TMiniBoss2Spark::Update() {
     if (auto partner = PartnerAt(0)) SetPosition(float(XPos), float(YPos), partner.get());
-    if (Alpha > 0) {
-        Alpha -= AlphaOffset;
-        return 0;
-    }
-    if (!Partner.empty()) Partner[0].Reset();
-    Remove();
+    FadeAway(AlphaOffset);
     return 0;
 }
 

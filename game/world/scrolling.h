@@ -1,7 +1,6 @@
-// TQuellarEngine: the game's one engine. On top of the framework's step it eases the thruster
-// sound, runs the two music sequencers and the queued sounds, and scrolls the whole world by the
-// ship's scroll speed. Also here: loading and placing a level's scenery, moving the world at once,
-// and putting it back to its origin, with the two extensions that carry the scroll state.
+// World scrolling: the scroll state each scene layer and scenery sprite carries, moving the whole
+// world at once, and putting it back to its origin. The game engine (game/play/gameengine.h)
+// scrolls the world by the ship's scroll speed every update through ScrollWorld.
 //
 // The world is a cylinder 6000 units around and 6000 high (-3000 to 2999), both at parallax
 // factor 1; a layer with factor Mulu scrolls by Mulu times the step and wraps at 6000 x Mulu.
@@ -9,27 +8,8 @@
 // number moves nothing, and a layer whose Mulu is 0 or not finite never moves.
 #pragma once
 #include "framework/object.h"
-#include "framework/scene/engine.h"
-
-#include <string>
 
 class mTLayer;
-
-class TQuellarEngine : public mTEngine {
-public:
-    int OnPause() override;   // the game keeps its sounds going
-    int OnResume() override;
-    int Update() override;
-    virtual int ColdStart();  // nothing to do
-    virtual int Scrolling();  // one step of the world at the scroll speed
-    // The title: only the title layers shown, the world at its origin, the next game's level as
-    // the backdrop, the title mode, and the title fading in.
-    virtual int Start();
-    // Leaves a running game: effects and spawning stop, the scene is cleared, the title music
-    // starts again from its first cue, then Start.
-    virtual int ExitGame();
-};
-using TQuellarEnginePtr = std::shared_ptr<TQuellarEngine>;
 
 // The scroll state of a scene layer.
 class TQuellarLayerExtension : public mTObject {
@@ -48,11 +28,6 @@ public:
 // The layer's scroll state; null when it has none.
 TQuellarLayerExtension* LayerScroll(const mTLayer* layer);
 
-// Loads the scenery of a level and places it at the current scroll offsets.
-int LoadLevelScene(int level);
-// Where a level's scenery is: the folder of its layer sprite files, and that of their pictures.
-std::string LevelSceneFolder(int level);
-inline constexpr const char* kSceneImageFolder = "gfx/scene";
 // Gives the layer's freshly loaded sprites their origin and moves them by the layer's offset.
 int OffsetLayerSprites(mTLayer* layer);
 // Moves the whole world at once by (dx, dy) at Mulu 1.

@@ -1,6 +1,6 @@
 // The end boss: the centre and its phases, the dishes, guns, plates, heat pipes, lights and the
 // suction particles, and its spawner.
-#include "game/enemies/endboss.h"
+#include "game/bosses/endboss.h"
 
 #include "framework/files/scenefiles.h"
 #include "framework/media/image_loaders.h"
@@ -8,10 +8,12 @@
 #include "framework/scene/layer.h"
 #include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "game/enemies/miniboss2.h"
-#include "game/play/playership.h"
+#include "game/bosses/miniboss2.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <array>
@@ -19,12 +21,10 @@
 
 namespace {
 
-constexpr TEnemyOutro GunOutro{TDebris::Explosion, 0, 8, TRing::Ring16, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
-constexpr TEnemyOutro PipeOutro{TDebris::Explosion3, 0, 8, TRing::Ring4, &Explosion1Sound, 1.2f, 0.4f, 1, 1.0f};
-constexpr TEnemyOutro DishOutro{TDebris::Explosion, 0, 8, TRing::None, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
+constexpr TEnemyOutro kGunOutro{TDebris::kExplosion, 0, 8, TRing::kRing16, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
+constexpr TEnemyOutro kPipeOutro{TDebris::kExplosion3, 0, 8, TRing::kRing4, &Explosion1Sound, 1.2f, 0.4f, 1, 1.0f};
+constexpr TEnemyOutro kDishOutro{TDebris::kExplosion, 0, 8, TRing::kNone, &Explosion1Sound, 0.8f, 0.4f, 2, 1.0f};
 
-constexpr int kGatesLayer = 9;
-constexpr int kFlashLayer = 12;
 // The pipes' waits before unfolding, counted back down before folding, so they move a pair at a
 // time in the same order both ways: 2 and 5 (the outer left and inner right) first, then 1 and 4,
 // then 0 and 3 (the inner left and outer right): a sweep from left to right.
@@ -144,7 +144,7 @@ int TEndBossBHLight::Close() {
 
 byte TEndBossBHG::Anim(int skip, int step) { return AnimStep(*this, skip, step, LastFrame()); }
 
-const TEnemyOutro& TEndBossHeatPipe::Death() const { return PipeOutro; }
+const TEnemyOutro& TEndBossHeatPipe::Death() const { return kPipeOutro; }
 
 byte TEndBossHeatPipe::Anim(int skip, int step, int delay) {
     if (step > 0 && DelayTimer < delay) {
@@ -158,9 +158,9 @@ byte TEndBossHeatPipe::Anim(int skip, int step, int delay) {
     return AnimStep(*this, skip, step, LastFrame());
 }
 
-const TEnemyOutro& TEndBossTopDish::Death() const { return DishOutro; }
+const TEnemyOutro& TEndBossTopDish::Death() const { return kDishOutro; }
 int TEndBossTopDish::Nuked() { return Kill(); }
-const TEnemyOutro& TEndBossBottomDish::Death() const { return DishOutro; }
+const TEnemyOutro& TEndBossBottomDish::Death() const { return kDishOutro; }
 int TEndBossBottomDish::Nuked() { return Kill(); }
 
 int TEndBossBottomDish::Remove() {
@@ -180,13 +180,13 @@ int TEndBossBottomDish::Remove() {
 
 TEndBossGun::TEndBossGun() : Pause(RndInt(100, 500)) {}
 
-const TEnemyOutro& TEndBossGun::Death() const { return GunOutro; }
+const TEnemyOutro& TEndBossGun::Death() const { return kGunOutro; }
 
 byte TEndBossGun::Anim(int skip, int step, int last) { return AnimStep(*this, skip, step, last); }
 
 int TEndBossGun::Update() {
     Arrive();
-    const float shipX = PlayerShip ? PlayerShip->x : x;
+    const float shipX = ShipView ? ShipView->x : x;
 
     // A burst toward one side: one chance to fire per FireDelay, whether or not the ship is there.
     const auto burst = [&](int side, int done, int next) {
@@ -195,7 +195,7 @@ int TEndBossGun::Update() {
             return;
         }
         FireDelay = RndInt(8, 32);
-        if (PlayerShip && (side < 0 ? shipX < x : shipX > x)) {
+        if (ShipView && (side < 0 ? shipX < x : shipX > x)) {
             TMiniBoss2Bullit::Setup(this, side * 88, MuzzleY, side < 0 ? 180 : 0);
             TMiniBoss2Spark::Setup(this, side * 52, MuzzleY);
             PlayAt(LaserblastSound, 1.0f, 1.0f);
@@ -245,7 +245,7 @@ int TEndBoss::InitBHLights() {
         auto light = New<TEndBossBHLight>();
         light->AddLast(layer.get());
         light->SpriteImage = EndBossGlowImage;
-        light->Blend = 4;
+        light->Blend = platform::LightBlend;
         light->Visible = 0;
         light->SparedByNukeClear = 1;
         Lights[std::size_t(i)] = light;
@@ -400,11 +400,11 @@ void TEndBoss::BlackHole() {
     EndBossSuctionParticle(this, 0, 0, 0, 0);
 
     // The pull acts through the world's scroll and the ship's own vertical speed.
-    if (PlayerShip && PlayerShip->Enabled != 0 && x > 1500 && x < 4500) {
+    if (ShipView && ShipView->Enabled != 0 && x > 1500 && x < 4500) {
         if (x < 2992) ScrollSpeedX -= 0.5f;
         if (x > 3008) ScrollSpeedX += 0.5f;
-        if (PlayerShip->y < y - 8) PlayerShip->OffsetY += 0.5f;
-        if (PlayerShip->y > y + 8) PlayerShip->OffsetY -= 0.5f;
+        if (ShipView->y < y - 8) ShipView->OffsetY += 0.5f;
+        if (ShipView->y > y + 8) ShipView->OffsetY -= 0.5f;
     }
 }
 
@@ -424,7 +424,7 @@ int TEndBoss::Update() {
 
     // Closed, it drifts toward the ship's side; open, it slows to a stand.
     if (Flags == 0) {
-        const float shipX = PlayerShip ? PlayerShip->x : x;
+        const float shipX = ShipView ? ShipView->x : x;
         if (shipX > x && OffsetX < 3) OffsetX += 0.1f;
         if (shipX < x && OffsetX > -3) OffsetX -= 0.1f;
     } else {
@@ -458,7 +458,7 @@ int TEndBoss::Update() {
         for (const auto& link : HeatPipe)
             if (auto pipe = link.Get()) pipe->Trackable = 1;
         SpriteImage = EndBossFlashDotImage;
-        Blend = 4;
+        Blend = platform::LightBlend;
         ScaleX = ScaleY = 0.08f;
         Visible = 1;
         Flash = 0;
@@ -488,7 +488,7 @@ int TEndBoss::Update() {
                 glow->Visible = 1;
             }
             SpriteImage = HoleImage ? HoleImage : GameSpriteImage("bh");
-            Blend = 3;
+            Blend = platform::AlphaBlend;
             ScaleX = ScaleY = 0.105f;
             Visible = 1;
             SetBHLights();
@@ -562,7 +562,7 @@ std::shared_ptr<TEndBoss> TEndBoss::Spawn() {
     // The glow is drawn behind the black hole: it goes first on the gates' layer.
     glow->AddLast(gates.get());
     glow->SpriteImage = EndBossGlowImage;
-    glow->Blend = 4;
+    glow->Blend = platform::LightBlend;
     glow->Visible = 0;
     glow->SparedByNukeClear = 1;
     boss->AddLast(gates.get());
@@ -653,13 +653,13 @@ int TEndBoss::Timing() {
 // ---- Suction -------------------------------------------------------------------------------------
 
 int EndBossSuctionParticle(mTLayerSprite* sprite, int clipLeft, int clipRight, int clipTop, int clipBottom) {
-    if (!sprite || !CurrentEngine || CurrentEngine->ParticleCounter >= ParticleLimit) return 0;
-    auto layer = SceneLayer(kFlashLayer);
+    if (!sprite || !ParticleRoom()) return 0;
+    auto layer = SceneLayer(kBeamLayer);
     if (!layer) return 0;
     auto particle = New<mTParticle>();
     particle->AddLast(layer.get());
     particle->SpriteImage = ParticleImage;
-    particle->Blend = 4;
+    particle->Blend = platform::LightBlend;
     particle->Red = particle->Green = particle->Blue = 255;
     particle->ScaleX = particle->ScaleY = 0.011f;
     const double a = RndInt(0, 359);
@@ -671,7 +671,6 @@ int EndBossSuctionParticle(mTLayerSprite* sprite, int clipLeft, int clipRight, i
     particle->OffsetAlpha = -0.014f;
     particle->OffsetScaleX = float(platform::Rnd(0.01, 0.02));
     particle->OffsetScaley = 0;
-    particle->ParticleCount = 1;
     if (clipLeft != 0 || clipRight != 0 || clipTop != 0 || clipBottom != 0) {
         if (clipLeft != 0) particle->ClipLeftOffset = clipLeft;
         if (clipRight != 0) particle->ClipRightOffset = clipRight;
@@ -679,7 +678,7 @@ int EndBossSuctionParticle(mTLayerSprite* sprite, int clipLeft, int clipRight, i
         if (clipBottom != 0) particle->ClipBottomOffset = clipBottom;
         particle->ClippingMode = 1;
     }
-    CurrentEngine->ParticleCounter += 1;
+    CountParticle(*particle);
     return 0;
 }
 

@@ -1,13 +1,15 @@
 // The big boss, its ring of cannons, their bullets, muzzle flashes and shrapnel.
-#include "game/enemies/bigboss.h"
+#include "game/bosses/bigboss.h"
 
 #include "framework/media/image_loaders.h"
 #include "framework/media/sound.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/particles.h"
-#include "game/play/playership.h"
+#include "game/world/effects.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <vector>
 
@@ -35,9 +37,9 @@ void StopBossMusic() {
 }
 
 int AngleToShip(mTLayerSprite& sprite) {
-    if (!PlayerShip) return 0;
-    int a = TruncToInt(ATan2Deg(double(PlayerShip->RealY()) - double(sprite.RealY()),
-                                double(PlayerShip->RealX()) - double(sprite.RealX())));
+    if (!ShipView) return 0;
+    int a = TruncToInt(ATan2Deg(double(ShipView->RealY()) - double(sprite.RealY()),
+                                double(ShipView->RealX()) - double(sprite.RealX())));
     if (a < 0) a += 360;
     return a;
 }
@@ -47,7 +49,7 @@ int AngleToShip(mTLayerSprite& sprite) {
 int TBigBoss1Cannon::Update() {
     Arrive();
     if (ArrivalSize > 0) return 0;
-    if (!PlayerShip || PlayerShip->Enabled == 0 || !ShipWithin(kRange)) return 0;
+    if (!ShipView || ShipView->Enabled == 0 || !ShipWithin(kRange)) return 0;
     if (FireDelay > 0) {
         FireDelay -= 1;
         return 0;
@@ -207,8 +209,8 @@ int TBigBoss1::Update() {
     if (ArrivalSize == 0) {
         Animation(0, 29, 1, 1);
         const float own = RealX();
-        if (PlayerShip && PlayerShip->Enabled != 0) {
-            const float ship = PlayerShip->RealX();
+        if (ShipView && ShipView->Enabled != 0) {
+            const float ship = ShipView->RealX();
             if (ship > own && OffsetX < 3) OffsetX += 0.1f;
             if (ship < own && OffsetX > -3) OffsetX -= 0.1f;
         } else if (OffsetX < 3) {
@@ -227,7 +229,7 @@ std::shared_ptr<TBigBoss1Bullit> TBigBoss1Bullit::Setup(TQuellarSprite* cannon) 
     auto bullet = New<TBigBoss1Bullit>();
     bullet->AddLast();
     bullet->SetCollisionName("Attacker");
-    bullet->Blend = 4;
+    bullet->Blend = platform::LightBlend;
     bullet->Alpha = 0.75f;
     bullet->SetPosition(cannon->x, cannon->y);
     bullet->Sine = cannon->Sine;
@@ -270,7 +272,7 @@ std::shared_ptr<TBigBossSpark> TBigBossSpark::Setup(TQuellarSprite* sprite) {
     auto spark = New<TBigBossSpark>();
     spark->AddLast();
     spark->SpriteImage = SparkImages[0];
-    spark->Blend = 4;
+    spark->Blend = platform::LightBlend;
     spark->SetPartner(1);
     spark->Partner[0] = sprite->SelfActor();
     spark->Follow(*sprite);
@@ -286,12 +288,7 @@ void TBigBossSpark::Follow(TQuellarSprite& sprite) {
 
 int TBigBossSpark::Update() {
     if (auto partner = PartnerAt(0)) Follow(*partner);
-    if (Alpha > 0) {
-        Alpha -= AlphaOffset;
-    } else {
-        Partner.clear();
-        Remove();
-    }
+    FadeAway(AlphaOffset);
     return 0;
 }
 
@@ -300,7 +297,7 @@ std::shared_ptr<TBigBoss1ExplosionShrapnel> TBigBoss1ExplosionShrapnel::Setup(in
     auto piece = New<TBigBoss1ExplosionShrapnel>();
     piece->AddLast();
     piece->SetCollisionName("Attacker");
-    piece->Blend = 4;
+    piece->Blend = platform::LightBlend;
     piece->Alpha = 2.0f;
     piece->SetPosition(x, y);
     piece->SpriteImage = RedBulletImage;
@@ -316,10 +313,7 @@ std::shared_ptr<TBigBoss1ExplosionShrapnel> TBigBoss1ExplosionShrapnel::Setup(in
 
 int TBigBoss1ExplosionShrapnel::Update() {
     Move();
-    if (Alpha > 0)
-        Alpha -= 0.1f;
-    else
-        Remove();
+    FadeAway(0.1f);
     return 0;
 }
 

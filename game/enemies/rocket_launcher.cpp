@@ -1,14 +1,14 @@
 // The rocket launcher and its rocket.
-#include "game/enemies/launcher.h"
+#include "game/enemies/rocket_launcher.h"
 
 #include "framework/media/sound.h"
 #include "framework/scene/engine.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 namespace {
 
-constexpr TEnemyOutro kLauncherOutro{TDebris::Explosion2, 0, 8, TRing::Ring8, &Explosion1Sound, 1.0f, 0.4f, 1};
+constexpr TEnemyOutro kLauncherOutro{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f, 0.4f, 1};
 
 constexpr float kDomeY = 611;  // the dome's and the radar's centre
 constexpr float kFootY = 648;  // the foot's centre
@@ -102,7 +102,7 @@ void TRocketLauncher::Idle() {
         FireDelay -= 1;
         return;
     }
-    auto rocket = TRocket::Setup(TruncToInt(x - 2), TruncToInt(y + 22), 6, 6, PlayerShip, 10, "Attacker");
+    auto rocket = TRocket::Setup(TruncToInt(x - 2), TruncToInt(y + 22), 6, 6, ShipView, 10, "Attacker");
     Partnerlist.AddLast(rocket);
     if (Partner.size() < 2) SetPartner(2);
     Partner[1] = TQuellarSpritePtr(rocket);
@@ -172,7 +172,7 @@ int TRocketLauncher::Stargate() {
 
 // ---- Registration --------------------------------------------------------------------------------
 
-void RegisterLauncher() {
+void RegisterRocketLauncher() {
     RegisterEnemy(
         kRocketLauncher,
         [] {
@@ -186,17 +186,8 @@ void RegisterLauncher() {
             auto& launcher = static_cast<TRocketLauncher&>(enemy);
             mTLayer* layer = CurrentEngine ? CurrentEngine->LayerPointer.get() : nullptr;
             // The foot, invincible and not counted; it grows in with the dome.
-            auto foot = New<TStargatePart>();
-            foot->AddLast(layer);
-            foot->SetCollisionName("Attacker");
+            auto foot = NewGroundFoot(layer);
             foot->SetPosition(float(x), kFootY);
-            foot->SpriteImage = GameSpriteImage("rls");
-            foot->VisibleOnRadar = 1;
-            foot->Invincible = 1;
-            foot->Trackable = 0;
-            foot->ArrivalSize = 1.0f;
-            foot->ScaleX = foot->ScaleY = 0;
-            foot->Enabled = 125;
             // The dome above it, drawn over the foot.
             launcher.AddLast(layer);
             launcher.SetPosition(float(x), kDomeY);

@@ -2,8 +2,8 @@
 // cycle (idle, opening, lifting, braking, waiting, closing), the rocket's firing, straight climb,
 // smoke and lifetime, and what happens when the launcher or its held rocket is shot.
 #include "framework/scene/particles.h"
-#include "game/enemies/launcher.h"
-#include "game/startup/resources.h"
+#include "game/enemies/rocket_launcher.h"
+#include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
 #include <algorithm>
@@ -92,7 +92,7 @@ TEST_F(LauncherTest, ALauncherWarpsInAtAGroundGateOnItsFootWithItsRadar) {
 
     // Drawn foot first, then the dome, then the dish; only the launcher counts.
     std::vector<mTLayerSprite*> order;
-    for (const auto& s : Layer(11).Spritelist) order.push_back(s.get());
+    for (const auto& s : Layer(kActorsLayer).Spritelist) order.push_back(s.get());
     const auto at = [&](mTLayerSprite* s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
     EXPECT_LT(at(foot.get()), at(launcher.get()));
     EXPECT_LT(at(launcher.get()), at(radar.get()));
@@ -203,10 +203,10 @@ TEST_F(LauncherTest, AFiredRocketClimbsStraightForFiftyUpdatesThenHomesAndSmokes
     // The puffs one update makes, all within a pixel of (px, py) (the first is already on its way).
     const auto puffsAt = [&](float px, float py) {
         std::vector<mTLayerSprite*> before;
-        for (const auto& s : Layer(11).Spritelist) before.push_back(s.get());
+        for (const auto& s : Layer(kActorsLayer).Spritelist) before.push_back(s.get());
         Step();
         int made = 0;
-        for (const auto& s : Layer(11).Spritelist)
+        for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (s && s->ParticleCount == 1 && std::find(before.begin(), before.end(), s.get()) == before.end()) {
                 ++made;
                 EXPECT_LT(std::hypot(s->x - px, s->y - py), 1.0f);
@@ -243,7 +243,7 @@ TEST_F(LauncherTest, KillingTheLauncherTakesAHeldRocketWithItButNotAFiredOneOrTh
         const bool held = phase != L::kClosing;
         auto rocket = std::dynamic_pointer_cast<TRocket>(launcher->HeldRocket());
         if (!held) {
-            for (const auto& s : Layer(11).Spritelist)
+            for (const auto& s : Layer(kActorsLayer).Spritelist)
                 if (auto r = std::dynamic_pointer_cast<TRocket>(s); r && !r->Gone()) rocket = r;
         }
         ASSERT_TRUE(rocket);

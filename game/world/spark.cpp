@@ -1,7 +1,8 @@
 // The flash that sticks to its owner.
-#include "game/enemies/spark.h"
+#include "game/world/spark.h"
 
 #include "game/world/globals.h"
+#include "platform/graphics.h"
 
 std::shared_ptr<TSpark> TSpark::Setup(mTLayerSprite* owner, int offsetX, int offsetY, int offsetRotation, int radius,
                                       float scale, const mTSpriteImagePtr& image, byte red, byte green, byte blue) {
@@ -9,7 +10,7 @@ std::shared_ptr<TSpark> TSpark::Setup(mTLayerSprite* owner, int offsetX, int off
     auto spark = New<TSpark>();
     spark->AddLast();
     spark->SpriteImage = image ? image : GameSpriteImage("spa");
-    spark->Blend = 4;
+    spark->Blend = platform::LightBlend;
     spark->Red = red;
     spark->Green = green;
     spark->Blue = blue;
@@ -35,11 +36,6 @@ void TSpark::Follow(mTLayerSprite& owner) {
 int TSpark::Update() {
     // An owner that left the game leaves the spark where it was, fading.
     if (auto owner = PartnerAt(0)) Follow(*owner);
-    if (Alpha > 0) {
-        Alpha -= AlphaOffset;
-        return 0;
-    }
-    if (!Partner.empty()) Partner[0].Reset();
-    Remove();
+    FadeAway(AlphaOffset);
     return 0;
 }

@@ -1,9 +1,9 @@
 // The first mini boss.
-#include "game/enemies/miniboss1.h"
+#include "game/bosses/miniboss1.h"
 
 #include "framework/files/playerprofile.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
+#include "game/world/views.h"
 
 int TMiniBoss1::Cannons(int level) {
     switch (level) {
