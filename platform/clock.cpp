@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 
 #include "platform/detail/driver.h"
+#include "platform/detail/random.h"
 
 #include <cmath>
 #include <utility>
@@ -11,7 +12,7 @@ namespace platform {
 
 namespace {
 // Park-Miller "minimal standard" generator with multiplier 48271.
-std::uint32_t randomState = 4660;
+using detail::randomState;
 constexpr std::uint64_t Modulus = 2147483647u;
 }  // namespace
 
@@ -43,7 +44,5 @@ int Rand(int a, int b) {
     const double range = double(b) - double(a) + 1.0;
     return int(std::floor(double(a) + RndDouble() * range));
 }
-
-void ResetRandomForTests(std::uint32_t seed) { randomState = seed ? seed : 1; }
 
 }  // namespace platform

@@ -6,8 +6,10 @@
 
 #include "platform/detail/input_state.h"
 #include "platform/detail/pacing.h"
+#include "platform/detail/random.h"
 #include "platform/detail/render.h"
 #include "platform/headless/state.h"
+#include "platform/os/os.h"
 
 #include <vector>
 
@@ -175,3 +177,13 @@ void SetSuspended(bool suspended) { Input().Suspended = suspended; }
 void RequestClose() { Input().CloseRequested = true; }
 
 }  // namespace platform::headless
+
+namespace platform {
+
+// The hooks of the contract's headers that only tests use (clock.h, process.h) live here, so the
+// programs, which never use the headless back-end's controls, never link them.
+void ResetRandomForTests(std::uint32_t seed) { detail::randomState = seed ? seed : 1; }
+
+void CloseFilesOneByOneForTests(bool on) { detail::os::closeFilesOneByOne = on; }
+
+}  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/process.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -17,5 +18,9 @@ void PreciseSleep(double ms);
 // Whom the start would run as (the user id), judged exactly as a real start judges it; false, with
 // the reason in why when given, when it must not happen (os/process.cpp).
 bool JudgeStart(const ProcessStart& start, long& uid, std::string* why);
+
+// A start closes the starter's open files one by one instead of by range (os/process.cpp); set
+// only by the headless back-end's controls for tests.
+inline std::atomic<bool> closeFilesOneByOne{false};
 
 }  // namespace platform::detail::os

@@ -27,8 +27,6 @@ namespace platform {
 
 namespace {
 
-std::atomic<bool> closeOneByOne{false};
-
 struct RunAs {
     bool Switch = false;
     uid_t Uid = 0;
@@ -119,7 +117,7 @@ bool SpawnDetached(const ProcessStart& start, std::string* why) {
     const int lastFile = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
                              ? int(std::min<rlim_t>(files.rlim_cur, 1 << 20))
                              : 65536;
-    const bool oneByOne = closeOneByOne;
+    const bool oneByOne = detail::os::closeFilesOneByOne;
     std::vector<gid_t> groups(256);
     int groupCount = int(groups.size());
     if (who.Switch && ::getgrouplist(who.Name.c_str(), who.Gid, groups.data(), &groupCount) < 0) groupCount = 0;
@@ -222,7 +220,6 @@ bool StartElevated(const std::string& path, const std::vector<std::string>& args
     return Start(start, nullptr);
 }
 
-void CloseFilesOneByOneForTests(bool on) { closeOneByOne = on; }
 
 
 }  // namespace platform
