@@ -1,10 +1,10 @@
 #include "framework/text.h"
 
 std::string ZeroPad(int value, int n) {
-    static constexpr int Limits[] = {10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    static constexpr int kLimits[] = {10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     std::string text;
     for (int i = 0; i < 9; ++i) {
-        if (value < Limits[i]) {
+        if (value < kLimits[i]) {
             text = std::string(std::size_t(8 - i), '0') + std::to_string(value);
             break;
         }
@@ -15,9 +15,9 @@ std::string ZeroPad(int value, int n) {
 }
 
 std::string OrdinalWord(int n) {
-    static const char* const Words[] = {"First", "Second", "Third", "Fourth", "Fifth",
+    static const char* const kWords[] = {"First", "Second", "Third", "Fourth", "Fifth",
                                         "Sixth", "Seventh", "Eighth", "Ninth", "Tenth"};
-    return n >= 1 && n <= 10 ? Words[n - 1] : "";
+    return n >= 1 && n <= 10 ? kWords[n - 1] : "";
 }
 
 std::string BoolString(int value) { return value == 0 ? "False" : value == 1 ? "True" : ""; }
@@ -42,17 +42,17 @@ std::string TrimText(const std::string& text) {
 }
 
 namespace {
-const char* const BlendNames[] = {"MASKBLEND", "SOLIDBLEND", "ALPHABLEND", "LIGHTBLEND", "SHADEBLEND"};
+const char* const kBlendNames[] = {"MASKBLEND", "SOLIDBLEND", "ALPHABLEND", "LIGHTBLEND", "SHADEBLEND"};
 }  // namespace
 
 int StringToBool(const std::string& text) { return LowerCase(text) == "true" ? 1 : 0; }
 
-std::string BlendName(int mode) { return mode >= 1 && mode <= 5 ? BlendNames[mode - 1] : ""; }
+std::string BlendName(int mode) { return mode >= 1 && mode <= 5 ? kBlendNames[mode - 1] : ""; }
 
 int BlendMode(const std::string& name) {
     const std::string upper = UpperCase(name);
     for (int i = 0; i < 5; ++i)
-        if (upper == BlendNames[i]) return i + 1;
+        if (upper == kBlendNames[i]) return i + 1;
     return 0;
 }
 

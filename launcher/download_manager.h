@@ -5,7 +5,7 @@
 // Everything from the server is untrusted. A listed name is refused (and never requested) when it
 // is empty, absolute, contains "..", ".", an empty folder part, "\", ":" or a control character,
 // repeats an earlier name (without regard to case) or clashes with one as file and folder; numbers
-// must be plain decimals and sizes at most MaxListedSize. A name is requested percent-encoded. Each
+// must be plain decimals and sizes at most kMaxListedSize. A name is requested percent-encoded. Each
 // body is capped at the listed compressed size, its stated unpacked length must equal the listed
 // size, and nothing larger is allocated.
 //
@@ -130,7 +130,7 @@ public:
     // while data arrives and, through the network's interrupt, while any download waits.
     virtual bool CloseRequested();
     // The same for the checks while data arrives: the window's events are fetched for it at most
-    // once per CloseCheckIntervalMs.
+    // once per kCloseCheckIntervalMs.
     bool CloseSeen();
     // What is left to fetch in the pass, for display: never below 0, never above TotalBytes.
     std::int64_t RemainingBytes() const;
@@ -138,17 +138,17 @@ public:
     // entry's checksum; a missing file (or a link, or one of another size) always differs.
     static bool InstalledMatches(const mTDownloadManager_Database& entry);
 
-    static constexpr int MaxListedSize = 256 << 20;          // per file, packed or unpacked
-    static constexpr std::size_t MaxFilelistSize = 8 << 20;  // the list itself
-    // While data arrives: the close request is looked at every RedrawBytes bytes and at the start
+    static constexpr int kMaxListedSize = 256 << 20;          // per file, packed or unpacked
+    static constexpr std::size_t kMaxFilelistSize = 8 << 20;  // the list itself
+    // While data arrives: the close request is looked at every kRedrawBytes bytes and at the start
     // and end of every file, the window's events being fetched for it at most once per
-    // CloseCheckIntervalMs (so a close ends the run within RedrawBytes of that interval); the
-    // screen is redrawn once at least RedrawBytes bytes came since the last redraw and at the start
-    // and end of every file, but at most once per RedrawIntervalMs (only the start and end of a
+    // kCloseCheckIntervalMs (so a close ends the run within kRedrawBytes of that interval); the
+    // screen is redrawn once at least kRedrawBytes bytes came since the last redraw and at the start
+    // and end of every file, but at most once per kRedrawIntervalMs (only the start and end of a
     // pass always draw).
-    static constexpr int RedrawBytes = 1024;
-    static constexpr double RedrawIntervalMs = 1000.0 / 60;
-    static constexpr double CloseCheckIntervalMs = 5;
+    static constexpr int kRedrawBytes = 1024;
+    static constexpr double kRedrawIntervalMs = 1000.0 / 60;
+    static constexpr double kCloseCheckIntervalMs = 5;
 
 protected:
     std::string ServerBase() const;   // Home + "/" + Path, or Home alone

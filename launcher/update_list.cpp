@@ -13,8 +13,8 @@ std::vector<std::string> SplitFields(const std::string& line) {
 
 bool SafeListedName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    if (name.size() >= sizeof TemporarySuffix - 1 &&
-        name.compare(name.size() - (sizeof TemporarySuffix - 1), std::string::npos, TemporarySuffix) == 0)
+    if (name.size() >= sizeof kTemporarySuffix - 1 &&
+        name.compare(name.size() - (sizeof kTemporarySuffix - 1), std::string::npos, kTemporarySuffix) == 0)
         return false;   // the installer's own temporary name
     for (unsigned char c : name)
         if (c < 32 || c == 127 || c == '\\' || c == ':' || c == ',') return false;

@@ -18,7 +18,7 @@
 #include <vector>
 
 // What the installer appends to a file's name while it writes it, before the rename.
-inline constexpr char TemporarySuffix[] = ".launcher-new";
+inline constexpr char kTemporarySuffix[] = ".launcher-new";
 
 // The fields of one line, split at every ",".
 std::vector<std::string> SplitFields(const std::string& line);

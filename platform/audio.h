@@ -27,7 +27,7 @@
 
 namespace platform {
 
-constexpr int MixRate = 44100;  // frames per second of the mix
+constexpr int kMixRate = 44100;  // frames per second of the mix
 
 // Sample formats (the codes the framework uses). 8-bit samples are unsigned (128 is silence),
 // 16-bit samples are signed.
@@ -77,7 +77,7 @@ private:
 };
 
 // Largest sample rate accepted (frames per second).
-constexpr int MaxSampleRate = 384000;
+constexpr int kMaxSampleRate = 384000;
 
 // A sample over existing memory from `byteOffset` on, sharing it; null when the frames do not
 // fit in the memory or the rate or format is bad. Length 0 is allowed (a sound that ends at once).

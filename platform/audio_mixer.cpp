@@ -51,11 +51,11 @@ namespace {
 
 // A change of gain takes this many frames from 0 to 1 (5 ms): short enough to feel immediate,
 // long enough that no step is heard.
-constexpr int RampFrames = MixRate / 200;
-constexpr float RampStep = 1.0f / float(RampFrames);
-constexpr float MaxVolume = 4.0f;
-constexpr float MaxRate = 256.0f;
-constexpr int DeviceFrames = 1024;
+constexpr int kRampFrames = kMixRate / 200;
+constexpr float kRampStep = 1.0f / float(kRampFrames);
+constexpr float kMaxVolume = 4.0f;
+constexpr float kMaxRate = 256.0f;
+constexpr int kDeviceFrames = 1024;
 
 struct Mixer {
     std::mutex lock;
@@ -174,7 +174,7 @@ void MixChannel(Channel& c, float* out, int frames) {
 
     // The ramp: every gain reaches its target after the same number of frames.
     const float change = std::max(std::fabs(tl - c.gainLeft), std::fabs(tr - c.gainRight));
-    const int need = change > 0 ? int(std::ceil(change / RampStep)) : 0;
+    const int need = change > 0 ? int(std::ceil(change / kRampStep)) : 0;
     const int ramp = std::min(need, frames);
     int done = 0;
     if (ramp > 0) {
@@ -215,13 +215,13 @@ void PumpLocked(Mixer& m) {
     if (now < m.lastPump) m.lastPump = now;  // a clock set back (scripted) starts over
     double ms = std::min(now - m.lastPump, 1000.0);
     if (ms <= 0) return;
-    int frames = int(ms * MixRate / 1000.0);
+    int frames = int(ms * kMixRate / 1000.0);
     if (frames <= 0) return;
-    m.lastPump += double(frames) * 1000.0 / MixRate;
+    m.lastPump += double(frames) * 1000.0 / kMixRate;
     if (now - m.lastPump > 1000.0) m.lastPump = now;
-    static std::array<float, 2 * DeviceFrames> scratch;
+    static std::array<float, 2 * kDeviceFrames> scratch;
     while (frames > 0) {
-        const int chunk = std::min(frames, DeviceFrames);
+        const int chunk = std::min(frames, kDeviceFrames);
         MixLocked(m, scratch.data(), chunk);
         frames -= chunk;
     }
@@ -256,7 +256,7 @@ ChannelPtr NewChannel(const SoundPtr& sound, bool paused) {
     channel->data = sample.Data();
     channel->length = sample.Length();
     channel->format = sample.Format();
-    channel->baseStep = double(sample.Rate()) / double(MixRate);
+    channel->baseStep = double(sample.Rate()) / double(kMixRate);
     channel->loop = (sound->flags & LoopSound) != 0;
     channel->paused = paused;
     Mixer& m = M();
@@ -327,7 +327,7 @@ bool ChannelPlaying(const ChannelPtr& channel) {
 void SetChannelVolume(const ChannelPtr& channel, float volume) {
     if (!std::isfinite(volume)) return;
     WithChannel(channel, [volume](Channel& c) {
-        c.volume = std::clamp(volume, 0.0f, MaxVolume);
+        c.volume = std::clamp(volume, 0.0f, kMaxVolume);
         SnapGainsIfSilent(c);
     });
 }
@@ -342,7 +342,7 @@ void SetChannelPan(const ChannelPtr& channel, float pan) {
 
 void SetChannelRate(const ChannelPtr& channel, float rate) {
     if (!std::isfinite(rate)) return;
-    WithChannel(channel, [rate](Channel& c) { c.rate = std::clamp(rate, 0.0f, MaxRate); });
+    WithChannel(channel, [rate](Channel& c) { c.rate = std::clamp(rate, 0.0f, kMaxRate); });
 }
 
 void SetChannelDepth(const ChannelPtr&, float) {}
@@ -393,7 +393,7 @@ bool OpenAudio() {
     const detail::Driver& driver = detail::CurrentDriver();
     if (m.deviceTried || !driver.OpenAudioDevice) return false;
     m.deviceTried = true;
-    m.device = driver.OpenAudioDevice(MixRate, DeviceFrames, MixForDevice, &m);
+    m.device = driver.OpenAudioDevice(kMixRate, kDeviceFrames, MixForDevice, &m);
     m.closeDevice = driver.CloseAudioDevice;
     if (!m.device) {
         std::lock_guard guard(m.lock);

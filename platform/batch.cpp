@@ -22,11 +22,11 @@ struct Queue {
 Queue& queue = *new Queue;
 SDL_Rect appliedClip{0, 0, 0, 0};
 bool clipApplied = false;
-constexpr std::size_t MaxQueuedVertices = 4 * 4096;
+constexpr std::size_t kMaxQueuedVertices = 4 * 4096;
 
 // Window coordinates past this (or not numbers at all, from a NaN scale or rotation) mean a shape
 // that cannot be meant; it is left out rather than handed to the rasteriser.
-constexpr float MaxCoordinate = 1e7f;
+constexpr float kMaxCoordinate = 1e7f;
 
 void QueueWholeQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
     const int base = int(queue.Vertices.size());
@@ -41,10 +41,10 @@ void QueueWholeQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0,
 // temporary surface of the whole quad: a frame scaled up thousands of times (a bad scale in a data
 // file) would take gigabytes and minutes for one draw. An upright quad larger than this is cut down
 // to what shows instead; the game's own quads stay far below the limit.
-constexpr double LargestUncutQuad = 4096.0 * 4096.0;
+constexpr double kLargestUncutQuad = 4096.0 * 4096.0;
 // Texels up to this many pixels long are cut at their edges, at most one texel past the clip, so
 // the rest is drawn in one piece; longer ones are drawn texel by texel, each cut to the clip.
-constexpr double LargestUncutTexel = 256;
+constexpr double kLargestUncutTexel = 256;
 
 // A piece of one axis of a cut quad: window coordinates and the texture coordinates they take.
 struct Span {
@@ -71,7 +71,7 @@ std::vector<Span> CutAxis(double a, double b, double ta, double tb, double clipL
         spans.push_back(Span{float(std::max(w0, lowClip)), float(std::min(w1, highClip)), float(from / page),
                              float(to / page)});
     };
-    if (std::fabs(perTexel) <= LargestUncutTexel) {
+    if (std::fabs(perTexel) <= kLargestUncutTexel) {
         add(first, last, -HUGE_VAL, HUGE_VAL);
     } else {
         for (double t = first; t < last; t = std::floor(t) + 1) add(t, std::min(std::floor(t) + 1, last), low, high);
@@ -90,7 +90,7 @@ void QueueCutQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, f
         for (const Span& column : columns) {
             const SDL_FPoint piece[4] = {{column.Low, row.Low}, {column.High, row.Low}, {column.High, row.High},
                                          {column.Low, row.High}};
-            if (queue.Vertices.size() + 4 > MaxQueuedVertices) FlushDrawing();
+            if (queue.Vertices.size() + 4 > kMaxQueuedVertices) FlushDrawing();
             if (Drawable(piece, 4)) QueueWholeQuad(piece, colour, column.LowUv, row.LowUv, column.HighUv, row.HighUv);
         }
 }
@@ -98,7 +98,7 @@ void QueueCutQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, f
 }  // namespace
 
 void BatchFor(SDL_Texture* texture, SDL_BlendMode mode, std::size_t vertices) {
-    if (queue.Texture != texture || queue.Mode != mode || queue.Vertices.size() + vertices > MaxQueuedVertices)
+    if (queue.Texture != texture || queue.Mode != mode || queue.Vertices.size() + vertices > kMaxQueuedVertices)
         FlushDrawing();
     queue.Texture = texture;
     queue.Mode = mode;
@@ -121,9 +121,9 @@ void ClipLost() { clipApplied = false; }
 // A shape is drawable when its coordinates are sane and its bounding box reaches into the clip
 // rectangle: one wholly outside it would only cost the renderer its set-up.
 bool Drawable(const SDL_FPoint* points, std::size_t count) {
-    float left = MaxCoordinate, right = -MaxCoordinate, top = MaxCoordinate, bottom = -MaxCoordinate;
+    float left = kMaxCoordinate, right = -kMaxCoordinate, top = kMaxCoordinate, bottom = -kMaxCoordinate;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!(std::fabs(points[i].x) <= MaxCoordinate) || !(std::fabs(points[i].y) <= MaxCoordinate)) return false;
+        if (!(std::fabs(points[i].x) <= kMaxCoordinate) || !(std::fabs(points[i].y) <= kMaxCoordinate)) return false;
         left = std::min(left, points[i].x);
         right = std::max(right, points[i].x);
         top = std::min(top, points[i].y);
@@ -137,7 +137,7 @@ bool Drawable(const SDL_FPoint* points, std::size_t count) {
 void QueueQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
     if (!Drawable(p, 4)) return;
     const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
-    if (upright && std::fabs(double(p[1].x) - p[0].x) * std::fabs(double(p[3].y) - p[0].y) > LargestUncutQuad)
+    if (upright && std::fabs(double(p[1].x) - p[0].x) * std::fabs(double(p[3].y) - p[0].y) > kLargestUncutQuad)
         QueueCutQuad(p, colour, u0, v0, u1, v1);
     else
         QueueWholeQuad(p, colour, u0, v0, u1, v1);

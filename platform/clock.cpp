@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 // Park-Miller "minimal standard" generator with multiplier 48271.
 using detail::randomState;
-constexpr std::uint64_t Modulus = 2147483647u;
+constexpr std::uint64_t kModulus = 2147483647u;
 }  // namespace
 
 std::int64_t PerformanceFrequency() { return 1'000'000'000; }
@@ -30,8 +30,8 @@ void Delay(double ms) {
 }
 
 double RndDouble() {
-    randomState = std::uint32_t((std::uint64_t(randomState) * 48271u) % Modulus);
-    return double(randomState - 1) / double(Modulus - 1);
+    randomState = std::uint32_t((std::uint64_t(randomState) * 48271u) % kModulus);
+    return double(randomState - 1) / double(kModulus - 1);
 }
 
 double Rnd(double a, double b) {

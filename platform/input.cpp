@@ -18,7 +18,7 @@ InputState& Input() {
 
 void QueueChar(int ch) {
     auto& in = Input();
-    if (ch <= 0 || ch > 255 || in.Chars.size() >= MaxQueuedChars) return;
+    if (ch <= 0 || ch > 255 || in.Chars.size() >= kMaxQueuedChars) return;
     in.Chars.push_back(std::uint8_t(ch));
 }
 
@@ -33,7 +33,7 @@ void PressState::Show(bool held) {
 
 void PressState::Pressed() {
     if (waiting_ || gap_) {  // the press before it has not had its turn yet
-        if (queued_ < MostQueued) ++queued_;
+        if (queued_ < kMostQueued) ++queued_;
         queuedHeld_ = true;
         return;
     }
@@ -58,7 +58,7 @@ void PressState::FrameEnded() {
     if ((down_ || gap_) && phaseAtFrameStart_) {
         if (asked_)
             askedWholeFrame_ = true;
-        else if (unaskedFrames_ < UnaskedFramesAllowed)
+        else if (unaskedFrames_ < kUnaskedFramesAllowed)
             ++unaskedFrames_;
     }
     phaseAtFrameStart_ = true;  // whatever Settle leaves is in place when the next frame starts
@@ -67,7 +67,7 @@ void PressState::FrameEnded() {
 }
 
 void PressState::Settle() {
-    const bool phaseDone = askedWholeFrame_ || unaskedFrames_ >= UnaskedFramesAllowed;
+    const bool phaseDone = askedWholeFrame_ || unaskedFrames_ >= kUnaskedFramesAllowed;
     if (down_ && !held_ && (!waiting_ || phaseDone)) {
         down_ = waiting_ = false;
         if (queued_ > 0) {  // the next press waits for a frame that sees the key up
@@ -149,7 +149,7 @@ bool KeyDown(int key) {
         return a || b || c;
     };
     switch (key) {
-    case ShiftKey: return either(ShiftKey, LeftShiftKey, RightShiftKey);
+    case kShiftKey: return either(kShiftKey, kLeftShiftKey, RightShiftKey);
     case ControlKey: return either(ControlKey, LeftControlKey, RightControlKey);
     case AltKey: return either(AltKey, LeftAltKey, RightAltKey);
     default: return keys[key].Read();

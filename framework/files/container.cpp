@@ -23,7 +23,7 @@ bool HasEncryptFlag(byte a, byte b) { return a == 'e' || b == 'e'; }
 }  // namespace
 
 bool IsPackedBank(const Bank& bank) {
-    return bank.size() > PackedFileHeaderSize && std::memcmp(bank.data(), PackedFileMagic, 20) == 0;
+    return bank.size() > kPackedFileHeaderSize && std::memcmp(bank.data(), kPackedFileMagic, 20) == 0;
 }
 
 byte IsPackedFile(const std::string& path) {
@@ -33,7 +33,7 @@ byte IsPackedFile(const std::string& path) {
 
 BankPtr UnwrapPackedBank(const BankPtr& bank, const std::string& key) {
     if (!bank || !IsPackedBank(*bank)) return bank;
-    auto payload = std::make_shared<Bank>(bank->begin() + PackedFileHeaderSize, bank->end());
+    auto payload = std::make_shared<Bank>(bank->begin() + kPackedFileHeaderSize, bank->end());
     if (HasEncryptFlag((*bank)[20], (*bank)[21])) UnscrambleBank(*payload, key);
     return payload;
 }
@@ -43,7 +43,7 @@ BankPtr ReadPackedFile(const std::string& source, const std::string& key, std::s
     BankPtr bank = LoadBank(source, maxBytes);
     if (!bank || !IsPackedBank(*bank)) return bank;
     bool scrambled = HasEncryptFlag((*bank)[20], (*bank)[21]);
-    bank->erase(bank->begin(), bank->begin() + PackedFileHeaderSize);
+    bank->erase(bank->begin(), bank->begin() + kPackedFileHeaderSize);
     if (scrambled) UnscrambleBank(*bank, key);
     return bank;
 }
@@ -58,7 +58,7 @@ BankPtr MakePackedBank(const Bank& source, const std::string& flags, const std::
     if (scrambled != HasEncryptFlag(byte(padded[0]), byte(padded[1])) || source.empty()) return nullptr;
     Bank payload = source;
     if (scrambled) ScrambleBank(payload, key);
-    auto result = std::make_shared<Bank>(PackedFileMagic, PackedFileMagic + 20);
+    auto result = std::make_shared<Bank>(kPackedFileMagic, kPackedFileMagic + 20);
     result->push_back(byte(padded[0]));
     result->push_back(byte(padded[1]));
     result->insert(result->end(), payload.begin(), payload.end());
@@ -128,7 +128,7 @@ BankPtr CompressBank(const Bank& bank, int level) {
 BankPtr UncompressBank(const Bank& bank) {
     if (bank.size() < 4) return nullptr;
     std::uint32_t stated = std::uint32_t(platform::PeekInt(bank, 0));
-    if (stated > MaxUncompressedSize) return nullptr;
+    if (stated > kMaxUncompressedSize) return nullptr;
     return platform::InflateExact(bank.data() + 4, bank.size() - 4, stated);
 }
 

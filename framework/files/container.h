@@ -26,17 +26,17 @@ extern std::string ResourcePassword;
 // The build's resource password (the CMake setting QUELLAR_RESOURCE_PASSWORD).
 const std::string& DefaultResourcePassword();
 
-inline constexpr char PackedFileMagic[] = "Marrowen File Format";
-inline constexpr std::size_t PackedFileHeaderSize = 22;
+inline constexpr char kPackedFileMagic[] = "Marrowen File Format";
+inline constexpr std::size_t kPackedFileHeaderSize = 22;
 
 // Loads the source (path, "incbin::" name) and unwraps the container if it is one; null when the
 // source cannot be read or holds more than maxBytes (judged before it is read).
 BankPtr ReadPackedFile(const std::string& source, const std::string& key,
-                       std::size_t maxBytes = platform::MaxLoadBytes);
+                       std::size_t maxBytes = platform::kMaxLoadBytes);
 // The same on bytes already in memory (null in, null out).
 BankPtr UnwrapPackedBank(const BankPtr& bank, const std::string& key);
 // The bytes the resource loaders hand to the platform decoders: ReadPackedFile with ResourcePassword.
-inline BankPtr ReadResource(const std::string& path, std::size_t maxBytes = platform::MaxLoadBytes) {
+inline BankPtr ReadResource(const std::string& path, std::size_t maxBytes = platform::kMaxLoadBytes) {
     return ReadPackedFile(path, ResourcePassword, maxBytes);
 }
 
@@ -60,10 +60,10 @@ void ResetPasswordPosition();
 BankPtr PasswordBank(const std::string& key);
 
 // The largest length UncompressBank accepts: a longer stated length is refused before allocating.
-inline constexpr std::size_t MaxUncompressedSize = std::size_t(256) << 20;
+inline constexpr std::size_t kMaxUncompressedSize = std::size_t(256) << 20;
 
 BankPtr CompressBank(const Bank& bank, int level);
-// Null for a bank shorter than 4 bytes, a stated length above MaxUncompressedSize, or a stream that
+// Null for a bank shorter than 4 bytes, a stated length above kMaxUncompressedSize, or a stream that
 // does not inflate to exactly the stated length.
 BankPtr UncompressBank(const Bank& bank);
 inline BankPtr UncompressBank(const BankPtr& bank) { return bank ? UncompressBank(*bank) : nullptr; }

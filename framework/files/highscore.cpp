@@ -64,11 +64,11 @@ Bank HighScoreFileBytes(const std::string& key) {
     int records = 0;
     for (const mTHighScorePtr& entry : HighScores) {
         if (!entry) continue;
-        if (records++ == MaxHighScoreRecords) break;
+        if (records++ == kMaxHighScoreRecords) break;
         std::size_t kept = 0;
         for (char c : entry->Name) {
             if (c == '\r' || c == '\n') continue;
-            if (kept++ == MaxHighScoreNameLength) break;
+            if (kept++ == kMaxHighScoreNameLength) break;
             bank.push_back(std::uint8_t(c));
         }
         bank.push_back('\r');
@@ -84,13 +84,13 @@ int ReadHighScoreRecords(const Bank& bank, mTList<mTHighScore>& table) {
     table.Clear();
     std::size_t pos = 0;
     int records = 0;
-    while (pos < bank.size() && records < MaxHighScoreRecords) {
+    while (pos < bank.size() && records < kMaxHighScoreRecords) {
         const auto lf = std::find(bank.begin() + std::ptrdiff_t(pos), bank.end(), std::uint8_t('\n'));
         // A record needs its whole name line and four score bytes; one cut short ends the file.
         if (lf == bank.end() || bank.end() - lf - 1 < 4) break;
         auto entry = New<mTHighScore>();
         for (auto it = bank.begin() + std::ptrdiff_t(pos); it != lf; ++it)
-            if (*it != '\r' && entry->Name.size() < MaxHighScoreNameLength) entry->Name.push_back(char(*it));
+            if (*it != '\r' && entry->Name.size() < kMaxHighScoreNameLength) entry->Name.push_back(char(*it));
         pos = std::size_t(lf - bank.begin()) + 1;
         entry->Score = platform::PeekInt(bank, pos);
         pos += 4;
@@ -102,7 +102,7 @@ int ReadHighScoreRecords(const Bank& bank, mTList<mTHighScore>& table) {
 
 byte LoadHighScores(const std::string& path, const std::string& key) {
     Bank bank;
-    if (ReadLimited(path, MaxHighScoreFileSize, bank) != ReadResult::Read) return 0;
+    if (ReadLimited(path, kMaxHighScoreFileSize, bank) != ReadResult::Read) return 0;
     UnscrambleBank(bank, key);
     ReadHighScoreRecords(bank, HighScores);
     return 1;

@@ -6,9 +6,9 @@
 // whole file may be scrambled with a key. The table is never trimmed, so the file can hold more
 // entries than the board shows.
 //
-// The file is untrusted: a file larger than MaxHighScoreFileSize is not loaded at all, at most
-// MaxHighScoreRecords records are read, and a name is kept to MaxHighScoreNameLength characters.
-// The save writes only what a load reads back (the first MaxHighScoreRecords entries, names cut to
+// The file is untrusted: a file larger than kMaxHighScoreFileSize is not loaded at all, at most
+// kMaxHighScoreRecords records are read, and a name is kept to kMaxHighScoreNameLength characters.
+// The save writes only what a load reads back (the first kMaxHighScoreRecords entries, names cut to
 // that length and without CR or LF, which would break the records apart), so a saved table always
 // fits the limits. Saving is atomic: a failed save leaves the previous file as it was.
 #pragma once
@@ -29,11 +29,11 @@ using mTHighScorePtr = std::shared_ptr<mTHighScore>;
 
 inline mTList<mTHighScore> HighScores;
 
-inline constexpr int MaxHighScoreRecords = 10000;
-inline constexpr std::size_t MaxHighScoreNameLength = 255;
+inline constexpr int kMaxHighScoreRecords = 10000;
+inline constexpr std::size_t kMaxHighScoreNameLength = 255;
 // Room for the largest table a save writes.
-inline constexpr std::size_t MaxHighScoreFileSize = std::size_t(4) << 20;
-static_assert(MaxHighScoreFileSize >= MaxHighScoreRecords * (MaxHighScoreNameLength + 6));
+inline constexpr std::size_t kMaxHighScoreFileSize = std::size_t(4) << 20;
+static_assert(kMaxHighScoreFileSize >= kMaxHighScoreRecords * (kMaxHighScoreNameLength + 6));
 
 // Clears the table and appends count entries with the name and score 0. Returns 0.
 int ResetHighScores(const std::string& name, int count);

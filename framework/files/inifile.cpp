@@ -63,7 +63,7 @@ float TextToFloat(const std::string& text) {
 }
 
 TextList LoadTextList(const std::string& path) {
-    platform::BankPtr bank = platform::LoadBank(path, MaxTextListBytes);
+    platform::BankPtr bank = platform::LoadBank(path, kMaxTextListBytes);
     return bank ? SplitTextLines(bank->data(), bank->size()) : TextList{};
 }
 

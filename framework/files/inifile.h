@@ -18,7 +18,7 @@ using TextList = std::vector<std::string>;
 using IniFile = TextList;   // a settings file held in memory: its lines
 
 // Settings files, lists and layer files are small: a larger file is refused, not read.
-inline constexpr std::size_t MaxTextListBytes = std::size_t(16) << 20;
+inline constexpr std::size_t kMaxTextListBytes = std::size_t(16) << 20;
 // Every line of the file (or "incbin::" name), empty lines included; LF ends a line, CR is dropped.
 // An empty list when it cannot be loaded.
 TextList LoadTextList(const std::string& path);

@@ -13,10 +13,10 @@ mTPlayerProfile::mTPlayerProfile()
       Level(StartLevel) {}
 
 mTPlayerControlSetPtr mTPlayerProfile::Control(int index) const {
-    const std::array<const mTPlayerControlSetPtr*, ControlCount> controls = {
+    const std::array<const mTPlayerControlSetPtr*, kControlCount> controls = {
         &ControlUp, &ControlDown, &ControlLeft, &ControlRight, &ControlA, &ControlB,
         &ControlC,  &ControlD,    &ControlE,    &ControlF,     &ControlG, &ControlH};
-    return index >= 0 && index < ControlCount ? *controls[std::size_t(index)] : nullptr;
+    return index >= 0 && index < kControlCount ? *controls[std::size_t(index)] : nullptr;
 }
 
 int CreatePlayerProfiles() {

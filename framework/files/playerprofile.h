@@ -28,7 +28,7 @@ public:
     int Lives = 3;
     std::string Name;
 
-    static constexpr int ControlCount = 12;
+    static constexpr int kControlCount = 12;
     // The controls in declared order (up, down, left, right, A .. H); null outside 0 .. 11.
     mTPlayerControlSetPtr Control(int index) const;
 };

@@ -55,7 +55,7 @@ std::shared_ptr<mTLayer> SceneLayer(int n) {
 }
 
 int CountSceneLayerFiles(const std::string& dir) {
-    for (int n = 0; n < MaxSceneLayerFiles; ++n)
+    for (int n = 0; n < kMaxSceneLayerFiles; ++n)
         if (!FileLoadable(NumberedFile(dir, n, ".ini"))) return n;
     return 0;
 }
@@ -73,7 +73,7 @@ int LoadSceneLayers(const std::string& dir) {
         std::shared_ptr<mTLayer>& slot = SceneLayers[std::size_t(n)];
         if (!slot) slot = New<mTLayer>();
         Bank bytes;
-        const ReadResult read = ReadLimited(NumberedFile(dir, n, ".ini"), MaxLayerSettingsFileSize, bytes);
+        const ReadResult read = ReadLimited(NumberedFile(dir, n, ".ini"), kMaxLayerSettingsFileSize, bytes);
         if (read == ReadResult::Missing) continue;
         // An oversized file is read as one without keys: the layer gets the settings' defaults.
         if (read == ReadResult::TooLarge) bytes.clear();
@@ -102,11 +102,11 @@ int ForEachLayerSprite(const Bank& bytes, Record record) {
     while (pos < bytes.size()) {
         const auto nameStart = bytes.begin() + std::ptrdiff_t(pos + 1);
         const auto lf = std::find(nameStart, bytes.end(), std::uint8_t('\n'));
-        if (lf == bytes.end() || std::size_t(bytes.end() - lf - 1) < LayerSpriteRecordSize - 1) break;
+        if (lf == bytes.end() || std::size_t(bytes.end() - lf - 1) < kLayerSpriteRecordSize - 1) break;
         const byte detail = bytes[pos];
         const std::size_t at = std::size_t(lf - bytes.begin()) + 1;
         ++records;
-        pos = at + LayerSpriteRecordSize - 1;
+        pos = at + kLayerSpriteRecordSize - 1;
         std::string name;
         for (auto it = nameStart; it != lf; ++it)
             if (*it != '\r') name.push_back(char(*it));
@@ -135,7 +135,7 @@ int ReadLayerSprites(const Bank& bytes, mTLayer* layer) {
 
 int LoadLayerSprites(const std::string& path, mTLayer* layer) {
     Bank bytes;
-    if (ReadLimited(path, MaxSceneFileSize, bytes) != ReadResult::Read) throw mTRuntimeError(path + " could not be opened!");
+    if (ReadLimited(path, kMaxSceneFileSize, bytes) != ReadResult::Read) throw mTRuntimeError(path + " could not be opened!");
     ReadLayerSprites(bytes, layer);
     return 0;
 }
@@ -162,7 +162,7 @@ std::vector<SpriteImageFile> SceneSpriteImageFiles(const std::string& dir, const
         const std::shared_ptr<mTLayer> layer = SceneLayer(n);
         if (!layer || layer->Detail > DetailLevel) continue;
         Bank bytes;
-        if (ReadLimited(NumberedFile(dir, n, ".dat"), MaxSceneFileSize, bytes) != ReadResult::Read) continue;
+        if (ReadLimited(NumberedFile(dir, n, ".dat"), kMaxSceneFileSize, bytes) != ReadResult::Read) continue;
         ForEachLayerSprite(bytes, [&](byte detail, std::string name, std::size_t) {
             if (detail > DetailLevel || name.empty() || FindSpriteImage(name) ||
                 std::find(names.begin(), names.end(), name) != names.end())
@@ -230,17 +230,17 @@ int SaveSceneSprites(const std::string& dir) {
 std::string LevelProgressPath() { return DataFolder + "/level.dat"; }
 
 platform::Bank LevelProgressBytes(int level, const std::string& key) {
-    Bank block(LevelProgressFileSize, 0);
-    for (std::size_t offset : LevelProgressOffsets) platform::PokeInt(block, offset, level);
+    Bank block(kLevelProgressFileSize, 0);
+    for (std::size_t offset : kLevelProgressOffsets) platform::PokeInt(block, offset, level);
     ScrambleBank(block, key);
     return block;
 }
 
 int ReadLevelProgress(const Bank& block) {
-    if (block.size() < LevelProgressOffsets[2] + 4) return 0;
-    const int level = platform::PeekInt(block, LevelProgressOffsets[0]);
+    if (block.size() < kLevelProgressOffsets[2] + 4) return 0;
+    const int level = platform::PeekInt(block, kLevelProgressOffsets[0]);
     if (level == 0) return 0;
-    if (platform::PeekInt(block, LevelProgressOffsets[1]) != platform::PeekInt(block, LevelProgressOffsets[2])) return 0;
+    if (platform::PeekInt(block, kLevelProgressOffsets[1]) != platform::PeekInt(block, kLevelProgressOffsets[2])) return 0;
     return level;
 }
 
@@ -249,7 +249,7 @@ int LoadLevelProgress(const std::string& key) {
     // whatever follows them means nothing and is never read.
     platform::StreamPtr stream = platform::ReadStream(LevelProgressPath());
     if (!stream) return 0;
-    Bank block(LevelProgressFileSize, 0);
+    Bank block(kLevelProgressFileSize, 0);
     block.resize(stream->Read(block.data(), block.size()));
     UnscrambleBank(block, key);
     return ReadLevelProgress(block);

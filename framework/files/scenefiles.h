@@ -9,8 +9,8 @@
 //   Blue, Rotation, ScaleX, ScaleY, x, y
 // (41 bytes plus the name line). Name is the file name of the sprite's image. Layers and sprites
 // whose detail is above DetailLevel are skipped; a record cut short at the end of the file ends it.
-// Scene files are untrusted: one larger than MaxSceneFileSize is refused like one that cannot be
-// opened, and a settings file larger than MaxLayerSettingsFileSize reads as one without keys.
+// Scene files are untrusted: one larger than kMaxSceneFileSize is refused like one that cannot be
+// opened, and a settings file larger than kMaxLayerSettingsFileSize reads as one without keys.
 //
 // Level progress: DataFolder + "/level.dat", a 128-byte block scrambled with the key; after
 // unscrambling it holds the level as a 32-bit little-endian int at offsets 0, 24 and 80 (the other
@@ -39,10 +39,10 @@ class mTPlayfield;
 
 inline std::vector<std::shared_ptr<mTLayer>> SceneLayers;
 
-inline constexpr int MaxSceneLayerFiles = 1000;
-inline constexpr std::size_t MaxSceneFileSize = std::size_t(2) << 20;
-inline constexpr std::size_t MaxLayerSettingsFileSize = std::size_t(64) << 10;
-inline constexpr std::size_t LayerSpriteRecordSize = 41;  // without the name line
+inline constexpr int kMaxSceneLayerFiles = 1000;
+inline constexpr std::size_t kMaxSceneFileSize = std::size_t(2) << 20;
+inline constexpr std::size_t kMaxLayerSettingsFileSize = std::size_t(64) << 10;
+inline constexpr std::size_t kLayerSpriteRecordSize = 41;  // without the name line
 
 // Scene layer n; null for a number outside SceneLayers.
 std::shared_ptr<mTLayer> SceneLayer(int n);
@@ -60,7 +60,7 @@ int AddSceneLayers(mTPlayfield* playfield);
 int LoadSceneSprites(const std::string& dir);
 // Appends the sprites of a layer sprite file (a path or "incbin::" name) to the layer (null: the
 // current layer). Raises mTRuntimeError "<path> could not be opened!" when the file cannot be
-// read or is larger than MaxSceneFileSize. Returns 0.
+// read or is larger than kMaxSceneFileSize. Returns 0.
 int LoadLayerSprites(const std::string& path, mTLayer* layer);
 // The sprites such bytes hold, appended to the layer; returns how many records were read (the
 // dropped ones of a higher detail included).
@@ -85,8 +85,8 @@ int SaveSceneSprites(const std::string& dir);
 // keeps its names); x and y are truncated toward zero.
 platform::Bank LayerSpriteBytes(const mTLayer& layer);
 
-inline constexpr std::size_t LevelProgressFileSize = 128;
-inline constexpr std::size_t LevelProgressOffsets[3] = {0, 24, 80};
+inline constexpr std::size_t kLevelProgressFileSize = 128;
+inline constexpr std::size_t kLevelProgressOffsets[3] = {0, 24, 80};
 
 std::string LevelProgressPath();  // DataFolder + "/level.dat"
 // Records the level (LevelProgress and the file) when it is higher than the stored one. 0 when

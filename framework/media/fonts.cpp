@@ -11,7 +11,7 @@
 std::shared_ptr<TFreeTypeFontStream> TFreeTypeFontStream::LoadStream(platform::Stream& stream, int size,
                                                                      int style) {
     const std::int64_t n = stream.Size() - std::max<std::int64_t>(stream.Pos(), 0);
-    if (n <= 0 || n > MaxFontStreamSize) return nullptr;
+    if (n <= 0 || n > kMaxFontStreamSize) return nullptr;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n));
     if (stream.Read(bytes.data(), bytes.size()) != bytes.size()) return nullptr;
     std::shared_ptr<TFreeTypeFontStream> font(new TFreeTypeFontStream());

@@ -33,7 +33,7 @@ public:
 void RegisterStreamFontLoader();
 
 // Streams larger than this are not taken for fonts (the whole stream is read into memory).
-constexpr std::int64_t MaxFontStreamSize = std::int64_t(64) << 20;
+constexpr std::int64_t kMaxFontStreamSize = std::int64_t(64) << 20;
 
 class mTBitmapFont : public mTObject {
 public:

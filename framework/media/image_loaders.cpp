@@ -81,7 +81,7 @@ platform::PixmapPtr LoadResourcePixmap(const std::string& path) {
 platform::FontPtr LoadResourceImageFont(const std::string& path, int size, int style) {
     // Bounded before anything is read: a font larger than the stream font takes is never loaded
     // (the container's header may come on top).
-    BankPtr bytes = ReadResource(path, std::size_t(MaxFontStreamSize) + PackedFileHeaderSize);
+    BankPtr bytes = ReadResource(path, std::size_t(kMaxFontStreamSize) + kPackedFileHeaderSize);
     if (!bytes || bytes->empty()) return nullptr;
     const platform::StreamPtr stream = platform::CreateBankStream(std::move(bytes));
     if (!stream) return nullptr;
@@ -145,7 +145,7 @@ std::vector<platform::Pixmap> LoadFrameSequence(const std::string& mixedPath, bo
     const std::string base = path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
     const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : path;
     int count = 0;
-    while (count < MaxSequenceFrames && FileLoadable(SequenceFrameName(base, count, ext))) ++count;
+    while (count < kMaxSequenceFrames && FileLoadable(SequenceFrameName(base, count, ext))) ++count;
     if (count == 0) CouldNotOpen(base + "xxxx" + ext);
 
     std::vector<platform::Pixmap> frames;

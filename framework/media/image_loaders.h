@@ -28,7 +28,7 @@ platform::FontPtr LoadResourceImageFont(const std::string& path, int size, int s
 // Frame n of a numbered sequence: base + n with at least 4 digits + ext.
 std::string SequenceFrameName(const std::string& base, int n, const std::string& ext);
 // Sequences stop here even when more numbered files exist.
-constexpr int MaxSequenceFrames = 10000;
+constexpr int kMaxSequenceFrames = 10000;
 // The frames of a numbered sequence (path lower-cased, split into base and its last 4 characters),
 // counted from 0 while the frame file can be loaded; each frame has frame 0's size (a larger one
 // is clipped, a smaller one padded with transparent pixels). Packed: read through the container

@@ -11,8 +11,8 @@
 
 namespace {
 bool SanePictureSize(int width, int height) {
-    return width > 0 && height > 0 && width <= platform::MaxPictureSide && height <= platform::MaxPictureSide &&
-           std::int64_t(width) * height <= platform::MaxPicturePixels;
+    return width > 0 && height > 0 && width <= platform::kMaxPictureSide && height <= platform::kMaxPictureSide &&
+           std::int64_t(width) * height <= platform::kMaxPicturePixels;
 }
 }  // namespace
 

@@ -47,7 +47,7 @@ platform::FontPtr mTResourceManager::ImageFont(const std::string& key, int size,
     const mTResourcePtr resource = Find(key);
     // The array is indexed by size: a negative or absurd size would index outside it or make it
     // huge, so such requests get no font.
-    if (!resource || size < 0 || size > platform::MaxFontPixelSize) return nullptr;
+    if (!resource || size < 0 || size > platform::kMaxFontPixelSize) return nullptr;
     auto& fonts = resource->ImageFont;
     if (fonts.size() <= std::size_t(size)) fonts.resize(std::size_t(size) + 1);
     if (!fonts[std::size_t(size)]) fonts[std::size_t(size)] = LoadResourceImageFont(Root + resource->Path, size, style);

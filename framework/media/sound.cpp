@@ -8,7 +8,7 @@
 namespace {
 
 // The sequencer's volume moves by this much per Auto (about 3.3 s from 1 to 0 at 60 steps).
-constexpr float SequencerVolumeStep = 0.005f;
+constexpr float kSequencerVolumeStep = 0.005f;
 
 // Cues are indexed as told; a cue that does not exist gives no channel instead of a crash.
 ChannelPtr CueAt(const std::vector<SoundPtr>& cues, int cue) {
@@ -29,8 +29,8 @@ int mTAudioSequencer::Auto() {
     if (!Channel) return 0;
     SetChannelVolume(Channel, RealVolume * MusicVolume);
     // A step up that overshoots is taken back at once, so the volume rests just below the target.
-    if (RealVolume < Volume) RealVolume += SequencerVolumeStep;
-    if (RealVolume > Volume) RealVolume -= SequencerVolumeStep;
+    if (RealVolume < Volume) RealVolume += kSequencerVolumeStep;
+    if (RealVolume > Volume) RealVolume -= kSequencerVolumeStep;
     return 0;
 }
 

@@ -22,12 +22,12 @@
 namespace {
 
 // A refresh rate of 0 (unknown) would make the fixed step's share of a pass unbounded.
-constexpr int FallbackHertz = 60;
+constexpr int kFallbackHertz = 60;
 
 // A step due up to rounding error runs now: 75 Hz adds 13.333... ms a pass, and after five passes
 // the sum falls a hair short of four whole steps; without the tolerance that step would slip to
 // the next pass, leaving a Tween of 0.99999 instead of 0.
-constexpr double StepTolerance = 1e-9;
+constexpr double kStepTolerance = 1e-9;
 
 
 // The current widget page of a playfield, or null when the page number names none.
@@ -203,19 +203,19 @@ int EngineUpdate() {
     if (TimingActive) {
         if (DeltaTimingActive) {
             const double elapsed = PreciseMillisecs() - CurrentEngine->PreviousTime;
-            CurrentEngine->DeltaTime = std::isnan(elapsed) ? 0.0 : std::clamp(elapsed, 0.0, MaxDeltaTime);
+            CurrentEngine->DeltaTime = std::isnan(elapsed) ? 0.0 : std::clamp(elapsed, 0.0, kMaxDeltaTime);
             CurrentEngine->PreviousTime = PreciseMillisecs();
             CurrentEngine->UpdateAccumulator += CurrentEngine->DeltaTime;
         } else {
             CurrentEngine->PreviousTime = PreciseMillisecs();
             int hertz = platform::GraphicsHertz();
-            if (hertz <= 0) hertz = FallbackHertz;
+            if (hertz <= 0) hertz = kFallbackHertz;
             CurrentEngine->UpdateAccumulator += 1000.0 / double(hertz);
         }
         // Steps run while a whole step is left; a step time that is not positive runs none
         // (it would never use the accumulator up).
         while (CurrentEngine && CurrentEngine->UpdateTime > 0 &&
-               CurrentEngine->UpdateAccumulator >= CurrentEngine->UpdateTime - StepTolerance) {
+               CurrentEngine->UpdateAccumulator >= CurrentEngine->UpdateTime - kStepTolerance) {
             CurrentEngine->Update();
             if (CurrentEngine) {
                 CurrentEngine->UpdateAccumulator -= CurrentEngine->UpdateTime;

@@ -38,7 +38,7 @@ struct mTEngineDefaults {
 inline const mTEngineDefaults EngineDefaults;
 
 // Longest time a delta-timed pass may account for.
-inline constexpr double MaxDeltaTime = 250.0;
+inline constexpr double kMaxDeltaTime = 250.0;
 
 class mTEngine : public mTObject {
 public:

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
-double SinDeg(double degrees) { return std::sin(degrees * (Pi / 180.0)); }
-double CosDeg(double degrees) { return std::cos(degrees * (Pi / 180.0)); }
-double ATan2Deg(double y, double x) { return std::atan2(y, x) * (180.0 / Pi); }
+double SinDeg(double degrees) { return std::sin(degrees * (kPi / 180.0)); }
+double CosDeg(double degrees) { return std::cos(degrees * (kPi / 180.0)); }
+double ATan2Deg(double y, double x) { return std::atan2(y, x) * (180.0 / kPi); }
 
 mTLayerSprite::mTLayerSprite() : SpriteImage(DefaultSpriteImage) {}
 

@@ -381,7 +381,7 @@ std::shared_ptr<mTGuiPage> mTPlayfield::GuiPage(int page) const {
 
 int mTPlayfield::SetGuiPages(int count) {
     if (count < 0) count = 0;
-    if (count > MaxGuiPages) count = MaxGuiPages;
+    if (count > kMaxGuiPages) count = kMaxGuiPages;
     Guilist.resize(std::size_t(count));
     for (auto& page : Guilist)
         if (!page) page = std::make_shared<mTGuiPage>();

@@ -44,7 +44,7 @@ struct mTPlayfieldDefaults {
 inline const mTPlayfieldDefaults PlayfieldDefaults;
 
 // Most widget pages a playfield makes (a guard against a runaway page count).
-inline constexpr int MaxGuiPages = 4096;
+inline constexpr int kMaxGuiPages = 4096;
 
 class mTPlayfield : public mTObject {
 public:

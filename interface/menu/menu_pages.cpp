@@ -168,7 +168,7 @@ int mTInterface_Playfield::Init() {
         PlayersControlsJoystickButtonsList[p].clear();
     }
     std::array<std::vector<std::shared_ptr<mTInterface_ControlSet>>, 2> rows;
-    for (int k = 0; k < mTPlayerProfile::ControlCount; ++k)
+    for (int k = 0; k < mTPlayerProfile::kControlCount; ++k)
         for (std::size_t p = 0; p < 2; ++p) {
             auto row = Make<mTInterface_ControlSet>(*this);
             if (PlayerProfiles[p]) row->PlayerControlSet = PlayerProfiles[p]->Control(k);

@@ -73,7 +73,7 @@ int mTGuiCreditBox::MidPosX(int percent) { return GuiMidPosX(*this, percent); }
 int mTGuiCreditBox::MidPosY(int percent) { return GuiMidPosY(*this, percent); }
 
 int mTGuiCreditBox::SetGuiPages(int count) {
-    Guilist.resize(std::size_t(std::clamp(count, 0, MaxGuiPages)));
+    Guilist.resize(std::size_t(std::clamp(count, 0, kMaxGuiPages)));
     for (auto& list : Guilist)
         if (!list) list = std::make_shared<Page>();
     return 0;

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr int ArtWidth = 5, ArtHeight = 8, Zoom = 2, Advance = 12, LineHeight = 20;
+constexpr int kArtWidth = 5, ArtHeight = 8, Zoom = 2, Advance = 12, LineHeight = 20;
 
 // One glyph per character from 32 to 126: eight rows of five pixels, top to bottom, '#' set.
 // Lower-case descenders use the eighth row.
@@ -119,7 +119,7 @@ public:
             glyph.Advance = float(Advance);
             glyph.OffsetX = 1;
             glyph.OffsetY = 2;
-            Pixmap pixels(ArtWidth * Zoom, ArtHeight * Zoom);
+            Pixmap pixels(kArtWidth * Zoom, ArtHeight * Zoom);
             bool any = false;
             const char* art = Art[std::size_t(i)];
             for (int row = 0, col = 0; *art; ++art) {

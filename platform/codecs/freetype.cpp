@@ -16,7 +16,7 @@
 namespace platform {
 
 // Font files are a few megabytes at the most.
-constexpr std::size_t MaxFontBytes = std::size_t(64) << 20;
+constexpr std::size_t kMaxFontBytes = std::size_t(64) << 20;
 
 namespace {
 
@@ -53,7 +53,7 @@ bool FreeTypeFont::Open(std::vector<std::uint8_t> bytes, int size, int style) {
         face->Handle = nullptr;
         return false;
     }
-    int accepted = std::min(size, MaxFontPixelSize);
+    int accepted = std::min(size, kMaxFontPixelSize);
     while (accepted > 0 && FT_Set_Pixel_Sizes(face->Handle, 0, FT_UInt(accepted)) != 0) --accepted;
     if (accepted == 0) return false;
     const FT_Size_Metrics& metrics = face->Handle->size->metrics;
@@ -73,7 +73,7 @@ std::shared_ptr<FreeTypeFont> FreeTypeFont::LoadMemory(std::vector<std::uint8_t>
 }
 
 std::shared_ptr<FreeTypeFont> FreeTypeFont::Load(const std::string& path, int size, int style) {
-    auto bytes = ReadWholeFile(path, MaxFontBytes);
+    auto bytes = ReadWholeFile(path, kMaxFontBytes);
     if (!bytes || bytes->empty()) return nullptr;
     return LoadMemory(std::move(*bytes), size, style);
 }
@@ -107,7 +107,7 @@ bool FreeTypeFont::RenderGlyph(std::uint8_t ch, Pixmap& out, float& offsetX, flo
     offsetY = float(face_->Ascend - slot->bitmap_top);
     const std::int64_t w = bitmap.width, h = bitmap.rows;
     if (w == 0 || h == 0) return true;
-    if (w > MaxPictureSide || h > MaxPictureSide || w * h > MaxPicturePixels) return false;
+    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) return false;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return false;
     out.Width = int(w);
     out.Height = int(h);

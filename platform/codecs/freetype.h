@@ -30,7 +30,7 @@ enum FontStyle : int { BoldFont = 1, ItalicFont = 2, SmoothFont = 4 };
 
 // Sizes above this are treated as refused by every face (a glyph bitmap of such a size would be
 // a huge allocation), so they fall back to it.
-constexpr int MaxFontPixelSize = 1000;
+constexpr int kMaxFontPixelSize = 1000;
 
 class FreeTypeFont : public Font {
 public:

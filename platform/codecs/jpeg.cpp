@@ -41,7 +41,7 @@ bool RunDecode(DecodeState& s, const std::uint8_t* data, std::size_t size) {
     const std::int64_t w = s.Info.image_width, h = s.Info.image_height;
     // Entropy-coded blocks take at least a bit each; a header promising more pixels than the
     // data could carry is refused before allocating.
-    if (w <= 0 || h <= 0 || w > MaxPictureSide || h > MaxPictureSide || w * h > MaxPicturePixels ||
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels ||
         w * h > std::int64_t(size) * 2048 + (std::int64_t(1) << 20))
         return false;
     s.Info.out_color_space = JCS_RGB;

@@ -53,7 +53,7 @@ AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size, std::
 
     AudioSamplePtr result;
     const vorbis_info* info = ov_info(&vf, -1);
-    if (info && (info->channels == 1 || info->channels == 2) && info->rate > 0 && info->rate <= MaxSampleRate) {
+    if (info && (info->channels == 1 || info->channels == 2) && info->rate > 0 && info->rate <= kMaxSampleRate) {
         const int channels = info->channels;
         const long rate = info->rate;
         const std::size_t frameBytes = std::size_t(2 * channels);

@@ -39,9 +39,9 @@ struct DecodeState {
 // deflate cannot expand data by more than about 1032 : 1; a header whose pixels need more
 // memory than the file could ever unpack to is a lie, refused before allocating.
 bool PlausibleSize(png_uint_32 w, png_uint_32 h, std::size_t fileSize) {
-    if (w == 0 || h == 0 || w > png_uint_32(MaxPictureSide) || h > png_uint_32(MaxPictureSide)) return false;
+    if (w == 0 || h == 0 || w > png_uint_32(kMaxPictureSide) || h > png_uint_32(kMaxPictureSide)) return false;
     const std::int64_t pixels = std::int64_t(w) * std::int64_t(h);
-    if (pixels > MaxPicturePixels) return false;
+    if (pixels > kMaxPicturePixels) return false;
     // Raw scanlines of the smallest form (1 bit per pixel) the file could hold.
     const std::int64_t minRaw = std::int64_t(h) * ((std::int64_t(w) + 7) / 8 + 1);
     return minRaw <= std::int64_t(fileSize) * 1100 + 4096;
@@ -50,7 +50,7 @@ bool PlausibleSize(png_uint_32 w, png_uint_32 h, std::size_t fileSize) {
 bool RunDecode(png_structp png, png_infop info, DecodeState& s) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &s.Cursor, ReadFromMemory);
-    png_set_user_limits(png, MaxPictureSide, MaxPictureSide);
+    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
     png_set_chunk_malloc_max(png, 8u << 20);
     png_read_info(png, info);
     s.Width = png_get_image_width(png, info);

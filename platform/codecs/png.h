@@ -13,8 +13,8 @@ namespace platform {
 
 // Pictures larger than this on either side, or than the pixel budget, are refused before any
 // pixel memory is allocated.
-constexpr int MaxPictureSide = 16384;
-constexpr std::int64_t MaxPicturePixels = std::int64_t(64) << 20;
+constexpr int kMaxPictureSide = 16384;
+constexpr std::int64_t kMaxPicturePixels = std::int64_t(64) << 20;
 
 // True when the bytes start with the PNG signature.
 bool IsPng(const std::uint8_t* data, std::size_t size);

@@ -16,8 +16,8 @@ std::uint32_t U32(const std::uint8_t* p) {
 }
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
-constexpr std::uint16_t FormatPcm = 1;
-constexpr std::uint16_t FormatExtensible = 0xFFFE;
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace
 
@@ -45,17 +45,17 @@ AudioSamplePtr DecodeWav(const std::uint8_t* data, std::size_t size) {
         if (std::memcmp(id, "fmt ", 4) == 0) {
             if (chunkSize < 16) return nullptr;
             std::uint16_t tag = U16(body);
-            if (tag == FormatExtensible) {
+            if (tag == kFormatExtensible) {
                 if (chunkSize < 40 || U16(body + 16) < 22) return nullptr;
                 tag = U16(body + 24);  // first two bytes of the sub-format id
             }
-            if (tag != FormatPcm) return nullptr;
+            if (tag != kFormatPcm) return nullptr;
             channels = U16(body + 2);
             rate = U32(body + 4);
             bits = U16(body + 14);
             const int blockAlign = U16(body + 12);
             if (channels < 1 || channels > 2 || (bits != 8 && bits != 16)) return nullptr;
-            if (rate == 0 || rate > std::uint32_t(MaxSampleRate)) return nullptr;
+            if (rate == 0 || rate > std::uint32_t(kMaxSampleRate)) return nullptr;
             if (blockAlign != channels * bits / 8) return nullptr;
         } else if (std::memcmp(id, "data", 4) == 0) {
             if (!pcm) {

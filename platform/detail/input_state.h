@@ -28,8 +28,8 @@ public:
 
     // A waiting release (or the gap before a queued press) ends after this many whole frames in
     // which nothing asked for the key.
-    static constexpr int UnaskedFramesAllowed = 3;
-    static constexpr int MostQueued = 8;  // further presses within one wait join the last one
+    static constexpr int kUnaskedFramesAllowed = 3;
+    static constexpr int kMostQueued = 8;  // further presses within one wait join the last one
 
 private:
     void Show(bool held);  // a press shows, from now on
@@ -71,7 +71,7 @@ struct InputState {
 };
 
 // Characters beyond this many unread ones are dropped, so a program that never reads them does not grow.
-constexpr std::size_t MaxQueuedChars = 256;
+constexpr std::size_t kMaxQueuedChars = 256;
 
 InputState& Input();
 void QueueChar(int ch);

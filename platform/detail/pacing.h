@@ -47,7 +47,7 @@ private:
 // block, but then the sleep and the blank already agree.
 class VerticalSyncPacer {
 public:
-    static constexpr int PresentsInARow = 8;
+    static constexpr int kPresentsInARow = 8;
 
     // How long to sleep before presenting (0 while vertical sync paces).
     double WaitBeforePresent(double nowMs, int hertz) {
@@ -60,7 +60,7 @@ public:
         const bool telling = sleeping_ ? returnedMs - askedMs >= period / 2
                                        : returned_ && returnedMs - lastReturnMs_ < period * 0.9;
         inARow_ = telling ? inARow_ + 1 : 0;
-        if (inARow_ >= PresentsInARow) {
+        if (inARow_ >= kPresentsInARow) {
             sleeping_ = !sleeping_;
             inARow_ = 0;
             pacer_.Restart();

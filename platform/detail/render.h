@@ -15,7 +15,7 @@
 namespace platform {
 
 // An image: its frames as pixmaps, and textures made on first draw for the renderer in force.
-// Frames are uploaded in pages of at most PageSize x PageSize texels, each frame in a cell with a
+// Frames are uploaded in pages of at most kPageSize x kPageSize texels, each frame in a cell with a
 // one-texel border copied from its edge (so filtering never reaches a neighbour): an animation drawn
 // frame after frame stays on one texture and batches, and a 360-frame sequence is still not one huge
 // texture. A frame too large for a page gets a page of its own.
@@ -23,7 +23,7 @@ namespace platform {
 // textures with it, so stale ones are only forgotten, never destroyed twice.
 class Image {
 public:
-    static constexpr int PageSize = 1024;
+    static constexpr int kPageSize = 1024;
 
     ~Image();
     int Width = 0, Height = 0, Flags = 0;

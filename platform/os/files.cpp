@@ -393,7 +393,7 @@ std::string StripFolder(const std::string& path) {
 
 namespace {
 
-constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The parts of a relative name ("" has none); false when it is absolute or has an empty, "." or
 // ".." part.
@@ -430,7 +430,7 @@ int Reopen(int fd) { return ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC
 int WalkParts(int fd, const std::vector<std::string>& parts, std::size_t count) {
     int current = Reopen(fd);
     for (std::size_t i = 0; i < count && current >= 0; ++i) {
-        const int next = ::openat(current, parts[i].c_str(), FolderFlags);
+        const int next = ::openat(current, parts[i].c_str(), kFolderFlags);
         CloseKeepingErrno(current);
         current = next;
     }
@@ -483,7 +483,7 @@ bool RemoveAt(int folder, const char* name) {
     struct stat st {};
     if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
     if (!S_ISDIR(st.st_mode)) return ::unlinkat(folder, name, 0) == 0 || errno == ENOENT;
-    const int child = ::openat(folder, name, FolderFlags);
+    const int child = ::openat(folder, name, kFolderFlags);
     if (child < 0) {
         // Swapped for a link or a file meanwhile: that is removed itself, never entered.
         if (errno == ELOOP || errno == ENOTDIR) return ::unlinkat(folder, name, 0) == 0 || errno == ENOENT;
@@ -543,12 +543,12 @@ Folder Folder::MakeFolders(const std::string& relative, unsigned mode) const {
     int current = Reopen(fd_);
     for (std::size_t i = 0; i < parts.size() && current >= 0; ++i) {
         const char* part = parts[i].c_str();
-        int next = ::openat(current, part, FolderFlags);
+        int next = ::openat(current, part, kFolderFlags);
         if (next < 0 && errno == ENOENT) {
             // Made closed, then opened, then given its mode: only a folder that is still the one
             // made here (ours, closed to others) gets the mode, whatever was renamed meanwhile.
             const bool made = ::mkdirat(current, part, 0700) == 0;
-            if (made || errno == EEXIST) next = ::openat(current, part, FolderFlags);
+            if (made || errno == EEXIST) next = ::openat(current, part, kFolderFlags);
             struct stat st {};
             if (made && next >= 0 && StatusOf(next, st) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
                 ::fchmod(next, mode_t(mode)) != 0) {
@@ -676,7 +676,7 @@ Folder Folder::MakeTemporaryFolder(const std::string& prefix, std::string& name)
     const std::string made = StripFolder(pattern);
     // Taken only when what stands under the new name, seen from this folder's handle, is the
     // empty folder of ours just made.
-    const int fd = ::openat(fd_, made.c_str(), FolderFlags);
+    const int fd = ::openat(fd_, made.c_str(), kFolderFlags);
     struct stat st {};
     if (fd < 0) return {};
     Folder folder(fd, Join(path_, made));

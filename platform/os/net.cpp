@@ -49,7 +49,7 @@ bool ParseHostPort(const std::string& text, std::string& host, std::string& port
 }
 
 // How a socket waits: at most IdleMs of silence at a time, never past the deadline, and asking the
-// interrupt (when there is one) at least every InterruptStepMs.
+// interrupt (when there is one) at least every kInterruptStepMs.
 struct Waiting {
     int IdleMs = 0;
     Clock::time_point Deadline;
@@ -57,25 +57,25 @@ struct Waiting {
     Clock::time_point LastAsked{};   // when the interrupt was last asked
 };
 
-// Asks the interrupt when InterruptStepMs have passed since it was last asked, however busy or
+// Asks the interrupt when kInterruptStepMs have passed since it was last asked, however busy or
 // quiet the socket is: a peer that trickles a byte at a time never keeps it from being asked.
 // True when it says stop.
 bool Interrupted(Waiting& w) {
     if (!w.Interrupt) return false;
     const Clock::time_point now = Clock::now();
-    if (now - w.LastAsked < std::chrono::milliseconds(InterruptStepMs)) return false;
+    if (now - w.LastAsked < std::chrono::milliseconds(kInterruptStepMs)) return false;
     w.LastAsked = now;
     return w.Interrupt();
 }
 
 // Waits until the socket is ready for events, at most IdleMs and never past the deadline, asking
-// the interrupt between steps of InterruptStepMs. True when ready.
+// the interrupt between steps of kInterruptStepMs. True when ready.
 bool Wait(int fd, short events, Waiting& w) {
     const auto until = std::min(w.Deadline, Clock::now() + std::chrono::milliseconds(std::max(w.IdleMs, 0)));
     for (;;) {
         if (Interrupted(w)) return false;
         int step = MsUntil(until);
-        if (w.Interrupt) step = std::min(step, InterruptStepMs);
+        if (w.Interrupt) step = std::min(step, kInterruptStepMs);
         pollfd p{fd, events, 0};
         const int rc = ::poll(&p, 1, step);
         if (rc < 0 && errno != EINTR) return false;

@@ -174,7 +174,7 @@ std::string Stream::ReadLine() {
     for (;;) {
         std::uint8_t c = 0;
         if (Read(&c, 1) != 1 || c == '\n') break;
-        if (c != '\r' && line.size() < MaxLineLength) line.push_back(char(c));
+        if (c != '\r' && line.size() < kMaxLineLength) line.push_back(char(c));
     }
     return line;
 }

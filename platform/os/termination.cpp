@@ -25,8 +25,8 @@ namespace platform::detail {
 namespace {
 
 // What the program gets to end itself before the watcher ends it (the promise is a second).
-constexpr auto GraceTime = std::chrono::milliseconds(900);
-constexpr auto WatchStep = std::chrono::milliseconds(20);
+constexpr auto kGraceTime = std::chrono::milliseconds(900);
+constexpr auto kWatchStep = std::chrono::milliseconds(20);
 
 std::atomic<int> requestSignal{0};
 int wakeRead = -1, wakeWrite = -1;
@@ -97,10 +97,10 @@ void Watch() {
     char wake = 0;
     while (::read(wakeRead, &wake, 1) < 0 && errno == EINTR) {
     }
-    const auto deadline = std::chrono::steady_clock::now() + GraceTime;
+    const auto deadline = std::chrono::steady_clock::now() + kGraceTime;
     while (std::chrono::steady_clock::now() < deadline) {
         EndDialogChildren();
-        std::this_thread::sleep_for(WatchStep);
+        std::this_thread::sleep_for(kWatchStep);
     }
     const int signal = requestSignal.load();
     std::signal(signal, SIG_DFL);

@@ -109,7 +109,7 @@ TEST(StreamFontLoader, AResourceFontLargerThanTheStreamFontTakesIsNeverRead) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(LoadResourceImageFont(dir / "huge.ttf", 20, 0));
     const std::string said = testing::internal::GetCapturedStderr();
-    const std::size_t bound = std::size_t(MaxFontStreamSize) + PackedFileHeaderSize;
+    const std::size_t bound = std::size_t(kMaxFontStreamSize) + kPackedFileHeaderSize;
     EXPECT_NE(said.find("huge.ttf: larger than " + std::to_string(bound) + " bytes, not read"), std::string::npos)
         << said;
 }

@@ -379,7 +379,7 @@ TEST_F(GuiTest, AWidgetOutlivingItsPlayfieldIsHarmless) {
 TEST_F(GuiTest, WithoutARecorderTheClickGoesToTheSoundModulesWidgetChannel) {
     GuiSoundPlayer = nullptr;
     auto bank = std::make_shared<platform::Bank>(2000, std::uint8_t(0));
-    GuiClickSound = platform::LoadSound(platform::CreateStaticAudioSample(bank, 0, 1000, platform::MixRate,
+    GuiClickSound = platform::LoadSound(platform::CreateStaticAudioSample(bank, 0, 1000, platform::kMixRate,
                                                                           platform::AudioMono16LE));
     ASSERT_NE(GuiClickSound, nullptr);
     GuiSoundChannel.reset();

@@ -329,7 +329,7 @@ TEST_F(GuiPageTest, PageNumbersThatNameNoPageChangeNothing) {
     playfield->SetGuiPages(-5);  // no pages at all: the playfield still runs
     EXPECT_TRUE(playfield->Guilist.empty());
     playfield->SetGuiPages(1 << 30);  // capped, not a huge allocation
-    EXPECT_EQ(int(playfield->Guilist.size()), MaxGuiPages);
+    EXPECT_EQ(int(playfield->Guilist.size()), kMaxGuiPages);
     playfield->SetGuiPages(0);
     Press(KeyDown);
     EngineRender();

@@ -25,7 +25,7 @@ TEST(PlayerProfile, FreshControlSetAndProfile) {
                                               profile->ControlC, profile->ControlD, profile->ControlE,
                                               profile->ControlF, profile->ControlG, profile->ControlH};
     std::set<mTPlayerControlSet*> distinct;
-    for (int i = 0; i < mTPlayerProfile::ControlCount; ++i) {
+    for (int i = 0; i < mTPlayerProfile::kControlCount; ++i) {
         ASSERT_NE(declared[i], nullptr);
         EXPECT_EQ(profile->Control(i), declared[i]) << i;
         EXPECT_EQ(declared[i]->Key, 0);

@@ -81,7 +81,7 @@ TEST_F(LevelProgressTest, OnlyAHigherLevelIsWritten) {
     // A valid file whose meaningless bytes differ from what the writer puts there shows whether
     // the file was rewritten.
     platform::Bank block(128, 0xAA);
-    for (std::size_t offset : LevelProgressOffsets) platform::PokeInt(block, offset, 6);
+    for (std::size_t offset : kLevelProgressOffsets) platform::PokeInt(block, offset, 6);
     ScrambleBank(block, Key);
     ASSERT_TRUE(platform::SaveBank(block, path));
     const std::string before = ReadRaw(path);
@@ -335,7 +335,7 @@ TEST_F(SceneFilesTest, LayerSettingsFiles) {
     Write("data/config/0.ini", "detail = 1\r\nmulu = 0.5\r\nname = far\r\n");
     Write("data/config/1.ini", "Name = actors\nDETAIL=257\n");   // detail keeps the low 8 bits
     Write("data/config/2.ini", "; nothing\r\n");
-    Write("data/config/3.ini", std::string(MaxLayerSettingsFileSize + 1, '\n'));  // oversized: no keys
+    Write("data/config/3.ini", std::string(kMaxLayerSettingsFileSize + 1, '\n'));  // oversized: no keys
     Write("data/config/15.ini", "name = beyond a gap");
     auto kept = New<mTLayer>();
     kept->Name = "old";

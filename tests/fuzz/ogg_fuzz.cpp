@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes.size() >= 4) std::memcpy(bytes.data(), "OggS", 4);
     }
     platform::AudioSamplePtr sample = platform::DecodeOggVorbis(bytes.data(), bytes.size());
-    if (sample && std::size_t(sample->Length()) * 4 > platform::MaxDecodedOggBytes) __builtin_trap();
+    if (sample && std::size_t(sample->Length()) * 4 > platform::kMaxDecodedOggBytes) __builtin_trap();
     return 0;
 }

@@ -101,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (entry->SourcePath != manager.Home + "/" + manager.Path + "/" + encoded || !PlainRequest(encoded) ||
                 testsupport::PercentDecoded(encoded) != name)
                 std::abort();
-            if (entry->Size < 0 || entry->Size > mTDownloadManager::MaxListedSize || entry->SizeCompressed < 4 ||
-                entry->SizeCompressed > mTDownloadManager::MaxListedSize)
+            if (entry->Size < 0 || entry->Size > mTDownloadManager::kMaxListedSize || entry->SizeCompressed < 4 ||
+                entry->SizeCompressed > mTDownloadManager::kMaxListedSize)
                 std::abort();
             if (strip && installed.find(".update") != std::string::npos) std::abort();
             // Names clash without regard to case, as files and as folders.

@@ -305,7 +305,7 @@ TEST_F(HudTest, TheEndAsksToPressFireUnderTheFinalScore) {
 
 TEST_F(HudTest, ALineFadesInWithOneSwooshOrPulsesWhenItFlickers) {
     auto bank = std::make_shared<platform::Bank>(std::size_t(400000), std::uint8_t(0x10));
-    SwoofSound = LoadSound(platform::CreateStaticAudioSample(bank, 0, 200000, platform::MixRate, platform::AudioMono16LE), 0);
+    SwoofSound = LoadSound(platform::CreateStaticAudioSample(bank, 0, 200000, platform::kMixRate, platform::AudioMono16LE), 0);
     StopSfxChannels();
     auto line = New<TScoreText>();
     line->AddLast(playfield.get(), -1);

@@ -43,7 +43,7 @@ inline void WriteText(const std::string& path, const std::string& text) {
 }
 
 inline std::string ReadText(const std::string& path) {
-    auto bytes = platform::ReadWholeFile(path, platform::MaxLoadBytes);
+    auto bytes = platform::ReadWholeFile(path, platform::kMaxLoadBytes);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 

@@ -116,7 +116,7 @@ TEST(FreeTypeFont, ASizeTheFaceRefusesFallsBackToASmallerOne) {
     // Absurd sizes are capped instead of asking for a gigantic glyph bitmap.
     auto capped = platform::FreeTypeFont::Load(kDejaVu, 2000000000);
     ASSERT_TRUE(capped);
-    EXPECT_EQ(capped->PixelSize(), platform::MaxFontPixelSize);
+    EXPECT_EQ(capped->PixelSize(), platform::kMaxFontPixelSize);
 }
 
 TEST(FreeTypeFont, DataThatIsNoFontGivesNull) {

@@ -46,9 +46,9 @@ TEST_F(Input, EitherSideModifiersFollowBothSides) {
     EXPECT_TRUE(KeyDown(RightControlKey));
     EXPECT_FALSE(KeyDown(LeftControlKey));
     headless::SetKey(RightControlKey, false);
-    headless::SetKey(LeftShiftKey, true);
+    headless::SetKey(kLeftShiftKey, true);
     EXPECT_FALSE(KeyDown(ControlKey));
-    EXPECT_TRUE(KeyDown(ShiftKey));
+    EXPECT_TRUE(KeyDown(kShiftKey));
     EXPECT_FALSE(KeyDown(AltKey));
 }
 

@@ -472,7 +472,7 @@ TEST(CutCells, CellsRunAcrossThenDownAndMustFit) {
 
 TEST(CutCells, AbsurdCellCountsAreRefusedEvenWhenTheyFit) {
     const auto strip = MakePixmap(300, 300, [](int, int) { return 0u; });  // 90000 cells of 1 x 1
-    EXPECT_TRUE(platform::CutCells(strip, 1, 1, 0, platform::MaxCells + 1).empty());
+    EXPECT_TRUE(platform::CutCells(strip, 1, 1, 0, platform::kMaxCells + 1).empty());
     EXPECT_EQ(platform::CutCells(strip, 1, 1, 0, 1000).size(), 1000u);
 }
 
