@@ -131,7 +131,8 @@ void AdvanceAudioWithClock(bool on);
 
 // Mixes the next `frames` stereo frames (interleaved left, right, each -1..1) into `out`,
 // advancing every channel. Only while no device is open (headless tests, benchmarks); with an
-// open device it fills silence and returns false.
+// open device it fills silence and returns false. Defined with the headless back-end's controls
+// for tests, which the programs never link.
 bool MixForTests(float* out, int frames);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/detail/driver.h"
+#include "platform/detail/mixer.h"
 #include "platform/system.h"
 
 #include <algorithm>
@@ -442,7 +443,7 @@ void AdvanceAudioWithClock(bool on) {
 
 bool AudioDeviceOpen() { return M().device != 0; }
 
-bool MixForTests(float* out, int frames) {
+bool detail::MixWithoutDevice(float* out, int frames) {
     if (!out || frames <= 0) return false;
     Mixer& m = M();
     if (m.device) {

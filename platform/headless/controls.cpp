@@ -4,7 +4,9 @@
 // Cannot do: real devices; a joystick has 12 buttons, axes x and y (z stays 0) and one hat.
 #include "platform/headless.h"
 
+#include "platform/audio.h"
 #include "platform/detail/input_state.h"
+#include "platform/detail/mixer.h"
 #include "platform/detail/pacing.h"
 #include "platform/detail/random.h"
 #include "platform/detail/render.h"
@@ -180,10 +182,12 @@ void RequestClose() { Input().CloseRequested = true; }
 
 namespace platform {
 
-// The hooks of the contract's headers that only tests use (clock.h, process.h) live here, so the
+// The hooks of the contract's headers that only tests use (clock.h, process.h, audio.h) live here, so the
 // programs, which never use the headless back-end's controls, never link them.
 void ResetRandomForTests(std::uint32_t seed) { detail::randomState = seed ? seed : 1; }
 
 void CloseFilesOneByOneForTests(bool on) { detail::os::closeFilesOneByOne = on; }
+
+bool MixForTests(float* out, int frames) { return detail::MixWithoutDevice(out, frames); }
 
 }  // namespace platform
