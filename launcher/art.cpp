@@ -1,8 +1,9 @@
 #include "launcher/art.h"
 
-#include "framework/fonts.h"
-#include "framework/graphics_utils.h"
-#include "framework/image_loaders.h"
+#include "framework/media/fonts.h"
+#include "framework/media/image_loaders.h"
+#include "framework/scene/drawing.h"
+#include "framework/system/display.h"
 #include "platform/graphics.h"
 
 #include <algorithm>

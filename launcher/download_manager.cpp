@@ -1,8 +1,11 @@
 #include "launcher/download_manager.h"
 
-#include "framework/fileutils.h"
-#include "framework/utils.h"
+#include "framework/files/fileutils.h"
+#include "framework/system/environment.h"
+#include "framework/system/process.h"
+#include "framework/text.h"
 #include "launcher/art.h"
+#include "launcher/update_list.h"
 #include "launcher/update_signature.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -24,20 +27,9 @@ std::string BuiltInUpdateKey = QUELLAR_UPDATE_PUBLIC_KEY;
 
 namespace {
 
-constexpr char TemporarySuffix[] = ".launcher-new";
-
 std::string RemoveAll(std::string text, const std::string& part) {
     for (std::size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
     return text;
-}
-
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.push_back(line.substr(start, comma - start));
-    fields.push_back(line.substr(start));
-    return fields;
 }
 
 // Net limits for one download, put back when it ends: the body is capped at maxBody (which
@@ -61,8 +53,8 @@ private:
 
 // Modes given explicitly, whatever the umask: the cache is private; the installation's new
 // folders and files are readable by all, its programs executable by all.
-constexpr unsigned CacheFolderMode = 0700, CacheFileMode = 0600;
-constexpr unsigned InstalledFolderMode = 0755, InstalledFileMode = 0644, InstalledProgramMode = 0755;
+constexpr unsigned kCacheFolderMode = 0700, CacheFileMode = 0600;
+constexpr unsigned kInstalledFolderMode = 0755, InstalledFileMode = 0644, InstalledProgramMode = 0755;
 
 // The programs of the installation are made executable when they are new.
 bool IsProgramName(const std::string& name) { return name == "quellar" || name == "launcher"; }
@@ -77,15 +69,15 @@ bool StageFile(const platform::Folder& folder, const std::string& name, const st
     const unsigned mode = there.Kind == platform::FileKind::File ? there.Mode
                           : program                             ? InstalledProgramMode
                                                                 : InstalledFileMode;
-    return folder.WriteFile(name + TemporarySuffix, bytes.data(), bytes.size(), mode);
+    return folder.WriteFile(name + kTemporarySuffix, bytes.data(), bytes.size(), mode);
 }
 
 // Replaces name by its staged temporary file, so it is always either the old or the new file; a
 // temporary file that cannot take its place is removed. Not flushed to disk file by file: a file
 // torn by a power cut no longer matches its listed sum, so the next check fetches it again.
 bool CommitFile(const platform::Folder& folder, const std::string& name) {
-    if (folder.Rename(name + TemporarySuffix, name)) return true;
-    folder.Remove(name + TemporarySuffix);
+    if (folder.Rename(name + kTemporarySuffix, name)) return true;
+    folder.Remove(name + kTemporarySuffix);
     return false;
 }
 
@@ -117,11 +109,11 @@ byte CopyTreeBetween(const platform::Folder& source, const platform::Folder& des
             // Every folder written into is a real one: a link in the destination could lead anywhere.
             platform::Folder into = destination.OpenFolder(target);
             if (!into && destination.Status(target).Kind == platform::FileKind::None)
-                into = destination.MakeFolders(target, InstalledFolderMode);
+                into = destination.MakeFolders(target, kInstalledFolderMode);
             const platform::Folder from = source.OpenFolder(entry.Name);
             if (!into || !from || !CopyTreeBetween(from, into, false, prefix + target + "/", failed)) return 0;
         } else if (entry.Kind == platform::FileKind::File) {
-            auto bytes = source.ReadFile(entry.Name, std::size_t(mTDownloadManager::MaxListedSize));
+            auto bytes = source.ReadFile(entry.Name, std::size_t(mTDownloadManager::kMaxListedSize));
             if (!bytes || !InstallBytes(destination, target, *bytes, installation && IsProgramName(target))) return 0;
         }
         // Links are neither followed nor copied.
@@ -132,23 +124,6 @@ byte CopyTreeBetween(const platform::Folder& source, const platform::Folder& des
 
 }  // namespace
 
-bool SafeListedName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    if (name.size() >= sizeof TemporarySuffix - 1 &&
-        name.compare(name.size() - (sizeof TemporarySuffix - 1), std::string::npos, TemporarySuffix) == 0)
-        return false;   // the installer's own temporary name
-    for (unsigned char c : name)
-        if (c < 32 || c == 127 || c == '\\' || c == ':' || c == ',') return false;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part.find("..") != std::string::npos) return false;
-        if (slash == std::string::npos) return true;
-        start = slash + 1;
-    }
-}
-
 std::string StreamAddress(const std::string& address) {
     std::string result = address;
     if (result.compare(0, 7, "http://") == 0) result = "http::" + result.substr(7);
@@ -157,49 +132,6 @@ std::string StreamAddress(const std::string& address) {
     for (unsigned char c : result)
         if (c <= 32 || c == 127 || c == '\\') return "";
     return result;
-}
-
-std::optional<std::int64_t> ListedNumber(const std::string& text, bool allowNegative) {
-    std::size_t at = 0;
-    bool negative = false;
-    if (allowNegative && !text.empty() && text[0] == '-') {
-        negative = true;
-        at = 1;
-    }
-    if (at >= text.size() || text.size() - at > 10) return std::nullopt;
-    std::int64_t value = 0;
-    for (; at < text.size(); ++at) {
-        if (text[at] < '0' || text[at] > '9') return std::nullopt;
-        value = value * 10 + (text[at] - '0');
-    }
-    return negative ? -value : value;
-}
-
-std::vector<std::string> ListedNames(const TextList& lines) {
-    std::vector<std::string> names;
-    for (const std::string& line : lines) {
-        if (line.empty()) continue;
-        std::vector<std::string> fields = SplitFields(line);
-        if (fields.size() == 4) names.push_back(fields[0]);
-    }
-    return names;
-}
-
-std::string EncodedListedName(const std::string& name) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            encoded += char(c);
-        } else {
-            encoded += '%';
-            encoded += hex[c >> 4];
-            encoded += hex[c & 15];
-        }
-    }
-    return encoded;
 }
 
 // ---- mTDownloadManager --------------------------------------------------------------------------
@@ -239,18 +171,6 @@ std::int64_t mTDownloadManager::RemainingBytes() const {
     return std::clamp<std::int64_t>(TotalBytes - ByteCounter, 0, std::max<std::int64_t>(TotalBytes, 0));
 }
 
-bool ListedNameSet::Add(const std::string& name) {
-    const std::string key = LowerCase(name);
-    bool clash = files_.count(key) || folders_.count(key);
-    for (std::size_t slash = key.find('/'); !clash && slash != std::string::npos; slash = key.find('/', slash + 1))
-        clash = files_.count(key.substr(0, slash)) > 0;
-    if (clash) return false;
-    files_.insert(key);
-    for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
-        folders_.insert(key.substr(0, slash));
-    return true;
-}
-
 int mTDownloadManager::CreateDataBase() {
     ListedNameSet names;
     for (const std::string& line : Filelist) {
@@ -263,7 +183,7 @@ int mTDownloadManager::CreateDataBase() {
         auto packed = ListedNumber(fields[3], false);
         std::string installed = StripUpdateSuffix ? RemoveAll(name, ".update") : name;
         if (!SafeListedName(name) || !SafeListedName(installed) || !checksum || !size || !packed ||
-            *checksum < INT_MIN || *checksum > UINT_MAX || *size > MaxListedSize || *packed > MaxListedSize ||
+            *checksum < INT_MIN || *checksum > UINT_MAX || *size > kMaxListedSize || *packed > kMaxListedSize ||
             *packed < 4 || !names.Add(installed)) {
             Refused.push_back(name);
             continue;
@@ -341,7 +261,7 @@ int mTDownloadManager::CreateIncomingDirs() {
     if (!CacheReady) return 0;
     for (const auto& entry : Database) {
         const std::string folder = platform::ExtractFolder(entry->ListedName);
-        if (!folder.empty()) cacheHandle_.MakeFolders(folder, CacheFolderMode);
+        if (!folder.empty()) cacheHandle_.MakeFolders(folder, kCacheFolderMode);
     }
     return 0;
 }
@@ -349,7 +269,7 @@ int mTDownloadManager::CreateIncomingDirs() {
 int mTDownloadManager::CreateInstallationDirs() {
     const platform::Folder installation = platform::Folder::Open(".");
     for (const auto& entry : Database)
-        if (!entry->UnInstalledRootDir.empty()) installation.MakeFolders(entry->UnInstalledRootDir, InstalledFolderMode);
+        if (!entry->UnInstalledRootDir.empty()) installation.MakeFolders(entry->UnInstalledRootDir, kInstalledFolderMode);
     return 0;
 }
 
@@ -363,14 +283,14 @@ std::string mTDownloadManager::ServerBase() const { return Path.empty() ? Home :
 byte mTDownloadManager::DownloadFilelist() {
     BankPtr bank;
     {
-        ScopedNetLimits limits(MaxFilelistSize, Interrupt());
+        ScopedNetLimits limits(kMaxFilelistSize, Interrupt());
         bank = LoadBank(ServerBase() + "/launcher.dat");
     }
     if (closeRequested_) EndRun();
     if (!bank) return 0;
     FilelistBytes = *bank;
     if (FilelistCompressionEnabled) {
-        if (bank->size() < 4 || std::uint32_t(platform::PeekInt(*bank, 0)) > MaxFilelistSize) return 0;
+        if (bank->size() < 4 || std::uint32_t(platform::PeekInt(*bank, 0)) > kMaxFilelistSize) return 0;
         bank = UncompressBank(*bank);
         if (!bank) return 0;
     }
@@ -379,7 +299,7 @@ byte mTDownloadManager::DownloadFilelist() {
 }
 
 int mTDownloadManager::LoadFilelist() {
-    auto bytes = platform::ReadWholeFile("launcher.dat", MaxFilelistSize);
+    auto bytes = platform::ReadWholeFile("launcher.dat", kMaxFilelistSize);
     if (bytes) {
         FilelistBytes = *bytes;
         AddFilelistText(*bytes);
@@ -392,8 +312,8 @@ byte mTDownloadManager::VerifyFilelist() {
     if (!PublicKey) return 0;
     BankPtr signature;
     {
-        ScopedNetLimits limits(MaxUpdateSignatureSize, Interrupt());
-        signature = LoadBank(ServerBase() + "/launcher.sig", MaxUpdateSignatureSize);
+        ScopedNetLimits limits(kMaxUpdateSignatureSize, Interrupt());
+        signature = LoadBank(ServerBase() + "/launcher.sig", kMaxUpdateSignatureSize);
     }
     if (closeRequested_) EndRun();
     if (!signature) return 0;
@@ -414,7 +334,7 @@ bool mTDownloadManager::CloseSeen() {
     // Fetching the window's events costs microseconds: once per kilobyte it would cost a fast
     // connection a large part of its speed, so they are fetched only once per interval.
     const double now = platform::PreciseMillisecs();
-    if (now - lastEvents_ < CloseCheckIntervalMs) return false;
+    if (now - lastEvents_ < kCloseCheckIntervalMs) return false;
     lastEvents_ = now;
     return CloseRequested();
 }
@@ -432,19 +352,19 @@ void mTDownloadManager::Progress(std::size_t bytes) {
     ByteCounter += std::int64_t(bytes);
     sinceCheck_ += bytes;
     sinceRedraw_ += bytes;
-    if (sinceCheck_ >= std::size_t(RedrawBytes)) {
+    if (sinceCheck_ >= std::size_t(kRedrawBytes)) {
         sinceCheck_ = 0;
         if (CloseSeen()) EndRun();
     }
-    if (sinceRedraw_ >= std::size_t(RedrawBytes)) Redraw(false);
+    if (sinceRedraw_ >= std::size_t(kRedrawBytes)) Redraw(false);
 }
 
 void mTDownloadManager::Redraw(bool always) {
-    // Many small files may never reach RedrawBytes: the close request is looked at here as well.
+    // Many small files may never reach kRedrawBytes: the close request is looked at here as well.
     if (CloseSeen()) EndRun();
     // A fast connection is not slowed to the drawing rate: at most one redraw a display frame.
     const double now = platform::PreciseMillisecs();
-    if (!always && now - lastRedraw_ < RedrawIntervalMs) return;
+    if (!always && now - lastRedraw_ < kRedrawIntervalMs) return;
     lastRedraw_ = now;
     sinceRedraw_ = 0;
     Render();
@@ -463,17 +383,17 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
     // A file that could not be opened still lets the close request be seen and the screen be kept.
     Redraw(false);
     if (!stream) return 0;
-    // The body goes from the socket into the bank as it arrives, RedrawBytes at most at a time and
+    // The body goes from the socket into the bank as it arrives, kRedrawBytes at most at a time and
     // whatever has come without waiting for more, so the progress and the close request are looked
     // at while it arrives, however slowly. The bank takes the room the server states (within the
     // listed size) or grows with the data, never beyond the list.
     platform::Bank packed;
     const std::int64_t stated = stream->Size();
     packed.reserve(stated >= 0 ? std::min(cap, std::size_t(stated) + 1) : std::min(cap, std::size_t(65536)));
-    std::uint8_t chunk[RedrawBytes];
+    std::uint8_t chunk[kRedrawBytes];
     sinceCheck_ = 0;
     while (packed.size() < cap) {
-        const std::size_t want = std::min(std::size_t(RedrawBytes) - sinceCheck_, cap - packed.size());
+        const std::size_t want = std::min(std::size_t(kRedrawBytes) - sinceCheck_, cap - packed.size());
         const std::size_t got = stream->ReadSome(chunk, want);
         if (got == 0) break;
         if (packed.size() + got > packed.capacity())
@@ -565,7 +485,7 @@ int mTDownloadManager::InstallUpdates() {
     };
     std::vector<Staged> staged;
     auto giveUp = [&](std::size_t failed, std::size_t from) {
-        for (std::size_t i = from; i < staged.size(); ++i) staged[i].Folder.Remove(staged[i].Name + TemporarySuffix);
+        for (std::size_t i = from; i < staged.size(); ++i) staged[i].Folder.Remove(staged[i].Name + kTemporarySuffix);
         NotInstalled.push_back(order[failed]->InstalledRootFile);
         for (std::size_t i = from; i < order.size(); ++i)
             if (i != failed) NotInstalled.push_back(order[i]->InstalledRootFile);
@@ -579,7 +499,7 @@ int mTDownloadManager::InstallUpdates() {
         platform::Folder folder;
         if (intact && installation)
             folder = entry.InstalledRootDir.empty() ? installation.OpenFolder("")
-                                                    : installation.MakeFolders(entry.InstalledRootDir, InstalledFolderMode);
+                                                    : installation.MakeFolders(entry.InstalledRootDir, kInstalledFolderMode);
         const std::string name = platform::StripFolder(entry.InstalledRootFile);
         if (!folder || !StageFile(folder, name, *bytes, IsProgramName(entry.InstalledRootFile))) {
             giveUp(i, 0);

@@ -5,7 +5,7 @@
 // Everything from the server is untrusted. A listed name is refused (and never requested) when it
 // is empty, absolute, contains "..", ".", an empty folder part, "\", ":" or a control character,
 // repeats an earlier name (without regard to case) or clashes with one as file and folder; numbers
-// must be plain decimals and sizes at most MaxListedSize. A name is requested percent-encoded. Each
+// must be plain decimals and sizes at most kMaxListedSize. A name is requested percent-encoded. Each
 // body is capped at the listed compressed size, its stated unpacked length must equal the listed
 // size, and nothing larger is allocated.
 //
@@ -20,9 +20,10 @@
 // the list's files; a download is kept only when its SHA-256 is the signed one as well as its byte
 // sum the listed one.
 #pragma once
-#include "framework/container.h"
-#include "framework/inifile.h"
+#include "framework/files/container.h"
+#include "framework/files/inifile.h"
 #include "framework/object.h"
+#include "launcher/update_list.h"
 #include "platform/files.h"
 #include "platform/signing.h"
 
@@ -129,7 +130,7 @@ public:
     // while data arrives and, through the network's interrupt, while any download waits.
     virtual bool CloseRequested();
     // The same for the checks while data arrives: the window's events are fetched for it at most
-    // once per CloseCheckIntervalMs.
+    // once per kCloseCheckIntervalMs.
     bool CloseSeen();
     // What is left to fetch in the pass, for display: never below 0, never above TotalBytes.
     std::int64_t RemainingBytes() const;
@@ -137,17 +138,17 @@ public:
     // entry's checksum; a missing file (or a link, or one of another size) always differs.
     static bool InstalledMatches(const mTDownloadManager_Database& entry);
 
-    static constexpr int MaxListedSize = 256 << 20;          // per file, packed or unpacked
-    static constexpr std::size_t MaxFilelistSize = 8 << 20;  // the list itself
-    // While data arrives: the close request is looked at every RedrawBytes bytes and at the start
+    static constexpr int kMaxListedSize = 256 << 20;          // per file, packed or unpacked
+    static constexpr std::size_t kMaxFilelistSize = 8 << 20;  // the list itself
+    // While data arrives: the close request is looked at every kRedrawBytes bytes and at the start
     // and end of every file, the window's events being fetched for it at most once per
-    // CloseCheckIntervalMs (so a close ends the run within RedrawBytes of that interval); the
-    // screen is redrawn once at least RedrawBytes bytes came since the last redraw and at the start
-    // and end of every file, but at most once per RedrawIntervalMs (only the start and end of a
+    // kCloseCheckIntervalMs (so a close ends the run within kRedrawBytes of that interval); the
+    // screen is redrawn once at least kRedrawBytes bytes came since the last redraw and at the start
+    // and end of every file, but at most once per kRedrawIntervalMs (only the start and end of a
     // pass always draw).
-    static constexpr int RedrawBytes = 1024;
-    static constexpr double RedrawIntervalMs = 1000.0 / 60;
-    static constexpr double CloseCheckIntervalMs = 5;
+    static constexpr int kRedrawBytes = 1024;
+    static constexpr double kRedrawIntervalMs = 1000.0 / 60;
+    static constexpr double kCloseCheckIntervalMs = 5;
 
 protected:
     std::string ServerBase() const;   // Home + "/" + Path, or Home alone
@@ -183,17 +184,6 @@ public:
 };
 using TDownloadManagerPtr = std::shared_ptr<TDownloadManager>;
 
-// The names of one list as far as they are accepted. A repeat is judged without regard to case:
-// the two would land on one file where names are matched that way, and the second would silently
-// undo the first. So is a name that another one needs as a folder ("a" beside "a/b").
-class ListedNameSet {
-public:
-    bool Add(const std::string& name);   // false, and nothing kept, when the name clashes
-
-private:
-    std::set<std::string> files_, folders_;   // lower case
-};
-
 // Copies the source folder over the destination (both paths fixed first); 0 when the source is no
 // folder, else CopyUpdateDirTree.
 byte CopyUpdateDir(const std::string& source, const std::string& destination);
@@ -203,18 +193,9 @@ byte CopyUpdateDir(const std::string& source, const std::string& destination);
 // but "." or "..", or any failed copy returns 0 at once; else 1.
 byte CopyUpdateDirTree(const std::string& source, const std::string& destination);
 
-// A list name as the download manager accepts it (see the header comment); the checks on names only.
-bool SafeListedName(const std::string& name);
-// The name as it goes into the request line: every byte but letters, digits, "-", ".", "_", "~"
-// and the "/" between folders percent-encoded.
-std::string EncodedListedName(const std::string& name);
 // "http://" turned into the stream form "http::"; a trailing "/" dropped. Empty when the result
 // is no "http::" address.
 std::string StreamAddress(const std::string& address);
-// Parsing of a plain decimal field ("-" allowed only where negative is); nullopt when malformed.
-std::optional<std::int64_t> ListedNumber(const std::string& text, bool allowNegative);
-// The names of the list's lines that have four fields (the lines CreateDataBase looks at), in order.
-std::vector<std::string> ListedNames(const TextList& lines);
 
 // The public key built into the update manager (64 hex digits, the build setting
 // QUELLAR_UPDATE_PUBLIC_KEY); empty: none.

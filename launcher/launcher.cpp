@@ -1,6 +1,6 @@
 #include "launcher/launcher.h"
 
-#include "framework/fileutils.h"
+#include "framework/system/environment.h"
 #include "launcher/art.h"
 #include "launcher/download_manager.h"
 #include "platform/builtin_files.h"
@@ -70,7 +70,7 @@ std::string NotStarted(const std::string& why) {
 std::string NotSetUp() { return "Updates of " + LauncherGameName + " are not set up on this installation."; }
 std::string NotVerified() { return "The update of " + LauncherGameName + " could not be verified."; }
 std::string Restart() { return " Do you want to (re)start " + LauncherGameName; }
-const std::string NothingWasInstalled = " Nothing was installed.";
+const std::string kNothingWasInstalled = " Nothing was installed.";
 
 }  // namespace
 
@@ -103,10 +103,10 @@ int PerformUpdate() {
     auto manager = New<TDownloadManager>();
     manager->LocalINI();
     SetUpWindow();
-    if (!manager->PublicKey) EndWithNotice(NotSetUp() + NothingWasInstalled, *manager);
+    if (!manager->PublicKey) EndWithNotice(NotSetUp() + kNothingWasInstalled, *manager);
     if (!manager->DownloadFilelist()) NothingInstalled(*manager);
     // Nothing is fetched for a list that is not the signed one.
-    if (!manager->VerifyFilelist()) EndWithNotice(NotVerified() + NothingWasInstalled, *manager);
+    if (!manager->VerifyFilelist()) EndWithNotice(NotVerified() + kNothingWasInstalled, *manager);
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();
@@ -116,7 +116,7 @@ int PerformUpdate() {
     int failed = 1;
     for (int pass = 0; pass < LauncherMaxPasses && failed > 0 && manager->Unverified.empty(); ++pass)
         failed = manager->Downloading();
-    if (!manager->Unverified.empty()) EndWithNotice(NotVerified() + NothingWasInstalled, *manager);
+    if (!manager->Unverified.empty()) EndWithNotice(NotVerified() + kNothingWasInstalled, *manager);
     if (failed > 0) NothingInstalled(*manager);
     manager->InstallUpdates();
     // A file that could not be installed (a folder in its way, no rights, a full disk) is said, with

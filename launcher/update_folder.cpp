@@ -1,7 +1,8 @@
 #include "launcher/update_folder.h"
 
-#include "framework/container.h"
+#include "framework/files/container.h"
 #include "launcher/download_manager.h"
+#include "launcher/update_list.h"
 #include "launcher/update_signature.h"
 #include "platform/files.h"
 
@@ -53,13 +54,13 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
             result.Skipped.push_back(name);
             continue;
         }
-        auto bytes = platform::ReadWholeFile(installation + "/" + name, std::size_t(mTDownloadManager::MaxListedSize));
+        auto bytes = platform::ReadWholeFile(installation + "/" + name, std::size_t(mTDownloadManager::kMaxListedSize));
         if (!bytes) {
             result.Skipped.push_back(name);
             continue;
         }
         BankPtr packed = CompressBank(*bytes, 9);
-        if (!packed || packed->size() > std::size_t(mTDownloadManager::MaxListedSize)) {
+        if (!packed || packed->size() > std::size_t(mTDownloadManager::kMaxListedSize)) {
             result.Skipped.push_back(name);
             continue;
         }

@@ -1,6 +1,6 @@
 #include "launcher/update_signature.h"
 
-#include "framework/utils.h"
+#include "framework/text.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr std::string_view VersionLine = "quellar-update-signature 1";
-constexpr std::string_view ListPrefix = "list ";
-constexpr std::string_view FilePrefix = "file ";
-constexpr std::string_view SignaturePrefix = "signature ";
-constexpr std::string_view SecretKeyLine = "quellar-update-secret-key 1";
+constexpr std::string_view kVersionLine = "quellar-update-signature 1";
+constexpr std::string_view kListPrefix = "list ";
+constexpr std::string_view kFilePrefix = "file ";
+constexpr std::string_view kSignaturePrefix = "signature ";
+constexpr std::string_view kSecretKeyLine = "quellar-update-secret-key 1";
 
 int HexDigit(char c, bool lowerOnly) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -66,7 +66,7 @@ std::optional<platform::SigningPublicKey> PublicKeyFromHex(const std::string& te
 }
 
 std::optional<UpdateSignature> ReadUpdateSignature(const std::uint8_t* data, std::size_t size) {
-    if (!data || size == 0 || size > MaxUpdateSignatureSize || data[size - 1] != '\n') return std::nullopt;
+    if (!data || size == 0 || size > kMaxUpdateSignatureSize || data[size - 1] != '\n') return std::nullopt;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     UpdateSignature result;
     std::set<std::string_view> names;
@@ -76,21 +76,21 @@ std::optional<UpdateSignature> ReadUpdateSignature(const std::uint8_t* data, std
         const std::string_view line = text.substr(start, end - start);
         switch (expect) {
         case Expect::Version:
-            if (line != VersionLine) return std::nullopt;
+            if (line != kVersionLine) return std::nullopt;
             expect = Expect::List;
             break;
         case Expect::List: {
-            if (!StartsWith(line, ListPrefix)) return std::nullopt;
-            auto listSize = ReadSize(line.substr(ListPrefix.size()));
+            if (!StartsWith(line, kListPrefix)) return std::nullopt;
+            auto listSize = ReadSize(line.substr(kListPrefix.size()));
             if (!listSize) return std::nullopt;
             result.ListSize = *listSize;
             expect = Expect::FileOrSignature;
             break;
         }
         case Expect::FileOrSignature:
-            if (StartsWith(line, FilePrefix)) {
+            if (StartsWith(line, kFilePrefix)) {
                 SignedFile file;
-                const std::string_view rest = line.substr(FilePrefix.size());
+                const std::string_view rest = line.substr(kFilePrefix.size());
                 const std::size_t hexSize = 2 * file.Digest.size();
                 if (rest.size() < hexSize + 2 || rest[hexSize] != ' ' ||   // a name of at least one byte
                     !FromHex(rest.substr(0, hexSize), file.Digest.data(), file.Digest.size(), true))
@@ -99,8 +99,8 @@ std::optional<UpdateSignature> ReadUpdateSignature(const std::uint8_t* data, std
                 if (!names.insert(name).second) return std::nullopt;
                 file.Name = std::string(name);
                 result.Files.push_back(std::move(file));
-            } else if (StartsWith(line, SignaturePrefix)) {
-                if (!FromHex(line.substr(SignaturePrefix.size()), result.Signature.data(), result.Signature.size(), true))
+            } else if (StartsWith(line, kSignaturePrefix)) {
+                if (!FromHex(line.substr(kSignaturePrefix.size()), result.Signature.data(), result.Signature.size(), true))
                     return std::nullopt;
                 result.SignedSize = start;
                 expect = Expect::Nothing;
@@ -118,14 +118,14 @@ std::optional<UpdateSignature> ReadUpdateSignature(const std::uint8_t* data, std
 }
 
 std::string UpdateSignatureHead(std::uint64_t listSize, const std::vector<SignedFile>& files) {
-    std::string head = std::string(VersionLine) + "\n" + std::string(ListPrefix) + std::to_string(listSize) + "\n";
+    std::string head = std::string(kVersionLine) + "\n" + std::string(kListPrefix) + std::to_string(listSize) + "\n";
     for (const SignedFile& file : files)
-        head += std::string(FilePrefix) + HexText(file.Digest.data(), file.Digest.size()) + " " + file.Name + "\n";
+        head += std::string(kFilePrefix) + HexText(file.Digest.data(), file.Digest.size()) + " " + file.Name + "\n";
     return head;
 }
 
 std::string UpdateSignatureLine(const platform::Signature& signature) {
-    return std::string(SignaturePrefix) + HexText(signature.data(), signature.size()) + "\n";
+    return std::string(kSignaturePrefix) + HexText(signature.data(), signature.size()) + "\n";
 }
 
 namespace {
@@ -165,7 +165,7 @@ std::optional<std::map<std::string, platform::Sha256Digest>> VerifyUpdateSignatu
 }
 
 bool WriteSecretKeyFile(const std::string& path, const platform::SigningSecretKey& key) {
-    std::string text = std::string(SecretKeyLine) + "\n" + HexText(key.Bytes.data(), key.Bytes.size()) + "\n";
+    std::string text = std::string(kSecretKeyLine) + "\n" + HexText(key.Bytes.data(), key.Bytes.size()) + "\n";
     const bool written = platform::WriteNewPrivateFile(path, text.data(), text.size());
     std::fill(text.begin(), text.end(), '\0');
     return written;
@@ -180,7 +180,7 @@ std::optional<platform::SigningSecretKey> ReadSecretKeyFile(const std::string& p
     std::string text(bytes->begin(), bytes->end());
     std::fill(bytes->begin(), bytes->end(), 0);
     platform::SigningSecretKey key;
-    const std::string expected = std::string(SecretKeyLine) + "\n";
+    const std::string expected = std::string(kSecretKeyLine) + "\n";
     const bool formed = text.size() == expected.size() + 2 * key.Bytes.size() + 1 &&
                         text.compare(0, expected.size(), expected) == 0 && text.back() == '\n' &&
                         FromHex(std::string_view(text).substr(expected.size(), 2 * key.Bytes.size()),

@@ -41,7 +41,7 @@ struct UpdateSignature {
     std::size_t SignedSize = 0;   // the bytes of launcher.sig the signature covers
 };
 
-inline constexpr std::size_t MaxUpdateSignatureSize = std::size_t(8) << 20;
+inline constexpr std::size_t kMaxUpdateSignatureSize = std::size_t(8) << 20;
 
 // Nullopt unless the bytes have exactly the form above (names may not repeat).
 std::optional<UpdateSignature> ReadUpdateSignature(const std::uint8_t* data, std::size_t size);

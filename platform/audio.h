@@ -27,7 +27,7 @@
 
 namespace platform {
 
-constexpr int MixRate = 44100;  // frames per second of the mix
+constexpr int kMixRate = 44100;  // frames per second of the mix
 
 // Sample formats (the codes the framework uses). 8-bit samples are unsigned (128 is silence),
 // 16-bit samples are signed.
@@ -77,7 +77,7 @@ private:
 };
 
 // Largest sample rate accepted (frames per second).
-constexpr int MaxSampleRate = 384000;
+constexpr int kMaxSampleRate = 384000;
 
 // A sample over existing memory from `byteOffset` on, sharing it; null when the frames do not
 // fit in the memory or the rate or format is bad. Length 0 is allowed (a sound that ends at once).
@@ -131,7 +131,8 @@ void AdvanceAudioWithClock(bool on);
 
 // Mixes the next `frames` stereo frames (interleaved left, right, each -1..1) into `out`,
 // advancing every channel. Only while no device is open (headless tests, benchmarks); with an
-// open device it fills silence and returns false.
+// open device it fills silence and returns false. Defined with the headless back-end's controls
+// for tests, which the programs never link.
 bool MixForTests(float* out, int frames);
 
 }  // namespace platform

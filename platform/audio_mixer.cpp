@@ -1,4 +1,4 @@
-// The mixer, its channels and the SDL audio device.
+// The mixer, its channels and the audio device of the back-end in force.
 //
 // All mixer state lives in one Mixer object guarded by one mutex, which the device's callback
 // takes for the length of one mix. The callback never allocates or frees: it only reads channels
@@ -6,19 +6,17 @@
 // freed) by the main thread, in Sweep, after the lock is released.
 //
 // Cannot: resample with more than linear interpolation; place sounds in depth (ignored).
-// Depends on: SDL2 audio (only in the SDL back-end).
+// Depends on: the back-end's audio device (only the SDL back-end has one).
 #include "platform/audio.h"
 
-#include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/detail/driver.h"
+#include "platform/detail/mixer.h"
 #include "platform/system.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -54,16 +52,17 @@ namespace {
 
 // A change of gain takes this many frames from 0 to 1 (5 ms): short enough to feel immediate,
 // long enough that no step is heard.
-constexpr int RampFrames = MixRate / 200;
-constexpr float RampStep = 1.0f / float(RampFrames);
-constexpr float MaxVolume = 4.0f;
-constexpr float MaxRate = 256.0f;
-constexpr int DeviceFrames = 1024;
+constexpr int kRampFrames = kMixRate / 200;
+constexpr float kRampStep = 1.0f / float(kRampFrames);
+constexpr float kMaxVolume = 4.0f;
+constexpr float kMaxRate = 256.0f;
+constexpr int kDeviceFrames = 1024;
 
 struct Mixer {
     std::mutex lock;
     std::vector<ChannelPtr> channels;
-    SDL_AudioDeviceID device = 0;
+    std::uint32_t device = 0;
+    void (*closeDevice)(std::uint32_t) = nullptr;  // of the back-end that opened it
     bool deviceTried = false;
     bool deviceFailed = false;    // SDL back-end without a device
     bool clockRequested = false;  // AdvanceAudioWithClock
@@ -176,7 +175,7 @@ void MixChannel(Channel& c, float* out, int frames) {
 
     // The ramp: every gain reaches its target after the same number of frames.
     const float change = std::max(std::fabs(tl - c.gainLeft), std::fabs(tr - c.gainRight));
-    const int need = change > 0 ? int(std::ceil(change / RampStep)) : 0;
+    const int need = change > 0 ? int(std::ceil(change / kRampStep)) : 0;
     const int ramp = std::min(need, frames);
     int done = 0;
     if (ramp > 0) {
@@ -202,10 +201,11 @@ void MixLocked(Mixer& m, float* out, int frames) {
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-void SDLCALL DeviceCallback(void* userdata, Uint8* stream, int bytes) {
-    Mixer& m = *static_cast<Mixer*>(userdata);
+// The device's callback: float stereo frames.
+void MixForDevice(void* mixer, float* out, int frames) {
+    Mixer& m = *static_cast<Mixer*>(mixer);
     std::lock_guard guard(m.lock);
-    MixLocked(m, reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+    MixLocked(m, out, frames);
 }
 
 // Without a device in the SDL back-end, channels still have to end: mix the time that has
@@ -216,13 +216,13 @@ void PumpLocked(Mixer& m) {
     if (now < m.lastPump) m.lastPump = now;  // a clock set back (scripted) starts over
     double ms = std::min(now - m.lastPump, 1000.0);
     if (ms <= 0) return;
-    int frames = int(ms * MixRate / 1000.0);
+    int frames = int(ms * kMixRate / 1000.0);
     if (frames <= 0) return;
-    m.lastPump += double(frames) * 1000.0 / MixRate;
+    m.lastPump += double(frames) * 1000.0 / kMixRate;
     if (now - m.lastPump > 1000.0) m.lastPump = now;
-    static std::array<float, 2 * DeviceFrames> scratch;
+    static std::array<float, 2 * kDeviceFrames> scratch;
     while (frames > 0) {
-        const int chunk = std::min(frames, DeviceFrames);
+        const int chunk = std::min(frames, kDeviceFrames);
         MixLocked(m, scratch.data(), chunk);
         frames -= chunk;
     }
@@ -257,7 +257,7 @@ ChannelPtr NewChannel(const SoundPtr& sound, bool paused) {
     channel->data = sample.Data();
     channel->length = sample.Length();
     channel->format = sample.Format();
-    channel->baseStep = double(sample.Rate()) / double(MixRate);
+    channel->baseStep = double(sample.Rate()) / double(kMixRate);
     channel->loop = (sound->flags & LoopSound) != 0;
     channel->paused = paused;
     Mixer& m = M();
@@ -328,7 +328,7 @@ bool ChannelPlaying(const ChannelPtr& channel) {
 void SetChannelVolume(const ChannelPtr& channel, float volume) {
     if (!std::isfinite(volume)) return;
     WithChannel(channel, [volume](Channel& c) {
-        c.volume = std::clamp(volume, 0.0f, MaxVolume);
+        c.volume = std::clamp(volume, 0.0f, kMaxVolume);
         SnapGainsIfSilent(c);
     });
 }
@@ -343,7 +343,7 @@ void SetChannelPan(const ChannelPtr& channel, float pan) {
 
 void SetChannelRate(const ChannelPtr& channel, float rate) {
     if (!std::isfinite(rate)) return;
-    WithChannel(channel, [rate](Channel& c) { c.rate = std::clamp(rate, 0.0f, MaxRate); });
+    WithChannel(channel, [rate](Channel& c) { c.rate = std::clamp(rate, 0.0f, kMaxRate); });
 }
 
 void SetChannelDepth(const ChannelPtr&, float) {}
@@ -391,33 +391,19 @@ int ActiveChannelCount() {
 bool OpenAudio() {
     Mixer& m = M();
     if (m.device) return true;
-    if (m.deviceTried || IsHeadless()) return false;
+    const detail::Driver& driver = detail::CurrentDriver();
+    if (m.deviceTried || !driver.OpenAudioDevice) return false;
     m.deviceTried = true;
-    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (ok) {
-        SDL_AudioSpec want{};
-        want.freq = MixRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = DeviceFrames;
-        want.callback = DeviceCallback;
-        want.userdata = &m;
-        SDL_AudioSpec have{};
-        // No changes allowed: SDL converts our float stereo to whatever the device needs.
-        m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        ok = m.device != 0;
-        if (!ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    if (!ok) {
-        std::fprintf(stderr, "audio: no device (%s); sounds play silently\n", SDL_GetError());
+    m.device = driver.OpenAudioDevice(kMixRate, kDeviceFrames, MixForDevice, &m);
+    m.closeDevice = driver.CloseAudioDevice;
+    if (!m.device) {
         std::lock_guard guard(m.lock);
         m.deviceFailed = true;
         if (!m.wallClock) m.lastPump = PreciseMillisecs();
         m.wallClock = true;
         return false;
     }
-    SDL_PauseAudioDevice(m.device, 0);
-    // Closed before SDL goes, while the channels it mixes still exist.
+    // Closed before the back-end goes, while the channels it mixes still exist.
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -430,9 +416,8 @@ void CloseAudio() {
     Mixer& m = M();
     // Close first and unlocked: closing waits for a callback that may be waiting for the lock.
     if (m.device) {
-        SDL_CloseAudioDevice(m.device);
+        m.closeDevice(m.device);
         m.device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     std::vector<ChannelPtr> gone;
     {
@@ -458,7 +443,7 @@ void AdvanceAudioWithClock(bool on) {
 
 bool AudioDeviceOpen() { return M().device != 0; }
 
-bool MixForTests(float* out, int frames) {
+bool detail::MixWithoutDevice(float* out, int frames) {
     if (!out || frames <= 0) return false;
     Mixer& m = M();
     if (m.device) {

@@ -2,8 +2,8 @@
 // choice for files held in memory.
 #include "platform/audio.h"
 
-#include "platform/ogg.h"
-#include "platform/wav.h"
+#include "platform/codecs/ogg.h"
+#include "platform/codecs/wav.h"
 
 #include <cstring>
 
@@ -24,7 +24,7 @@ int AudioBytesPerFrame(int format) {
 AudioSamplePtr CreateStaticAudioSample(std::shared_ptr<const Bank> memory, std::size_t byteOffset, int length,
                                        int rate, int format) {
     const int frameBytes = AudioBytesPerFrame(format);
-    if (!memory || frameBytes == 0 || length < 0 || rate <= 0 || rate > MaxSampleRate) return nullptr;
+    if (!memory || frameBytes == 0 || length < 0 || rate <= 0 || rate > kMaxSampleRate) return nullptr;
     if (byteOffset > memory->size()) return nullptr;
     if (std::size_t(length) > (memory->size() - byteOffset) / std::size_t(frameBytes)) return nullptr;
     AudioSamplePtr sample(new AudioSample);

@@ -2,8 +2,9 @@
 //  - SDL: a real window, the SDL renderer, real input, the real clock and real dialogs;
 //  - headless: an off-screen software canvas (real pixel work, readable by tests), scripted input,
 //    a scripted clock and display refresh rate, recorded dialogs, process starts and program end.
-// The back-end is chosen once, before graphics are opened: explicitly by tests, or by the
-// environment variable QUELLAR_HEADLESS=1.
+// Each fills one table of operations (platform/detail/driver.h) from its own folder, platform/sdl/
+// or platform/headless/; everything above the table is shared. The back-end is chosen once, before
+// graphics are opened: explicitly by tests, or by the environment variable QUELLAR_HEADLESS=1.
 #pragma once
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include "platform/builtin_files.h"
 #include "platform/files.h"
-#include "platform/net.h"
+#include "platform/os/net.h"
 #include "platform/stream.h"
 
 #include <bit>

@@ -3,7 +3,7 @@
 // one is written for the one case the game draws most (0xAARRGGBB texels onto 32-bit pixels) so the
 // compiler can work on many texels at once. Built with full optimisation (platform/CMakeLists.txt),
 // and on x86-64 also for AVX2, chosen at run time where the processor has it.
-#include "platform/render_internal.h"
+#include "platform/detail/render.h"
 
 #include <algorithm>
 

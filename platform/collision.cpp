@@ -42,11 +42,11 @@ struct Layer {
 };
 
 // Never destroyed: stored shapes hold images, which must not outlive the renderer at exit.
-using LayerArray = std::array<Layer, CollisionLayerCount>;
+using LayerArray = std::array<Layer, kCollisionLayerCount>;
 LayerArray& Layers = *new LayerArray;
 
-constexpr double BoxLimit = 1073741824.0;   // 2^30: keeps every box coordinate an int
-constexpr std::int64_t ExactAreaLimit = 4 * 1024 * 1024;
+constexpr double kBoxLimit = 1073741824.0;   // 2^30: keeps every box coordinate an int
+constexpr std::int64_t kExactAreaLimit = 4 * 1024 * 1024;
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -54,12 +54,12 @@ bool Finite(double v) { return std::isfinite(v); }
 void SinCos(double degrees, double& s, double& c) {
     double turns = degrees / 90.0;
     if (turns == std::floor(turns) && std::fabs(turns) < 1e15) {
-        static constexpr double Sines[4] = {0, 1, 0, -1};
-        static constexpr double Cosines[4] = {1, 0, -1, 0};
+        static constexpr double kSines[4] = {0, 1, 0, -1};
+        static constexpr double kCosines[4] = {1, 0, -1, 0};
         auto quarter = static_cast<std::int64_t>(turns) % 4;
         if (quarter < 0) quarter += 4;
-        s = Sines[quarter];
-        c = Cosines[quarter];
+        s = kSines[quarter];
+        c = kCosines[quarter];
         return;
     }
     double r = degrees * (3.14159265358979323846 / 180.0);
@@ -67,7 +67,7 @@ void SinCos(double degrees, double& s, double& c) {
     c = std::cos(r);
 }
 
-int ClampToInt(double v) { return static_cast<int>(std::clamp(v, -BoxLimit, BoxLimit)); }
+int ClampToInt(double v) { return static_cast<int>(std::clamp(v, -kBoxLimit, kBoxLimit)); }
 
 // Fills `out` for a frame placed with the given transform; false when the shape covers nothing.
 bool Place(const ImagePtr& image, float x, float y, int frame, float rotation, float scaleX, float scaleY,
@@ -159,16 +159,16 @@ bool RowSpan(const Placed& p, const Pixmap& pixels, double wy, double& lo, doubl
 std::int64_t TestSteps = 0;
 
 // Whether the two shapes cover a common pixel somewhere in the box [x0, x1) x [y0, y1), a box
-// larger than ExactAreaLimit, looking at every stepX-th pixel of every stepY-th row only. While
+// larger than kExactAreaLimit, looking at every stepX-th pixel of every stepY-th row only. While
 // both sides are at least one step of the square grid long, that grid looks at fewer than
-// 4 * ExactAreaLimit pixels. A side shorter than that step (an overlap a few pixels wide and very
+// 4 * kExactAreaLimit pixels. A side shorter than that step (an overlap a few pixels wide and very
 // long) is looked at in full instead, and the long side's step grows until the pixels looked at
-// are at most ExactAreaLimit and one row more.
+// are at most kExactAreaLimit and one row more.
 bool CoarseOverlap(const Placed& p, const Pixmap& pp, const Placed& q, const Pixmap& qp, std::int64_t x0,
                    std::int64_t x1, std::int64_t y0, std::int64_t y1) {
     const std::int64_t width = x1 - x0, height = y1 - y0, area = width * height;
-    const std::int64_t step = std::int64_t(std::ceil(std::sqrt(double(area) / double(ExactAreaLimit))));
-    const std::int64_t longStep = std::max(step, (area + ExactAreaLimit - 1) / ExactAreaLimit);
+    const std::int64_t step = std::int64_t(std::ceil(std::sqrt(double(area) / double(kExactAreaLimit))));
+    const std::int64_t longStep = std::max(step, (area + kExactAreaLimit - 1) / kExactAreaLimit);
     std::int64_t stepX = step, stepY = step;
     if (width < step) {
         stepX = 1;
@@ -198,7 +198,7 @@ bool PixelsOverlap(const Placed& p, const Placed& q) {
     // Boxes reach from -2^30 to 2^30: a side can be 2^31 long, one more than an int holds.
     // Only huge scales reach the limit; a coarser grid keeps such a test bounded.
     const std::int64_t area = (std::int64_t(x1) - x0) * (std::int64_t(y1) - y0);
-    if (area > ExactAreaLimit) return CoarseOverlap(p, *pp, q, *qp, x0, x1, y0, y1);
+    if (area > kExactAreaLimit) return CoarseOverlap(p, *pp, q, *qp, x0, x1, y0, y1);
     for (int py = y0; py < y1; ++py) {
         ++TestSteps;
         const double wy = double(py) + 0.5;
@@ -223,7 +223,7 @@ bool SameId(const CollisionId& a, const CollisionId& b) { return !a.owner_before
 
 void ResetCollisions(int mask) {
     auto bits = static_cast<std::uint32_t>(mask);
-    for (int i = 0; i < CollisionLayerCount; ++i)
+    for (int i = 0; i < kCollisionLayerCount; ++i)
         if (bits & (1u << i)) Layers[std::size_t(i)].Clear();
 }
 
@@ -240,7 +240,7 @@ std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, 
         // A shape never reports its own owner, so the own id counts as found from the start.
         std::vector<CollisionId> found;
         if (!id.expired()) found.push_back(id);
-        for (int layer = 0; layer < CollisionLayerCount; ++layer) {
+        for (int layer = 0; layer < kCollisionLayerCount; ++layer) {
             if (!(readBits & (1u << layer))) continue;
             const Layer& l = Layers[std::size_t(layer)];
             for (std::size_t i = 0; i < l.Boxes.size(); ++i) {
@@ -265,7 +265,7 @@ std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, 
     auto writeBits = static_cast<std::uint32_t>(writeMask);
     if (writeBits != 0) {
         shape.Id = id;
-        for (int layer = 0; layer < CollisionLayerCount; ++layer)
+        for (int layer = 0; layer < kCollisionLayerCount; ++layer)
             if (writeBits & (1u << layer)) {
                 Layer& l = Layers[std::size_t(layer)];
                 l.Boxes.push_back({shape.X0, shape.Y0, shape.X1, shape.Y1});
@@ -287,7 +287,7 @@ bool ImagesCollide2(const ImagePtr& image1, float x1, float y1, int frame1, floa
 std::int64_t CollisionTestSteps() { return TestSteps; }
 
 int CollisionLayerSize(int layer) {
-    if (layer < 0 || layer >= CollisionLayerCount) return 0;
+    if (layer < 0 || layer >= kCollisionLayerCount) return 0;
     return int(Layers[std::size_t(layer)].Shapes.size());
 }
 

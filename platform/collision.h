@@ -27,7 +27,7 @@
 
 namespace platform {
 
-constexpr int CollisionLayerCount = 32;
+constexpr int kCollisionLayerCount = 32;
 
 using CollisionId = std::weak_ptr<void>;
 

@@ -1,5 +1,5 @@
 // Image fonts: a glyph image per character, drawn by DrawText with the render state.
-// The built-in default font is used when no font is set. FreeType fonts (platform/freetype.h)
+// The built-in default font is used when no font is set. FreeType fonts (platform/codecs/freetype.h)
 // are subclasses.
 #pragma once
 #include "platform/image.h"

@@ -1,7 +1,6 @@
-// The render state and the drawing primitives, above both back-ends. Every primitive becomes
-// triangles in window pixels, queued per texture and blend mode and sent with SDL_RenderGeometry;
-// the queue is flushed when the texture, the blend or the clip changes, before pixels are read and
-// before a present.
+// The display's front end, the render state and the drawing primitives, above both back-ends.
+// Every primitive becomes triangles in window pixels for the batcher (batch.cpp), which queues them
+// per texture and blend mode and sends them with SDL_RenderGeometry.
 //
 // Blends map onto the renderer like this: mask draws opaque through a copy of the frame whose alpha
 // is thresholded at one half (and draws nothing when the global alpha is below one half); solid
@@ -9,10 +8,11 @@
 // (transparent texels leave it unchanged).
 #include "platform/graphics.h"
 
-#include "platform/backend.h"
+#include "platform/detail/batch.h"
+#include "platform/detail/driver.h"
+#include "platform/detail/input_state.h"
+#include "platform/detail/render.h"
 #include "platform/font.h"
-#include "platform/input_state.h"
-#include "platform/render_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,20 +42,6 @@ struct RenderState {
 RenderState state;
 detail::Canvas canvas;
 
-// ---- The quad queue ------------------------------------------------------------------------
-
-struct Queue {
-    SDL_Texture* Texture = nullptr;
-    SDL_BlendMode Mode = SDL_BLENDMODE_BLEND;
-    std::vector<SDL_Vertex> Vertices;
-    std::vector<int> Indices;
-};
-// Never destroyed: images held by other static objects may flush it while the program exits.
-Queue& queue = *new Queue;
-SDL_Rect appliedClip{0, 0, 0, 0};
-bool clipApplied = false;
-constexpr std::size_t MaxQueuedVertices = 4 * 4096;
-
 int Clamp255(int v) { return std::clamp(v, 0, 255); }
 
 float ScaleToWindowX() { return state.VirtualW > 0 ? float(canvas.Width) / state.VirtualW : 1.0f; }
@@ -78,13 +64,7 @@ SDL_Rect ViewportInWindow() {
 bool ApplyClip() {
     const SDL_Rect want = ViewportInWindow();
     if (want.w <= 0 || want.h <= 0) return false;
-    if (!clipApplied || want.x != appliedClip.x || want.y != appliedClip.y || want.w != appliedClip.w ||
-        want.h != appliedClip.h) {
-        detail::FlushDrawing();
-        SDL_RenderSetClipRect(canvas.Renderer, &want);
-        appliedClip = want;
-        clipApplied = true;
-    }
+    detail::ClipTo(want);
     return true;
 }
 
@@ -117,34 +97,12 @@ bool StateColour(SDL_Color& colour) {
     return true;
 }
 
-// Coloured shapes are drawn with a white texture rather than untextured: software rendering honours
-// only the alpha blend for untextured triangles, and one texture for all shapes batches better.
-SDL_Texture* whiteTexel = nullptr;
-unsigned whiteTexelGeneration = 0;
-
-SDL_Texture* WhiteTexel() {
-    if (whiteTexel && whiteTexelGeneration == canvas.Generation) return whiteTexel;
-    // Not one texel but a few: a software renderer clips a stretched copy by cutting its source, and
-    // the cut of a single texel is nothing.
-    constexpr int Size = 32;
-    whiteTexel = SDL_CreateTexture(canvas.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Size, Size);
-    whiteTexelGeneration = canvas.Generation;
-    if (whiteTexel) {
-        const std::vector<Uint32> white(Size * Size, 0xFFFFFFFFu);
-        SDL_UpdateTexture(whiteTexel, nullptr, white.data(), Size * 4);
-    }
-    return whiteTexel;
-}
-
 SDL_BlendMode ShapeBlend() { return state.Blend == MaskBlend ? SDL_BLENDMODE_NONE : RendererBlend(state.Blend); }
 
 // Room for one more shape with these settings, flushing what came before when they differ.
 bool Prepare(SDL_Texture* texture, SDL_BlendMode mode, std::size_t vertices) {
     if (!canvas.Renderer || !ApplyClip()) return false;
-    if (queue.Texture != texture || queue.Mode != mode || queue.Vertices.size() + vertices > MaxQueuedVertices)
-        detail::FlushDrawing();
-    queue.Texture = texture;
-    queue.Mode = mode;
+    detail::BatchFor(texture, mode, vertices);
     return true;
 }
 
@@ -172,111 +130,13 @@ struct Transform {
     }
 };
 
-// Window coordinates past this (or not numbers at all, from a NaN scale or rotation) mean a shape
-// that cannot be meant; it is left out rather than handed to the rasteriser.
-constexpr float MaxCoordinate = 1e7f;
-
-// A shape is drawable when its coordinates are sane and its bounding box reaches into the clip
-// rectangle: one wholly outside it would only cost the renderer its set-up.
-bool Drawable(const SDL_FPoint* points, std::size_t count) {
-    float left = MaxCoordinate, right = -MaxCoordinate, top = MaxCoordinate, bottom = -MaxCoordinate;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!(std::fabs(points[i].x) <= MaxCoordinate) || !(std::fabs(points[i].y) <= MaxCoordinate)) return false;
-        left = std::min(left, points[i].x);
-        right = std::max(right, points[i].x);
-        top = std::min(top, points[i].y);
-        bottom = std::max(bottom, points[i].y);
-    }
-    if (!clipApplied) return true;
-    return right > float(appliedClip.x) && left < float(appliedClip.x + appliedClip.w) && bottom > float(appliedClip.y) &&
-           top < float(appliedClip.y + appliedClip.h);
-}
-
-void QueueWholeQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1);
-
-// A software renderer draws an upright stretched quad that reaches past the canvas through a
-// temporary surface of the whole quad: a frame scaled up thousands of times (a bad scale in a data
-// file) would take gigabytes and minutes for one draw. An upright quad larger than this is cut down
-// to what shows instead; the game's own quads stay far below the limit.
-constexpr double LargestUncutQuad = 4096.0 * 4096.0;
-// Texels up to this many pixels long are cut at their edges, at most one texel past the clip, so
-// the rest is drawn in one piece; longer ones are drawn texel by texel, each cut to the clip.
-constexpr double LargestUncutTexel = 256;
-
-// A piece of one axis of a cut quad: window coordinates and the texture coordinates they take.
-struct Span {
-    float Low, High, LowUv, HighUv;
-};
-
-// The pieces of the axis along which window coordinate a (page texel ta) runs to b (texel tb)
-// that cover its part within [clipLow, clipHigh), each a whole number of texels.
-std::vector<Span> CutAxis(double a, double b, double ta, double tb, double clipLow, double clipHigh, int page) {
-    std::vector<Span> spans;
-    const double low = std::max(std::min(a, b), clipLow), high = std::min(std::max(a, b), clipHigh);
-    if (!(low < high) || page <= 0 || ta == tb) return spans;
-    const double perTexel = (b - a) / (tb - ta);
-    auto windowAt = [&](double t) { return a + (t - ta) * perTexel; };
-    const double t0 = ta + (low - a) / perTexel, t1 = ta + (high - a) / perTexel;
-    const double first = std::max(std::floor(std::min(t0, t1)), std::min(ta, tb));
-    const double last = std::min(std::ceil(std::max(t0, t1)), std::max(ta, tb));
-    auto add = [&](double from, double to, double lowClip, double highClip) {
-        double w0 = windowAt(from), w1 = windowAt(to);
-        if (w0 > w1) {
-            std::swap(w0, w1);
-            std::swap(from, to);
-        }
-        spans.push_back(Span{float(std::max(w0, lowClip)), float(std::min(w1, highClip)), float(from / page),
-                             float(to / page)});
-    };
-    if (std::fabs(perTexel) <= LargestUncutTexel) {
-        add(first, last, -HUGE_VAL, HUGE_VAL);
-    } else {
-        for (double t = first; t < last; t = std::floor(t) + 1) add(t, std::min(std::floor(t) + 1, last), low, high);
-    }
-    return spans;
-}
-
-// The upright quad p (edge 0-1 level, edge 0-3 upright) cut to the clip rectangle.
-void QueueCutQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
-    int pageW = 0, pageH = 0;
-    if (!queue.Texture || SDL_QueryTexture(queue.Texture, nullptr, nullptr, &pageW, &pageH) != 0) return;
-    const SDL_Rect clip = clipApplied ? appliedClip : SDL_Rect{0, 0, canvas.Width, canvas.Height};
-    const auto columns = CutAxis(p[0].x, p[1].x, double(u0) * pageW, double(u1) * pageW, clip.x, clip.x + clip.w, pageW);
-    const auto rows = CutAxis(p[0].y, p[3].y, double(v0) * pageH, double(v1) * pageH, clip.y, clip.y + clip.h, pageH);
-    for (const Span& row : rows)
-        for (const Span& column : columns) {
-            const SDL_FPoint piece[4] = {{column.Low, row.Low}, {column.High, row.Low}, {column.High, row.High},
-                                         {column.Low, row.High}};
-            if (queue.Vertices.size() + 4 > MaxQueuedVertices) detail::FlushDrawing();
-            if (Drawable(piece, 4)) QueueWholeQuad(piece, colour, column.LowUv, row.LowUv, column.HighUv, row.HighUv);
-        }
-}
-
-void QueueQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
-    if (!Drawable(p, 4)) return;
-    const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
-    if (upright && std::fabs(double(p[1].x) - p[0].x) * std::fabs(double(p[3].y) - p[0].y) > LargestUncutQuad)
-        QueueCutQuad(p, colour, u0, v0, u1, v1);
-    else
-        QueueWholeQuad(p, colour, u0, v0, u1, v1);
-}
-
-void QueueWholeQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
-    const int base = int(queue.Vertices.size());
-    queue.Vertices.push_back(SDL_Vertex{p[0], colour, SDL_FPoint{u0, v0}});
-    queue.Vertices.push_back(SDL_Vertex{p[1], colour, SDL_FPoint{u1, v0}});
-    queue.Vertices.push_back(SDL_Vertex{p[2], colour, SDL_FPoint{u1, v1}});
-    queue.Vertices.push_back(SDL_Vertex{p[3], colour, SDL_FPoint{u0, v1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) queue.Indices.push_back(base + i);
-}
-
 // A filled rectangle in local coordinates.
 void FillLocalRect(const Transform& t, float x0, float y0, float x1, float y1) {
     SDL_Color colour;
     if (!StateColour(colour)) return;
-    if (!canvas.Renderer || !Prepare(WhiteTexel(), ShapeBlend(), 4)) return;
+    if (!canvas.Renderer || !Prepare(detail::WhiteTexel(), ShapeBlend(), 4)) return;
     const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)};
-    QueueQuad(p, colour, 0, 0, 1, 1);
+    detail::QueueQuad(p, colour, 0, 0, 1, 1);
 }
 
 // A triangle fan in window pixels.
@@ -284,14 +144,9 @@ void FillFan(const std::vector<SDL_FPoint>& points) {
     if (points.size() < 3) return;
     SDL_Color colour;
     if (!StateColour(colour)) return;
-    if (!Prepare(WhiteTexel(), ShapeBlend(), points.size()) || !Drawable(points.data(), points.size())) return;
-    const int base = int(queue.Vertices.size());
-    for (const auto& p : points) queue.Vertices.push_back(SDL_Vertex{p, colour, SDL_FPoint{0.5f, 0.5f}});
-    for (int i = 1; i + 1 < int(points.size()); ++i) {
-        queue.Indices.push_back(base);
-        queue.Indices.push_back(base + i);
-        queue.Indices.push_back(base + i + 1);
-    }
+    if (!Prepare(detail::WhiteTexel(), ShapeBlend(), points.size()) || !detail::Drawable(points.data(), points.size()))
+        return;
+    detail::QueueFan(points, colour);
 }
 
 // ---- Blends without the renderer ---------------------------------------------------------------
@@ -324,9 +179,10 @@ bool BlendDirectly(const std::uint32_t* texels, int pitch, int x, int y, int w, 
     if ((state.Blend != AlphaBlend && state.Blend != LightBlend) || !detail::DirectBlends()) return false;
     SDL_Surface* surface = SoftwarePixels();
     if (!surface || !ApplyClip()) return false;
-    const int left = std::max({x, appliedClip.x, 0}), top = std::max({y, appliedClip.y, 0});
-    const int right = std::min({x + w, appliedClip.x + appliedClip.w, surface->w});
-    const int bottom = std::min({y + h, appliedClip.y + appliedClip.h, surface->h});
+    const SDL_Rect& clip = detail::AppliedClip();
+    const int left = std::max({x, clip.x, 0}), top = std::max({y, clip.y, 0});
+    const int right = std::min({x + w, clip.x + clip.w, surface->w});
+    const int bottom = std::min({y + h, clip.y + clip.h, surface->h});
     detail::FlushDrawing();
     SDL_RenderFlush(canvas.Renderer);
     ++detail::BlendedDirectly();
@@ -369,7 +225,7 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
     const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)};
     const float tu0 = (float(fx) + u0) / pw, tv0 = (float(fy) + v0) / ph, tu1 = (float(fx) + u1) / pw,
                 tv1 = (float(fy) + v1) / ph;
-    if (!Drawable(p, 4)) return;
+    if (!detail::Drawable(p, 4)) return;
     const SDL_FPoint uv[4] = {{tu0, tv0}, {tu1, tv0}, {tu1, tv1}, {tu0, tv1}};
     detail::PreparedFrame prepared;
     if (detail::TransformedFrame(*image, frame, state.Blend == MaskBlend, state.Blend == SolidBlend, texture,
@@ -382,7 +238,7 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
             const float px0 = float(prepared.X), py0 = float(prepared.Y);
             const float px1 = px0 + float(prepared.W), py1 = py0 + float(prepared.H);
             const SDL_FPoint q[4] = {{px0, py0}, {px1, py0}, {px1, py1}, {px0, py1}};
-            QueueQuad(q, colour, 0, 0, 1, 1);
+            detail::QueueQuad(q, colour, 0, 0, 1, 1);
             return;
         }
         if (!Prepare(texture, RendererBlend(state.Blend), 4)) return;
@@ -392,7 +248,7 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
     if (canvas.Software && OneToOne(*image, frame, p, uv, pageW, pageH, drawn, texels) &&
         BlendDirectly(texels, image->Width, drawn.x, drawn.y, drawn.w, drawn.h, colour))
         return;
-    QueueQuad(p, colour, tu0, tv0, tu1, tv1);
+    detail::QueueQuad(p, colour, tu0, tv0, tu1, tv1);
 }
 
 }  // namespace
@@ -413,22 +269,6 @@ bool& DirectBlends() {
     return allowed;
 }
 
-void FlushDrawing() {
-    if (queue.Vertices.empty()) return;
-    if (canvas.Renderer) {
-        // The renderer may turn a quad of one texel into a filled rectangle, drawn with the draw
-        // blend mode, so both modes are set.
-        if (queue.Texture) SDL_SetTextureBlendMode(queue.Texture, queue.Mode);
-        SDL_SetRenderDrawBlendMode(canvas.Renderer, queue.Mode);
-        SDL_RenderGeometry(canvas.Renderer, queue.Texture, queue.Vertices.data(), int(queue.Vertices.size()),
-                           queue.Indices.data(), int(queue.Indices.size()));
-    }
-    queue.Vertices.clear();
-    queue.Indices.clear();
-}
-
-void ClipLost() { clipApplied = false; }
-
 void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int hertz) {
     canvas.Renderer = renderer;
     canvas.Width = width;
@@ -439,10 +279,7 @@ void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int 
     canvas.Surface = nullptr;
     SDL_RendererInfo info{};
     canvas.Software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    clipApplied = false;
-    queue.Texture = nullptr;
-    queue.Vertices.clear();
-    queue.Indices.clear();
+    detail::ResetBatch();
     state.VirtualW = float(width);
     state.VirtualH = float(height);
     state.ViewX = state.ViewY = 0;
@@ -452,11 +289,10 @@ void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int 
 
 void CanvasClosing() {
     FlushDrawing();
-    queue.Texture = nullptr;
+    ResetBatch();
     canvas.Renderer = nullptr;
     canvas.Surface = nullptr;
     canvas.Width = canvas.Height = 0;
-    clipApplied = false;
 }
 
 void ResetRenderState() {
@@ -470,10 +306,7 @@ void ResetRenderState() {
 }
 
 void MouseWindowSize(float& width, float& height) {
-    if (!IsHeadless() && canvas.Renderer) {
-        sdl::WindowSize(width, height);
-        return;
-    }
+    if (canvas.Renderer && CurrentDriver().WindowSize(width, height)) return;
     width = float(canvas.Width);
     height = float(canvas.Height);
 }
@@ -482,9 +315,9 @@ void MouseWindowSize(float& width, float& height) {
 
 // ---- Display and window ----------------------------------------------------------------------
 
-DisplayMode DesktopMode() { return IsHeadless() ? detail::headless::Desktop() : detail::sdl::Desktop(); }
+DisplayMode DesktopMode() { return detail::CurrentDriver().Desktop(); }
 
-std::vector<DisplayMode> GraphicsModes() { return IsHeadless() ? detail::headless::Modes() : detail::sdl::Modes(); }
+std::vector<DisplayMode> GraphicsModes() { return detail::CurrentDriver().Modes(); }
 
 bool GraphicsModeExists(int width, int height, int depth, int hertz) {
     for (const auto& m : GraphicsModes())
@@ -503,56 +336,42 @@ bool OpenGraphics(int width, int height, int depth, int hertz) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
     if (hertz <= 0) hertz = 60;
     CloseGraphics();
-    const bool opened = IsHeadless() ? detail::headless::Open(width, height, depth, hertz)
-                                     : detail::sdl::Open(width, height, depth, hertz);
-    if (opened && !IsHeadless()) detail::sdl::SetTitle(windowTitle);
+    const detail::Driver& driver = detail::CurrentDriver();
+    const bool opened = driver.OpenDisplay(width, height, depth, hertz);
+    if (opened) driver.SetTitle(windowTitle);
     return opened;
 }
 
 void CloseGraphics() {
     if (!canvas.Renderer) return;
-    if (IsHeadless())
-        detail::headless::Close();
-    else
-        detail::sdl::Close();
+    detail::CurrentDriver().CloseDisplay();
 }
 
 bool GraphicsOpen() { return canvas.Renderer != nullptr; }
 int GraphicsWidth() { return canvas.Width; }
 int GraphicsHeight() { return canvas.Height; }
 int GraphicsDepth() { return canvas.Depth; }
-int GraphicsHertz() { return IsHeadless() ? detail::headless::RefreshRate() : canvas.Hertz; }
+int GraphicsHertz() { return detail::CurrentDriver().RefreshRate(); }
 
 void SetWindowTitle(const std::string& title) {
     windowTitle = title;
-    if (!IsHeadless()) detail::sdl::SetTitle(title);
+    detail::CurrentDriver().SetTitle(title);
 }
 bool SetWindowIconFromPixmap(const Pixmap& icon) {
     if (icon.Empty()) return false;
-    return IsHeadless() ? true : detail::sdl::SetIcon(icon);
+    return detail::CurrentDriver().SetIcon(icon);
 }
-void SetWindowTopmost(bool topmost) {
-    if (!IsHeadless()) detail::sdl::SetTopmost(topmost);
-}
-void ToggleWindowCaption() {
-    if (!IsHeadless()) detail::sdl::ToggleCaption();
-}
-void ShowMouse() {
-    if (!IsHeadless()) detail::sdl::ShowPointer(true);
-}
-void HideMouse() {
-    if (!IsHeadless()) detail::sdl::ShowPointer(false);
-}
+void SetWindowTopmost(bool topmost) { detail::CurrentDriver().SetTopmost(topmost); }
+void ToggleWindowCaption() { detail::CurrentDriver().ToggleCaption(); }
+void ShowMouse() { detail::CurrentDriver().ShowPointer(true); }
+void HideMouse() { detail::CurrentDriver().ShowPointer(false); }
 
 void Flip(int sync) {
     detail::FlushDrawing();
     // Before the present, so that a paced present absorbs the time in its wait.
     detail::MakeWaitingTextures();
     detail::TransformedFramePresented();
-    if (IsHeadless())
-        detail::headless::Present(sync);
-    else
-        detail::sdl::Present(sync);
+    detail::CurrentDriver().Present(sync);
     detail::InputFrameEnded();
 }
 

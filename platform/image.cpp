@@ -1,7 +1,7 @@
 // Images: frames kept as pixmaps, each uploaded to its own texture on first draw.
 #include "platform/image.h"
 
-#include "platform/render_internal.h"
+#include "platform/detail/render.h"
 
 #include <algorithm>
 #include <chrono>
@@ -83,7 +83,7 @@ public:
     void Dispose(std::vector<Pixmap> frames) {
         std::size_t bytes = 0;
         for (const Pixmap& frame : frames) bytes += frame.Pixels.size() * 4;
-        if (bytes < LargeBytes) return;  // freed here, at once
+        if (bytes < kLargeBytes) return;  // freed here, at once
         {
             std::lock_guard<std::mutex> hold(lock_);
             if (!started_) {
@@ -96,7 +96,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t LargeBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kLargeBytes = std::size_t(1) << 20;
 
     [[noreturn]] void Run() {
         for (;;) {
@@ -132,8 +132,8 @@ Image::~Image() {
 
 void Image::LayOut() {
     const int cellW = Width + 2, cellH = Height + 2;
-    Columns = std::max(1, PageSize / cellW);
-    const int rows = std::max(1, PageSize / cellH);
+    Columns = std::max(1, kPageSize / cellW);
+    const int rows = std::max(1, kPageSize / cellH);
     FramesPerPage = Columns * rows;
     Pages.clear();
     for (int first = 0; first < int(Frames.size()); first += FramesPerPage) {

@@ -3,8 +3,8 @@
 // it is used, and pixel memory is only allocated once the data is known to hold the pixels.
 #include "platform/image_loaders.h"
 
-#include "platform/jpeg.h"
-#include "platform/png.h"
+#include "platform/codecs/jpeg.h"
+#include "platform/codecs/png.h"
 
 #include <algorithm>
 #include <limits>
@@ -71,8 +71,8 @@ PixmapPtr DecodeDib(Bytes in, std::size_t header, std::size_t pixelsAt, bool ico
     if (icon) height /= 2;
     const bool topDown = height < 0;
     if (topDown) height = -height;
-    if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide ||
-        width * height > MaxPicturePixels)
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        width * height > kMaxPicturePixels)
         return nullptr;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
 
@@ -195,7 +195,7 @@ PixmapPtr LoadPixmap(const std::uint8_t* data, std::size_t size) {
 
 std::vector<Pixmap> CutCells(const Pixmap& strip, int cellWidth, int cellHeight, int firstCell, int cellCount) {
     if (strip.Empty() || cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount < 1 ||
-        cellCount > MaxCells)
+        cellCount > kMaxCells)
         return {};
     const int cols = strip.Width / cellWidth, rows = strip.Height / cellHeight;
     if (std::int64_t(firstCell) + cellCount > std::int64_t(cols) * rows) return {};

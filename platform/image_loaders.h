@@ -25,8 +25,8 @@ ImagePtr LoadAnimImage(const Pixmap& strip, int cellWidth, int cellHeight, int f
 
 // Cuts cells of w x h from a strip: cols = W / w, rows = H / h, cell k at ((k mod cols) w,
 // (k div cols) h). Cells first .. first + count - 1 are returned; empty when the sizes are not
-// positive, the count is below 1 or above MaxCells, or the cells do not all fit.
-constexpr int MaxCells = 65536;
+// positive, the count is below 1 or above kMaxCells, or the cells do not all fit.
+constexpr int kMaxCells = 65536;
 std::vector<Pixmap> CutCells(const Pixmap& strip, int cellWidth, int cellHeight, int firstCell, int cellCount);
 
 // Every pixel white with its alpha kept; every pixel's red, green and blue their integer mean.

@@ -2,11 +2,10 @@
 // that the pump (or the headless script) left in detail::InputState.
 #include "platform/input.h"
 
-#include "platform/backend.h"
+#include "platform/detail/driver.h"
+#include "platform/detail/input_state.h"
 #include "platform/graphics.h"
-#include "platform/input_state.h"
-#include "platform/keymap.h"
-#include "platform/termination.h"
+#include "platform/os/termination.h"
 
 namespace platform {
 
@@ -19,7 +18,7 @@ InputState& Input() {
 
 void QueueChar(int ch) {
     auto& in = Input();
-    if (ch <= 0 || ch > 255 || in.Chars.size() >= MaxQueuedChars) return;
+    if (ch <= 0 || ch > 255 || in.Chars.size() >= kMaxQueuedChars) return;
     in.Chars.push_back(std::uint8_t(ch));
 }
 
@@ -34,7 +33,7 @@ void PressState::Show(bool held) {
 
 void PressState::Pressed() {
     if (waiting_ || gap_) {  // the press before it has not had its turn yet
-        if (queued_ < MostQueued) ++queued_;
+        if (queued_ < kMostQueued) ++queued_;
         queuedHeld_ = true;
         return;
     }
@@ -59,7 +58,7 @@ void PressState::FrameEnded() {
     if ((down_ || gap_) && phaseAtFrameStart_) {
         if (asked_)
             askedWholeFrame_ = true;
-        else if (unaskedFrames_ < UnaskedFramesAllowed)
+        else if (unaskedFrames_ < kUnaskedFramesAllowed)
             ++unaskedFrames_;
     }
     phaseAtFrameStart_ = true;  // whatever Settle leaves is in place when the next frame starts
@@ -68,7 +67,7 @@ void PressState::FrameEnded() {
 }
 
 void PressState::Settle() {
-    const bool phaseDone = askedWholeFrame_ || unaskedFrames_ >= UnaskedFramesAllowed;
+    const bool phaseDone = askedWholeFrame_ || unaskedFrames_ >= kUnaskedFramesAllowed;
     if (down_ && !held_ && (!waiting_ || phaseDone)) {
         down_ = waiting_ = false;
         if (queued_ > 0) {  // the next press waits for a frame that sees the key up
@@ -113,10 +112,7 @@ using detail::Input;
 
 void OpenJoysticksOnce() {
     if (Input().JoysticksOpened) return;
-    if (IsHeadless())
-        detail::OpenHeadlessJoysticks();
-    else
-        detail::OpenSdlJoysticks();
+    detail::CurrentDriver().OpenJoysticks();
 }
 
 detail::JoystickState* Joystick(int port) {
@@ -141,11 +137,7 @@ float ToVirtualY(float windowY) {
 
 }  // namespace
 
-void PollSystem() {
-    if (IsHeadless()) return;
-    OpenJoysticksOnce();
-    detail::PumpSdlEvents();
-}
+void PollSystem() { detail::CurrentDriver().PumpEvents(); }
 
 bool KeyDown(int key) {
     PollSystem();
@@ -157,7 +149,7 @@ bool KeyDown(int key) {
         return a || b || c;
     };
     switch (key) {
-    case ShiftKey: return either(ShiftKey, LeftShiftKey, RightShiftKey);
+    case kShiftKey: return either(kShiftKey, kLeftShiftKey, RightShiftKey);
     case ControlKey: return either(ControlKey, LeftControlKey, RightControlKey);
     case AltKey: return either(AltKey, LeftAltKey, RightAltKey);
     default: return keys[key].Read();
@@ -277,7 +269,7 @@ void ResetJoysticks() {
     auto& in = Input();
     in.Joysticks.clear();
     in.JoysticksOpened = false;
-    if (!IsHeadless()) detail::ReopenSdlJoysticks();
+    detail::CurrentDriver().CloseJoysticks();
     OpenJoysticksOnce();
 }
 

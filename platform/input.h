@@ -19,6 +19,11 @@
 
 namespace platform {
 
+// The key codes that stand for either side of a modifier pair.
+constexpr int kShiftKey = 16, ControlKey = 17, AltKey = 18;
+constexpr int kLeftShiftKey = 160, RightShiftKey = 161, LeftControlKey = 162, RightControlKey = 163,
+              LeftAltKey = 164, RightAltKey = 165;
+
 void PollSystem();
 
 bool KeyDown(int key);

@@ -8,11 +8,11 @@ namespace platform {
 
 namespace {
 // Sizes beyond this are refused (an empty pixmap) rather than allocating gigabytes from a bad header.
-constexpr long long MaxPixels = 64LL * 1024 * 1024;
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 }  // namespace
 
 Pixmap::Pixmap(int w, int h, std::uint32_t fill) {
-    if (w <= 0 || h <= 0 || (long long)w * h > MaxPixels) return;
+    if (w <= 0 || h <= 0 || (long long)w * h > kMaxPixels) return;
     Width = w;
     Height = h;
     Pixels.assign(std::size_t(w) * std::size_t(h), fill);

@@ -4,7 +4,7 @@
 //   "tcp::" + host + ":" + port a TCP connection (read and write, line oriented)
 //   "http::" + host[:port]/path an HTTP/1.0 GET; the open fails unless the status is 200; the
 //                               body is read from the socket as it is asked for and ends early
-//                               when it breaks the limits below (read only; see platform/net.h)
+//                               when it breaks the limits below (read only; see platform/os/net.h)
 //   anything else              a file; reading falls back to a case-insensitive match of a missing
 //                               relative path, writing is atomic (temporary file, then rename)
 // Numbers are little-endian. ReadLine ends at LF and drops CR; WriteLine ends with CR LF.
@@ -52,7 +52,7 @@ public:
     std::uint16_t ReadShort();
     std::int32_t ReadInt();
     float ReadFloat();
-    std::string ReadLine();               // at most MaxLineLength bytes; the rest of a longer line is dropped
+    std::string ReadLine();               // at most kMaxLineLength bytes; the rest of a longer line is dropped
     std::string ReadString(std::size_t n);
 
     bool WriteByte(std::uint8_t v);
@@ -62,7 +62,7 @@ public:
     bool WriteLine(const std::string& line);
     bool WriteString(const std::string& text);
 
-    static constexpr std::size_t MaxLineLength = 1 << 20;
+    static constexpr std::size_t kMaxLineLength = 1 << 20;
 };
 
 using StreamPtr = std::shared_ptr<Stream>;
@@ -94,13 +94,13 @@ struct NetLimits {
     int TotalMs = 300000;
     int MinBytesPerSecond = 4096;
     std::size_t MaxBody = std::size_t(256) << 20;  // HTTP bodies above this fail (a stated one at the open)
-    // When set, asked at least every InterruptStepMs while a network call waits (to connect, to
+    // When set, asked at least every kInterruptStepMs while a network call waits (to connect, to
     // send, for data), also while the data trickles in a byte at a time; true gives the call up at
     // once, as a failure. A stream keeps the one set when it was opened. The caller's way to
     // answer a close request whatever the server does.
     std::function<bool()> Interrupt;
 };
-inline constexpr int InterruptStepMs = 100;
+inline constexpr int kInterruptStepMs = 100;
 NetLimits GetNetLimits();
 void SetNetLimits(const NetLimits& limits);
 

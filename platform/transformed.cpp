@@ -22,7 +22,7 @@
 // Only what is drawn in two frames running (or twice in one) is kept, so frames whose scale or angle
 // changes on every draw (particles) never fill the store; what is not drawn for a while is dropped,
 // and the store stays under a texel budget, the least recently drawn going first.
-#include "platform/render_internal.h"
+#include "platform/detail/render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +35,14 @@ namespace platform::detail {
 
 namespace {
 
-constexpr long long TexelBudget = 24LL << 20;  // 96 MB of textures at most
-constexpr long long LargestTexels = 4LL << 20;
-constexpr long long SmallestTexels = 64 * 64;  // below this a direct draw costs about as little
-constexpr int LargestSide = 4096;
-constexpr unsigned long long KeptFrames = 60;  // presents without a draw before a texture goes
+constexpr long long kTexelBudget = 24LL << 20;  // 96 MB of textures at most
+constexpr long long kLargestTexels = 4LL << 20;
+constexpr long long kSmallestTexels = 64 * 64;  // below this a direct draw costs about as little
+constexpr int kLargestSide = 4096;
+constexpr unsigned long long kKeptFrames = 60;  // presents without a draw before a texture goes
 // Texels made ready per frame at most: a scene that appears whole is prepared over a few frames,
 // drawn directly meanwhile, rather than in one long frame.
-constexpr long long TexelsPerFrame = 2LL << 20;
+constexpr long long kTexelsPerFrame = 2LL << 20;
 
 struct Key {
     const Image* Source;
@@ -106,7 +106,7 @@ void Follow() {
 }
 
 void MakeRoom(long long texels) {
-    while (store.Texels + texels > TexelBudget && !store.Entries.empty()) {
+    while (store.Texels + texels > kTexelBudget && !store.Entries.empty()) {
         auto oldest = std::min_element(store.Entries.begin(), store.Entries.end(),
                                        [](const auto& a, const auto& b) { return a.second.LastDrawn < b.second.LastDrawn; });
         Destroy(oldest->second);
@@ -266,7 +266,7 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
         key.D = int(std::lround((p[3].y - p[0].y) * 16));
     }
     const long long texels = (long long)w * h;
-    if (w <= 0 || h <= 0 || w > LargestSide || h > LargestSide || texels < SmallestTexels || texels > LargestTexels)
+    if (w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide || texels < kSmallestTexels || texels > kLargestTexels)
         return false;
 
     auto found = store.Entries.find(key);
@@ -280,7 +280,7 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
             seen->second = store.Presents;
             return false;
         }
-        if (store.MadeThisFrame > 0 && store.MadeThisFrame + texels > TexelsPerFrame) {
+        if (store.MadeThisFrame > 0 && store.MadeThisFrame + texels > kTexelsPerFrame) {
             seen->second = store.Presents;  // next frame, then
             return false;
         }
@@ -330,7 +330,7 @@ void TransformedFramePresented() {
     ++store.Presents;
     store.MadeThisFrame = 0;
     for (auto it = store.Entries.begin(); it != store.Entries.end();) {
-        if (it->second.LastDrawn + KeptFrames < store.Presents) {
+        if (it->second.LastDrawn + kKeptFrames < store.Presents) {
             Destroy(it->second);
             it = store.Entries.erase(it);
         } else {

@@ -4,8 +4,12 @@ a layer named in CIRCLE_FREE include each other in a circle.
 
 The house is a stack of layers, and some layers a stack of rooms (their sub-folders). A file may
 include its own room and the rooms below it, never one above, nor a sibling that stands beside it
-at the same height. A circle is counted between units: a header and the source of the same name
-are one unit. The tables below are the whole rule; README.md ("Code layout") says it in words.
+at the same height. A layer whose rooms are not a stack lists, for each room, the other rooms it
+may include (platform/: the front end, its codecs and OS rooms, and two back-ends that never see
+each other). A layer that shows the layers above only some of its rooms names them: the rest is
+its inside, and its headers in those rooms include only what the layers above may see too.
+A circle is counted between units: a header and the source of the same name are one unit. The
+tables below are the whole rule; README.md ("Code layout") says it in words.
 
     tools/check_layers.py [ROOT]     exit 0: every include keeps to the stack; 1: it lists those that don't
 """
@@ -13,12 +17,33 @@ import os
 import re
 import sys
 
-# Each layer, the layers it may include, and the order of its rooms (sub-folders) from the ground
-# up; rooms in one tuple stand side by side and may not include each other. A file directly in a
-# layer's folder belongs to the layer's ground: the rooms above may include it.
+# Each layer, the layers it may include, and its rooms (sub-folders). "rooms" is either the order
+# of the rooms from the ground up (rooms in one tuple stand side by side and may not include each
+# other), or {room: the other rooms it may include}, where "" is the layer's ground. A file directly
+# in a layer's folder belongs to the layer's ground: every room may include it; in an ordered layer
+# the ground includes no room. "open" names the rooms the layers above may include ("" the ground);
+# without it, all of them.
+FRAMEWORK_ROOMS = ["scene", "gui", "media", "files", "system"]
 LAYERS = {
-    "platform": {"below": [], "rooms": []},
-    "framework": {"below": ["platform"], "rooms": []},
+    # The contract at the ground (and the front end that keeps its rules); the codecs and the OS
+    # calls serve the front end; detail/ is what the front end and the back-ends share; each
+    # back-end fills the contract with the OS rooms' help and never sees the other. The layers
+    # above include only the contract and the codecs (their image and font formats).
+    "platform": {
+        "below": [],
+        "rooms": {
+            "": ["codecs", "os", "detail"],
+            "detail": [],
+            "codecs": [],
+            "os": ["detail"],
+            "sdl": ["detail", "os"],
+            "headless": ["detail", "os"],
+        },
+        "open": ["", "codecs"],
+    },
+    # The framework's rooms use each other freely; its ground (list, object, numbers, settings,
+    # text) stands under all of them.
+    "framework": {"below": ["platform"], "rooms": {"": [], **{room: FRAMEWORK_ROOMS for room in FRAMEWORK_ROOMS}}},
     "interface": {"below": ["framework", "platform"], "rooms": ["widgets", ("menu", "video")]},
     "game": {
         "below": ["interface", "framework", "platform"],
@@ -36,7 +61,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def room_heights(layer):
-    """{room: height} for a layer's rooms; the layer's own folder is height -1 (its ground)."""
+    """{room: height} for a layer's ordered rooms, or {room: rooms it may include} as given."""
+    if isinstance(LAYERS[layer]["rooms"], dict):
+        return {room: set(others) for room, others in LAYERS[layer]["rooms"].items() if room}
     heights = {}
     for height, entry in enumerate(LAYERS[layer]["rooms"] or []):
         for room in entry if isinstance(entry, tuple) else (entry,):
@@ -78,7 +105,7 @@ def check(root):
                         target = match.group(1)
                         if not os.path.exists(os.path.join(root, target)):
                             continue  # a file of the same folder or a generated one: not a room
-                        why = upward(own_layer, own_room, heights, target)
+                        why = upward(own_layer, own_room, heights, target, path)
                         if why:
                             problems.append(f"{path}:{number}: includes {target}: {why}")
                         unit, other = os.path.splitext(path)[0], os.path.splitext(target)[0]
@@ -139,14 +166,36 @@ def cycle_through(group, includes):
     return group
 
 
-def upward(own_layer, own_room, heights, target):
+def shown(layer, room):
+    """Whether the layers above may include this room of the layer ("" or None: its ground)."""
+    return "open" not in LAYERS[layer] or (room or "") in LAYERS[layer]["open"]
+
+
+def inside(layer, room):
+    return f"{layer}/{room}/ is inside {layer}/: the layers above include only " + ", ".join(
+        f"{layer}/{r}/" if r else f"{layer}/*.h" for r in LAYERS[layer]["open"])
+
+
+def upward(own_layer, own_room, heights, target, path=""):
     layer, room = place(target)
     if layer is None:
         return f"{target.split('/')[0]}/ is no layer of the house"
     if layer != own_layer:
-        if layer in LAYERS[own_layer]["below"]:
+        if layer not in LAYERS[own_layer]["below"]:
+            return f"{layer}/ is not below {own_layer}/"
+        if not shown(layer, room):
+            return inside(layer, room)
+        return None
+    if isinstance(LAYERS[own_layer]["rooms"], dict):
+        if room == own_room or room is None:
             return None
-        return f"{layer}/ is not below {own_layer}/"
+        if path.endswith((".h", ".hpp")) and shown(own_layer, own_room) and not shown(own_layer, room):
+            return f"a header the layers above see may not include {own_layer}/{room}/, which is inside"
+        if room in LAYERS[own_layer]["rooms"][own_room or ""]:
+            return None
+        if own_room is None:
+            return f"the ground of {own_layer}/ may not include its room {room}/"
+        return f"{own_layer}/{own_room}/ may not include {own_layer}/{room}/"
     if room is None or own_room is None and room is None:
         return None  # the layer's ground serves every room
     if own_room is None:

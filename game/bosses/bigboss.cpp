@@ -1,10 +1,10 @@
 // The big boss, its ring of cannons, their bullets, muzzle flashes and shrapnel.
 #include "game/bosses/bigboss.h"
 
-#include "framework/engine.h"
-#include "framework/image_loaders.h"
-#include "framework/particles.h"
-#include "framework/sound.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
 #include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"

@@ -2,11 +2,11 @@
 // suction particles, and its spawner.
 #include "game/bosses/endboss.h"
 
-#include "framework/engine.h"
-#include "framework/image_loaders.h"
-#include "framework/layer.h"
-#include "framework/particles.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/media/image_loaders.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "game/bosses/miniboss2.h"
 #include "game/world/effects.h"

@@ -1,7 +1,7 @@
 // The first mini boss.
 #include "game/bosses/miniboss1.h"
 
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 

@@ -1,8 +1,8 @@
 // The second mini boss, its cannons, bullets and muzzle sparks.
 #include "game/bosses/miniboss2.h"
 
-#include "framework/engine.h"
-#include "framework/image_loaders.h"
+#include "framework/media/image_loaders.h"
+#include "framework/scene/engine.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"

@@ -1,7 +1,7 @@
 // The ball and its zap.
 #include "game/enemies/ball.h"
 
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"

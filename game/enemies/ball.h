@@ -4,7 +4,7 @@
 // down over eight updates. A ship in turbo is never zapped, and turbo cuts a zap short.
 // Depends on: the common enemy life (game/enemies/enemy.h), the ship and its shield.
 #pragma once
-#include "framework/layerline.h"
+#include "framework/scene/layerline.h"
 #include "game/enemies/enemy.h"
 
 class TBall : public TEnemy {

@@ -1,8 +1,8 @@
 // The big saucer and its tractor beam.
 #include "game/enemies/bigsaucer.h"
 
-#include "framework/image_loaders.h"
-#include "framework/particles.h"
+#include "framework/media/image_loaders.h"
+#include "framework/scene/particles.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"

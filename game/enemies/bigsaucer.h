@@ -8,7 +8,7 @@
 // it keep it alive).
 // Depends on: the common enemy life (game/enemies/enemy.h), the ship, the world scroll.
 #pragma once
-#include "framework/layerline.h"
+#include "framework/scene/layerline.h"
 #include "game/enemies/enemy.h"
 
 // "gfx/bsaucer.png": loaded when a big saucer comes, released when one goes (null in between).

@@ -1,9 +1,9 @@
 // The crusher: a column of blocks that rises, sinks and rises again elsewhere.
 #include "game/enemies/crusher.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
 #include "game/world/scrolling.h"

@@ -1,7 +1,7 @@
 // The common enemy life: death effects, self-destruction and the maker tables each kind fills.
 #include "game/enemies/enemy.h"
 
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"

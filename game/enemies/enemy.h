@@ -9,7 +9,7 @@
 // death effects run once per life, however many paths lead to them in one update.
 // Depends on: the actor base, the spawners, the game's sounds and settings.
 #pragma once
-#include "framework/sound.h"
+#include "framework/media/sound.h"
 #include "game/world/actor.h"
 #include "game/world/leveltable.h"
 #include "game/world/resources.h"

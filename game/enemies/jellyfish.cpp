@@ -1,7 +1,7 @@
 // The jellyfish.
 #include "game/enemies/jellyfish.h"
 
-#include "framework/engine.h"
+#include "framework/scene/engine.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"

@@ -1,8 +1,8 @@
 // The laser wall.
 #include "game/enemies/laserwall.h"
 
-#include "framework/engine.h"
-#include "framework/particles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/graphics.h"

@@ -1,8 +1,8 @@
 // The mine, the pooper, the pyramid, and their shrapnel, bombs and small pyramids.
 #include "game/enemies/mines.h"
 
-#include "framework/engine.h"
-#include "framework/particles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "game/enemies/shield.h"
 #include "game/world/effects.h"

@@ -1,8 +1,8 @@
 // The rocket launcher and its rocket.
 #include "game/enemies/rocket_launcher.h"
 
-#include "framework/engine.h"
-#include "framework/sound.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 

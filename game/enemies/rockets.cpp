@@ -1,11 +1,11 @@
 // The rocket container and its rockets, the cube and the death star.
 #include "game/enemies/rockets.h"
 
-#include "framework/engine.h"
-#include "framework/particles.h"
-#include "framework/playfield.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
+#include "framework/scene/playfield.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
 #include "game/enemies/tracker.h"
 #include "game/world/effects.h"
 #include "game/world/globals.h"

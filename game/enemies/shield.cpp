@@ -1,7 +1,7 @@
 // The protective bubble of an enemy.
 #include "game/enemies/shield.h"
 
-#include "framework/engine.h"
+#include "framework/scene/engine.h"
 #include "game/world/globals.h"
 #include "game/world/resources.h"
 #include "platform/graphics.h"

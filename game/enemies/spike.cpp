@@ -1,8 +1,8 @@
 // The bouncing spike.
 #include "game/enemies/spike.h"
 
-#include "framework/engine.h"
-#include "framework/particles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "game/world/effects.h"
 #include "game/world/globals.h"

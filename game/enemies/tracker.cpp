@@ -1,10 +1,10 @@
 // The ship's homing missile.
 #include "game/enemies/tracker.h"
 
-#include "framework/engine.h"
-#include "framework/particles.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
 #include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"

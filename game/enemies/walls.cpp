@@ -1,9 +1,9 @@
 // Wall segments: blocks on sockets, in three layouts.
 #include "game/enemies/walls.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
 #include "game/world/globals.h"
 #include "game/world/scrolling.h"
 

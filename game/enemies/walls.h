@@ -8,7 +8,7 @@
 // images below stay empty (so a wall draws nothing) unless someone fills them.
 // Depends on: the actor base, the layers' scroll offsets.
 #pragma once
-#include "framework/spriteimage.h"
+#include "framework/media/spriteimage.h"
 #include "game/world/actor.h"
 
 inline mTSpriteImagePtr WallBlockImage;   // never loaded

@@ -1,12 +1,12 @@
 // The cargo ship, its timetable and the pick-ups.
 #include "game/play/cargo.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/playerprofile.h"
-#include "framework/scenefiles.h"
+#include "framework/files/playerprofile.h"
+#include "framework/files/scenefiles.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
 #include "game/play/playership.h"
 #include "game/world/effects.h"
 #include "game/world/globals.h"

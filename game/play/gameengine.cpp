@@ -1,11 +1,11 @@
 // The game engine's step and scenery placement.
 #include "game/play/gameengine.h"
 
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/scenefiles.h"
-#include "framework/sound.h"
-#include "framework/spriteimage.h"
+#include "framework/files/scenefiles.h"
+#include "framework/media/sound.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"

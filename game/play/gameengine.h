@@ -4,7 +4,7 @@
 // loading and placing a level's scenery. Its way to the title and back from a running game is in
 // title.cpp.
 #pragma once
-#include "framework/engine.h"
+#include "framework/scene/engine.h"
 #include "game/world/scrolling.h"
 
 #include <memory>

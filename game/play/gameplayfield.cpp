@@ -1,9 +1,9 @@
 // The game playfield's scenery functions (ground, planet, bricks, clipping) and spawn tick.
 #include "game/play/gameplayfield.h"
 
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "game/world/actor.h"
 #include "game/world/globals.h"
 #include "game/world/stargates.h"

@@ -6,9 +6,9 @@
 // the game's start-up globals (logo, menu fonts and colours).
 #include "game/play/menuhooks.h"
 
-#include "framework/guipage.h"
-#include "framework/image_loaders.h"
-#include "framework/resourcemanager.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/resourcemanager.h"
 #include "game/play/gameplayfield.h"
 #include "interface/menu/boxes.h"
 #include "interface/menu/entries.h"

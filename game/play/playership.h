@@ -8,10 +8,10 @@
 // layers. They are tattooed: clearing a layer only disables them.
 // Depends on: the actor base, framework sprites, lines, particles, sound, input and profiles.
 #pragma once
-#include "framework/layerline.h"
 #include "framework/list.h"
-#include "framework/sound.h"
-#include "framework/spriteimage.h"
+#include "framework/media/sound.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/layerline.h"
 #include "game/world/actor.h"
 #include "game/world/views.h"
 

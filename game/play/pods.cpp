@@ -1,12 +1,12 @@
 // Pods, pod suckers and the transporter.
 #include "game/play/pods.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/particles.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"

@@ -27,8 +27,8 @@
 // missing ones. A recording that cannot be opened plays as an empty one; the notice about it is
 // shown once per player, not once per attempt.
 #pragma once
-#include "framework/layer.h"
 #include "framework/object.h"
+#include "framework/scene/layer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/startup/commandline.h"
 
-#include "framework/inifile.h"
+#include "framework/files/inifile.h"
 #include "framework/settings.h"
 #include "game/world/leveltable.h"
 

@@ -4,7 +4,7 @@
 // 1280 x 960 (4:3), 1280 x 720 (16:9) or 1280 x 800 (16:10), and any other aspect gets none; without
 // it the height keeps the mode's proportions. The window and taller modes draw in their own pixels.
 #pragma once
-#include "framework/graphics_utils.h"
+#include "framework/system/display.h"
 
 #include <string>
 

@@ -8,8 +8,8 @@
 // once the actor is removed, so nothing ever acts on an actor that has left the game.
 // Depends on: framework layer sprites, particles and sounds; game/world/globals.h.
 #pragma once
-#include "framework/layersprite.h"
 #include "framework/list.h"
+#include "framework/scene/layersprite.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 // The actors' shared effects: smoke, glows and flames, and the particle count.
 #include "game/world/effects.h"
 
-#include "framework/engine.h"
 #include "framework/numbers.h"
-#include "framework/particles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

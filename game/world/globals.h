@@ -6,9 +6,9 @@
 // Plain images and sounds may be null (a missing file leaves them empty): every user copes.
 // Level-indexed tables live with their owners (game/world/leveltable.h) and guard their bounds.
 #pragma once
+#include "framework/media/sound.h"
+#include "framework/media/spriteimage.h"
 #include "framework/object.h"
-#include "framework/sound.h"
-#include "framework/spriteimage.h"
 #include "game/world/resources.h"
 
 #include <array>

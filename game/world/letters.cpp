@@ -3,8 +3,8 @@
 // then p += v): the scale in percent, and the height as 400 minus the position, cut down to 0.05.
 #include "game/world/letters.h"
 
-#include "framework/engine.h"
-#include "framework/sound.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
 #include "game/world/globals.h"
 
 #include <cstddef>

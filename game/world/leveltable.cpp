@@ -1,9 +1,9 @@
 // The level table and the level set-up.
 #include "game/world/leveltable.h"
 
-#include "framework/engine.h"
-#include "framework/layersprite.h"
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layersprite.h"
 #include "game/world/globals.h"
 #include "game/world/views.h"
 #include "platform/clock.h"

@@ -1,11 +1,11 @@
 // The common enemy shot, and the aimed fire of every actor that sends it (TQuellarSprite::Photon).
 #include "game/world/photon.h"
 
-#include "framework/engine.h"
-#include "framework/particles.h"
-#include "framework/playfield.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/particles.h"
+#include "framework/scene/playfield.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
 #include "game/world/effects.h"
 #include "game/world/globals.h"
 #include "game/world/spark.h"

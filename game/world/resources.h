@@ -5,8 +5,8 @@
 // (PlaySfx), a null cue is skipped by the sequencer, drawing a null image draws nothing. A sprite
 // image is never null after loading: a missing one ends the program.
 #pragma once
-#include "framework/sound.h"
-#include "framework/spriteimage.h"
+#include "framework/media/sound.h"
+#include "framework/media/spriteimage.h"
 #include "platform/image.h"
 
 #include <array>

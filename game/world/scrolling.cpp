@@ -1,9 +1,9 @@
 // World scrolling: moving every scene layer and its scenery, wrapping around the world.
 #include "game/world/scrolling.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // out; muzzle flashes of enemy shots and the like.
 // Depends on: the actor base (game/world/actor.h).
 #pragma once
-#include "framework/spriteimage.h"
+#include "framework/media/spriteimage.h"
 #include "game/world/actor.h"
 
 class TSpark : public TQuellarSprite {

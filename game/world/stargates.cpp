@@ -1,9 +1,9 @@
 // Gate grids, their shuffle, the gate sprite and the spawners.
 #include "game/world/stargates.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
 #include "game/world/globals.h"
 #include "game/world/scrolling.h"
 #include "game/world/views.h"

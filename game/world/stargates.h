@@ -9,7 +9,7 @@
 // and the two big bosses time themselves (SpawnTimings).
 // Depends on: the actor base, the level table, the engine's layer scroll offsets.
 #pragma once
-#include "framework/image_loaders.h"
+#include "framework/media/image_loaders.h"
 #include "game/world/actor.h"
 #include "game/world/leveltable.h"
 

@@ -1,7 +1,7 @@
 // What the world asks of the ship and the playfield: positional sound and the phase test.
 #include "game/world/views.h"
 
-#include "framework/engine.h"
+#include "framework/scene/engine.h"
 #include "game/world/globals.h"
 
 #include <algorithm>

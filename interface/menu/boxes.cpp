@@ -1,7 +1,7 @@
 // The credits and help boxes and the HELP and ABOUT windows (see boxes.h).
 #include "interface/menu/boxes.h"
 
-#include "framework/guipage.h"
+#include "framework/gui/guipage.h"
 #include "interface/menu/entries.h"
 #include "interface/menu/menu_playfield.h"
 

@@ -1,9 +1,9 @@
 // The control lists and editors (see control_editors.h).
 #include "interface/menu/control_editors.h"
 
-#include "framework/engine.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
+#include "framework/gui/guipage.h"
+#include "framework/scene/engine.h"
+#include "framework/system/input.h"
 #include "interface/menu/menu_style.h"
 #include "interface/widgets/look.h"
 #include "platform/graphics.h"

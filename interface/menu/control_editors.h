@@ -7,8 +7,8 @@
 // cancels. When every row has an answer, SAVE stores them in the profile and the control file;
 // CANCEL (or Esc) drops them.
 #pragma once
-#include "framework/gui.h"
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
+#include "framework/gui/gui.h"
 #include "interface/menu/menu_look.h"
 #include "interface/menu/menu_playfield.h"
 

@@ -1,8 +1,8 @@
 // The players' control files and the joystick port cycling (see control_files.h).
 #include "interface/menu/control_files.h"
-#include "framework/utils.h"
+#include "framework/system/environment.h"
+#include "framework/text.h"
 
-#include "framework/fileutils.h"
 #include "platform/files.h"
 
 #include <cctype>

@@ -10,8 +10,8 @@
 // 31), a missing line and an oversized file leave the control as it was, so a damaged file never
 // leaves the player without keys. Both are written atomically: a failed write leaves the old file.
 #pragma once
-#include "framework/inifile.h"
-#include "framework/playerprofile.h"
+#include "framework/files/inifile.h"
+#include "framework/files/playerprofile.h"
 
 #include <string>
 #include <vector>

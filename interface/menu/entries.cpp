@@ -1,11 +1,11 @@
 // The entries of pages 1 to 3 (see entries.h).
 #include "interface/menu/entries.h"
 
-#include "framework/engine.h"
-#include "framework/fileutils.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
+#include "framework/gui/guipage.h"
+#include "framework/scene/engine.h"
 #include "framework/settings.h"
+#include "framework/system/input.h"
+#include "framework/system/process.h"
 #include "interface/menu/control_editors.h"
 #include "interface/menu/menu_playfield.h"
 #include "interface/menu/menu_style.h"

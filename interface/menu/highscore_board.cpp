@@ -1,9 +1,9 @@
 // The high-score board (see highscore_board.h).
 #include "interface/menu/highscore_board.h"
 
-#include "framework/container.h"
-#include "framework/guipage.h"
-#include "framework/highscore.h"
+#include "framework/files/container.h"
+#include "framework/files/highscore.h"
+#include "framework/gui/guipage.h"
 #include "interface/menu/entries.h"
 #include "interface/menu/highscore_rules.h"
 #include "interface/menu/menu_playfield.h"

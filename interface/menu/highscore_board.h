@@ -1,6 +1,6 @@
 // The high-score board: the window that shows the ten best places and, after a game whose score
 // makes the top ten, takes a name for it. The table and its file are the framework's
-// (framework/highscore.h); the board's rules are in highscore_rules.h.
+// (framework/files/highscore.h); the board's rules are in highscore_rules.h.
 //
 // A save that fails is never shown as done: the new entry stays in the table in memory and the
 // board's title says that the scores could not be saved.

@@ -1,8 +1,8 @@
 // The high-score board's rules (see highscore_rules.h).
 #include "interface/menu/highscore_rules.h"
 
-#include "framework/fileutils.h"
-#include "framework/utils.h"
+#include "framework/system/environment.h"
+#include "framework/text.h"
 
 #include <algorithm>
 

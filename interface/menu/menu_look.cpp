@@ -1,9 +1,9 @@
 // The menu's look classes (see menu_look.h).
 #include "interface/menu/menu_look.h"
 
-#include "framework/engine.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
+#include "framework/gui/guipage.h"
+#include "framework/scene/engine.h"
+#include "framework/system/input.h"
 #include "interface/menu/menu_playfield.h"
 #include "interface/menu/menu_style.h"
 #include "interface/widgets/look.h"

@@ -2,9 +2,9 @@
 // out, the joystick ports, and the way back to the main menu and to OPTIONS (see menu_playfield.h).
 #include "interface/menu/menu_playfield.h"
 
-#include "framework/fileutils.h"
-#include "framework/graphics_utils.h"
-#include "framework/guipage.h"
+#include "framework/files/fileutils.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/images.h"
 #include "framework/settings.h"
 #include "interface/menu/boxes.h"
 #include "interface/menu/control_editors.h"
@@ -168,7 +168,7 @@ int mTInterface_Playfield::Init() {
         PlayersControlsJoystickButtonsList[p].clear();
     }
     std::array<std::vector<std::shared_ptr<mTInterface_ControlSet>>, 2> rows;
-    for (int k = 0; k < mTPlayerProfile::ControlCount; ++k)
+    for (int k = 0; k < mTPlayerProfile::kControlCount; ++k)
         for (std::size_t p = 0; p < 2; ++p) {
             auto row = Make<mTInterface_ControlSet>(*this);
             if (PlayerProfiles[p]) row->PlayerControlSet = PlayerProfiles[p]->Control(k);

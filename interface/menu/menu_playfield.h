@@ -16,7 +16,7 @@
 // (BottomRowY).
 #pragma once
 #include "framework/list.h"
-#include "framework/playfield.h"
+#include "framework/scene/playfield.h"
 #include "interface/menu/control_files.h"
 #include "platform/image.h"
 

@@ -6,7 +6,7 @@
 // another only when it is both wider and taller), which the standard sorts do not allow: their
 // result, and even their memory safety, would be undefined. Keep it a bubble sort.
 #pragma once
-#include "framework/graphics_utils.h"
+#include "framework/system/display.h"
 
 #include <memory>
 #include <string>

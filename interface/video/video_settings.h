@@ -10,8 +10,8 @@
 // A test or the game drives it with Run: the loop ends in the frame whose START button is clicked
 // (or confirmed), and Run returns a copy of the chosen mode (depth 0 for a window).
 #pragma once
-#include "framework/engine.h"
-#include "framework/playfield.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/playfield.h"
 #include "interface/video/screenmodes.h"
 #include "interface/widgets/links.h"
 #include "interface/widgets/slider.h"

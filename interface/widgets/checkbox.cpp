@@ -1,8 +1,8 @@
 #include "interface/widgets/checkbox.h"
 
-#include "framework/guipage.h"
-#include "framework/input.h"
-#include "framework/playfield.h"
+#include "framework/gui/guipage.h"
+#include "framework/scene/playfield.h"
+#include "framework/system/input.h"
 #include "interface/widgets/look.h"
 #include "interface/widgets/slider.h"
 #include "platform/graphics.h"

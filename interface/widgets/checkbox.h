@@ -5,7 +5,7 @@
 // Partners are held weakly: boxes of a radio set name each other, and shared links would keep the
 // whole set alive for ever. A partner that is gone is skipped.
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 

@@ -1,8 +1,8 @@
 #include "interface/widgets/creditbox.h"
 
-#include "framework/graphics_utils.h"
-#include "framework/playfield.h"
-#include "framework/stack2d.h"
+#include "framework/scene/drawing.h"
+#include "framework/scene/playfield.h"
+#include "framework/scene/stack2d.h"
 #include "interface/widgets/look.h"
 #include "interface/widgets/simple.h"
 #include "platform/graphics.h"
@@ -73,7 +73,7 @@ int mTGuiCreditBox::MidPosX(int percent) { return GuiMidPosX(*this, percent); }
 int mTGuiCreditBox::MidPosY(int percent) { return GuiMidPosY(*this, percent); }
 
 int mTGuiCreditBox::SetGuiPages(int count) {
-    Guilist.resize(std::size_t(std::clamp(count, 0, MaxGuiPages)));
+    Guilist.resize(std::size_t(std::clamp(count, 0, kMaxGuiPages)));
     for (auto& list : Guilist)
         if (!list) list = std::make_shared<Page>();
     return 0;

@@ -9,7 +9,7 @@
 // applied through the drawing origin, so an item's own position is never moved back and forth.
 // A ghosted or static credit box draws nothing.
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "framework/list.h"
 #include "platform/font.h"
 
@@ -51,7 +51,7 @@ public:
     // Centre the box at percent of its playfield's width / height.
     virtual int MidPosX(int percent);
     virtual int MidPosY(int percent);
-    // count pages, the existing ones kept in place (0 to MaxGuiPages).
+    // count pages, the existing ones kept in place (0 to kMaxGuiPages).
     virtual int SetGuiPages(int count);
 
     // The page with that number, or null.

@@ -8,7 +8,7 @@
 // The field has no hit test and no focus of its own: drawn with Render, it reads the queue. A page
 // should hold at most one, and only while text entry is wanted.
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "platform/font.h"
 
 #include <string>

@@ -8,7 +8,7 @@
 // joystick button (click sound first, then OnMouseHit1). The hover sound plays once when the
 // pointer or the focus arrives.
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "platform/font.h"
 #include "platform/image.h"
 

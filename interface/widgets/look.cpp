@@ -1,6 +1,6 @@
 #include "interface/widgets/look.h"
 
-#include "framework/playfield.h"
+#include "framework/scene/playfield.h"
 #include "platform/graphics.h"
 
 void ApplyLook(mTGui& widget, int blend, float alpha, float red, float green, float blue) {

@@ -2,7 +2,7 @@
 // measuring a text in a given font without disturbing the current one, centring a widget at a
 // fraction of its playfield, filled arrows, and cutting a text at a separator.
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "platform/font.h"
 
 #include <string>

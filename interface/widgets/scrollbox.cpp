@@ -1,8 +1,8 @@
 #include "interface/widgets/scrollbox.h"
 
-#include "framework/input.h"
-#include "framework/playfield.h"
-#include "framework/stack2d.h"
+#include "framework/scene/playfield.h"
+#include "framework/scene/stack2d.h"
+#include "framework/system/input.h"
 #include "interface/widgets/look.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

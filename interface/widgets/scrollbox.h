@@ -12,7 +12,7 @@
 // Scroll ranges (world size minus box size) of 0 or less mean there is nothing to scroll: the
 // camera then stays at 0 and no knob arithmetic divides by them.
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "framework/list.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

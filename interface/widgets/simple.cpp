@@ -1,7 +1,7 @@
 #include "interface/widgets/simple.h"
 
-#include "framework/playfield.h"
-#include "framework/spriteimage.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/playfield.h"
 #include "interface/widgets/look.h"
 #include "platform/graphics.h"
 

@@ -3,7 +3,7 @@
 // normal look (Render, RenderStatic) or its ghost look (RenderGhost). Positions are widget units
 // that the drawing helpers of mTGui scale by the playfield's scale and zoom.
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"

@@ -10,7 +10,7 @@
 // A Maximum of 0 or a track no wider than the knob leaves the knob at the track's left end and
 // makes dragging do nothing (there is no span to move it over).
 #pragma once
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 #include "platform/graphics.h"
 
 #include <functional>

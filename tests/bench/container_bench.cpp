@@ -1,7 +1,7 @@
 // Costs of the resource path: unscrambling, reading a scrambled container from disk, and
 // unpacking a compressed bank of the size the update manager downloads.
-#include "framework/container.h"
-#include "framework/inifile.h"
+#include "framework/files/container.h"
+#include "framework/files/inifile.h"
 #include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>

@@ -7,10 +7,10 @@
 //
 // Runs on the back-end chosen by the environment (QUELLAR_HEADLESS=1: the software canvas; else an
 // SDL window, SDL_VIDEODRIVER=offscreen for no display).
-#include "tests/support/ratio_reporter.h"
-#include "platform/bench_access.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "tests/support/bench_access.h"
+#include "tests/support/ratio_reporter.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

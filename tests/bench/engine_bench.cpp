@@ -1,8 +1,8 @@
 // One engine step over a scene of many sprites, and the list churn of spawning and removing.
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
 #include "framework/list.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 

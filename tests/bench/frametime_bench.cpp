@@ -10,10 +10,10 @@
 // once, every effect on and the particles kept at their limit (explosions on the enemies between
 // frames, outside the timing); the end boss's black hole, pulling the ship and the scroll, with
 // only the frames of that phase timed (between two openings the machine runs on, drawn but untimed).
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/particles.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
 #include "game/bosses/endboss.h"
 #include "game/world/actor.h"

@@ -1,8 +1,8 @@
 // Picture and font costs at load time: decoding a PNG, cutting a long strip into cells, and
 // rendering a font's printable glyphs.
-#include "platform/freetype.h"
+#include "platform/codecs/freetype.h"
+#include "platform/codecs/png.h"
 #include "platform/image_loaders.h"
-#include "platform/png.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // of the frame, each reported as a share of a 60 Hz frame (16.7 ms). Runs the real start-up over
 // the generated installation (QUELLAR_DIST_DIR names it) through the game harness. The drawing is
 // the headless back-end's, which does its pixel work on the CPU: a ceiling for the GPU renderer.
-#include "framework/engine.h"
+#include "framework/scene/engine.h"
 #include "framework/settings.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"

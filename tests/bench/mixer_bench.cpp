@@ -58,7 +58,7 @@ struct Scene {
 };
 
 void SetCounters(benchmark::State& state) {
-    const double audioSeconds = double(kBlock) / MixRate;
+    const double audioSeconds = double(kBlock) / kMixRate;
     // A rate counter, inverted: CPU seconds per second of audio, times 100.
     state.counters["core_percent"] = benchmark::Counter(audioSeconds / 100.0,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -3,12 +3,12 @@
 //    (goal: under 0.5 ms);
 //  - one engine update of 2,000 animated, turning sprites over 8 parallax layers, including the
 //    collision pass with the game's filtering (goal: under 2 ms, an eighth of a 60 Hz frame).
-#include "framework/collisions.h"
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/playfield.h"
-#include "framework/spriteimage.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/collisions.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
+#include "framework/scene/playfield.h"
 #include "platform/backend.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"

@@ -5,15 +5,15 @@
 //
 // Runs on the back-end chosen by the environment (SDL_VIDEODRIVER=offscreen for no display;
 // QUELLAR_HEADLESS=1: the software canvas, where the raw side has no renderer and is skipped).
-#include "tests/support/ratio_reporter.h"
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/playfield.h"
-#include "framework/spriteimage.h"
-#include "platform/bench_access.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
+#include "framework/scene/playfield.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "tests/support/bench_access.h"
+#include "tests/support/ratio_reporter.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

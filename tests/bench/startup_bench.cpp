@@ -2,7 +2,7 @@
 // generated installation (QUELLAR_DIST_DIR names it). Reports the wall time of that stretch: the
 // loader's decoding, the screen, the engine and the title scene, as the player waits for them.
 // One iteration: the start-up runs once per process.
-#include "framework/engine.h"
+#include "framework/scene/engine.h"
 #include "game/play/gameengine.h"
 #include "game/startup/gamemain.h"
 #include "game/world/globals.h"

@@ -1,5 +1,5 @@
 // Collision passes, candidate filtering, the stamina and points exchange, and the direct tests.
-#include "framework/collisions.h"
+#include "framework/scene/collisions.h"
 
 #include "tests/support/scene_fixture.h"
 

@@ -1,12 +1,12 @@
-#include "framework/container.h"
-#include "framework/resource_loaders.h"
+#include "framework/files/container.h"
+#include "framework/media/resource_loaders.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Bank Magic() { return Bank(PackedFileMagic, PackedFileMagic + 20); }
+Bank Magic() { return Bank(kPackedFileMagic, kPackedFileMagic + 20); }
 
 Bank Concat(Bank a, const Bank& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -180,7 +180,7 @@ TEST(CompressedBank, WrongHugeOrShortInputGivesNoBank) {
     EXPECT_FALSE(UncompressBank(withLength(999))) << "the stream gives more than stated";
     EXPECT_FALSE(UncompressBank(withLength(1001))) << "the stream gives less than stated";
     EXPECT_FALSE(UncompressBank(withLength(0xFFFFFFFF))) << "refused before allocating";
-    EXPECT_FALSE(UncompressBank(withLength(std::uint32_t(MaxUncompressedSize) + 1)));
+    EXPECT_FALSE(UncompressBank(withLength(std::uint32_t(kMaxUncompressedSize) + 1)));
     Bank truncated(packed.begin(), packed.end() - 3);
     EXPECT_FALSE(UncompressBank(truncated));
     Bank html{'<', 'h', 't', 'm', 'l', '>', ' ', 'n', 'o', 't', ' ', 'f', 'o', 'u', 'n', 'd'};

@@ -1,14 +1,14 @@
 // Decoding ahead: the loaders give exactly what they give without it (pixels, frames, sounds,
 // a missing file's null, a missing sequence's run-time error), a file listed twice serves two
 // loads, and workers never outlive the object, however little of the list was taken.
-#include "framework/decode_ahead.h"
-#include "framework/image_loaders.h"
+#include "framework/media/decode_ahead.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/sound_loaders.h"
+#include "framework/media/spriteimage.h"
 #include "framework/runtime_error.h"
-#include "framework/sound_loaders.h"
-#include "framework/spriteimage.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
-#include "platform/backend.h"
 #include "platform/work_ahead.h"
 #include "tests/support/game_data.h"
 #include "tests/support/pictures.h"

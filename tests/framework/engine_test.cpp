@@ -1,14 +1,14 @@
 // The engine driven pass by pass on the headless back-end: timing, pause, keys, the order and
 // start delays of one step, and the run loop.
-#include "framework/engine.h"
+#include "framework/scene/engine.h"
 
-#include "framework/gui.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/playfield.h"
+#include "framework/gui/gui.h"
+#include "framework/gui/guipage.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
+#include "framework/scene/playfield.h"
 #include "framework/settings.h"
+#include "framework/system/input.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"

@@ -1,4 +1,7 @@
-#include "framework/fileutils.h"
+#include "framework/files/fileutils.h"
+#include "framework/files/remotefile.h"
+#include "framework/system/environment.h"
+#include "framework/system/process.h"
 #include "platform/backend.h"
 #include "platform/bank.h"
 #include "platform/files.h"
@@ -132,11 +135,11 @@ TEST(FileUtils, FilesTooLargeForTheirReaderAreRefusedBeforeAnythingIsAllocated) 
         std::int64_t Size;
         std::function<bool(const std::string&)> Reads;   // true when anything was read
     } cases[] = {
-        {"LoadTextList", std::int64_t(MaxTextListBytes) + 1, [](const std::string& p) { return !LoadTextList(p).empty(); }},
+        {"LoadTextList", std::int64_t(kMaxTextListBytes) + 1, [](const std::string& p) { return !LoadTextList(p).empty(); }},
         {"LoadTextList", huge, [](const std::string& p) { return !LoadTextList(p).empty(); }},
         {"LoadIntArray", std::int64_t(2) << 20, [](const std::string& p) { return !LoadIntArray(p).empty(); }},
         {"ReadPackedFile", huge, [](const std::string& p) { return bool(ReadPackedFile(p, "key")); }},
-        {"LoadBank", std::int64_t(platform::MaxLoadBytes) + 1, [](const std::string& p) { return bool(LoadBank(p)); }},
+        {"LoadBank", std::int64_t(platform::kMaxLoadBytes) + 1, [](const std::string& p) { return bool(LoadBank(p)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Reader) + " of " + std::to_string(c.Size) + " bytes");

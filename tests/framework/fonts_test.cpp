@@ -1,10 +1,10 @@
 // Fonts from streams: the stream font and its loader (streams only; file names go on to the
 // platform's own loader), the size fallback on a bitmap-only face, a font file of garbage, fonts
 // through the resource loader; and bitmap fonts with their default images.
-#include "framework/container.h"
-#include "framework/fonts.h"
-#include "framework/image_loaders.h"
-#include "framework/spriteimage.h"
+#include "framework/files/container.h"
+#include "framework/media/fonts.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/spriteimage.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "tests/support/pictures.h"
@@ -109,7 +109,7 @@ TEST(StreamFontLoader, AResourceFontLargerThanTheStreamFontTakesIsNeverRead) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(LoadResourceImageFont(dir / "huge.ttf", 20, 0));
     const std::string said = testing::internal::GetCapturedStderr();
-    const std::size_t bound = std::size_t(MaxFontStreamSize) + PackedFileHeaderSize;
+    const std::size_t bound = std::size_t(kMaxFontStreamSize) + kPackedFileHeaderSize;
     EXPECT_NE(said.find("huge.ttf: larger than " + std::to_string(bound) + " bytes, not read"), std::string::npos)
         << said;
 }

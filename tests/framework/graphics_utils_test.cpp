@@ -1,14 +1,18 @@
 // Graphics utilities on the headless back-end: aspect ratios, clipped viewports, the render-state
 // save, progress bars and word wrapping (tables), box images with transparent corners, rectangle
 // copies, gradients, image savers, the window icon, and plain sprites.
-#include "framework/fonts.h"
-#include "framework/graphics_utils.h"
-#include "framework/spriteimage.h"
+#include "framework/media/fonts.h"
+#include "framework/media/images.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/drawing.h"
+#include "framework/scene/render_state.h"
+#include "framework/scene/sprite.h"
+#include "framework/system/display.h"
 #include "platform/backend.h"
+#include "platform/codecs/png.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/image_loaders.h"
-#include "platform/png.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,17 +1,17 @@
 // The widget base driven through the engine's passes on the headless back-end: widgets react
 // while they are drawn (mouse and confirm key), the click sound's order, widget fades, hooks that
 // switch or clear the page during the render walk, the drawing helpers, Remove and ownership.
-#include "framework/gui.h"
+#include "framework/gui/gui.h"
 
-#include "framework/engine.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
-#include "framework/playfield.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/sound.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/playfield.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
+#include "framework/system/input.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/audio.h"
 #include "platform/input.h"
 
 #include "tests/support/framework_state.h"
@@ -379,7 +379,7 @@ TEST_F(GuiTest, AWidgetOutlivingItsPlayfieldIsHarmless) {
 TEST_F(GuiTest, WithoutARecorderTheClickGoesToTheSoundModulesWidgetChannel) {
     GuiSoundPlayer = nullptr;
     auto bank = std::make_shared<platform::Bank>(2000, std::uint8_t(0));
-    GuiClickSound = platform::LoadSound(platform::CreateStaticAudioSample(bank, 0, 1000, platform::MixRate,
+    GuiClickSound = platform::LoadSound(platform::CreateStaticAudioSample(bank, 0, 1000, platform::kMixRate,
                                                                           platform::AudioMono16LE));
     ASSERT_NE(GuiClickSound, nullptr);
     GuiSoundChannel.reset();

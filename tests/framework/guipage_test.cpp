@@ -1,13 +1,13 @@
 // Widget pages and navigation driven step by step through the engine on the headless back-end:
 // the navigation table, a held stick's repeat, the mouse taking the focus back, page operations
 // and page numbers that name no page.
-#include "framework/guipage.h"
+#include "framework/gui/guipage.h"
 
-#include "framework/engine.h"
-#include "framework/gui.h"
-#include "framework/input.h"
-#include "framework/playfield.h"
+#include "framework/gui/gui.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/playfield.h"
 #include "framework/settings.h"
+#include "framework/system/input.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -329,7 +329,7 @@ TEST_F(GuiPageTest, PageNumbersThatNameNoPageChangeNothing) {
     playfield->SetGuiPages(-5);  // no pages at all: the playfield still runs
     EXPECT_TRUE(playfield->Guilist.empty());
     playfield->SetGuiPages(1 << 30);  // capped, not a huge allocation
-    EXPECT_EQ(int(playfield->Guilist.size()), MaxGuiPages);
+    EXPECT_EQ(int(playfield->Guilist.size()), kMaxGuiPages);
     playfield->SetGuiPages(0);
     Press(KeyDown);
     EngineRender();

@@ -1,6 +1,6 @@
 // The high-score table: ranking, insertion order of ties, the file's bytes, and loads of damaged,
 // oversized and missing files; a save that fails leaves the previous file as it was.
-#include "framework/highscore.h"
+#include "framework/files/highscore.h"
 
 #include "platform/bank.h"
 #include "tests/support/full_disk.h"
@@ -156,7 +156,7 @@ TEST_F(HighScoreTest, LoadKeepsTheFilesOrder) {
 }
 
 TEST_F(HighScoreTest, DamagedFiles) {
-    const std::string longName(MaxHighScoreNameLength + 40, 'n');
+    const std::string longName(kMaxHighScoreNameLength + 40, 'n');
     const struct Case {
         const char* What;
         std::string Bytes;
@@ -170,7 +170,7 @@ TEST_F(HighScoreTest, DamagedFiles) {
         {"LF without CR", std::string("a\n\x02\0\0\0", 6), {{"a", 2}}},
         {"CR inside the name", Record("a\rb", 1), {{"ab", 1}}},
         {"long name kept to the limit", Record(longName, 4) + Record("z", 3),
-         {{longName.substr(0, MaxHighScoreNameLength), 4}, {"z", 3}}},
+         {{longName.substr(0, kMaxHighScoreNameLength), 4}, {"z", 3}}},
         {"binary garbage", std::string("\xff\x00\n\x01\x02\x03\x04\x05\x06", 9), {{std::string("\xff\0", 2), 0x04030201}}},
     };
     for (const Case& c : cases) {
@@ -189,7 +189,7 @@ TEST_F(HighScoreTest, UnreadableOrHugeFilesLeaveTheTable) {
     EXPECT_EQ(LoadHighScores(dir / "folder", Key), 0);
     // Too large: refused before anything of its size is allocated.
     WriteRaw(path, Record("x", 1));
-    std::filesystem::resize_file(std::filesystem::path(path), std::uintmax_t(MaxHighScoreFileSize) + 1);
+    std::filesystem::resize_file(std::filesystem::path(path), std::uintmax_t(kMaxHighScoreFileSize) + 1);
     EXPECT_EQ(LoadHighScores(path, Key), 0);
     std::filesystem::resize_file(std::filesystem::path(path), std::uintmax_t(4) << 30);  // sparse 4 GiB
     EXPECT_EQ(LoadHighScores(path, Key), 0);
@@ -198,12 +198,12 @@ TEST_F(HighScoreTest, UnreadableOrHugeFilesLeaveTheTable) {
 
 TEST_F(HighScoreTest, RecordCountIsLimited) {
     std::string bytes;
-    for (int i = 0; i < MaxHighScoreRecords + 5; ++i) bytes += Record("", i);
-    ASSERT_LE(bytes.size(), MaxHighScoreFileSize);
+    for (int i = 0; i < kMaxHighScoreRecords + 5; ++i) bytes += Record("", i);
+    ASSERT_LE(bytes.size(), kMaxHighScoreFileSize);
     WriteRaw(path, bytes);
     ASSERT_EQ(LoadHighScores(path, ""), 1);
-    EXPECT_EQ(HighScores.Count(), MaxHighScoreRecords);
-    EXPECT_EQ(HighScores.Last()->Score, MaxHighScoreRecords - 1);
+    EXPECT_EQ(HighScores.Count(), kMaxHighScoreRecords);
+    EXPECT_EQ(HighScores.Last()->Score, kMaxHighScoreRecords - 1);
 }
 
 TEST_F(HighScoreTest, FailedSaveKeepsThePreviousFile) {
@@ -226,16 +226,16 @@ TEST_F(HighScoreTest, FailedSaveKeepsThePreviousFile) {
 }
 
 TEST_F(HighScoreTest, SaveWritesWhatALoadReadsBack) {
-    const std::string longName(MaxHighScoreNameLength + 50, 'L');
+    const std::string longName(kMaxHighScoreNameLength + 50, 'L');
     Entries entries = {{"line\nbreak\r", 77}};
-    for (int i = 0; i < MaxHighScoreRecords + 2; ++i) entries.emplace_back(longName, 10 - i);
+    for (int i = 0; i < kMaxHighScoreRecords + 2; ++i) entries.emplace_back(longName, 10 - i);
     SetTable(entries);
     ASSERT_EQ(SaveHighScores(path, Key), 0);
     HighScores.Clear();
     ASSERT_EQ(LoadHighScores(path, Key), 1);
-    ASSERT_EQ(HighScores.Count(), MaxHighScoreRecords);
+    ASSERT_EQ(HighScores.Count(), kMaxHighScoreRecords);
     EXPECT_EQ(HighScores.First()->Name, "linebreak");
     EXPECT_EQ(HighScores.First()->Score, 77);
-    EXPECT_EQ(HighScores.Last()->Name, longName.substr(0, MaxHighScoreNameLength));
-    EXPECT_EQ(HighScores.Last()->Score, 10 - (MaxHighScoreRecords - 2));
+    EXPECT_EQ(HighScores.Last()->Name, longName.substr(0, kMaxHighScoreNameLength));
+    EXPECT_EQ(HighScores.Last()->Score, 10 - (kMaxHighScoreRecords - 2));
 }

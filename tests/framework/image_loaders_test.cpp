@@ -1,11 +1,10 @@
 // Sprite-image loaders: single files, strips with side-file sizes, numbered sequences (a gap ends
 // the sequence), white flash copies, centred handles, lower-cased paths, and the run-time error
 // with its exact text when an image cannot be opened.
-#include "framework/container.h"
-#include "framework/engine.h"
-#include "framework/graphics_utils.h"
-#include "framework/image_loaders.h"
-#include "framework/spriteimage.h"
+#include "framework/files/container.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/engine.h"
 #include "platform/backend.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"

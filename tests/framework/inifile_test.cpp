@@ -1,4 +1,4 @@
-#include "framework/inifile.h"
+#include "framework/files/inifile.h"
 #include "platform/bank.h"
 #include "tests/support/temp_dir.h"
 

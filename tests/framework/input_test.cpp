@@ -1,5 +1,5 @@
 // Latched input on the headless back-end's scripted keys, buttons and joysticks.
-#include "framework/input.h"
+#include "framework/system/input.h"
 
 #include "platform/graphics.h"
 #include "platform/headless.h"

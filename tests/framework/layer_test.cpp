@@ -1,7 +1,7 @@
 // Layers: ordering, z sorting, scene clearing, drawing on several playfields, clipping and lines.
-#include "framework/layer.h"
+#include "framework/scene/layer.h"
 
-#include "framework/layerline.h"
+#include "framework/scene/layerline.h"
 #include "tests/support/scene_fixture.h"
 
 #include <cmath>

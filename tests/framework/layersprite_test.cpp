@@ -1,8 +1,7 @@
 // Layer sprites: animation, movement, timers, removal, interpolation, drawing and the editor format.
-#include "framework/layersprite.h"
+#include "framework/scene/layersprite.h"
 
-#include "framework/sound.h"
-#include "framework/utils.h"
+#include "framework/media/sound.h"
 #include "platform/bank.h"
 #include "platform/stream.h"
 #include "tests/support/scene_fixture.h"

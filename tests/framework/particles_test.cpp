@@ -1,5 +1,5 @@
 // Particles: their life, the counted spawners and the limit.
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 
 #include "framework/settings.h"
 #include "platform/clock.h"

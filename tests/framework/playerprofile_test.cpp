@@ -1,8 +1,8 @@
 // Player profiles: defaults, the twelve owned controls, the start level and joystick ports.
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
 
-#include "framework/input.h"
 #include "framework/settings.h"
+#include "framework/system/input.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 
@@ -25,7 +25,7 @@ TEST(PlayerProfile, FreshControlSetAndProfile) {
                                               profile->ControlC, profile->ControlD, profile->ControlE,
                                               profile->ControlF, profile->ControlG, profile->ControlH};
     std::set<mTPlayerControlSet*> distinct;
-    for (int i = 0; i < mTPlayerProfile::ControlCount; ++i) {
+    for (int i = 0; i < mTPlayerProfile::kControlCount; ++i) {
         ASSERT_NE(declared[i], nullptr);
         EXPECT_EQ(profile->Control(i), declared[i]) << i;
         EXPECT_EQ(declared[i]->Key, 0);

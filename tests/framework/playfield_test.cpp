@@ -1,17 +1,17 @@
 // The playfield driven through the engine on the headless back-end: defaults, the fade channels
 // and their end actions, screen positions under camera, parallax, zoom and scale, the render
 // order, sizes and split screens, and bad sizes and page numbers.
-#include "framework/playfield.h"
+#include "framework/scene/playfield.h"
 
-#include "framework/engine.h"
-#include "framework/gui.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
+#include "framework/gui/gui.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
+#include "framework/scene/stack2d.h"
 #include "framework/settings.h"
-#include "framework/spriteimage.h"
-#include "framework/stack2d.h"
+#include "framework/system/input.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 

@@ -1,16 +1,16 @@
 // Scene files and level progress: layer settings, the layer sprite file's bytes, the detail
 // filter, records cut short, image linking; the level file's bytes and validity rules; damaged
 // and oversized files, and saves that fail.
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
 
-#include "framework/container.h"
-#include "framework/fileutils.h"
+#include "framework/files/container.h"
 #include "framework/runtime_error.h"
 #include "framework/settings.h"
+#include "framework/system/environment.h"
 #include "platform/bank.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/pictures.h"
 #include "tests/support/scene_fixture.h"
-#include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ TEST_F(LevelProgressTest, OnlyAHigherLevelIsWritten) {
     // A valid file whose meaningless bytes differ from what the writer puts there shows whether
     // the file was rewritten.
     platform::Bank block(128, 0xAA);
-    for (std::size_t offset : LevelProgressOffsets) platform::PokeInt(block, offset, 6);
+    for (std::size_t offset : kLevelProgressOffsets) platform::PokeInt(block, offset, 6);
     ScrambleBank(block, Key);
     ASSERT_TRUE(platform::SaveBank(block, path));
     const std::string before = ReadRaw(path);
@@ -335,7 +335,7 @@ TEST_F(SceneFilesTest, LayerSettingsFiles) {
     Write("data/config/0.ini", "detail = 1\r\nmulu = 0.5\r\nname = far\r\n");
     Write("data/config/1.ini", "Name = actors\nDETAIL=257\n");   // detail keeps the low 8 bits
     Write("data/config/2.ini", "; nothing\r\n");
-    Write("data/config/3.ini", std::string(MaxLayerSettingsFileSize + 1, '\n'));  // oversized: no keys
+    Write("data/config/3.ini", std::string(kMaxLayerSettingsFileSize + 1, '\n'));  // oversized: no keys
     Write("data/config/15.ini", "name = beyond a gap");
     auto kept = New<mTLayer>();
     kept->Name = "old";

@@ -1,8 +1,8 @@
 // Sounds and samples from resource files: plain, in the scrambled container, missing or corrupt.
-#include "framework/sound_loaders.h"
+#include "framework/media/sound_loaders.h"
 
-#include "framework/container.h"
-#include "platform/ogg.h"
+#include "framework/files/container.h"
+#include "platform/codecs/ogg.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

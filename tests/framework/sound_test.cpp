@@ -1,6 +1,6 @@
 // Effects, widget sounds, queued effects, the music sequencer and sample slices, heard through
 // the platform's mixed buffer on the headless back-end.
-#include "framework/sound.h"
+#include "framework/media/sound.h"
 
 #include "platform/headless.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int Block = 1024;
 
 // A mono 16-bit sample of `frames` frames at a constant level, at 44.1 kHz unless told.
-AudioSamplePtr LevelSample(int frames, float level, int rate = platform::MixRate,
+AudioSamplePtr LevelSample(int frames, float level, int rate = platform::kMixRate,
                            int format = platform::AudioMono16LE) {
     auto bank = std::make_shared<platform::Bank>();
     const auto v = std::int16_t(std::lround(level * 32767.0f));
@@ -339,8 +339,8 @@ TEST_F(Sounds, CueSampleSliceGivesAPausedChannelOfThePart) {
         bank->push_back(std::uint8_t(v & 0xff));
         bank->push_back(std::uint8_t(v >> 8));
     }
-    auto sample = platform::CreateStaticAudioSample(bank, 0, 2000, platform::MixRate, platform::AudioMono16LE);
-    const double halfMs = 1000.0 * 1000.0 / platform::MixRate;
+    auto sample = platform::CreateStaticAudioSample(bank, 0, 2000, platform::kMixRate, platform::AudioMono16LE);
+    const double halfMs = 1000.0 * 1000.0 / platform::kMixRate;
     ChannelPtr channel = CueSampleSlice(sample, halfMs, 0);
     ASSERT_NE(channel, nullptr);
     EXPECT_FALSE(ChannelPlaying(channel));

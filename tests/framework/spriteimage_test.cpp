@@ -1,11 +1,11 @@
 // Sprite images: the defaults of a new image, the side file read with the settings-file rules
 // (a 0 never applies, blend names in any case, first line wins), Flush, and the current engine's
 // list of named images.
-#include "framework/spriteimage.h"
+#include "framework/media/spriteimage.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,6 +1,9 @@
 // The small utilities: number and text functions, bit flags, the clock functions and the
 // clipboard, with the edge cases that matter.
-#include "framework/utils.h"
+#include "framework/numbers.h"
+#include "framework/system/clipboard.h"
+#include "framework/system/clock.h"
+#include "framework/text.h"
 
 #include "platform/headless.h"
 

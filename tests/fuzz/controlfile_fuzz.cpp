@@ -2,8 +2,8 @@
 // keyboard file and as the joystick file, and both are loaded into the game's eight labelled
 // controls. Every key stays a code from 0 to 255 and every button one from -1 to 31, a control
 // the files do not set keeps its value, and what was loaded saves and loads back the same.
-#include "framework/fileutils.h"
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
+#include "framework/system/environment.h"
 #include "interface/menu/control_files.h"
 #include "tests/fuzz/fuzz_files.h"
 

@@ -1,6 +1,6 @@
 // Fuzzes the high-score file reader with arbitrary (already unscrambled) bytes: it must stay within
 // its record and name limits, and what it reads must save and read back the same.
-#include "framework/highscore.h"
+#include "framework/files/highscore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const platform::Bank bank(data, data + size);
     const int records = ReadHighScoreRecords(bank, HighScores);
-    if (records != HighScores.Count() || records > MaxHighScoreRecords) std::abort();
+    if (records != HighScores.Count() || records > kMaxHighScoreRecords) std::abort();
     for (const mTHighScorePtr& entry : HighScores)
-        if (entry->Name.size() > MaxHighScoreNameLength) std::abort();
+        if (entry->Name.size() > kMaxHighScoreNameLength) std::abort();
     // Every record needs at least a line end and four bytes.
     if (std::size_t(records) * 5 > size) std::abort();
 

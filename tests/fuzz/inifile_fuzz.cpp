@@ -1,5 +1,5 @@
 // Fuzzes the settings-file parser and its lookups and edits with arbitrary file contents.
-#include "framework/inifile.h"
+#include "framework/files/inifile.h"
 
 #include <cstddef>
 #include <cstdint>

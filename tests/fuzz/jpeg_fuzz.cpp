@@ -2,8 +2,8 @@
 // knows a JPEG by its first three bytes (the input is given them, so the time goes to libjpeg's
 // markers and scans). A picture must be whole and opaque, agree with the JPEG decoder called
 // directly, and (when small) encode and decode again to its own size.
+#include "platform/codecs/jpeg.h"
 #include "platform/image_loaders.h"
-#include "platform/jpeg.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // an allocation beyond its cap. Inputs start with a real Ogg Vorbis stream's first bytes half of
 // the time, so the fuzzer gets past the first page.
 #include "platform/audio.h"
-#include "platform/ogg.h"
+#include "platform/codecs/ogg.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes.size() >= 4) std::memcpy(bytes.data(), "OggS", 4);
     }
     platform::AudioSamplePtr sample = platform::DecodeOggVorbis(bytes.data(), bytes.size());
-    if (sample && std::size_t(sample->Length()) * 4 > platform::MaxDecodedOggBytes) __builtin_trap();
+    if (sample && std::size_t(sample->Length()) * 4 > platform::kMaxDecodedOggBytes) __builtin_trap();
     return 0;
 }

@@ -3,10 +3,10 @@
 // streams the recording in packets, scrolls the world to its start, then plays and draws every
 // frame on a small headless screen. Records stay within what the bytes can hold and each lands
 // in the frame it names, every scroll value is finite, and playing ends after the last frame.
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/playfield.h"
-#include "framework/spriteimage.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/playfield.h"
 #include "game/play/gameengine.h"
 #include "game/play/recording.h"
 #include "game/world/resources.h"

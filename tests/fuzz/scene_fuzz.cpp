@@ -1,9 +1,9 @@
 // Fuzzes the layer sprite file reader and the layer settings reader with arbitrary bytes: records
 // stay within what the bytes can hold, the detail filter holds, and what was read writes and
 // reads back as the same sprites.
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/scenefiles.h"
+#include "framework/files/scenefiles.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "framework/settings.h"
 
 #include <cstddef>
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto layer = New<mTLayer>();
     const int records = ReadLayerSprites(bytes, layer.get());
     // Every record is at least a detail byte, a line end and 40 bytes of numbers.
-    if (std::size_t(records) * (LayerSpriteRecordSize + 1) > size) std::abort();
+    if (std::size_t(records) * (kLayerSpriteRecordSize + 1) > size) std::abort();
     if (layer->Spritelist.Count() > records) std::abort();
     for (const auto& sprite : layer->Spritelist)
         if (sprite->Detail > DetailLevel || sprite->Layer.lock() != layer) std::abort();

@@ -1,7 +1,7 @@
 // Fuzz target for the sprite-image side files: arbitrary text split into lines as a side file is,
 // then every key looked up and applied. Nothing may crash; the fields a side file sets must stay
 // finite and the blend a known mode or 0.
-#include "framework/spriteimage.h"
+#include "framework/media/spriteimage.h"
 
 #include <cmath>
 #include <cstddef>

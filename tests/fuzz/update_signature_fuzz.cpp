@@ -4,7 +4,7 @@
 //  - no signature of the fuzzer's holds for the key, which it never saw;
 //  - signed afresh with that key over the list, the file holds exactly when its names are the
 //    list's names (each once), and then gives its own digests.
-#include "framework/inifile.h"
+#include "framework/files/inifile.h"
 #include "launcher/download_manager.h"
 #include "launcher/update_signature.h"
 

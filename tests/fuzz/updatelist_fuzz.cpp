@@ -5,8 +5,9 @@
 // the name), sizes within the limits, and no two entries land on one file or
 // one on a folder of another; every line of four fields is either accepted or refused, and its
 // number fields read as plain decimals or not at all.
-#include "framework/utils.h"
+#include "framework/text.h"
 #include "launcher/download_manager.h"
+#include "launcher/update_list.h"
 #include "tests/support/percent.h"
 
 #include <algorithm>
@@ -100,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (entry->SourcePath != manager.Home + "/" + manager.Path + "/" + encoded || !PlainRequest(encoded) ||
                 testsupport::PercentDecoded(encoded) != name)
                 std::abort();
-            if (entry->Size < 0 || entry->Size > mTDownloadManager::MaxListedSize || entry->SizeCompressed < 4 ||
-                entry->SizeCompressed > mTDownloadManager::MaxListedSize)
+            if (entry->Size < 0 || entry->Size > mTDownloadManager::kMaxListedSize || entry->SizeCompressed < 4 ||
+                entry->SizeCompressed > mTDownloadManager::kMaxListedSize)
                 std::abort();
             if (strip && installed.find(".update") != std::string::npos) std::abort();
             // Names clash without regard to case, as files and as folders.

@@ -2,9 +2,9 @@
 // by the window's LoadConfig with every slider on the page (the renderer's too). Every slider
 // stays a whole position within its range and so does every setting it drives; saving keeps the
 // file's other lines, and the saved file loads back as the same choices.
-#include "framework/graphics_utils.h"
-#include "framework/inifile.h"
+#include "framework/files/inifile.h"
 #include "framework/settings.h"
+#include "framework/system/display.h"
 #include "interface/video/screenmodes.h"
 #include "interface/video/video_settings.h"
 #include "platform/backend.h"

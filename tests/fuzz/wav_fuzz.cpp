@@ -2,7 +2,7 @@
 // allocating more than the input holds. The input is given a RIFF/WAVE signature so the fuzzer
 // spends its time in the chunk walk.
 #include "platform/audio.h"
-#include "platform/wav.h"
+#include "platform/codecs/wav.h"
 
 #include <cstddef>
 #include <cstdint>

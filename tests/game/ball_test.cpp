@@ -1,7 +1,7 @@
 // The ball: its spawn at an air gate with its beam and glow, the chase, the zap's reach and pulse
 // (never at a ship in turbo), the beam and glow going with it, and the balls a lost pod calls in,
 // which must be killed before the level can end.
-#include "framework/layerline.h"
+#include "framework/scene/layerline.h"
 #include "game/enemies/ball.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/pods.h"

@@ -1,12 +1,13 @@
 // The big boss: when its spawner lets it come, what it brings (ring, music, images), the ring's
 // lock-on after each fallen cannon, the cannons' fire, the bullets' burst into shrapnel, the body's
 // immunity while a cannon lives, and that nothing of it stays alive after its fight.
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
+#include "framework/numbers.h"
 #include "game/bosses/bigboss.h"
 #include "game/play/playership.h"
 #include "game/startup/gamemain.h"
+#include "platform/codecs/png.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_pictures.h"

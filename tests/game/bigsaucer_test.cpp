@@ -1,8 +1,8 @@
 // The big saucer: its spawn at the fixed height in alternate directions, its image loaded when
 // one comes and released when one goes, the catch on its exact update, the hold that drags the
 // world, and its beam and glows going with it, the held ship freed.
-#include "framework/image_loaders.h"
-#include "framework/layerline.h"
+#include "framework/media/image_loaders.h"
+#include "framework/scene/layerline.h"
 #include "game/enemies/bigsaucer.h"
 #include "game/world/resources.h"
 #include "platform/files.h"

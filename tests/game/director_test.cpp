@@ -2,13 +2,15 @@
 // level with its saved progress, Esc back to the title, a lost life, game over with the high-score
 // offer, the last level and the next round, the dashboard's pod count, and the attract sequences
 // that only a 60 Hz screen plays. Every wait has a budget of updates.
-#include "framework/decode_ahead.h"
-#include "framework/fileutils.h"
-#include "framework/image_loaders.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/spriteimage.h"
-#include "framework/scenefiles.h"
+#include "framework/files/container.h"
+#include "framework/files/fileutils.h"
+#include "framework/files/scenefiles.h"
+#include "framework/media/decode_ahead.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
+#include "framework/system/environment.h"
 #include "interface/menu/highscore_board.h"
 #include "platform/dialogs.h"
 #include "tests/support/game_harness.h"

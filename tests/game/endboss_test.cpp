@@ -2,14 +2,15 @@
 // a whole opening-to-closing cycle within a budget (also with a pipe shot away), which parts can
 // be hit when, the fall of the whole machine with either dish, the nuke (the machine stays whole
 // or goes whole), and that nothing of it outlives its fight.
-#include "framework/graphics_utils.h"
-#include "framework/particles.h"
+#include "framework/media/images.h"
+#include "framework/numbers.h"
+#include "framework/scene/particles.h"
 #include "game/bosses/endboss.h"
 #include "game/bosses/miniboss2.h"
 #include "game/play/weapons.h"
+#include "platform/codecs/png.h"
 #include "platform/headless.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_pictures.h"

@@ -2,7 +2,8 @@
 // headless through the game harness to build/screenshots/enemies-2.png, one of each kind placed
 // in view. Each enemy is checked in the picture: the frame differs from the same scene without it
 // around the place where it shows.
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
+#include "framework/numbers.h"
 #include "game/enemies/cannon.h"
 #include "game/enemies/crusher.h"
 #include "game/enemies/mines.h"
@@ -10,8 +11,8 @@
 #include "game/world/leveltable.h"
 #include "game/world/spark.h"
 #include "game/world/stargates.h"
+#include "platform/codecs/png.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_pictures.h"
 

@@ -5,8 +5,8 @@
 // between its emitters, the rocket container's riders sit on its ring, the launcher's rocket hangs
 // over its open dome, the wall segments (whose pictures the game never loads) show nothing, and
 // the ship still shows.
-#include "framework/engine.h"
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
+#include "framework/scene/engine.h"
 #include "game/enemies/jellyfish.h"
 #include "game/enemies/laserwall.h"
 #include "game/enemies/mushroom.h"
@@ -14,8 +14,8 @@
 #include "game/enemies/rockets.h"
 #include "game/enemies/walls.h"
 #include "game/play/gameengine.h"
+#include "platform/codecs/png.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_pictures.h"
 

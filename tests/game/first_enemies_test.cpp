@@ -1,7 +1,7 @@
 // The saucer, the sawcer, the spike and the robo: their spawn values over the seeded generator,
 // how each moves and shoots, and the common enemy life (one death, whatever ends it; links to a
 // dead enemy or a missing ship never dangle).
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/robo.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/spike.h"

@@ -1,9 +1,9 @@
 // The game's start-up run headless, with the video settings window's START pressed by a script:
 // the title is reached with its layers, music and the playfield placed for the chosen screen.
-#include "framework/guipage.h"
-#include "framework/layer.h"
+#include "framework/files/scenefiles.h"
+#include "framework/gui/guipage.h"
 #include "framework/runtime_error.h"
-#include "framework/scenefiles.h"
+#include "framework/scene/layer.h"
 #include "game/play/gameengine.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/recording.h"

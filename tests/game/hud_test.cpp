@@ -1,18 +1,19 @@
 // What the game playfield draws over the scene: banners of letter pictures, tally lines, the
 // dashboard, the radar and the nuke flash. Banners are checked as the widgets they add; the
 // dashboard, radar and flash by the pixels they leave on a headless screen.
-#include "framework/graphics_utils.h"
-#include "framework/guipage.h"
-#include "framework/image_loaders.h"
-#include "framework/resourcemanager.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/image_loaders.h"
+#include "framework/media/images.h"
+#include "framework/media/resourcemanager.h"
+#include "framework/scene/drawing.h"
 #include "game/play/hud.h"
 #include "game/world/letters.h"
 #include "interface/menu/menu_style.h"
 #include "interface/widgets/look.h"
 #include "platform/bank.h"
+#include "platform/codecs/png.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/png.h"
 #include "tests/support/game_data.h"
 #include "tests/support/world_fixture.h"
 
@@ -304,7 +305,7 @@ TEST_F(HudTest, TheEndAsksToPressFireUnderTheFinalScore) {
 
 TEST_F(HudTest, ALineFadesInWithOneSwooshOrPulsesWhenItFlickers) {
     auto bank = std::make_shared<platform::Bank>(std::size_t(400000), std::uint8_t(0x10));
-    SwoofSound = LoadSound(platform::CreateStaticAudioSample(bank, 0, 200000, platform::MixRate, platform::AudioMono16LE), 0);
+    SwoofSound = LoadSound(platform::CreateStaticAudioSample(bank, 0, 200000, platform::kMixRate, platform::AudioMono16LE), 0);
     StopSfxChannels();
     auto line = New<TScoreText>();
     line->AddLast(playfield.get(), -1);

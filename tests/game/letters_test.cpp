@@ -41,7 +41,7 @@ protected:
         WidgetTest::SetUp();
         ReadLetterCurves();
         auto bank = std::make_shared<platform::Bank>(std::size_t(4000), std::uint8_t(0x10));
-        Charge1Sound = LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::MixRate,
+        Charge1Sound = LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::kMixRate,
                                                                    platform::AudioMono16LE), 0);
         StopSfxChannels();
     }

@@ -1,7 +1,7 @@
 // The level table: every level's spawn table, cargo, pods, fixed objects and enemy total, as a
 // golden copy; the common set-up, the extra life, the weapon-dependent cargo and the reset.
-#include "framework/engine.h"
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
+#include "framework/scene/engine.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"

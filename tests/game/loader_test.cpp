@@ -1,10 +1,10 @@
 // The resource loader over the generated data: everything in order with the bar's frames, the
 // short names of the recorded sequences, the bar's widths, and missing files (a sprite image ends
 // the program with its path; a sound, music or plain picture stays null and the load goes on).
-#include "framework/container.h"
-#include "framework/image_loaders.h"
-#include "framework/particles.h"
+#include "framework/files/container.h"
+#include "framework/media/image_loaders.h"
 #include "framework/runtime_error.h"
+#include "framework/scene/particles.h"
 #include "game/startup/loader.h"
 #include "game/world/resources.h"
 #include "platform/backend.h"

@@ -1,8 +1,8 @@
 // The game's side of the menu: the help pages and their arrows, the credit roll, the sound
 // sliders' skin, the logo on every page, and QUIT. The menu runs headless as the game sets it
 // up, on a game playfield whose director is left out (only the menu's own update runs).
-#include "framework/guipage.h"
-#include "framework/resourcemanager.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/resourcemanager.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/menuhooks.h"
 #include "game/startup/gamemain.h"

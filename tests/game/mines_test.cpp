@@ -2,7 +2,7 @@
 // its countdown, or dying plainly when shot first), its shrapnel, the pooper and its bomb (a fan of
 // shrapnel at the bomb's burst height), and the pyramid that breaks into four small pyramids the
 // level counts.
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/mines.h"
 #include "game/enemies/shield.h"
 #include "game/world/resources.h"

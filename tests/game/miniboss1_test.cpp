@@ -1,12 +1,13 @@
 // The first mini boss: when its spawner lets it come, its cannons by level, its wait at the gate,
 // its bobbing, the body's immunity while a cannon lives, its ring's lock-on, and that nothing of it
 // stays alive after its fight.
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
+#include "framework/numbers.h"
 #include "game/bosses/miniboss1.h"
 #include "game/play/playership.h"
 #include "game/startup/gamemain.h"
+#include "platform/codecs/png.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_pictures.h"

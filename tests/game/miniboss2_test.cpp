@@ -2,10 +2,11 @@
 // the bullet's life (an expired bullet is no miss), the body's immunity while a cannon stands, two
 // bodies sharing the music and the images, and the spawner that never waits for a count the level
 // cannot reach again.
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
+#include "framework/numbers.h"
 #include "game/bosses/miniboss2.h"
+#include "platform/codecs/png.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/enemy_fixture.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_pictures.h"

@@ -1,7 +1,7 @@
 // The flying mushroom and the hoops: their spawn values, how they move and shoot, and what their
 // deaths leave behind: three circling rockets with flames, three orbiting pieces, each counted
 // toward the level and each drifting the way the direction sign gave it.
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/mushroom.h"
 #include "game/world/photon.h"
 #include "platform/graphics.h"

@@ -2,7 +2,7 @@
 // in a burst instead), the ring from NORMAL on, the debris at ALL only (every second death, as the
 // explosion spawners are throttled), and the death sound at the kind's rate, placed by side and
 // distance. A new enemy kind joins by adding its row.
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/bosses/bigboss.h"
 #include "game/bosses/endboss.h"
 #include "game/bosses/miniboss1.h"

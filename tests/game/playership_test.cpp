@@ -1,16 +1,16 @@
 // The player's ship: its companions and their places, steering and the world's scroll speed, the
 // vertical band, sinking, tilt, turbo charge and run, the thruster's volume, the warp-in, death
 // and lives, collisions only in play, and the shield.
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
 #include "framework/settings.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "game/world/stargates.h"
+#include "platform/codecs/png.h"
 #include "platform/graphics.h"
-#include "platform/png.h"
 #include "tests/support/ship_fixture.h"
 
 #include <cmath>

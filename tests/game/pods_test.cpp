@@ -17,7 +17,7 @@ using worldtest::SolidImage;
 
 SoundPtr TestSound() {
     auto bank = std::make_shared<platform::Bank>(std::size_t(4000), std::uint8_t(0x10));
-    return LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::MixRate, platform::AudioMono16LE), 0);
+    return LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::kMixRate, platform::AudioMono16LE), 0);
 }
 
 class PodTest : public shiptest::ShipTest {

@@ -2,14 +2,15 @@
 // packet streaming, bad and missing files, drawing a frame, and the installation's sequences.
 #include "game/play/recording.h"
 
-#include "framework/input.h"
-#include "framework/spriteimage.h"
+#include "framework/media/images.h"
+#include "framework/media/spriteimage.h"
+#include "framework/system/input.h"
 #include "game/play/playership.h"
+#include "platform/codecs/png.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/png.h"
 #include "tests/support/game_data.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_pictures.h"

@@ -1,7 +1,7 @@
 // The rocket launcher and its rocket: the spawn at a ground gate with foot and radar, the phase
 // cycle (idle, opening, lifting, braking, waiting, closing), the rocket's firing, straight climb,
 // smoke and lifetime, and what happens when the launcher or its held rocket is shot.
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/rocket_launcher.h"
 #include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"

@@ -2,7 +2,7 @@
 // seeded generator, the container's release band and its single release, the riders' lifetime,
 // the level's count when a container or a rider dies early, the rockets' turn and contact rules,
 // the cube's goals and the death star's circling.
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/rockets.h"
 #include "game/enemies/saucers.h"
 #include "game/world/resources.h"

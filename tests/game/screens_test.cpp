@@ -2,17 +2,17 @@
 // written to build/screenshots/ for people to look at: the descent into the first level, play
 // with enemies and the dashboard, and the game-over banner. Each picture is also checked for what
 // it must show.
-#include "framework/graphics_utils.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/scenefiles.h"
-#include "framework/spriteimage.h"
+#include "framework/files/scenefiles.h"
+#include "framework/media/images.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "game/startup/gamemain.h"
-#include "platform/image.h"
 #include "game/world/leveltable.h"
 #include "game/world/stargates.h"
+#include "platform/codecs/png.h"
+#include "platform/image.h"
 #include "platform/pixmap.h"
-#include "platform/png.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/game_pictures.h"
 

@@ -1,7 +1,7 @@
 // The enemy shot (its flight, its end by time or on the ground, its glow at each effects level) and
 // the attacker's protective bubble (its rationing over the level's counters, its size and stamina,
 // how it shields its enemy, and that it goes when its enemy has gone).
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/saucers.h"
 #include "game/enemies/shield.h"
 #include "game/world/photon.h"

@@ -1,7 +1,7 @@
 // The tank: its spawn at a ground gate with its gun, the drive toward its own point near the ship
 // with dust while slow, the gun's frame table and where and when it fires, its bullet and muzzle
 // flash, and the pair that goes down together and counts once.
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/tank.h"
 #include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"

@@ -1,9 +1,9 @@
 // The real title, rendered through the whole game's start-up: the logo over the scrolling backdrop
 // with the main menu, written to build/screenshots/title.png for people to look at.
-#include "framework/engine.h"
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
+#include "framework/scene/engine.h"
 #include "interface/widgets/simple.h"
-#include "platform/png.h"
+#include "platform/codecs/png.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The ship's weapons: the guns' stages, rates and spending, the shots' flight, misses and hits,
 // the muzzle flash, the laser beam and its target search, ammunition caps, the tracker missile
 // and the nuke.
-#include "framework/engine.h"
-#include "framework/input.h"
-#include "framework/layer.h"
-#include "framework/playerprofile.h"
+#include "framework/files/playerprofile.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/system/input.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"

@@ -3,8 +3,8 @@
 // the first-frame rule of OnChange, Sync, and the ghosted look.
 #include "interface/widgets/checkbox.h"
 
-#include "framework/graphics_utils.h"
-#include "framework/guipage.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/images.h"
 
 #include "tests/support/widget_fixture.h"
 

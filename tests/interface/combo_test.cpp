@@ -3,7 +3,7 @@
 // Clear closes and empties it and gives the page back.
 #include "interface/widgets/combo.h"
 
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
 
 #include "tests/support/widget_fixture.h"
 

@@ -1,7 +1,7 @@
 // The players' control files (read tolerantly, written atomically) and the joystick port cycling.
 #include "interface/menu/control_files.h"
 
-#include "framework/fileutils.h"
+#include "framework/system/environment.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"

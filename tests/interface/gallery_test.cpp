@@ -5,7 +5,7 @@
 //
 // A widget joins the gallery with one row of Exhibits: its name, how to make it with its top-left
 // at (x, y), and the size of the area it must cover.
-#include "framework/image_loaders.h"
+#include "framework/media/image_loaders.h"
 #include "interface/widgets/checkbox.h"
 #include "interface/widgets/combo.h"
 #include "interface/widgets/creditbox.h"
@@ -15,7 +15,7 @@
 #include "interface/widgets/scrollbox.h"
 #include "interface/widgets/simple.h"
 #include "interface/widgets/slider.h"
-#include "platform/freetype.h"
+#include "platform/codecs/freetype.h"
 #include "tests/support/pictures.h"
 #include "tests/support/widget_fixture.h"
 

@@ -2,7 +2,7 @@
 // SAVE writing the file, a SAVE that fails; the credit roll of the ABOUT box.
 #include "tests/support/menu_fixture.h"
 
-#include "framework/container.h"
+#include "framework/files/container.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/pictures.h"
 

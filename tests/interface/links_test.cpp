@@ -3,7 +3,7 @@
 // confirm key return, the order of hooks and sounds, and the looks.
 #include "interface/widgets/links.h"
 
-#include "framework/input.h"
+#include "framework/system/input.h"
 #include "tests/support/widget_fixture.h"
 
 #include <gtest/gtest.h>

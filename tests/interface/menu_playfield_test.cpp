@@ -3,7 +3,7 @@
 // the restart of VIDEO SETTINGS), and each page rendered to build/screenshots/menu-<page>.png.
 #include "tests/support/menu_fixture.h"
 
-#include "framework/inifile.h"
+#include "framework/files/inifile.h"
 #include "platform/process.h"
 #include "platform/system.h"
 #include "tests/support/pictures.h"

@@ -4,7 +4,7 @@
 // multiple mode, word pages, clipping, and empty boxes.
 #include "interface/widgets/scrollbox.h"
 
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
 #include "platform/pixmap.h"
 
 #include "tests/support/widget_fixture.h"

@@ -1,18 +1,18 @@
 // Quick presses from SDL's own event queue (SDL's dummy video driver: a real window, real event
 // translation) reach the widgets through the engine: a press and its release in one pump, as a
 // touchpad tap or a synthetic click sends them, act once, as a press held across frames does.
-#include "framework/engine.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
-#include "framework/playfield.h"
-#include "framework/spriteimage.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/playfield.h"
+#include "framework/system/input.h"
 #include "interface/widgets/links.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
-#include "platform/sdl_events_for_tests.h"
+#include "tests/support/sdl_events.h"
 
 #include <gtest/gtest.h>
 

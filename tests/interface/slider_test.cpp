@@ -3,9 +3,9 @@
 // change events and value receivers, degenerate ranges and missing images.
 #include "interface/widgets/slider.h"
 
-#include "framework/engine.h"
-#include "framework/guipage.h"
-#include "framework/playfield.h"
+#include "framework/gui/guipage.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/playfield.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"

@@ -3,15 +3,16 @@
 // "video.ini", the automatic-scaling ghost, the fallbacks, and Run ending on a START click.
 #include "interface/video/video_settings.h"
 
-#include "framework/engine.h"
-#include "framework/graphics_utils.h"
-#include "framework/guipage.h"
-#include "framework/inifile.h"
-#include "framework/fonts.h"
+#include "framework/files/inifile.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/fonts.h"
+#include "framework/media/images.h"
+#include "framework/scene/engine.h"
 #include "framework/settings.h"
+#include "framework/system/display.h"
+#include "interface/widgets/look.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "interface/widgets/look.h"
 #include "platform/input.h"
 
 #include "tests/support/framework_state.h"

@@ -303,7 +303,7 @@ TEST_F(Runs, PermanentChecksumMismatchGivesUpAfterTheBoundAndInstallsNothing) {
     // The list promises another sum for the nested file: it can never match.
     for (auto& line : lines)
         if (line.rfind("gfx/gui/deep/nested.dat,", 0) == 0) {
-            auto packed = platform::ReadWholeFile(Root / "server0/gfx/gui/deep/nested.dat", platform::MaxLoadBytes);
+            auto packed = platform::ReadWholeFile(Root / "server0/gfx/gui/deep/nested.dat", platform::kMaxLoadBytes);
             line = "gfx/gui/deep/nested.dat,12345,5003," + std::to_string(packed->size());
         }
     ServeList(lines);

@@ -98,7 +98,7 @@ TEST_F(SignatureFile, AnythingButTheOneFormIsRefused) {
         {"a signature in capitals", Text.substr(0, signatureLine + 10) + "F" + Text.substr(signatureLine + 11)},
         {"a signature line without its digits", Text.substr(0, signatureLine) + "signature \n"},
         {"blank line at the end", Text + "\n"},
-        {"beyond 8 MB", Text.substr(0, signatureLine) + std::string(MaxUpdateSignatureSize, 'x') + "\n" +
+        {"beyond 8 MB", Text.substr(0, signatureLine) + std::string(kMaxUpdateSignatureSize, 'x') + "\n" +
                             Text.substr(signatureLine)},
     };
     for (const auto& [name, text] : cases) {
@@ -316,11 +316,11 @@ TEST_F(SignedRuns, AnUpdateThatIsNotTheOneSignedInstallsNothing) {
          },
          true},
         {"launcher.sig beyond 8 MB, its length stated",
-         [&] { Server->Oversized(ServerPath() + "/launcher.sig", MaxUpdateSignatureSize + 1, true); }, true},
+         [&] { Server->Oversized(ServerPath() + "/launcher.sig", kMaxUpdateSignatureSize + 1, true); }, true},
         {"launcher.sig beyond 8 MB, its length not stated",
-         [&] { Server->Oversized(ServerPath() + "/launcher.sig", MaxUpdateSignatureSize + 1, false); }, true},
+         [&] { Server->Oversized(ServerPath() + "/launcher.sig", kMaxUpdateSignatureSize + 1, false); }, true},
         {"a signed launcher.sig padded beyond 8 MB",
-         [&] { ServeSignature(Signature + std::string(MaxUpdateSignatureSize, '\n')); }, true},
+         [&] { ServeSignature(Signature + std::string(kMaxUpdateSignatureSize, '\n')); }, true},
     };
     const auto installed = Snapshot(Install);
     for (const Case& c : cases) {

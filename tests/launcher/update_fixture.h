@@ -3,7 +3,7 @@
 // throwaway signing key that the installation's "launcher.ini" trusts, and a loopback HTTP server
 // that serves an update folder built and signed by MakeUpdateFolder.
 #pragma once
-#include "framework/fileutils.h"
+#include "framework/system/environment.h"
 #include "launcher/art.h"
 #include "launcher/download_manager.h"
 #include "launcher/launcher.h"
@@ -43,7 +43,7 @@ inline void WriteText(const std::string& path, const std::string& text) {
 }
 
 inline std::string ReadText(const std::string& path) {
-    auto bytes = platform::ReadWholeFile(path, platform::MaxLoadBytes);
+    auto bytes = platform::ReadWholeFile(path, platform::kMaxLoadBytes);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 

@@ -26,7 +26,7 @@ TEST(UpdateFolder, ListsEveryPlainFileWithItsSumSizeAndCompressedFile) {
     TextList list = LoadTextList(install + "/srv/launcher.dat");
     EXPECT_EQ(list, (TextList{"gfx/a.png,291000,3000," + std::to_string(fs::file_size(install + "/srv/gfx/a.png")),
                               "quellar,410,4," + std::to_string(fs::file_size(install + "/srv/quellar"))}));
-    auto packed = platform::ReadWholeFile(install + "/srv/gfx/a.png", platform::MaxLoadBytes);
+    auto packed = platform::ReadWholeFile(install + "/srv/gfx/a.png", platform::kMaxLoadBytes);
     ASSERT_TRUE(packed);
     BankPtr unpacked = UncompressBank(*packed);
     ASSERT_TRUE(unpacked);

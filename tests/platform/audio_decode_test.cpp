@@ -1,6 +1,6 @@
 // WAV and Ogg Vorbis decoding, good files and bad ones.
 #include "platform/audio.h"
-#include "platform/ogg.h"
+#include "platform/codecs/ogg.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@ namespace {
 constexpr int Block = 1024;
 
 // A mono 16-bit sample from values in -1..1.
-AudioSamplePtr MonoSample(const std::vector<float>& values, int rate = MixRate) {
+AudioSamplePtr MonoSample(const std::vector<float>& values, int rate = kMixRate) {
     auto bank = std::make_shared<Bank>();
     for (float v : values) {
         const auto s = std::int16_t(std::lround(v * 32767.0f));
@@ -25,7 +25,7 @@ AudioSamplePtr MonoSample(const std::vector<float>& values, int rate = MixRate) 
     return CreateStaticAudioSample(bank, 0, int(values.size()), rate, AudioMono16LE);
 }
 
-std::vector<float> Sine(int frames, double hertz, int rate = MixRate) {
+std::vector<float> Sine(int frames, double hertz, int rate = kMixRate) {
     std::vector<float> v(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) v[std::size_t(i)] = float(0.8 * std::sin(2 * std::numbers::pi * hertz * i / rate));
     return v;
@@ -169,7 +169,7 @@ TEST_F(Mixer, ChannelPlayingFollowsCuePauseResumeAndEnd) {
     const auto rest = MixUntilDone(channel);
     EXPECT_FALSE(ChannelPlaying(channel));
     // Nothing of the cued time was lost: the whole sound took 3000 frames plus the pause fade.
-    EXPECT_GT(SoundingFrames(rest), 3000 - Block - 2 * (MixRate / 200));
+    EXPECT_GT(SoundingFrames(rest), 3000 - Block - 2 * (kMixRate / 200));
     EXPECT_EQ(ActiveChannelCount(), 0);
 }
 
@@ -189,7 +189,7 @@ TEST_F(Mixer, VolumePanAndPauseChangesRampWithoutAStep) {
     float prev = Mix(Block)[2 * (Block - 1)];
     EXPECT_NEAR(prev, 0.5f, 1e-4);
     // Each change is compared with the last frame heard before it.
-    const float limit = 0.5f / float(MixRate / 200) + 1e-4f;
+    const float limit = 0.5f / float(kMixRate / 200) + 1e-4f;
     auto expectSmooth = [&](const char* what, float endLeft) {
         const auto mix = Mix(Block);
         for (std::size_t f = 0; f < Block; ++f) {
@@ -294,7 +294,7 @@ TEST_F(Mixer, EverySampleFormatReadsTheSameLevels) {
         ASSERT_EQ(AudioBytesPerFrame(c.format), int(c.frame.size()));
         auto bank = std::make_shared<Bank>();
         for (int i = 0; i < 64; ++i) bank->insert(bank->end(), c.frame.begin(), c.frame.end());
-        auto channel = PlaySound(LoadSound(CreateStaticAudioSample(bank, 0, 64, MixRate, c.format)));
+        auto channel = PlaySound(LoadSound(CreateStaticAudioSample(bank, 0, 64, kMixRate, c.format)));
         const auto mix = Mix(8);
         EXPECT_NEAR(mix[0], c.left, 1e-4);
         EXPECT_NEAR(mix[1], c.right, 1e-4);
@@ -336,7 +336,7 @@ TEST_F(Mixer, ASampleOutlivesItsHolderWhilePlaying) {
 TEST_F(Mixer, ChannelsCanFollowTheScriptedClock) {
     headless::SetTime(5000);
     AdvanceAudioWithClock(true);
-    auto channel = PlaySound(LoadSound(MonoSample(std::vector<float>(MixRate / 50, 0.5f))));  // 20 ms
+    auto channel = PlaySound(LoadSound(MonoSample(std::vector<float>(kMixRate / 50, 0.5f))));  // 20 ms
     headless::AdvanceTime(15);
     EXPECT_TRUE(ChannelPlaying(channel));
     headless::AdvanceTime(10);
@@ -344,14 +344,14 @@ TEST_F(Mixer, ChannelsCanFollowTheScriptedClock) {
     EXPECT_EQ(ActiveChannelCount(), 0);
 
     headless::SetTime(0);  // set back: counts on from there
-    auto again = PlaySound(LoadSound(MonoSample(std::vector<float>(MixRate / 50, 0.5f))));
+    auto again = PlaySound(LoadSound(MonoSample(std::vector<float>(kMixRate / 50, 0.5f))));
     headless::AdvanceTime(15);
     EXPECT_TRUE(ChannelPlaying(again));
     headless::AdvanceTime(10);
     EXPECT_FALSE(ChannelPlaying(again));
 
     AdvanceAudioWithClock(false);
-    auto held = PlaySound(LoadSound(MonoSample(std::vector<float>(MixRate / 50, 0.5f))));
+    auto held = PlaySound(LoadSound(MonoSample(std::vector<float>(kMixRate / 50, 0.5f))));
     headless::AdvanceTime(1000);
     EXPECT_TRUE(ChannelPlaying(held));  // only the tests' pulls move it now
 }

@@ -1,7 +1,7 @@
 #include "platform/backend.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
-#include "platform/termination.h"
+#include "platform/os/termination.h"
 
 #include "tests/support/scoped_env.h"
 

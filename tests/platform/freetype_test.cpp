@@ -1,7 +1,7 @@
 // FreeType fonts from memory: a TrueType face rendered at a pixel size, the loader chain, the
 // size fallback on a bitmap-only face (made here as a tiny BDF font with one 8-pixel strike), and
 // data that is no font at all.
-#include "platform/freetype.h"
+#include "platform/codecs/freetype.h"
 #include "platform/image.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +116,7 @@ TEST(FreeTypeFont, ASizeTheFaceRefusesFallsBackToASmallerOne) {
     // Absurd sizes are capped instead of asking for a gigantic glyph bitmap.
     auto capped = platform::FreeTypeFont::Load(kDejaVu, 2000000000);
     ASSERT_TRUE(capped);
-    EXPECT_EQ(capped->PixelSize(), platform::MaxFontPixelSize);
+    EXPECT_EQ(capped->PixelSize(), platform::kMaxFontPixelSize);
 }
 
 TEST(FreeTypeFont, DataThatIsNoFontGivesNull) {

@@ -1,7 +1,7 @@
 // HTTP and TCP streams against the loopback test server: every failure mode gives its documented
 // result (no stream) within the limits, never a hang.
 #include "platform/bank.h"
-#include "platform/net.h"
+#include "platform/os/net.h"
 #include "platform/stream.h"
 #include "tests/support/http_server.h"
 

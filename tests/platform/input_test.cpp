@@ -3,7 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
-#include "platform/keymap.h"
+#include "platform/sdl/keymap.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ TEST_F(Input, EitherSideModifiersFollowBothSides) {
     EXPECT_TRUE(KeyDown(RightControlKey));
     EXPECT_FALSE(KeyDown(LeftControlKey));
     headless::SetKey(RightControlKey, false);
-    headless::SetKey(LeftShiftKey, true);
+    headless::SetKey(kLeftShiftKey, true);
     EXPECT_FALSE(KeyDown(ControlKey));
-    EXPECT_TRUE(KeyDown(ShiftKey));
+    EXPECT_TRUE(KeyDown(kShiftKey));
     EXPECT_FALSE(KeyDown(AltKey));
 }
 

@@ -1,7 +1,7 @@
 // Flip's pacing choice and the sleeping pacer, as arithmetic; and the headless present count.
+#include "platform/detail/pacing.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/pacing.h"
 
 #include <gtest/gtest.h>
 

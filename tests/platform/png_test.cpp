@@ -1,9 +1,9 @@
 // Picture decoding and encoding: PNG of every colour type and depth built byte by byte here (stored
 // deflate blocks, our own CRC and Adler sums), JPEG and icon files, strips cut into cells, and the
 // bad inputs: truncated, corrupt and lying headers give null without a large allocation.
+#include "platform/codecs/jpeg.h"
+#include "platform/codecs/png.h"
 #include "platform/image_loaders.h"
-#include "platform/jpeg.h"
-#include "platform/png.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -472,7 +472,7 @@ TEST(CutCells, CellsRunAcrossThenDownAndMustFit) {
 
 TEST(CutCells, AbsurdCellCountsAreRefusedEvenWhenTheyFit) {
     const auto strip = MakePixmap(300, 300, [](int, int) { return 0u; });  // 90000 cells of 1 x 1
-    EXPECT_TRUE(platform::CutCells(strip, 1, 1, 0, platform::MaxCells + 1).empty());
+    EXPECT_TRUE(platform::CutCells(strip, 1, 1, 0, platform::kMaxCells + 1).empty());
     EXPECT_EQ(platform::CutCells(strip, 1, 1, 0, 1000).size(), 1000u);
 }
 

@@ -1,11 +1,11 @@
 // The SDL back-end on SDL's dummy video driver: a real window and renderer, real event
 // translation. The back-end is chosen before anything else of the platform runs.
-#include "framework/input.h"
+#include "framework/system/input.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/sdl_events_for_tests.h"
 #include "platform/system.h"
+#include "tests/support/sdl_events.h"
 
 #include <gtest/gtest.h>
 

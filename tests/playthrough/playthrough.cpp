@@ -18,11 +18,11 @@
 // first weapons), as the bot tests do, the random numbers started from PLAYTHROUGH_SEED (the
 // tests' seed by default); PLAYTHROUGH_SOAK_MINUTES turns the soak on, PLAYTHROUGH_SOAK_DRAW sets
 // its drawing.
-#include "framework/engine.h"
-#include "framework/resourcemanager.h"
+#include "framework/media/resourcemanager.h"
+#include "framework/media/sound.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/engine.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
-#include "framework/spriteimage.h"
 #include "game/play/pods.h"
 #include "game/world/stargates.h"
 #include "platform/audio.h"

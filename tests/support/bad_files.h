@@ -8,8 +8,9 @@
 //   INSTANTIATE_TEST_SUITE_P(Media, BadFiles, badfiles::Cases({badfiles::kWav}), badfiles::CaseName);
 // Header-only: the support library does not link the game.
 #pragma once
-#include "framework/highscore.h"
-#include "framework/scenefiles.h"
+#include "framework/files/container.h"
+#include "framework/files/highscore.h"
+#include "framework/files/scenefiles.h"
 #include "interface/menu/control_files.h"
 #include "tests/support/game_harness.h"
 

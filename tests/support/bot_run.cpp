@@ -1,9 +1,9 @@
 // Levels played by the scripted pilot: the kinds a level needs, one level flown and watched.
 #include "tests/support/bot_run.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/particles.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/laserwall.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"

@@ -73,7 +73,7 @@ protected:
     // A short silent sound in the slot, so playing it opens an effect channel.
     void Audible(SoundPtr& slot) {
         auto bank = std::make_shared<platform::Bank>(std::size_t(4000), std::uint8_t(0));
-        slot = LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::MixRate, platform::AudioMono16LE),
+        slot = LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::kMixRate, platform::AudioMono16LE),
                          0);
     }
 

@@ -1,10 +1,10 @@
 #include "tests/support/framework_state.h"
 
-#include "framework/decode_ahead.h"
-#include "framework/engine.h"
-#include "framework/guipage.h"
-#include "framework/input.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/decode_ahead.h"
+#include "framework/scene/engine.h"
 #include "framework/settings.h"
+#include "framework/system/input.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 

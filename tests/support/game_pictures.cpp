@@ -1,13 +1,13 @@
 // What a test reads of the game's sprites and pictures, and the common steps of a boss fight.
 #include "tests/support/game_pictures.h"
 
-#include "framework/graphics_utils.h"
+#include "framework/media/images.h"
 #include "framework/numbers.h"
 #include "game/bosses/bigboss.h"
 #include "game/play/gameplayfield.h"
 #include "game/world/globals.h"
 #include "game/world/leveltable.h"
-#include "platform/png.h"
+#include "platform/codecs/png.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // the common steps of a boss fight in the real game: only the bosses left to come, and the end of
 // a fight with a ring of cannons.
 #pragma once
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
 #include "game/world/actor.h"
 #include "platform/pixmap.h"
 #include "tests/support/game_harness.h"

@@ -1,6 +1,6 @@
 #include "tests/support/pictures.h"
 
-#include "platform/png.h"
+#include "platform/codecs/png.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The scripted pilot: how it reads the world, chooses, flies and holds the keys.
 #include "tests/support/pilot.h"
 
-#include "framework/engine.h"
-#include "framework/layer.h"
+#include "framework/files/playerprofile.h"
 #include "framework/numbers.h"
-#include "framework/playerprofile.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
 #include "game/enemies/mines.h"
 #include "game/play/cargo.h"
 #include "game/play/gameplayfield.h"

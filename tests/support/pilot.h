@@ -34,7 +34,7 @@
 //   pilot.Step(1000);                    // 1000 updates flown by the pilot
 //   pilot.StepUntil([&] { ... }, 9000);  // as GameHarness::StepUntil
 #pragma once
-#include "framework/layersprite.h"
+#include "framework/scene/layersprite.h"
 #include "game/enemies/laserwall.h"
 #include "game/play/playership.h"
 #include "game/world/actor.h"

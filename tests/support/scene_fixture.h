@@ -1,13 +1,13 @@
 // A small headless scene for the scene tests: one engine (current), one playfield (current, in
 // the engine's list) and one layer on it (current). Steps run the engine's Update directly.
 #pragma once
-#include "framework/collisions.h"
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/layersprite.h"
-#include "framework/playfield.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/collisions.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/layersprite.h"
+#include "framework/scene/playfield.h"
 #include "framework/settings.h"
-#include "framework/spriteimage.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"

@@ -5,8 +5,8 @@
 // has the game's default keys. Helpers hold keys, run ship updates and find the sprites of a class.
 // Header-only: the support library does not link the game.
 #pragma once
-#include "framework/input.h"
-#include "framework/particles.h"
+#include "framework/scene/particles.h"
+#include "framework/system/input.h"
 #include "game/play/playership.h"
 #include "game/play/weapons.h"
 #include "game/world/resources.h"

@@ -3,11 +3,11 @@
 // pointer parked in the bottom-right corner. Pass() runs one engine update and one render, as the
 // run loop does; Frame() ends the frame with Flip as well.
 #pragma once
-#include "framework/engine.h"
-#include "framework/gui.h"
-#include "framework/guipage.h"
-#include "framework/playfield.h"
-#include "framework/spriteimage.h"
+#include "framework/gui/gui.h"
+#include "framework/gui/guipage.h"
+#include "framework/media/spriteimage.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/playfield.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"

@@ -4,14 +4,14 @@
 // global back, so tests do not leak registrations or gates into each other.
 // Header-only: the support library does not link the game.
 #pragma once
-#include "framework/collisions.h"
-#include "framework/engine.h"
-#include "framework/layer.h"
-#include "framework/particles.h"
-#include "framework/playerprofile.h"
-#include "framework/scenefiles.h"
+#include "framework/files/playerprofile.h"
+#include "framework/files/scenefiles.h"
+#include "framework/media/sound.h"
+#include "framework/scene/collisions.h"
+#include "framework/scene/engine.h"
+#include "framework/scene/layer.h"
+#include "framework/scene/particles.h"
 #include "framework/settings.h"
-#include "framework/sound.h"
 #include "game/play/gameengine.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"

@@ -1,3 +1,0 @@
-#include "framework/resource_loaders.h"
-
-BankPtr LoadResourceBank(const std::string& path) { return LoadBank(path); }
