@@ -124,7 +124,7 @@ bool Render(SDL_Texture* page, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[
     SDL_Renderer* renderer = CurrentCanvas().Renderer;
     if (!store.Target || store.TargetW < w || store.TargetH < h) {
         int tw = std::max(w, store.TargetW), th = std::max(h, store.TargetH);
-        if ((long long)tw * th > LargestTexels) tw = w, th = h;  // never more than the largest frame kept
+        if ((long long)tw * th > kLargestTexels) tw = w, th = h;  // never more than the largest frame kept
         if (store.Target) SDL_DestroyTexture(store.Target);
         store.Target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
         store.TargetW = store.Target ? tw : 0;
