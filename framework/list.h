@@ -78,10 +78,10 @@ public:
         std::shared_ptr<Node> TakeLink() { return next_ ? std::move(next_) : std::move(removedPrev_); }
 
         Ptr value_;
-        std::shared_ptr<Node> next_;      // live nodes: the following node (the tail at the end)
-        std::weak_ptr<Node> prev_;        // live nodes: the preceding node (the head at the front)
+        std::shared_ptr<Node> next_;         // live nodes: the following node (the tail at the end)
+        std::weak_ptr<Node> prev_;           // live nodes: the preceding node (the head at the front)
         std::shared_ptr<Node> removedPrev_;  // removed nodes: the node that preceded it then
-        const mTList* owner_ = nullptr;  // the list while the node is live in it
+        const mTList* owner_ = nullptr;      // the list while the node is live in it
         bool removed_ = false;
     };
     using Link = std::shared_ptr<Node>;
@@ -195,7 +195,8 @@ public:
         std::vector<Link> nodes;
         nodes.reserve(std::size_t(count_));
         for (Link n = head_->next_; n != tail_; n = n->next_) nodes.push_back(n);
-        StableMergeSort(nodes, [&](const Link& a, const Link& b) { return cmp(a->value_, b->value_); }, ascending);
+        StableMergeSort(
+            nodes, [&](const Link& a, const Link& b) { return cmp(a->value_, b->value_); }, ascending);
         Link prev = head_;
         for (Link& n : nodes) {
             prev->next_ = n;

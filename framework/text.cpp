@@ -15,8 +15,8 @@ std::string ZeroPad(int value, int n) {
 }
 
 std::string OrdinalWord(int n) {
-    static const char* const kWords[] = {"First", "Second", "Third", "Fourth", "Fifth",
-                                        "Sixth", "Seventh", "Eighth", "Ninth", "Tenth"};
+    static const char* const kWords[] = {"First", "Second",  "Third",  "Fourth", "Fifth",
+                                         "Sixth", "Seventh", "Eighth", "Ninth",  "Tenth"};
     return n >= 1 && n <= 10 ? kWords[n - 1] : "";
 }
 

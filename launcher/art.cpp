@@ -16,7 +16,8 @@ platform::FontPtr LauncherBigFont;
 
 void LoadLauncherArt() {
     RegisterStreamFontLoader();
-    const char* names[4] = {"../../_quellar/gfx/gui/glowboxleftpart.png", "../../_quellar/gfx/gui/glowboxcenterpart.png",
+    const char* names[4] = {"../../_quellar/gfx/gui/glowboxleftpart.png",
+                            "../../_quellar/gfx/gui/glowboxcenterpart.png",
                             "../../_quellar/gfx/gui/glowboxrightpart.png", "bg.png"};
     for (std::size_t i = 0; i < 4; ++i) LauncherImages[i] = LoadResourceImage(std::string("incbin::") + names[i], -1);
     LauncherFont = LoadResourceImageFont("incbin::../../shared/fonts/vera.ttf", 14, 4);

@@ -14,8 +14,8 @@ extern bool LauncherDrawingEnabled;
 
 // 0: left glow-box part, 1: glow-box centre part, 2: right glow-box part, 3: the window background.
 extern std::array<platform::ImagePtr, 4> LauncherImages;
-extern platform::FontPtr LauncherFont;      // the built-in font at size 14
-extern platform::FontPtr LauncherBigFont;   // the same at size 24
+extern platform::FontPtr LauncherFont;     // the built-in font at size 14
+extern platform::FontPtr LauncherBigFont;  // the same at size 24
 
 // Loads the built-in pictures and fonts into the globals above through the framework's resource
 // loaders. A picture that cannot be decoded stays null (without a background the window takes its

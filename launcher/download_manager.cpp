@@ -21,7 +21,6 @@
 #include <functional>
 #include <set>
 
-
 byte StripUpdateSuffix = 0;
 std::string BuiltInUpdateKey = QUELLAR_UPDATE_PUBLIC_KEY;
 
@@ -67,8 +66,8 @@ bool StageFile(const platform::Folder& folder, const std::string& name, const st
     const platform::Folder::Entry there = folder.Status(name);
     if (there.Kind == platform::FileKind::Folder) return false;
     const unsigned mode = there.Kind == platform::FileKind::File ? there.Mode
-                          : program                             ? InstalledProgramMode
-                                                                : InstalledFileMode;
+                          : program                              ? InstalledProgramMode
+                                                                 : InstalledFileMode;
     return folder.WriteFile(name + kTemporarySuffix, bytes.data(), bytes.size(), mode);
 }
 
@@ -269,7 +268,8 @@ int mTDownloadManager::CreateIncomingDirs() {
 int mTDownloadManager::CreateInstallationDirs() {
     const platform::Folder installation = platform::Folder::Open(".");
     for (const auto& entry : Database)
-        if (!entry->UnInstalledRootDir.empty()) installation.MakeFolders(entry->UnInstalledRootDir, kInstalledFolderMode);
+        if (!entry->UnInstalledRootDir.empty())
+            installation.MakeFolders(entry->UnInstalledRootDir, kInstalledFolderMode);
     return 0;
 }
 
@@ -429,7 +429,7 @@ int mTDownloadManager::Downloading() {
         if (!differs[i]) {
             waiting.push_back(Database[i]);
         } else if (!Unverified.empty()) {
-            ++failed;   // the update is not the one signed: nothing more is fetched
+            ++failed;  // the update is not the one signed: nothing more is fetched
             waiting.push_back(Database[i]);
         } else if (DownloadEntry(*Database[i])) {
             Fetched.push_back(Database[i]);
@@ -498,8 +498,9 @@ int mTDownloadManager::InstallUpdates() {
                             entry.Digest && platform::Sha256(bytes->data(), bytes->size()) == *entry.Digest;
         platform::Folder folder;
         if (intact && installation)
-            folder = entry.InstalledRootDir.empty() ? installation.OpenFolder("")
-                                                    : installation.MakeFolders(entry.InstalledRootDir, kInstalledFolderMode);
+            folder = entry.InstalledRootDir.empty()
+                         ? installation.OpenFolder("")
+                         : installation.MakeFolders(entry.InstalledRootDir, kInstalledFolderMode);
         const std::string name = platform::StripFolder(entry.InstalledRootFile);
         if (!folder || !StageFile(folder, name, *bytes, IsProgramName(entry.InstalledRootFile))) {
             giveUp(i, 0);

@@ -41,17 +41,17 @@ extern byte StripUpdateSuffix;
 
 class mTDownloadManager_Database : public mTObject {
 public:
-    int Checksum = 0;                  // the listed byte sum of the unpacked file
-    std::string InstalledRootDir;      // folder part of InstalledRootFile
-    std::string InstalledRootFile;     // the installed file, relative to the installation
-    std::string IncomingDir;           // folder part of IncomingFile
-    std::string IncomingFile;          // Cache + "/" + name: the unpacked download
-    int Size = 0;                      // the listed unpacked size
-    int SizeCompressed = 0;            // the listed size on the server
-    std::string SourcePath;            // the file's address on the server
-    std::string UnInstalledRootDir;    // never set
-    std::string UnInstalledRootFile;   // never set
-    std::string ListedName;            // the name as listed: the file's place in the cache
+    int Checksum = 0;                 // the listed byte sum of the unpacked file
+    std::string InstalledRootDir;     // folder part of InstalledRootFile
+    std::string InstalledRootFile;    // the installed file, relative to the installation
+    std::string IncomingDir;          // folder part of IncomingFile
+    std::string IncomingFile;         // Cache + "/" + name: the unpacked download
+    int Size = 0;                     // the listed unpacked size
+    int SizeCompressed = 0;           // the listed size on the server
+    std::string SourcePath;           // the file's address on the server
+    std::string UnInstalledRootDir;   // never set
+    std::string UnInstalledRootFile;  // never set
+    std::string ListedName;           // the name as listed: the file's place in the cache
     // The signed SHA-256 of the unpacked file; none: the file is never taken.
     std::optional<platform::Sha256Digest> Digest;
 };
@@ -62,14 +62,14 @@ public:
     mTDownloadManager();
     ~mTDownloadManager() override;
 
-    std::int64_t ByteCounter = 0;               // bytes received in the current pass
-    std::string Cache;                          // TempFolder + "/brinmoor/cache"
-    byte FilelistCompressionEnabled = 0;        // the list itself is a CompressedBank
-    std::vector<mTDownloadManager_DatabasePtr> Database;   // listed files still to be handled
-    std::string Home;                           // "http::" + host[:port]
-    TextList Filelist;                          // the lines of the list
-    std::int64_t TotalBytes = 0;                // bytes to fetch in the current pass
-    std::string Path;                           // the folder on the server below Home
+    std::int64_t ByteCounter = 0;                         // bytes received in the current pass
+    std::string Cache;                                    // TempFolder + "/brinmoor/cache"
+    byte FilelistCompressionEnabled = 0;                  // the list itself is a CompressedBank
+    std::vector<mTDownloadManager_DatabasePtr> Database;  // listed files still to be handled
+    std::string Home;                                     // "http::" + host[:port]
+    TextList Filelist;                                    // the lines of the list
+    std::int64_t TotalBytes = 0;                          // bytes to fetch in the current pass
+    std::string Path;                                     // the folder on the server below Home
 
     // Entries whose download arrived with the listed sum, in the cache, ready to install.
     std::vector<mTDownloadManager_DatabasePtr> Fetched;
@@ -83,7 +83,7 @@ public:
 
     // The public key that updates must be signed with; none: updates are not set up.
     std::optional<platform::SigningPublicKey> PublicKey;
-    platform::Bank FilelistBytes;   // the list exactly as it came
+    platform::Bank FilelistBytes;  // the list exactly as it came
     // Set by VerifyFilelist: the signed SHA-256 of every listed file by name. CreateDataBase gives
     // each entry its digest from here.
     std::map<std::string, platform::Sha256Digest> SignedDigests;
@@ -151,22 +151,22 @@ public:
     static constexpr double kCloseCheckIntervalMs = 5;
 
 protected:
-    std::string ServerBase() const;   // Home + "/" + Path, or Home alone
+    std::string ServerBase() const;  // Home + "/" + Path, or Home alone
     void AddFilelistText(const Bank& bank);
-    int DownloadEntry(mTDownloadManager_Database& entry);   // 1 when it arrived intact
-    void Progress(std::size_t bytes);                        // bytes arrived
-    void Redraw(bool always);   // looks at the close request, then draws when it is time
+    int DownloadEntry(mTDownloadManager_Database& entry);  // 1 when it arrived intact
+    void Progress(std::size_t bytes);                      // bytes arrived
+    void Redraw(bool always);                              // looks at the close request, then draws when it is time
     // Per entry of Database whether its installed file differs; total: their listed packed sizes.
     std::vector<bool> Differing(std::int64_t& total) const;
     // The network's interrupt for this manager's downloads: CloseRequested.
     std::function<bool()> Interrupt();
 
 private:
-    std::size_t sinceCheck_ = 0, sinceRedraw_ = 0;   // bytes since the last close check / redraw
-    double lastRedraw_ = -1e9;                        // when (milliseconds)
-    double lastEvents_ = -1e9;                        // when the window's events were last fetched
+    std::size_t sinceCheck_ = 0, sinceRedraw_ = 0;  // bytes since the last close check / redraw
+    double lastRedraw_ = -1e9;                      // when (milliseconds)
+    double lastEvents_ = -1e9;                      // when the window's events were last fetched
     bool closeRequested_ = false;
-    platform::Folder cacheRoot_, cacheHandle_;       // CacheRoot and the cache, while held
+    platform::Folder cacheRoot_, cacheHandle_;  // CacheRoot and the cache, while held
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 
@@ -176,8 +176,8 @@ class TDownloadManager : public mTDownloadManager {
 public:
     TDownloadManager();
 
-    byte OnOff = 0;       // the blinking title is shown
-    std::int64_t Timer;   // when OnOff flips next (milliseconds)
+    byte OnOff = 0;      // the blinking title is shown
+    std::int64_t Timer;  // when OnOff flips next (milliseconds)
 
     byte LocalINI() override;
     int Render() override;

@@ -130,9 +130,9 @@ int PerformUpdate() {
         OfferGame("Some files of the update for " + LauncherGameName +
                       " were refused as unsafe and not installed. Do you want to start " + LauncherGameName + "?",
                   *manager);
-    OfferGame("The latest version of " + LauncherGameName + " is installed. Do you want start " + LauncherGameName +
-                  "?",
-              *manager);
+    OfferGame(
+        "The latest version of " + LauncherGameName + " is installed. Do you want start " + LauncherGameName + "?",
+        *manager);
 }
 
 int LauncherMain(const std::vector<std::string>& args) {

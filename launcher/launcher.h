@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-extern std::string LauncherGameName;   // "Quellar": titles, questions and the data folder
-extern std::string LauncherGameFile;   // "quellar": the game's program in the installation folder
+extern std::string LauncherGameName;  // "Quellar": titles, questions and the data folder
+extern std::string LauncherGameFile;  // "quellar": the game's program in the installation folder
 // Download passes of the install run before it gives up (with a notice, installing nothing).
 extern int LauncherMaxPasses;
 

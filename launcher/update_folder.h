@@ -13,9 +13,9 @@
 
 struct UpdateFolderResult {
     bool Ok = false;
-    int Files = 0;                         // files listed
-    std::vector<std::string> Skipped;      // names left out (unsafe names, unreadable files)
-    bool Signed = false;                   // launcher.sig written
+    int Files = 0;                     // files listed
+    std::vector<std::string> Skipped;  // names left out (unsafe names, unreadable files)
+    bool Signed = false;               // launcher.sig written
     std::string Error;
 };
 

@@ -15,7 +15,7 @@ bool SafeListedName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     if (name.size() >= sizeof kTemporarySuffix - 1 &&
         name.compare(name.size() - (sizeof kTemporarySuffix - 1), std::string::npos, kTemporarySuffix) == 0)
-        return false;   // the installer's own temporary name
+        return false;  // the installer's own temporary name
     for (unsigned char c : name)
         if (c < 32 || c == 127 || c == '\\' || c == ':' || c == ',') return false;
     std::size_t start = 0;

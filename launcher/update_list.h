@@ -32,10 +32,10 @@ std::optional<std::int64_t> ListedNumber(const std::string& text, bool allowNega
 // undo the first. So is a name that another one needs as a folder ("a" beside "a/b").
 class ListedNameSet {
 public:
-    bool Add(const std::string& name);   // false, and nothing kept, when the name clashes
+    bool Add(const std::string& name);  // false, and nothing kept, when the name clashes
 
 private:
-    std::set<std::string> files_, folders_;   // lower case
+    std::set<std::string> files_, folders_;  // lower case
 };
 
 // The names of the list's lines that have four fields (the lines CreateDataBase looks at), in order.

@@ -72,44 +72,44 @@ std::optional<UpdateSignature> ReadUpdateSignature(const std::uint8_t* data, std
     std::set<std::string_view> names;
     enum class Expect { Version, List, FileOrSignature, Nothing } expect = Expect::Version;
     for (std::size_t start = 0; start < size;) {
-        const std::size_t end = text.find('\n', start);   // found: the text ends with LF
+        const std::size_t end = text.find('\n', start);  // found: the text ends with LF
         const std::string_view line = text.substr(start, end - start);
         switch (expect) {
-        case Expect::Version:
-            if (line != kVersionLine) return std::nullopt;
-            expect = Expect::List;
-            break;
-        case Expect::List: {
-            if (!StartsWith(line, kListPrefix)) return std::nullopt;
-            auto listSize = ReadSize(line.substr(kListPrefix.size()));
-            if (!listSize) return std::nullopt;
-            result.ListSize = *listSize;
-            expect = Expect::FileOrSignature;
-            break;
-        }
-        case Expect::FileOrSignature:
-            if (StartsWith(line, kFilePrefix)) {
-                SignedFile file;
-                const std::string_view rest = line.substr(kFilePrefix.size());
-                const std::size_t hexSize = 2 * file.Digest.size();
-                if (rest.size() < hexSize + 2 || rest[hexSize] != ' ' ||   // a name of at least one byte
-                    !FromHex(rest.substr(0, hexSize), file.Digest.data(), file.Digest.size(), true))
-                    return std::nullopt;
-                const std::string_view name = rest.substr(hexSize + 1);
-                if (!names.insert(name).second) return std::nullopt;
-                file.Name = std::string(name);
-                result.Files.push_back(std::move(file));
-            } else if (StartsWith(line, kSignaturePrefix)) {
-                if (!FromHex(line.substr(kSignaturePrefix.size()), result.Signature.data(), result.Signature.size(), true))
-                    return std::nullopt;
-                result.SignedSize = start;
-                expect = Expect::Nothing;
-            } else {
-                return std::nullopt;
+            case Expect::Version:
+                if (line != kVersionLine) return std::nullopt;
+                expect = Expect::List;
+                break;
+            case Expect::List: {
+                if (!StartsWith(line, kListPrefix)) return std::nullopt;
+                auto listSize = ReadSize(line.substr(kListPrefix.size()));
+                if (!listSize) return std::nullopt;
+                result.ListSize = *listSize;
+                expect = Expect::FileOrSignature;
+                break;
             }
-            break;
-        case Expect::Nothing:
-            return std::nullopt;
+            case Expect::FileOrSignature:
+                if (StartsWith(line, kFilePrefix)) {
+                    SignedFile file;
+                    const std::string_view rest = line.substr(kFilePrefix.size());
+                    const std::size_t hexSize = 2 * file.Digest.size();
+                    if (rest.size() < hexSize + 2 || rest[hexSize] != ' ' ||  // a name of at least one byte
+                        !FromHex(rest.substr(0, hexSize), file.Digest.data(), file.Digest.size(), true))
+                        return std::nullopt;
+                    const std::string_view name = rest.substr(hexSize + 1);
+                    if (!names.insert(name).second) return std::nullopt;
+                    file.Name = std::string(name);
+                    result.Files.push_back(std::move(file));
+                } else if (StartsWith(line, kSignaturePrefix)) {
+                    if (!FromHex(line.substr(kSignaturePrefix.size()), result.Signature.data(), result.Signature.size(),
+                                 true))
+                        return std::nullopt;
+                    result.SignedSize = start;
+                    expect = Expect::Nothing;
+                } else {
+                    return std::nullopt;
+                }
+                break;
+            case Expect::Nothing: return std::nullopt;
         }
         start = end + 1;
     }
@@ -147,8 +147,8 @@ std::string MakeUpdateSignature(const platform::Bank& list, const std::vector<Si
 }
 
 std::optional<std::map<std::string, platform::Sha256Digest>> VerifyUpdateSignature(
-    const std::uint8_t* signature, std::size_t size, const platform::Bank& list,
-    const std::vector<std::string>& names, const platform::SigningPublicKey& key) {
+    const std::uint8_t* signature, std::size_t size, const platform::Bank& list, const std::vector<std::string>& names,
+    const platform::SigningPublicKey& key) {
     auto read = ReadUpdateSignature(signature, size);
     if (!read || read->ListSize != list.size()) return std::nullopt;
     const std::string_view head(reinterpret_cast<const char*>(signature), read->SignedSize);
@@ -183,8 +183,8 @@ std::optional<platform::SigningSecretKey> ReadSecretKeyFile(const std::string& p
     const std::string expected = std::string(kSecretKeyLine) + "\n";
     const bool formed = text.size() == expected.size() + 2 * key.Bytes.size() + 1 &&
                         text.compare(0, expected.size(), expected) == 0 && text.back() == '\n' &&
-                        FromHex(std::string_view(text).substr(expected.size(), 2 * key.Bytes.size()),
-                                key.Bytes.data(), key.Bytes.size(), true);
+                        FromHex(std::string_view(text).substr(expected.size(), 2 * key.Bytes.size()), key.Bytes.data(),
+                                key.Bytes.size(), true);
     std::fill(text.begin(), text.end(), '\0');
     if (!formed) {
         error = path + " is not a secret key file of makeupdate keygen";

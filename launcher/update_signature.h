@@ -38,7 +38,7 @@ struct UpdateSignature {
     std::uint64_t ListSize = 0;
     std::vector<SignedFile> Files;
     platform::Signature Signature{};
-    std::size_t SignedSize = 0;   // the bytes of launcher.sig the signature covers
+    std::size_t SignedSize = 0;  // the bytes of launcher.sig the signature covers
 };
 
 inline constexpr std::size_t kMaxUpdateSignatureSize = std::size_t(8) << 20;
@@ -56,10 +56,10 @@ std::string MakeUpdateSignature(const platform::Bank& list, const std::vector<Si
 // key over its head and exactly these bytes of launcher.dat, and its names are exactly `names`
 // (the list's names: the same set, none missing, none more, none twice). Nullopt otherwise.
 std::optional<std::map<std::string, platform::Sha256Digest>> VerifyUpdateSignature(
-    const std::uint8_t* signature, std::size_t size, const platform::Bank& list,
-    const std::vector<std::string>& names, const platform::SigningPublicKey& key);
+    const std::uint8_t* signature, std::size_t size, const platform::Bank& list, const std::vector<std::string>& names,
+    const platform::SigningPublicKey& key);
 
-std::string HexText(const std::uint8_t* data, std::size_t size);   // lower case
+std::string HexText(const std::uint8_t* data, std::size_t size);  // lower case
 // A public key written as 64 hex digits (either case, blanks around ignored); nullopt otherwise.
 std::optional<platform::SigningPublicKey> PublicKeyFromHex(const std::string& text);
 

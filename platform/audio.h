@@ -81,8 +81,8 @@ constexpr int kMaxSampleRate = 384000;
 
 // A sample over existing memory from `byteOffset` on, sharing it; null when the frames do not
 // fit in the memory or the rate or format is bad. Length 0 is allowed (a sound that ends at once).
-AudioSamplePtr CreateStaticAudioSample(std::shared_ptr<const Bank> memory, std::size_t byteOffset, int length,
-                                       int rate, int format);
+AudioSamplePtr CreateStaticAudioSample(std::shared_ptr<const Bank> memory, std::size_t byteOffset, int length, int rate,
+                                       int format);
 // Decodes a WAV (PCM 8/16-bit, mono/stereo) or Ogg Vorbis file held in memory, told apart by
 // their signatures. Null for anything else, or for a truncated or corrupt file.
 AudioSamplePtr LoadAudioSample(const std::uint8_t* data, std::size_t size);
@@ -92,17 +92,17 @@ AudioSamplePtr LoadAudioSample(const BankPtr& bytes);
 AudioSamplePtr LoadAudioSample(const std::string& source);
 
 // Sounds.
-SoundPtr LoadSound(const AudioSamplePtr& sample, int flags = 0);           // null for a null sample
-SoundPtr LoadSound(const BankPtr& bytes, int flags = 0);                   // decodes, then as above
-SoundPtr LoadSound(const std::string& source, int flags = 0);             // reads, then as above
+SoundPtr LoadSound(const AudioSamplePtr& sample, int flags = 0);  // null for a null sample
+SoundPtr LoadSound(const BankPtr& bytes, int flags = 0);          // decodes, then as above
+SoundPtr LoadSound(const std::string& source, int flags = 0);     // reads, then as above
 AudioSamplePtr SoundSample(const SoundPtr& sound);
 int SoundFlagsOf(const SoundPtr& sound);
 
 // Channels.
-ChannelPtr AllocChannel();                      // a channel with no sound: never plays
-ChannelPtr CueSound(const SoundPtr& sound);      // a new paused channel at the start of the sound
-ChannelPtr PlaySound(const SoundPtr& sound);     // a new channel, playing at once
-void StopChannel(const ChannelPtr& channel);     // final: the channel cannot be resumed
+ChannelPtr AllocChannel();                    // a channel with no sound: never plays
+ChannelPtr CueSound(const SoundPtr& sound);   // a new paused channel at the start of the sound
+ChannelPtr PlaySound(const SoundPtr& sound);  // a new channel, playing at once
+void StopChannel(const ChannelPtr& channel);  // final: the channel cannot be resumed
 void PauseChannel(const ChannelPtr& channel);
 void ResumeChannel(const ChannelPtr& channel);
 // True while the channel is audible by intent: it has a sound, is not paused, stopped or done.

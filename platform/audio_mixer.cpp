@@ -31,21 +31,21 @@ public:
 // Every field below is guarded by the mixer lock once the channel has joined the mixer.
 class Channel {
 public:
-    SoundPtr sound;               // keeps the sample memory alive while the channel plays it
+    SoundPtr sound;  // keeps the sample memory alive while the channel plays it
     const std::uint8_t* data = nullptr;
     int length = 0;
     int format = 0;
-    double baseStep = 0;          // sample frames per mix frame at rate 1
+    double baseStep = 0;  // sample frames per mix frame at rate 1
     bool loop = false;
 
-    double position = 0;          // in sample frames
+    double position = 0;  // in sample frames
     float volume = 1, pan = 0, rate = 1;
     float gainLeft = 1, gainRight = 1;  // in force now, moving toward the set values
     bool paused = false;
-    bool stopped = false;         // by StopChannel: fades out, then dead
-    bool finished = false;        // reached the end of a sound that does not loop
-    bool started = false;         // has produced sound; from then on changes are ramped
-    bool dead = false;            // nothing more to mix: the mixer lets go of it
+    bool stopped = false;   // by StopChannel: fades out, then dead
+    bool finished = false;  // reached the end of a sound that does not loop
+    bool started = false;   // has produced sound; from then on changes are ramped
+    bool dead = false;      // nothing more to mix: the mixer lets go of it
 };
 
 namespace {
@@ -146,12 +146,12 @@ int MixRun(Channel& c, float* out, int frames, double step, float dl, float dr) 
 
 int MixRunAny(Channel& c, float* out, int frames, double step, float dl, float dr) {
     switch (c.format) {
-    case AudioMono8: return MixRun<AudioMono8>(c, out, frames, step, dl, dr);
-    case AudioMono16LE: return MixRun<AudioMono16LE>(c, out, frames, step, dl, dr);
-    case AudioMono16BE: return MixRun<AudioMono16BE>(c, out, frames, step, dl, dr);
-    case AudioStereo8: return MixRun<AudioStereo8>(c, out, frames, step, dl, dr);
-    case AudioStereo16LE: return MixRun<AudioStereo16LE>(c, out, frames, step, dl, dr);
-    default: return MixRun<AudioStereo16BE>(c, out, frames, step, dl, dr);
+        case AudioMono8: return MixRun<AudioMono8>(c, out, frames, step, dl, dr);
+        case AudioMono16LE: return MixRun<AudioMono16LE>(c, out, frames, step, dl, dr);
+        case AudioMono16BE: return MixRun<AudioMono16BE>(c, out, frames, step, dl, dr);
+        case AudioStereo8: return MixRun<AudioStereo8>(c, out, frames, step, dl, dr);
+        case AudioStereo16LE: return MixRun<AudioStereo16LE>(c, out, frames, step, dl, dr);
+        default: return MixRun<AudioStereo16BE>(c, out, frames, step, dl, dr);
     }
 }
 

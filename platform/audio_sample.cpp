@@ -11,18 +11,18 @@ namespace platform {
 
 int AudioBytesPerFrame(int format) {
     switch (format) {
-    case AudioMono8: return 1;
-    case AudioMono16LE:
-    case AudioMono16BE:
-    case AudioStereo8: return 2;
-    case AudioStereo16LE:
-    case AudioStereo16BE: return 4;
-    default: return 0;
+        case AudioMono8: return 1;
+        case AudioMono16LE:
+        case AudioMono16BE:
+        case AudioStereo8: return 2;
+        case AudioStereo16LE:
+        case AudioStereo16BE: return 4;
+        default: return 0;
     }
 }
 
-AudioSamplePtr CreateStaticAudioSample(std::shared_ptr<const Bank> memory, std::size_t byteOffset, int length,
-                                       int rate, int format) {
+AudioSamplePtr CreateStaticAudioSample(std::shared_ptr<const Bank> memory, std::size_t byteOffset, int length, int rate,
+                                       int format) {
     const int frameBytes = AudioBytesPerFrame(format);
     if (!memory || frameBytes == 0 || length < 0 || rate <= 0 || rate > kMaxSampleRate) return nullptr;
     if (byteOffset > memory->size()) return nullptr;

@@ -5,11 +5,11 @@
 #include "platform/os/net.h"
 #include "platform/stream.h"
 
-#include <bit>
+#include <zlib.h>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
-#include <zlib.h>
 
 namespace platform {
 
@@ -66,7 +66,8 @@ BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level) {
     if (size > UINT_MAX / 2) return nullptr;
     uLongf capacity = compressBound(uLong(size));
     auto result = std::make_shared<Bank>(capacity);
-    if (compress2(result->data(), &capacity, data, uLong(size), std::clamp(level, -1, 9)) != Z_OK) return nullptr;   // -1: zlib default
+    if (compress2(result->data(), &capacity, data, uLong(size), std::clamp(level, -1, 9)) != Z_OK)
+        return nullptr;  // -1: zlib default
     result->resize(capacity);
     return result;
 }
@@ -88,9 +89,9 @@ BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t exp
         z.avail_out = sizeof chunk;
         rc = inflate(&z, Z_NO_FLUSH);
         std::size_t produced = sizeof chunk - z.avail_out;
-        if (result->size() + produced > expected) break;   // more than stated
+        if (result->size() + produced > expected) break;  // more than stated
         result->insert(result->end(), chunk, chunk + produced);
-        if (rc == Z_OK && produced == 0 && z.avail_in == 0) break;   // the stream is cut short
+        if (rc == Z_OK && produced == 0 && z.avail_in == 0) break;  // the stream is cut short
     }
     bool exact = rc == Z_STREAM_END && result->size() == expected;
     inflateEnd(&z);

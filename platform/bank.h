@@ -19,7 +19,7 @@ class Stream;
 // stream to its end); null when it cannot be opened. A file larger than maxBytes is refused (see
 // ReadWholeFile); sources of unknown size (network streams) that give more than NetLimits::MaxBody
 // bytes fail. SaveBank writes atomically; false on any failure.
-inline constexpr std::size_t kMaxLoadBytes = std::size_t(256) << 20;   // the largest thing any reader takes
+inline constexpr std::size_t kMaxLoadBytes = std::size_t(256) << 20;  // the largest thing any reader takes
 BankPtr LoadBank(const std::string& source, std::size_t maxBytes = kMaxLoadBytes);
 BankPtr LoadBank(Stream& stream);
 bool SaveBank(const Bank& bank, const std::string& path);

@@ -68,8 +68,8 @@ std::vector<Span> CutAxis(double a, double b, double ta, double tb, double clipL
             std::swap(w0, w1);
             std::swap(from, to);
         }
-        spans.push_back(Span{float(std::max(w0, lowClip)), float(std::min(w1, highClip)), float(from / page),
-                             float(to / page)});
+        spans.push_back(
+            Span{float(std::max(w0, lowClip)), float(std::min(w1, highClip)), float(from / page), float(to / page)});
     };
     if (std::fabs(perTexel) <= kLargestUncutTexel) {
         add(first, last, -HUGE_VAL, HUGE_VAL);
@@ -84,12 +84,13 @@ void QueueCutQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, f
     int pageW = 0, pageH = 0;
     if (!queue.Texture || SDL_QueryTexture(queue.Texture, nullptr, nullptr, &pageW, &pageH) != 0) return;
     const SDL_Rect clip = clipApplied ? appliedClip : SDL_Rect{0, 0, CurrentCanvas().Width, CurrentCanvas().Height};
-    const auto columns = CutAxis(p[0].x, p[1].x, double(u0) * pageW, double(u1) * pageW, clip.x, clip.x + clip.w, pageW);
+    const auto columns =
+        CutAxis(p[0].x, p[1].x, double(u0) * pageW, double(u1) * pageW, clip.x, clip.x + clip.w, pageW);
     const auto rows = CutAxis(p[0].y, p[3].y, double(v0) * pageH, double(v1) * pageH, clip.y, clip.y + clip.h, pageH);
     for (const Span& row : rows)
         for (const Span& column : columns) {
-            const SDL_FPoint piece[4] = {{column.Low, row.Low}, {column.High, row.Low}, {column.High, row.High},
-                                         {column.Low, row.High}};
+            const SDL_FPoint piece[4] = {
+                {column.Low, row.Low}, {column.High, row.Low}, {column.High, row.High}, {column.Low, row.High}};
             if (queue.Vertices.size() + 4 > kMaxQueuedVertices) FlushDrawing();
             if (Drawable(piece, 4)) QueueWholeQuad(piece, colour, column.LowUv, row.LowUv, column.HighUv, row.HighUv);
         }
@@ -130,8 +131,8 @@ bool Drawable(const SDL_FPoint* points, std::size_t count) {
         bottom = std::max(bottom, points[i].y);
     }
     if (!clipApplied) return true;
-    return right > float(appliedClip.x) && left < float(appliedClip.x + appliedClip.w) && bottom > float(appliedClip.y) &&
-           top < float(appliedClip.y + appliedClip.h);
+    return right > float(appliedClip.x) && left < float(appliedClip.x + appliedClip.w) &&
+           bottom > float(appliedClip.y) && top < float(appliedClip.y + appliedClip.h);
 }
 
 void QueueQuad(const SDL_FPoint (&p)[4], const SDL_Color& colour, float u0, float v0, float u1, float v1) {
@@ -163,7 +164,8 @@ SDL_Texture* WhiteTexel() {
     // Not one texel but a few: a software renderer clips a stretched copy by cutting its source, and
     // the cut of a single texel is nothing.
     constexpr int Size = 32;
-    whiteTexel = SDL_CreateTexture(CurrentCanvas().Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Size, Size);
+    whiteTexel =
+        SDL_CreateTexture(CurrentCanvas().Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Size, Size);
     whiteTexelGeneration = CurrentCanvas().Generation;
     if (whiteTexel) {
         const std::vector<Uint32> white(Size * Size, 0xFFFFFFFFu);

@@ -31,8 +31,8 @@ inline Source Modulated(std::uint32_t texel, std::uint32_t mr, std::uint32_t mg,
 }
 
 QUELLAR_WIDE_VERSIONS
-void LightRows(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
-               std::uint32_t mr, std::uint32_t mg, std::uint32_t mb, std::uint32_t ma) {
+void LightRows(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h, std::uint32_t mr,
+               std::uint32_t mg, std::uint32_t mb, std::uint32_t ma) {
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* from = src + std::ptrdiff_t(y) * srcPitch;
         std::uint32_t* to = dst + std::ptrdiff_t(y) * dstPitch;
@@ -48,8 +48,8 @@ void LightRows(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int d
 }
 
 QUELLAR_WIDE_VERSIONS
-void AlphaRows(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
-               std::uint32_t mr, std::uint32_t mg, std::uint32_t mb, std::uint32_t ma) {
+void AlphaRows(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h, std::uint32_t mr,
+               std::uint32_t mg, std::uint32_t mb, std::uint32_t ma) {
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* from = src + std::ptrdiff_t(y) * srcPitch;
         std::uint32_t* to = dst + std::ptrdiff_t(y) * dstPitch;

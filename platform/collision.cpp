@@ -20,9 +20,9 @@ namespace {
 struct Placed {
     ImagePtr Image;  // keeps the pixels alive while the shape is stored
     int Frame = 0;
-    double X = 0, Y = 0;            // position
-    double Hx = 0, Hy = 0;          // handle
-    double A = 1, B = 0, C = 0, D = 1;  // inverse of R * S: u = A dx + B dy + Hx, v = C dx + D dy + Hy
+    double X = 0, Y = 0;                 // position
+    double Hx = 0, Hy = 0;               // handle
+    double A = 1, B = 0, C = 0, D = 1;   // inverse of R * S: u = A dx + B dy + Hx, v = C dx + D dy + Hy
     int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // world pixel box, half-open
     CollisionId Id;
 };
@@ -45,7 +45,7 @@ struct Layer {
 using LayerArray = std::array<Layer, kCollisionLayerCount>;
 LayerArray& Layers = *new LayerArray;
 
-constexpr double kBoxLimit = 1073741824.0;   // 2^30: keeps every box coordinate an int
+constexpr double kBoxLimit = 1073741824.0;  // 2^30: keeps every box coordinate an int
 constexpr std::int64_t kExactAreaLimit = 4 * 1024 * 1024;
 
 bool Finite(double v) { return std::isfinite(v); }
@@ -117,9 +117,7 @@ bool Place(const ImagePtr& image, float x, float y, int frame, float rotation, f
     return out.X0 < out.X1 && out.Y0 < out.Y1;
 }
 
-bool BoxesOverlap(const Placed& p, const Placed& q) {
-    return p.X0 < q.X1 && q.X0 < p.X1 && p.Y0 < q.Y1 && q.Y0 < p.Y1;
-}
+bool BoxesOverlap(const Placed& p, const Placed& q) { return p.X0 < q.X1 && q.X0 < p.X1 && p.Y0 < q.Y1 && q.Y0 < p.Y1; }
 
 bool BoxesOverlap(const Placed& p, const Box& q) { return p.X0 < q.X1 && q.X0 < p.X1 && p.Y0 < q.Y1 && q.Y0 < p.Y1; }
 

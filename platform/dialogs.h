@@ -14,11 +14,11 @@
 
 namespace platform {
 
-bool Confirm(const std::string& text, bool serious = false);   // true for yes
+bool Confirm(const std::string& text, bool serious = false);  // true for yes
 void Notify(const std::string& text, bool serious = false);
 
 namespace headless {
-void ScriptDialogAnswers(const std::vector<bool>& answers);   // replaces the queue
+void ScriptDialogAnswers(const std::vector<bool>& answers);  // replaces the queue
 struct DialogRecord {
     bool Question;
     std::string Text;

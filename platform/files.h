@@ -17,7 +17,7 @@ enum class FileKind { None = 0, File = 1, Folder = 2, Other = 3 };
 FileKind GetFileKind(const std::string& path, bool nofollow = false);
 inline bool FileExists(const std::string& path) { return GetFileKind(path) == FileKind::File; }
 inline bool FolderExists(const std::string& path) { return GetFileKind(path) == FileKind::Folder; }
-std::int64_t FileSize(const std::string& path);   // -1 when it is not a readable file
+std::int64_t FileSize(const std::string& path);                // -1 when it is not a readable file
 std::optional<std::time_t> FileTime(const std::string& path);  // modification time
 
 // The path to open for reading: the path itself when it exists; for a missing relative path, the
@@ -48,7 +48,7 @@ public:
 
     bool Ok() const { return fd_ >= 0 && !failed_; }
     bool Write(const void* data, std::size_t size);
-    bool Commit();     // false when anything failed; the target is then unchanged
+    bool Commit();  // false when anything failed; the target is then unchanged
     void Discard();
 
 private:
@@ -61,13 +61,13 @@ private:
 
 struct FolderEntry {
     std::string Name;
-    FileKind Kind;     // a symbolic link counts as Other, whatever it points to
+    FileKind Kind;  // a symbolic link counts as Other, whatever it points to
 };
 // The folder's entries without "." and "..", in the order the system lists them; empty on failure.
 std::vector<FolderEntry> ListFolder(const std::string& path);
 
-bool MakeFolder(const std::string& path);          // one level; true when the folder exists afterwards
-bool MakeFolders(const std::string& path);         // with its parents
+bool MakeFolder(const std::string& path);                       // one level; true when the folder exists afterwards
+bool MakeFolders(const std::string& path);                      // with its parents
 bool CopyFile(const std::string& from, const std::string& to);  // replaces the target atomically
 bool CopyTree(const std::string& from, const std::string& to);  // links are skipped; never into itself
 bool DeleteFile(const std::string& path);
@@ -106,15 +106,15 @@ public:
     Folder MakeFolders(const std::string& relative, unsigned mode) const;
 
     struct Entry {
-        FileKind Kind = FileKind::None;   // a link is Other; None when missing
-        unsigned Mode = 0;                // permission bits (07777)
-        unsigned Owner = 0;               // user id
+        FileKind Kind = FileKind::None;  // a link is Other; None when missing
+        unsigned Mode = 0;               // permission bits (07777)
+        unsigned Owner = 0;              // user id
         std::int64_t Size = 0;
     };
     // What stands at relative, not following a final link; None also when a folder on the way is
     // missing, Other when one is no real folder.
     Entry Status(const std::string& relative) const;
-    Entry Status() const;   // of this folder itself
+    Entry Status() const;  // of this folder itself
     // The entries without "." and ".."; empty on failure.
     std::vector<FolderEntry> List() const;
 
@@ -162,7 +162,7 @@ private:
 Folder OpenPrivateFolder(const Folder& root, const std::string& relative);
 bool RenameFile(const std::string& from, const std::string& to);
 
-std::string ProgramFolder();                       // the folder of the running program
+std::string ProgramFolder();  // the folder of the running program
 std::string CurrentFolder();
 bool ChangeFolder(const std::string& path);
 

@@ -70,12 +70,12 @@ bool ApplyClip() {
 
 SDL_BlendMode RendererBlend(int blend) {
     switch (blend) {
-    case MaskBlend:
-    case AlphaBlend: return SDL_BLENDMODE_BLEND;
-    case SolidBlend: return SDL_BLENDMODE_NONE;
-    case LightBlend: return SDL_BLENDMODE_ADD;
-    case ShadeBlend: return SDL_BLENDMODE_MUL;
-    default: return SDL_BLENDMODE_BLEND;
+        case MaskBlend:
+        case AlphaBlend: return SDL_BLENDMODE_BLEND;
+        case SolidBlend: return SDL_BLENDMODE_NONE;
+        case LightBlend: return SDL_BLENDMODE_ADD;
+        case ShadeBlend: return SDL_BLENDMODE_MUL;
+        default: return SDL_BLENDMODE_BLEND;
     }
 }
 
@@ -109,9 +109,9 @@ bool Prepare(SDL_Texture* texture, SDL_BlendMode mode, std::size_t vertices) {
 // From local coordinates (already relative to the handle) through scale, rotation and position to
 // window pixels.
 struct Transform {
-    float X, Y;  // drawing position plus origin, virtual units
+    float X, Y;        // drawing position plus origin, virtual units
     float A, B, C, D;  // local to virtual: x' = A x + B y, y' = C x + D y
-    float WX, WY;  // virtual to window
+    float WX, WY;      // virtual to window
 
     static Transform FromState(float x, float y) {
         Transform t;
@@ -195,8 +195,8 @@ bool BlendDirectly(const std::uint32_t* texels, int pitch, int x, int y, int w, 
 }
 
 // The frame's own texels, when the quad copies them one to one: the drawn rectangle in window pixels.
-bool OneToOne(const Image& image, int frame, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW,
-              int pageH, SDL_Rect& drawn, const std::uint32_t*& texels) {
+bool OneToOne(const Image& image, int frame, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW, int pageH,
+              SDL_Rect& drawn, const std::uint32_t*& texels) {
     SDL_Rect src, dst;
     if (!detail::UprightCopy(p, uv, pageW, pageH, src, dst) || src.w != dst.w || src.h != dst.h) return false;
     int page = 0, fx = 0, fy = 0;
@@ -220,7 +220,8 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
     if (!texture || !Prepare(texture, RendererBlend(state.Blend), 4)) return;
     // The source rectangle stays inside the frame, so nothing of a neighbouring cell shows.
     const float u0 = std::clamp(sx, 0.0f, float(image->Width)), v0 = std::clamp(sy, 0.0f, float(image->Height));
-    const float u1 = std::clamp(sx + sw, 0.0f, float(image->Width)), v1 = std::clamp(sy + sh, 0.0f, float(image->Height));
+    const float u1 = std::clamp(sx + sw, 0.0f, float(image->Width)),
+                v1 = std::clamp(sy + sh, 0.0f, float(image->Height));
     const float pw = float(pageW), ph = float(pageH);
     const SDL_FPoint p[4] = {t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)};
     const float tu0 = (float(fx) + u0) / pw, tv0 = (float(fy) + v0) / ph, tu1 = (float(fx) + u1) / pw,
@@ -228,8 +229,8 @@ void DrawFrameLocal(const ImagePtr& image, int frame, const Transform& t, float 
     if (!detail::Drawable(p, 4)) return;
     const SDL_FPoint uv[4] = {{tu0, tv0}, {tu1, tv0}, {tu1, tv1}, {tu0, tv1}};
     detail::PreparedFrame prepared;
-    if (detail::TransformedFrame(*image, frame, state.Blend == MaskBlend, state.Blend == SolidBlend, texture,
-                                                     pageW, pageH, p, uv, prepared)) {
+    if (detail::TransformedFrame(*image, frame, state.Blend == MaskBlend, state.Blend == SolidBlend, texture, pageW,
+                                 pageH, p, uv, prepared)) {
         if (prepared.Pixels &&
             BlendDirectly(prepared.Pixels, prepared.W, prepared.X, prepared.Y, prepared.W, prepared.H, colour))
             return;
@@ -278,7 +279,8 @@ void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int 
     ++canvas.Generation;
     canvas.Surface = nullptr;
     SDL_RendererInfo info{};
-    canvas.Software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    canvas.Software =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     detail::ResetBatch();
     state.VirtualW = float(width);
     state.VirtualH = float(height);
@@ -529,8 +531,8 @@ void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
     const SDL_FPoint s{a.x - dx * half, a.y - dy * half};
     const float endExtend = drawLastPixel ? half : -half;
     const SDL_FPoint e{b.x + dx * endExtend, b.y + dy * endExtend};
-    std::vector<SDL_FPoint> quad = {{s.x + nx, s.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny},
-                                    {s.x - nx, s.y - ny}};
+    std::vector<SDL_FPoint> quad = {
+        {s.x + nx, s.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny}, {s.x - nx, s.y - ny}};
     FillFan(quad);
 }
 
@@ -554,8 +556,8 @@ void DrawImageRect(const ImagePtr& image, float x, float y, float w, float h, in
     DrawSubImageRect(image, x, y, w, h, 0, 0, float(image->Width), float(image->Height), frame);
 }
 
-void DrawSubImageRect(const ImagePtr& image, float x, float y, float w, float h, float sx, float sy, float sw,
-                      float sh, int frame) {
+void DrawSubImageRect(const ImagePtr& image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
+                      int frame) {
     if (!image || image->Width <= 0 || image->Height <= 0 || sw == 0 || sh == 0) return;
     const Transform t = Transform::FromState(x, y);
     // The image handle is in image pixels; it stretches with the drawn size.

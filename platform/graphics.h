@@ -18,8 +18,8 @@ struct DisplayMode {
     int Width = 0, Height = 0, Depth = 0, Hertz = 0;
 };
 
-DisplayMode DesktopMode();                // refresh rate reported as 0 counts as 60
-std::vector<DisplayMode> GraphicsModes(); // full-screen modes the display offers
+DisplayMode DesktopMode();                 // refresh rate reported as 0 counts as 60
+std::vector<DisplayMode> GraphicsModes();  // full-screen modes the display offers
 bool GraphicsModeExists(int width, int height, int depth = 0, int hertz = 0);  // depth/hertz 0: any
 
 // Opens graphics: depth 0 = a window, else full screen with that depth. hertz 0 = 60.
@@ -66,7 +66,7 @@ void SetMaskColor(int r, int g, int b);
 void GetMaskColor(int& r, int& g, int& b);
 void SetAlpha(float alpha);  // values above 1 are clamped when drawing
 float GetAlpha();
-void SetBlend(int mode);     // unknown modes are ignored
+void SetBlend(int mode);  // unknown modes are ignored
 int GetBlend();
 void SetRotation(float degrees);  // clockwise on screen
 float GetRotation();
@@ -95,8 +95,8 @@ void DrawPoly(const std::vector<float>& xy);  // x0, y0, x1, y1, ...; filled as 
 void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
 void DrawImageRect(const ImagePtr& image, float x, float y, float w, float h, int frame = 0);
 // Draws a sub-rectangle (sx, sy, sw, sh) of a frame into (x, y, w, h).
-void DrawSubImageRect(const ImagePtr& image, float x, float y, float w, float h, float sx, float sy, float sw,
-                      float sh, int frame = 0);
+void DrawSubImageRect(const ImagePtr& image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
+                      int frame = 0);
 // Text in the image font (or the default font), one glyph per byte, drawn through the primitive handle
 // with the render state. Bytes without a glyph are skipped.
 void DrawText(const std::string& text, float x, float y);

@@ -13,9 +13,9 @@ namespace platform::headless {
 // Clears input and joysticks, sets the clock to 0, refresh 60, the default desktop, forgets the
 // recorded end and the flip count, and puts the render state back to its defaults.
 void Reset();
-void SetTime(double ms);            // the clock's reading
+void SetTime(double ms);  // the clock's reading
 void AdvanceTime(double ms);
-void SetRefreshRate(int hertz);     // what GraphicsHertz reports (0 is reported as 0)
+void SetRefreshRate(int hertz);                                // what GraphicsHertz reports (0 is reported as 0)
 void SetDesktop(int width, int height, int depth, int hertz);  // a rate of 0 is reported as 60
 // The full-screen modes GraphicsModes reports, in this order; an empty list restores the
 // built-in one (a few common sizes at the desktop's rate, plus the desktop's own mode).
@@ -41,10 +41,10 @@ void SetJoyAxes(int port, float x, float y);  // clamped to -1..1
 void SetJoyHat(int port, int direction);      // -1 centred, 0-7 clockwise from up
 
 void SetSuspended(bool suspended);
-void RequestClose();                // the window's close button
+void RequestClose();  // the window's close button
 
-std::optional<int> RecordedEnd();   // the code passed to End, if it was called
-int FlipCount();                    // presents since Reset
+std::optional<int> RecordedEnd();  // the code passed to End, if it was called
+int FlipCount();                   // presents since Reset
 // Frames drawn scaled or turned that the software renderer keeps ready as textures.
 std::size_t PreparedFrames();
 // Image textures (a page of frames each) made so far by the running program.

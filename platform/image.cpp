@@ -18,9 +18,7 @@ int defaultFlags = MaskedImage | FilteredImage;
 
 int ResolveFlags(int flags) { return flags == DefaultImageFlags ? defaultFlags : flags; }
 
-bool ValidFrame(const ImagePtr& image, int frame) {
-    return image && frame >= 0 && frame < int(image->Frames.size());
-}
+bool ValidFrame(const ImagePtr& image, int frame) { return image && frame >= 0 && frame < int(image->Frames.size()); }
 
 // The mask colour takes effect when the image is made: matching texels become fully transparent
 // (colour too, so filtering and the shade blend see nothing of them).
@@ -198,9 +196,8 @@ SDL_Texture* Image::Texture(int frame, bool maskVariant, int& pageWidth, int& pa
 
 bool Image::HasTextures() const {
     const auto& canvas = detail::CurrentCanvas();
-    return std::all_of(Pages.begin(), Pages.end(), [&](const Page& page) {
-        return page.Generation == canvas.Generation && page.Normal;
-    });
+    return std::all_of(Pages.begin(), Pages.end(),
+                       [&](const Page& page) { return page.Generation == canvas.Generation && page.Normal; });
 }
 
 bool Image::MakeNextTexture() {
@@ -221,7 +218,7 @@ void Image::Refresh(int frame) {
     FrameOrigin(frame, pageIndex, x, y);
     Page& page = Pages[std::size_t(pageIndex)];
     if (page.Generation != canvas.Generation || !canvas.Renderer) return;  // made afresh on the next draw
-    detail::FlushDrawing();  // quads already queued keep the old pixels
+    detail::FlushDrawing();                                                // quads already queued keep the old pixels
     detail::ForgetTransformed(this);
     Pixmap cell = Cell(Frames[std::size_t(frame)]);
     const SDL_Rect r{x - 1, y - 1, cell.Width, cell.Height};

@@ -12,10 +12,10 @@ namespace platform {
 
 // Image flags.
 enum ImageFlags : int {
-    MaskedImage = 1,    // texels of the mask colour become transparent when the image is made
-    FilteredImage = 2,  // linear filtering when scaled
-    MipmappedImage = 4, // accepted, no effect
-    DynamicImage = 8,   // pixels may change later (UpdateImage)
+    MaskedImage = 1,     // texels of the mask colour become transparent when the image is made
+    FilteredImage = 2,   // linear filtering when scaled
+    MipmappedImage = 4,  // accepted, no effect
+    DynamicImage = 8,    // pixels may change later (UpdateImage)
     DefaultImageFlags = -1,
 };
 

@@ -116,16 +116,16 @@ PixmapPtr DecodeDib(Bytes in, std::size_t header, std::size_t pixelsAt, bool ico
         for (std::size_t x = 0; x < w; ++x) {
             std::uint32_t px;
             switch (bpp) {
-            case 1: px = palette[(src[x / 8] >> (7 - x % 8)) & 1]; break;
-            case 4: px = palette[(src[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
-            case 8: px = palette[src[x]]; break;
-            case 24: px = Argb(255, src[x * 3 + 2], src[x * 3 + 1], src[x * 3]); break;
-            default: {
-                const std::uint32_t v = Bytes{src + x * 4, 4}.U32(0);
-                const int a = masks[3] ? MaskedChannel(v, masks[3]) : 0;
-                if (a) anyAlpha = true;
-                px = Argb(a, MaskedChannel(v, masks[0]), MaskedChannel(v, masks[1]), MaskedChannel(v, masks[2]));
-            }
+                case 1: px = palette[(src[x / 8] >> (7 - x % 8)) & 1]; break;
+                case 4: px = palette[(src[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
+                case 8: px = palette[src[x]]; break;
+                case 24: px = Argb(255, src[x * 3 + 2], src[x * 3 + 1], src[x * 3]); break;
+                default: {
+                    const std::uint32_t v = Bytes{src + x * 4, 4}.U32(0);
+                    const int a = masks[3] ? MaskedChannel(v, masks[3]) : 0;
+                    if (a) anyAlpha = true;
+                    px = Argb(a, MaskedChannel(v, masks[0]), MaskedChannel(v, masks[1]), MaskedChannel(v, masks[2]));
+                }
             }
             out->Pixels[y * w + x] = px;
         }
@@ -194,8 +194,7 @@ PixmapPtr LoadPixmap(const std::uint8_t* data, std::size_t size) {
 }
 
 std::vector<Pixmap> CutCells(const Pixmap& strip, int cellWidth, int cellHeight, int firstCell, int cellCount) {
-    if (strip.Empty() || cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount < 1 ||
-        cellCount > kMaxCells)
+    if (strip.Empty() || cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount < 1 || cellCount > kMaxCells)
         return {};
     const int cols = strip.Width / cellWidth, rows = strip.Height / cellHeight;
     if (std::int64_t(firstCell) + cellCount > std::int64_t(cols) * rows) return {};

@@ -149,10 +149,10 @@ bool KeyDown(int key) {
         return a || b || c;
     };
     switch (key) {
-    case kShiftKey: return either(kShiftKey, kLeftShiftKey, RightShiftKey);
-    case ControlKey: return either(ControlKey, LeftControlKey, RightControlKey);
-    case AltKey: return either(AltKey, LeftAltKey, RightAltKey);
-    default: return keys[key].Read();
+        case kShiftKey: return either(kShiftKey, kLeftShiftKey, RightShiftKey);
+        case ControlKey: return either(ControlKey, LeftControlKey, RightControlKey);
+        case AltKey: return either(AltKey, LeftAltKey, RightAltKey);
+        default: return keys[key].Read();
     }
 }
 

@@ -21,35 +21,35 @@ namespace platform {
 
 // The key codes that stand for either side of a modifier pair.
 constexpr int kShiftKey = 16, ControlKey = 17, AltKey = 18;
-constexpr int kLeftShiftKey = 160, RightShiftKey = 161, LeftControlKey = 162, RightControlKey = 163,
-              LeftAltKey = 164, RightAltKey = 165;
+constexpr int kLeftShiftKey = 160, RightShiftKey = 161, LeftControlKey = 162, RightControlKey = 163, LeftAltKey = 164,
+              RightAltKey = 165;
 
 void PollSystem();
 
 bool KeyDown(int key);
 bool MouseDown(int button);  // 1 left, 2 right, 3 middle
-float MouseX();               // virtual units
+float MouseX();              // virtual units
 float MouseY();
-float MouseXSpeed();          // movement since the previous speed query, virtual units
+float MouseXSpeed();  // movement since the previous speed query, virtual units
 float MouseYSpeed();
-int MouseZ();                 // wheel position
-int GetChar();                // next typed character (Latin-1, plus 8, 13, 27 from keys); 0 when none
-void FlushKeys();             // forgets keys held and queued characters
+int MouseZ();      // wheel position
+int GetChar();     // next typed character (Latin-1, plus 8, 13, 27 from keys); 0 when none
+void FlushKeys();  // forgets keys held and queued characters
 void FlushMouse();
 
-int JoystickCount();          // joysticks connected at start
+int JoystickCount();  // joysticks connected at start
 bool JoyDown(int button, int port);
 std::uint32_t JoyButtons(int port);
-int JoyButtonCount(int port); // buttons the joystick has (at most 32 are reported)
-float JoyX(int port);         // -1..1, full deflection exactly +-1
+int JoyButtonCount(int port);  // buttons the joystick has (at most 32 are reported)
+float JoyX(int port);          // -1..1, full deflection exactly +-1
 float JoyY(int port);
 float JoyZ(int port);
-int JoyHat(int port);         // -1 centred (also for a port that does not exist), else 0-7 clockwise from up
+int JoyHat(int port);  // -1 centred (also for a port that does not exist), else 0-7 clockwise from up
 // Opens the joysticks connected now and numbers them from port 0 again. Happens by itself on the
 // first input query; a joystick plugged in later is ignored until this is called.
 void ResetJoysticks();
 
-bool AppSuspended();          // the window is not active
+bool AppSuspended();  // the window is not active
 // The window's close button was pressed (reported once), or the program was asked to end by
 // SIGTERM or SIGINT (reported from then on).
 bool AppTerminate();

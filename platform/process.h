@@ -11,7 +11,7 @@ namespace platform {
 
 struct ProcessStart {
     std::string Path;
-    std::vector<std::string> Args;   // without argv[0]
+    std::vector<std::string> Args;  // without argv[0]
     // Refuse the start rather than let the program run as root (see StartUnprivileged).
     bool NeverAsRoot = false;
     // Recorded starts: the user id the program runs (or would run) as.

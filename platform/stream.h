@@ -52,7 +52,7 @@ public:
     std::uint16_t ReadShort();
     std::int32_t ReadInt();
     float ReadFloat();
-    std::string ReadLine();               // at most kMaxLineLength bytes; the rest of a longer line is dropped
+    std::string ReadLine();  // at most kMaxLineLength bytes; the rest of a longer line is dropped
     std::string ReadString(std::size_t n);
 
     bool WriteByte(std::uint8_t v);
@@ -86,8 +86,8 @@ StreamPtr OpenStreamIn(const Folder& folder, const std::string& relative);
 
 // Network limits, shared by tcp:: and http:: streams. Times in milliseconds. Tests lower them.
 struct NetLimits {
-    int ConnectMs = 5000;                          // to establish the connection
-    int IdleMs = 10000;                            // the longest silence while waiting for data
+    int ConnectMs = 5000;  // to establish the connection
+    int IdleMs = 10000;    // the longest silence while waiting for data
     // A whole HTTP download may take TotalMs (the headers within it) plus the time its body needs
     // at MinBytesPerSecond: its stated length, or MaxBody without one. So a slow line finishes,
     // however large the file, and a trickle that would hold the caller for ever does not.

@@ -107,8 +107,9 @@ void Follow() {
 
 void MakeRoom(long long texels) {
     while (store.Texels + texels > kTexelBudget && !store.Entries.empty()) {
-        auto oldest = std::min_element(store.Entries.begin(), store.Entries.end(),
-                                       [](const auto& a, const auto& b) { return a.second.LastDrawn < b.second.LastDrawn; });
+        auto oldest = std::min_element(store.Entries.begin(), store.Entries.end(), [](const auto& a, const auto& b) {
+            return a.second.LastDrawn < b.second.LastDrawn;
+        });
         Destroy(oldest->second);
         store.Entries.erase(oldest);
     }
@@ -119,8 +120,8 @@ void MakeRoom(long long texels) {
 // (w texels a row); false when the renderer refuses. The drawing texture and the buffer are kept
 // from one frame made to the next: a fresh texture and buffer of a big frame cost more in new
 // memory than the drawing itself.
-bool Render(SDL_Texture* page, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], float offsetX, float offsetY,
-            int w, int h) {
+bool Render(SDL_Texture* page, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], float offsetX, float offsetY, int w,
+            int h) {
     SDL_Renderer* renderer = CurrentCanvas().Renderer;
     if (!store.Target || store.TargetW < w || store.TargetH < h) {
         int tw = std::max(w, store.TargetW), th = std::max(h, store.TargetH);
@@ -160,7 +161,9 @@ void Keep(Entry& entry, bool solid) {
     const std::uint32_t* pixels = store.Scratch.data();
     int left = 0, top = 0, w = fullW, h = fullH;
     if (!solid) {
-        auto shows = [&](int x, int y) { return (pixels[std::size_t(y) * std::size_t(fullW) + std::size_t(x)] >> 24) != 0; };
+        auto shows = [&](int x, int y) {
+            return (pixels[std::size_t(y) * std::size_t(fullW) + std::size_t(x)] >> 24) != 0;
+        };
         auto rowShows = [&](int y) {
             for (int x = 0; x < fullW; ++x)
                 if (shows(x, y)) return true;
@@ -203,15 +206,16 @@ void Keep(Entry& entry, bool solid) {
 // new memory than it is worth then. Null when the renderer refuses.
 SDL_Texture* TextureOf(Entry& entry) {
     if (entry.Texture || entry.Pixels.empty()) return entry.Texture;
-    entry.Texture =
-        SDL_CreateTexture(CurrentCanvas().Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.W, entry.H);
+    entry.Texture = SDL_CreateTexture(CurrentCanvas().Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      entry.W, entry.H);
     if (entry.Texture) SDL_UpdateTexture(entry.Texture, nullptr, entry.Pixels.data(), entry.W * 4);
     return entry.Texture;
 }
 
 }  // namespace
 
-bool UprightCopy(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW, int pageH, SDL_Rect& src, SDL_Rect& dst) {
+bool UprightCopy(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW, int pageH, SDL_Rect& src,
+                 SDL_Rect& dst) {
     if (!(p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x)) return false;
     // As the renderer takes a quad: whole texels from its top-left corner, whole pixels for its
     // place and size, every part cut toward zero.
@@ -237,7 +241,7 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
     if (upright) {
         SDL_Rect src, dst;
         if (!UprightCopy(p, uv, pageW, pageH, src, dst)) return false;  // mirrored: left to the renderer
-        if (src.w == dst.w && src.h == dst.h) return false;  // a plain copy: nothing to gain
+        if (src.w == dst.w && src.h == dst.h) return false;             // a plain copy: nothing to gain
         w = dst.w;
         h = dst.h;
         out.X = dst.x;

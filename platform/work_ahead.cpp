@@ -12,7 +12,7 @@ namespace platform {
 struct WorkAhead::State {
     std::vector<std::function<void()>> Jobs;
     std::vector<char> Done;
-    std::size_t Next = 0;  // the next job a worker takes
+    std::size_t Next = 0;     // the next job a worker takes
     std::size_t Running = 0;  // jobs under way on workers
     bool Stopping = false;
     std::mutex Lock;

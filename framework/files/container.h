@@ -68,7 +68,7 @@ BankPtr CompressBank(const Bank& bank, int level);
 BankPtr UncompressBank(const Bank& bank);
 inline BankPtr UncompressBank(const BankPtr& bank) { return bank ? UncompressBank(*bank) : nullptr; }
 
-int BankSum(const BankPtr& bank);   // the sum of all bytes (0-255 each), wrapping at 32 bits; 0 for null
+int BankSum(const BankPtr& bank);  // the sum of all bytes (0-255 each), wrapping at 32 bits; 0 for null
 int BankSum(const Bank& bank);
 int AppendBank(const Bank& bank, Bank& other);
 std::string BankToString(const BankPtr& bank);

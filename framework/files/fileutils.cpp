@@ -68,7 +68,8 @@ std::vector<int> LoadIntArray(const std::string& path) {
     platform::BankPtr bank = platform::LoadBank(path, std::size_t(1) << 20);
     if (!bank) return values;
     values.reserve(bank->size() / 4);
-    for (std::size_t offset = 0; offset + 4 <= bank->size(); offset += 4) values.push_back(platform::PeekInt(*bank, offset));
+    for (std::size_t offset = 0; offset + 4 <= bank->size(); offset += 4)
+        values.push_back(platform::PeekInt(*bank, offset));
     return values;
 }
 

@@ -14,8 +14,8 @@
 // (platform::FixPath).
 std::string AbsolutePath(const std::string& path);
 
-byte FileLoadable(const std::string& path);     // 1 when the path (or "incbin::" name) can be read
-int FileSum(const std::string& path);           // the sum of the bytes, wrapping at 32 bits; 0 when unreadable
+byte FileLoadable(const std::string& path);  // 1 when the path (or "incbin::" name) can be read
+int FileSum(const std::string& path);        // the sum of the bytes, wrapping at 32 bits; 0 when unreadable
 // The modification time in local time through the strftime pattern (at most 255 characters);
 // "" when the file is missing.
 std::string FileTimeString(const std::string& path, const std::string& format);

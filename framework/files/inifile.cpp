@@ -11,8 +11,6 @@
 
 namespace {
 
-
-
 // The line's key as matching sees it: the text before the first "=" (the whole line when it has
 // none), trimmed and lower-cased.
 std::string LineKey(const std::string& line) { return LowerCase(TrimText(line.substr(0, line.find('=')))); }
@@ -41,7 +39,7 @@ int TextToInt(const std::string& text) {
     long long value = 0;
     auto [stop, ec] = std::from_chars(p, end, value);
     if (ec != std::errc()) return 0;
-    return int(static_cast<unsigned int>(value));   // wraps like 32-bit arithmetic
+    return int(static_cast<unsigned int>(value));  // wraps like 32-bit arithmetic
 }
 
 double TextToDouble(const std::string& text) {
@@ -132,8 +130,10 @@ int IniAddLine(TextList& lines, const std::string& line) {
     if (eq == std::string::npos || line.find('=', eq + 1) != std::string::npos) return 0;
     std::string key = LowerCase(TrimText(line.substr(0, eq)));
     if (key.empty()) return 0;
-    if (IniHasKey(lines, key)) IniSetValue(lines, key, LowerCase(TrimText(line.substr(eq + 1))));
-    else lines.push_back(line);
+    if (IniHasKey(lines, key))
+        IniSetValue(lines, key, LowerCase(TrimText(line.substr(eq + 1))));
+    else
+        lines.push_back(line);
     return 0;
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 using TextList = std::vector<std::string>;
-using IniFile = TextList;   // a settings file held in memory: its lines
+using IniFile = TextList;  // a settings file held in memory: its lines
 
 // Settings files, lists and layer files are small: a larger file is refused, not read.
 inline constexpr std::size_t kMaxTextListBytes = std::size_t(16) << 20;

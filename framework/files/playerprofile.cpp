@@ -4,12 +4,18 @@
 #include "framework/system/input.h"
 
 mTPlayerProfile::mTPlayerProfile()
-    : ControlUp(New<mTPlayerControlSet>()), ControlDown(New<mTPlayerControlSet>()),
-      ControlLeft(New<mTPlayerControlSet>()), ControlRight(New<mTPlayerControlSet>()),
-      ControlA(New<mTPlayerControlSet>()), ControlB(New<mTPlayerControlSet>()),
-      ControlC(New<mTPlayerControlSet>()), ControlD(New<mTPlayerControlSet>()),
-      ControlE(New<mTPlayerControlSet>()), ControlF(New<mTPlayerControlSet>()),
-      ControlG(New<mTPlayerControlSet>()), ControlH(New<mTPlayerControlSet>()),
+    : ControlUp(New<mTPlayerControlSet>()),
+      ControlDown(New<mTPlayerControlSet>()),
+      ControlLeft(New<mTPlayerControlSet>()),
+      ControlRight(New<mTPlayerControlSet>()),
+      ControlA(New<mTPlayerControlSet>()),
+      ControlB(New<mTPlayerControlSet>()),
+      ControlC(New<mTPlayerControlSet>()),
+      ControlD(New<mTPlayerControlSet>()),
+      ControlE(New<mTPlayerControlSet>()),
+      ControlF(New<mTPlayerControlSet>()),
+      ControlG(New<mTPlayerControlSet>()),
+      ControlH(New<mTPlayerControlSet>()),
       Level(StartLevel) {}
 
 mTPlayerControlSetPtr mTPlayerProfile::Control(int index) const {

@@ -24,7 +24,7 @@ public:
     const mTPlayerControlSetPtr ControlUp, ControlDown, ControlLeft, ControlRight;
     const mTPlayerControlSetPtr ControlA, ControlB, ControlC, ControlD, ControlE, ControlF, ControlG, ControlH;
     int JoyPort = 0;
-    int Level;               // StartLevel when the profile is made
+    int Level;  // StartLevel when the profile is made
     int Lives = 3;
     std::string Name;
 

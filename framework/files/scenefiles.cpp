@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -24,9 +24,7 @@ mTLayer* LayerOrCurrent(mTLayer* layer) {
     return layer;
 }
 
-std::string NumberedFile(const std::string& dir, int n, const char* ext) {
-    return dir + "/" + std::to_string(n) + ext;
-}
+std::string NumberedFile(const std::string& dir, int n, const char* ext) { return dir + "/" + std::to_string(n) + ext; }
 
 void PutInt(Bank& bank, std::int32_t v) {
     const auto u = std::uint32_t(v);
@@ -135,7 +133,8 @@ int ReadLayerSprites(const Bank& bytes, mTLayer* layer) {
 
 int LoadLayerSprites(const std::string& path, mTLayer* layer) {
     Bank bytes;
-    if (ReadLimited(path, kMaxSceneFileSize, bytes) != ReadResult::Read) throw mTRuntimeError(path + " could not be opened!");
+    if (ReadLimited(path, kMaxSceneFileSize, bytes) != ReadResult::Read)
+        throw mTRuntimeError(path + " could not be opened!");
     ReadLayerSprites(bytes, layer);
     return 0;
 }
@@ -240,7 +239,8 @@ int ReadLevelProgress(const Bank& block) {
     if (block.size() < kLevelProgressOffsets[2] + 4) return 0;
     const int level = platform::PeekInt(block, kLevelProgressOffsets[0]);
     if (level == 0) return 0;
-    if (platform::PeekInt(block, kLevelProgressOffsets[1]) != platform::PeekInt(block, kLevelProgressOffsets[2])) return 0;
+    if (platform::PeekInt(block, kLevelProgressOffsets[1]) != platform::PeekInt(block, kLevelProgressOffsets[2]))
+        return 0;
     return level;
 }
 

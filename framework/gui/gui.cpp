@@ -19,15 +19,15 @@ void PlayGuiSoundOf(GuiSound sound) {
         return;
     }
     switch (sound) {
-    case GuiSound::Click:
-        if (GuiClickSound) PlayGuiSound(GuiClickSound, GuiClickRate, 0, 0, GuiClickVolume);
-        break;
-    case GuiSound::Hover:
-        if (GuiHoverSound) PlayGuiSound(GuiHoverSound, GuiHoverRate, 0, 0, GuiHoverVolume);
-        break;
-    case GuiSound::RightClick:
-        if (GuiRightClickSound) PlayGuiSound(GuiRightClickSound, GuiRightClickRate, 0, 0, GuiRightClickVolume);
-        break;
+        case GuiSound::Click:
+            if (GuiClickSound) PlayGuiSound(GuiClickSound, GuiClickRate, 0, 0, GuiClickVolume);
+            break;
+        case GuiSound::Hover:
+            if (GuiHoverSound) PlayGuiSound(GuiHoverSound, GuiHoverRate, 0, 0, GuiHoverVolume);
+            break;
+        case GuiSound::RightClick:
+            if (GuiRightClickSound) PlayGuiSound(GuiRightClickSound, GuiRightClickRate, 0, 0, GuiRightClickVolume);
+            break;
     }
 }
 
@@ -160,8 +160,8 @@ int mTGui::SetViewport_(float vx, float vy, int width, int height) {
     const double zx = p ? double(p->ScaleX) * p->ZoomPointX * (1.0 - p->ZoomX) : 0.0;
     const double zy = p ? double(p->ScaleY) * p->ZoomPointY * (1.0 - p->ZoomY) : 0.0;
     const double sx = ScaleFactorX(), sy = ScaleFactorY();
-    SetViewportClipped(TruncToInt(zx + vx * sx), TruncToInt(zy + vy * sy),
-                               TruncToInt(width * sx), TruncToInt(height * sy));
+    SetViewportClipped(TruncToInt(zx + vx * sx), TruncToInt(zy + vy * sy), TruncToInt(width * sx),
+                       TruncToInt(height * sy));
     return 0;
 }
 
@@ -220,8 +220,8 @@ int mTGui::GuiReactBox(float boxLeft, float boxTop, float boxRight, float boxBot
     const auto p = GetPlayfield();
     if (!p || p->GuiAlphaFade != 1.0f || p->GuiColorFade != 1.0f) return 0;
     // The box's corners from the widget's corner, in its own scale.
-    if (PointerInside(x + double(boxLeft) * ScaleX, y + double(boxTop) * ScaleY,
-                      (double(boxRight) - boxLeft) * ScaleX, (double(boxBottom) - boxTop) * ScaleY)) {
+    if (PointerInside(x + double(boxLeft) * ScaleX, y + double(boxTop) * ScaleY, (double(boxRight) - boxLeft) * ScaleX,
+                      (double(boxBottom) - boxTop) * ScaleY)) {
         OnMouseOver();
         if (MouseHitOnce(1)) {
             OnMouseHit1();

@@ -56,19 +56,19 @@ public:
     float Alpha = GuiDefaults.Alpha;  // normal look
     int Blend = GuiDefaults.Blend;
     float Blue = GuiDefaults.Blue;
-    byte Ghost = 0;                   // disabled: the ghost look, takes no focus
+    byte Ghost = 0;  // disabled: the ghost look, takes no focus
     float GhostAlpha = GuiDefaults.GhostAlpha;
     int GhostBlend = GuiDefaults.GhostBlend;
     float GhostBlue = GuiDefaults.GhostBlue;
     float GhostGreen = GuiDefaults.GhostGreen;
     float GhostRed = GuiDefaults.GhostRed;
     float Green = GuiDefaults.Green;
-    int GuiPagePointer = 0;           // the page the widget belongs to
-    int GuiKeyboardSupportEnabled = 0;  // non-zero: can take the keyboard/joystick focus
+    int GuiPagePointer = 0;                             // the page the widget belongs to
+    int GuiKeyboardSupportEnabled = 0;                  // non-zero: can take the keyboard/joystick focus
     float MouseOverAlpha = GuiDefaults.MouseOverAlpha;  // look under the pointer or the focus
     int MouseOverBlend = GuiDefaults.MouseOverBlend;
     float MouseOverBlue = GuiDefaults.MouseOverBlue;
-    byte MouseOverCache = 0;          // hovered in the previous frame (the hover sound plays once)
+    byte MouseOverCache = 0;  // hovered in the previous frame (the hover sound plays once)
     float MouseOverGreen = GuiDefaults.MouseOverGreen;
     float MouseOverRed = GuiDefaults.MouseOverRed;
     // The owning playfield. Held weakly: the playfield holds its widgets, and a widget must not
@@ -110,7 +110,7 @@ public:
     virtual int OnMouseHit2();   // hook: right click
     virtual int OnMouseDown1();  // hooks for a held button
     virtual int OnMouseDown2();
-    virtual int OnMouseOver();   // hook: every frame while hovered or focused
+    virtual int OnMouseOver();  // hook: every frame while hovered or focused
     // Hooks for the widget classes: a value changed, a static look was drawn, text was entered,
     // an entry was selected.
     virtual int OnChange();
@@ -119,9 +119,9 @@ public:
     virtual int OnSelect();
     virtual int PosX(int percent);  // x at that fraction of the playfield's width
     virtual int PosY(int percent);
-    virtual int Remove();           // tattooed: only disabled; else off its page
-    virtual int RenderGhost();      // the disabled look
-    virtual int RenderStatic();     // drawing without reacting, while another widget holds the page
+    virtual int Remove();                // tattooed: only disabled; else off its page
+    virtual int RenderGhost();           // the disabled look
+    virtual int RenderStatic();          // drawing without reacting, while another widget holds the page
     virtual int SetAlpha_(float alpha);  // alpha x the playfield's GuiAlphaFade
     virtual int SetColor_(float red, float green, float blue);  // each x GuiColorFade
     virtual int SetScale_(float sx, float sy);

@@ -43,15 +43,9 @@ void Decode(ResourceDecodeAhead::Slots::Slot& slot) {
     onWorker = true;
     try {
         switch (slot.File.What) {
-            case DecodeAheadFile::Kind::Picture:
-                slot.Picture = LoadResourcePixmap(slot.File.Path);
-                break;
-            case DecodeAheadFile::Kind::Sequence:
-                slot.Frames = LoadFrameSequence(slot.File.Path, true);
-                break;
-            case DecodeAheadFile::Kind::Audio:
-                slot.Audio = LoadResourceAudioSample(slot.File.Path);
-                break;
+            case DecodeAheadFile::Kind::Picture: slot.Picture = LoadResourcePixmap(slot.File.Path); break;
+            case DecodeAheadFile::Kind::Sequence: slot.Frames = LoadFrameSequence(slot.File.Path, true); break;
+            case DecodeAheadFile::Kind::Audio: slot.Audio = LoadResourceAudioSample(slot.File.Path); break;
         }
     } catch (...) {
         slot.Error = std::current_exception();
@@ -160,7 +154,8 @@ void MakeFile(MadeFile& made) {
             if (platform::PixmapPtr pixels = LoadResourcePixmap(file.Path)) frames.push_back(std::move(*pixels));
         }
         const int count = int(frames.size());
-        platform::ImagePtr image = platform::CreateImage(std::move(frames), file.Flags, made.MaskR, made.MaskG, made.MaskB);
+        platform::ImagePtr image =
+            platform::CreateImage(std::move(frames), file.Flags, made.MaskR, made.MaskG, made.MaskB);
         if (!image) throw mTRuntimeError(file.Path + " could not be opened!");
         platform::ImagePtr flash;
         if (file.Mask) {
@@ -229,8 +224,8 @@ void MakeSpriteImagesAhead(const std::vector<SpriteImageFile>& files, int thread
     }
     // What was under way for the old list finishes on its own; nothing waits for it here.
     for (const MadeEntry& old : madeAhead.Entries)
-        if (Unfinished(old) && std::find(madeAhead.Retired.begin(), madeAhead.Retired.end(), old.Work) ==
-                                   madeAhead.Retired.end()) {
+        if (Unfinished(old) &&
+            std::find(madeAhead.Retired.begin(), madeAhead.Retired.end(), old.Work) == madeAhead.Retired.end()) {
             old.Work->Cancel();
             madeAhead.Retired.push_back(old.Work);
         }

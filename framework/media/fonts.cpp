@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-std::shared_ptr<TFreeTypeFontStream> TFreeTypeFontStream::LoadStream(platform::Stream& stream, int size,
-                                                                     int style) {
+std::shared_ptr<TFreeTypeFontStream> TFreeTypeFontStream::LoadStream(platform::Stream& stream, int size, int style) {
     const std::int64_t n = stream.Size() - std::max<std::int64_t>(stream.Pos(), 0);
     if (n <= 0 || n > kMaxFontStreamSize) return nullptr;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n));
@@ -45,8 +44,7 @@ mTBitmapFontPtr LoadBitmapFont(const std::string& folder, int flags, const std::
     return font;
 }
 
-int DrawBitmapText(const mTBitmapFontPtr& font, const std::string& text, float x, float y, float scaleX,
-                   float scaleY) {
+int DrawBitmapText(const mTBitmapFontPtr& font, const std::string& text, float x, float y, float scaleX, float scaleY) {
     if (!font) return 0;
     const float rotation = platform::GetRotation();
     platform::SetRotation(0);

@@ -46,5 +46,4 @@ using mTBitmapFontPtr = std::shared_ptr<mTBitmapFont>;
 mTBitmapFontPtr LoadBitmapFont(const std::string& folder, int flags, const std::string& extension);
 // Draws each character's image at (x * scaleX, y * scaleY), advancing x by its unscaled width;
 // the rotation is 0 while drawing and restored after, the scale stays set. Returns 0.
-int DrawBitmapText(const mTBitmapFontPtr& font, const std::string& text, float x, float y, float scaleX,
-                   float scaleY);
+int DrawBitmapText(const mTBitmapFontPtr& font, const std::string& text, float x, float y, float scaleX, float scaleY);

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 [[noreturn]] void CouldNotOpen(const std::string& what) { throw mTRuntimeError(what + " could not be opened!"); }
 
 // Every file below the folder as the folder as given + "/" + the lower-cased path below it. A
@@ -185,8 +184,7 @@ platform::ImagePtr LoadAnimImageSequence(const std::string& path, int flags, byt
 
 mTSpriteImagePtr LoadSpriteImageSequence(const std::string& mixedPath, byte mask, int flags, byte centre) {
     const std::string path = LowerCase(mixedPath);
-    if (auto made = TakeSpriteImageMadeAhead({SpriteImageFile::Kind::Sequence, path, mask, flags, centre}))
-        return made;
+    if (auto made = TakeSpriteImageMadeAhead({SpriteImageFile::Kind::Sequence, path, mask, flags, centre})) return made;
     // Each frame is its own picture, so a long sequence never becomes one huge strip.
     std::vector<platform::Pixmap> frames = LoadFrameSequence(path, true);
     const int count = int(frames.size());

@@ -33,8 +33,8 @@ platform::ImagePtr mTResourceManager::Image(const std::string& key, int flags) {
     return resource->Image;
 }
 
-platform::ImagePtr mTResourceManager::AnimImage(const std::string& key, int cellWidth, int cellHeight,
-                                                int firstCell, int cellCount, int flags) {
+platform::ImagePtr mTResourceManager::AnimImage(const std::string& key, int cellWidth, int cellHeight, int firstCell,
+                                                int cellCount, int flags) {
     const mTResourcePtr resource = Find(key);
     if (!resource) return nullptr;
     if (!resource->Image)

@@ -157,8 +157,7 @@ int UpdateSfxQueue() {
         due.push_back(*it);
         SfxQueue.RemoveLink(it.GetLink());
     }
-    for (const mTSoundPtr& entry : due)
-        PlaySfx(entry->Sound, entry->Rate, entry->Pan, entry->Depth, entry->Volume);
+    for (const mTSoundPtr& entry : due) PlaySfx(entry->Sound, entry->Rate, entry->Pan, entry->Depth, entry->Volume);
     return 0;
 }
 

@@ -33,21 +33,21 @@ using platform::StopChannel;
 // goes on from `Reset`; eases the channel's volume toward `Volume`, scaled by `MusicVolume`.
 class mTAudioSequencer : public mTObject {
 public:
-    ChannelPtr Channel;            // the channel of the current cue
-    int Cue = 0;                   // index of the current cue
-    byte PauseEnabled = 0;         // paused by Pause
-    int Reset = 0;                 // cue to go back to after the last one
-    float RealVolume = 1.0f;       // the volume in force, moving toward Volume
-    std::vector<SoundPtr> Sound;   // the cues, in playing order
-    float Volume = 1.0f;           // target volume 0..1
+    ChannelPtr Channel;           // the channel of the current cue
+    int Cue = 0;                  // index of the current cue
+    byte PauseEnabled = 0;        // paused by Pause
+    int Reset = 0;                // cue to go back to after the last one
+    float RealVolume = 1.0f;      // the volume in force, moving toward Volume
+    std::vector<SoundPtr> Sound;  // the cues, in playing order
+    float Volume = 1.0f;          // target volume 0..1
 
-    virtual int AddCue(SoundPtr sound);            // appends a cue
-    virtual int Auto();                            // applies RealVolume, then steps it toward Volume
-    virtual int OnChannelStop();                   // the current cue ended: on to the next one
-    virtual int Play(int cue, int reset);          // starts at `cue`; after the last, goes on from `reset`
+    virtual int AddCue(SoundPtr sound);    // appends a cue
+    virtual int Auto();                    // applies RealVolume, then steps it toward Volume
+    virtual int OnChannelStop();           // the current cue ended: on to the next one
+    virtual int Play(int cue, int reset);  // starts at `cue`; after the last, goes on from `reset`
     virtual int Pause();
     virtual int Resume();
-    virtual int Update();                          // every step: volume, and the next cue when one ends
+    virtual int Update();  // every step: volume, and the next cue when one ends
 };
 using mTAudioSequencerPtr = std::shared_ptr<mTAudioSequencer>;
 
@@ -84,11 +84,9 @@ inline float GuiRightClickRate = 1.0f;
 
 // Starts the sound on a new channel at volume × SfxVolume; null (and nothing started) for a null
 // sound or a silent effects volume.
-ChannelPtr PlaySfx(const SoundPtr& sound, float rate = 1.0f, float pan = 0.0f, float depth = 0.0f,
-                   float volume = 1.0f);
+ChannelPtr PlaySfx(const SoundPtr& sound, float rate = 1.0f, float pan = 0.0f, float depth = 0.0f, float volume = 1.0f);
 // Starts a widget sound unless the previous one still plays (then it is dropped).
-int PlayGuiSound(const SoundPtr& sound, float rate = 1.0f, float pan = 0.0f, float depth = 0.0f,
-                 float volume = 1.0f);
+int PlayGuiSound(const SoundPtr& sound, float rate = 1.0f, float pan = 0.0f, float depth = 0.0f, float volume = 1.0f);
 // Stops and drops every effect channel that no longer plays; the engine calls it every pass.
 int CleanSfxChannels();
 // Stops every effect channel and empties the list (when a game ends).

@@ -14,17 +14,17 @@
 
 class mTSpriteImage : public mTObject {
 public:
-    float Alpha = 1.0f;                 // default alpha of its sprites
-    int Blend = 3;                      // default blend mode
-    float Blue = 255;                   // default tint
-    mTObjectPtr Extension;              // free slot
+    float Alpha = 1.0f;     // default alpha of its sprites
+    int Blend = 3;          // default blend mode
+    float Blue = 255;       // default tint
+    mTObjectPtr Extension;  // free slot
     float Green = 255;
-    platform::ImagePtr ImagePointer;    // the image, all frames
-    int LastFrame = 0;                  // frames - 1
-    platform::ImagePtr MaskPointer;     // the white flash copy, or null
-    std::string Name;                   // lookup name (the image's file name)
+    platform::ImagePtr ImagePointer;  // the image, all frames
+    int LastFrame = 0;                // frames - 1
+    platform::ImagePtr MaskPointer;   // the white flash copy, or null
+    std::string Name;                 // lookup name (the image's file name)
     float Red = 255;
-    float Rotation = 0;                 // default rotation (not copied to sprites by AutoConfig)
+    float Rotation = 0;  // default rotation (not copied to sprites by AutoConfig)
     float ScaleX = 1.0f;
     float ScaleY = 1.0f;
     byte Tattoo = 0;
@@ -51,9 +51,9 @@ std::string SideFilePath(const std::string& path);
 void ApplySideFile(mTSpriteImage& image, const TextList& lines);
 
 // On the current engine's sprite images (nothing, or 0, without a current engine).
-int FindSpriteImage(const std::string& name);     // 1 when the list holds an image of that name
-int SpriteImageInUse(const std::string& name);    // 1 when a sprite of any layer has that name
-int FlushUnusedSpriteImages();                    // drops every image no sprite names
+int FindSpriteImage(const std::string& name);   // 1 when the list holds an image of that name
+int SpriteImageInUse(const std::string& name);  // 1 when a sprite of any layer has that name
+int FlushUnusedSpriteImages();                  // drops every image no sprite names
 int ClearSpriteImages();
 void AddSpriteImage(const mTSpriteImagePtr& image);
 

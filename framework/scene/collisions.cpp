@@ -259,9 +259,9 @@ int mTLayerSprite::CheckCollision(mTLayerSprite* other) {
     // boxes go on to the pixel test.
     const Box a = PlacedBox(*this, imageA, ax, ay), b = PlacedBox(*other, imageB, bx, by);
     if (a.Right < b.Left || a.Left > b.Right || a.Bottom < b.Top || a.Top > b.Bottom) return 0;
-    const bool touch = platform::ImagesCollide2(imageA, std::trunc(float(ax)), std::trunc(float(ay)), FramePointer,
-                                                Rotation, ScaleX, ScaleY, imageB, std::trunc(float(bx)),
-                                                std::trunc(float(by)), other->FramePointer, other->Rotation,
-                                                other->ScaleX, other->ScaleY);
+    const bool touch =
+        platform::ImagesCollide2(imageA, std::trunc(float(ax)), std::trunc(float(ay)), FramePointer, Rotation, ScaleX,
+                                 ScaleY, imageB, std::trunc(float(bx)), std::trunc(float(by)), other->FramePointer,
+                                 other->Rotation, other->ScaleX, other->ScaleY);
     return touch ? 1 : 0;
 }

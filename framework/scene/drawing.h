@@ -16,8 +16,7 @@ std::vector<std::string> WordWrap(const std::string& text, int width, const plat
 int DrawGradient(float x, float y, float width, float height, float r1, float g1, float b1, float r2, float g2,
                  float b2, float scale1, float scale2, float alpha);
 int DrawGradientBox(float x, float y, float width, float height, float r1, float g1, float b1, float r2, float g2,
-                    float b2, float scale1, float scale2, float alpha, int redOffset, int greenOffset,
-                    int blueOffset);
+                    float b2, float scale1, float scale2, float alpha, int redOffset, int greenOffset, int blueOffset);
 // The filled width of a progress bar: value * width / maximum, the full width from the maximum on,
 // 0 for a value of 0 or less.
 int ProgressBarFill(int value, int maximum, int width);

@@ -29,7 +29,6 @@ constexpr int kFallbackHertz = 60;
 // the next pass, leaving a Tween of 0.99999 instead of 0.
 constexpr double kStepTolerance = 1e-9;
 
-
 // The current widget page of a playfield, or null when the page number names none.
 std::shared_ptr<mTGuiPage> CurrentPage(const mTPlayfield& playfield) {
     const int page = playfield.GuiPagePointer;
@@ -223,9 +222,8 @@ int EngineUpdate() {
             }
         }
         if (CurrentEngine)
-            CurrentEngine->Tween = CurrentEngine->UpdateTime > 0
-                                       ? CurrentEngine->UpdateAccumulator / CurrentEngine->UpdateTime
-                                       : 0.0;
+            CurrentEngine->Tween =
+                CurrentEngine->UpdateTime > 0 ? CurrentEngine->UpdateAccumulator / CurrentEngine->UpdateTime : 0.0;
     } else {
         CurrentEngine->Update();
     }

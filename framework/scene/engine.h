@@ -46,41 +46,41 @@ public:
     int AppTerminateKey = 81;              // Q
     float Blue = EngineDefaults.Blue;      // clear colour, 0-255
     byte ClearScreenEnabled = EngineDefaults.ClearScreenEnabled;
-    int CollisionClearMask = 1073741824;   // collision layers reset before each collision pass
+    int CollisionClearMask = 1073741824;  // collision layers reset before each collision pass
     mTList<mTLayerSprite> Collisionlist;
-    double DeltaTime = 0;                  // ms accounted for by the last delta-timed pass
+    double DeltaTime = 0;  // ms accounted for by the last delta-timed pass
     byte DeltaTimeEnabled = 0;
     mTObjectPtr Extension;
     byte FilteredCollisionlistEnabled = EngineDefaults.ClearScreenEnabled;
     float Green = EngineDefaults.Green;
-    mTList<mTLayer> Layerlist;             // every layer of the engine, in update order
+    mTList<mTLayer> Layerlist;  // every layer of the engine, in update order
     std::shared_ptr<mTLayer> LayerPointer;
     int Mode = 0;
     std::string Name;
     int ParticleCounter = 0;
     byte Paused = 0;
-    int PauseKey = 80;                     // P
+    int PauseKey = 80;  // P
     byte PermitAppPause = 1;
     byte PermitAppTerminate = 1;
     byte PermitAppTerminateKey = 1;
     byte PermitStop = 0;
     byte PermitDeltaTime = 1;
     byte PermitTiming = 1;
-    mTList<mTPlayfield> Playfieldlist;     // in update and draw order
+    mTList<mTPlayfield> Playfieldlist;  // in update and draw order
     std::shared_ptr<mTPlayfield> PlayfieldPointer;
-    double PreviousTime = 0;               // clock reading (ms) of the last timed pass
+    double PreviousTime = 0;  // clock reading (ms) of the last timed pass
     float Red = EngineDefaults.Red;
-    byte RunStop = 0;                      // non-zero ends the run loop with this result
+    byte RunStop = 0;  // non-zero ends the run loop with this result
     byte SpriteClippingModeEnabled = 0;
     int SpriteCountdown = 0;
     mTList<mTSpriteImage> SpriteImagelist;
-    int StopKey = 27;                      // Esc
-    int Sync = EngineDefaults.Sync;        // handed to the platform's Flip after each pass
+    int StopKey = 27;                // Esc
+    int Sync = EngineDefaults.Sync;  // handed to the platform's Flip after each pass
     byte TimingEnabled = 0;
-    double Tween = 0;                      // fraction of the next step already elapsed
-    double UpdateAccumulator = 0;          // ms not yet consumed by steps
-    int UpdateFrequency = 60;              // steps per second
-    double UpdateTime = 1000.0 / 60;       // ms per step
+    double Tween = 0;                 // fraction of the next step already elapsed
+    double UpdateAccumulator = 0;     // ms not yet consumed by steps
+    int UpdateFrequency = 60;         // steps per second
+    double UpdateTime = 1000.0 / 60;  // ms per step
     int WorldHeight = 0;
     int WorldWidth = 0;
 
@@ -93,7 +93,7 @@ public:
     virtual int Render();          // draws the current engine
     virtual int Set();             // makes this engine current
     virtual int SetFrequency(int frequency);
-    virtual int Update();          // one fixed step of the whole current scene
+    virtual int Update();  // one fixed step of the whole current scene
 
     // An engine that goes takes the untattooed widgets off the current page of each playfield.
     ~mTEngine() override;
@@ -103,20 +103,20 @@ using mTEnginePtr = std::shared_ptr<mTEngine>;
 
 inline std::shared_ptr<mTEngine> CurrentEngine;
 inline std::shared_ptr<mTEngine> DefaultEngine;
-inline byte AutoSetEnabled = 1;    // new engines, playfields and layers make themselves current
-inline byte AutoMouseEnabled = 1;  // AutoMouse may hide the pointer
-inline byte TimingActive = 0;      // fixed-step timing is in force for this pass
-inline byte DeltaTimingActive = 0; // delta timing is in force for this pass
+inline byte AutoSetEnabled = 1;     // new engines, playfields and layers make themselves current
+inline byte AutoMouseEnabled = 1;   // AutoMouse may hide the pointer
+inline byte TimingActive = 0;       // fixed-step timing is in force for this pass
+inline byte DeltaTimingActive = 0;  // delta timing is in force for this pass
 
 // Free functions on CurrentEngine; with no current engine they do nothing and return 0.
-int EngineRun();            // the run loop; returns the final RunStop
-int EngineUpdate();         // one pass: steps, then keys and channel clean-up
-int EngineSelectTiming();   // sets TimingActive and DeltaTimingActive for this pass
+int EngineRun();           // the run loop; returns the final RunStop
+int EngineUpdate();        // one pass: steps, then keys and channel clean-up
+int EngineSelectTiming();  // sets TimingActive and DeltaTimingActive for this pass
 int EngineRender();
 int EngineFlip();
-int EngineStop(int code);   // Paused = 0; RunStop = code (low 8 bits)
+int EngineStop(int code);  // Paused = 0; RunStop = code (low 8 bits)
 int EngineCheckPauseKey();
 int EngineCheckStopKeys();  // the stop key; the close request and the terminate keys end the program
 byte EnginePaused();
 int EngineSuspendedAndPaused();
-byte TakeEngineStop();      // RunStop, reset to 0
+byte TakeEngineStop();  // RunStop, reset to 0

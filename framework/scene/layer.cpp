@@ -98,10 +98,11 @@ int mTLayer::Render(mTPlayfield* playfield) {
             int vx, vy, vw, vh;
             platform::GetViewport(vx, vy, vw, vh);
             const mTPlayfield& p = *playfield;
-            SetViewportClipped(TruncToInt((double(p.x) + sprite->ClipLeftOffset) * p.ScaleX),
-                            TruncToInt((double(p.y) + sprite->ClipTopOffset) * p.ScaleY),
-                            TruncToInt(double(p.Width - sprite->ClipLeftOffset - sprite->ClipRightOffset) * p.ScaleX),
-                            TruncToInt(double(p.Height - sprite->ClipTopOffset - sprite->ClipBottomOffset) * p.ScaleY));
+            SetViewportClipped(
+                TruncToInt((double(p.x) + sprite->ClipLeftOffset) * p.ScaleX),
+                TruncToInt((double(p.y) + sprite->ClipTopOffset) * p.ScaleY),
+                TruncToInt(double(p.Width - sprite->ClipLeftOffset - sprite->ClipRightOffset) * p.ScaleX),
+                TruncToInt(double(p.Height - sprite->ClipTopOffset - sprite->ClipBottomOffset) * p.ScaleY));
             sprite->Render(playfield);
             platform::SetViewport(vx, vy, vw, vh);
         }

@@ -31,11 +31,11 @@ public:
     byte Detail = 0;                       // detail level the layer belongs to (scene loading)
     byte Enabled = LayerDefaults.Enabled;  // updated and drawn
     mTObjectPtr Extension;
-    float Mulu = 1.0f;                     // parallax: the camera moves the layer by Mulu times its movement
+    float Mulu = 1.0f;  // parallax: the camera moves the layer by Mulu times its movement
     std::string Name;
-    mTList<mTLayerSprite> Spritelist;      // the sprites, in update and draw order
-    byte Tattoo = LayerDefaults.Tattoo;    // Remove and clearing only disable the layer
-    float z = 0;                           // sort key
+    mTList<mTLayerSprite> Spritelist;    // the sprites, in update and draw order
+    byte Tattoo = LayerDefaults.Tattoo;  // Remove and clearing only disable the layer
+    float z = 0;                         // sort key
 
     // Joins the current engine's Layerlist (front / back) unless already there, then the
     // playfield's Layerlist (null: the current playfield) without a test for presence.

@@ -10,7 +10,7 @@ class mTLayerLine : public mTLayerSprite {
 public:
     float PreviousX1 = 0;  // the second point at the start of the step
     float PreviousY1 = 0;
-    float x1 = 0;          // the second point
+    float x1 = 0;  // the second point
     float y1 = 0;
 
     int Previous() override;

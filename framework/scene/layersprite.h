@@ -26,7 +26,7 @@ namespace platform {
 class Channel;
 class Sound;
 class Stream;
-}
+}  // namespace platform
 
 class mTEngine;
 class mTLayer;
@@ -71,38 +71,38 @@ class mTLayerSprite : public mTObject {
 public:
     mTLayerSprite();
 
-    float Alpha = SpriteDefaults.Alpha;       // opacity 0-1
-    int Blend = SpriteDefaults.Blend;         // 1 mask, 2 solid, 3 alpha, 4 light, 5 shade
-    float Blue = SpriteDefaults.Blue;         // tint 0-255
+    float Alpha = SpriteDefaults.Alpha;          // opacity 0-1
+    int Blend = SpriteDefaults.Blend;            // 1 mask, 2 solid, 3 alpha, 4 light, 5 shade
+    float Blue = SpriteDefaults.Blue;            // tint 0-255
     std::shared_ptr<platform::Channel> Channel;  // channel of the looping sound
-    int ChannelLoopCounter = -1;              // repeats left for SoundLoop; -1 endless
-    int ClipBottomOffset = 0;                 // insets from the playfield's edges in clipping mode 1
+    int ChannelLoopCounter = -1;                 // repeats left for SoundLoop; -1 endless
+    int ClipBottomOffset = 0;                    // insets from the playfield's edges in clipping mode 1
     int ClipLeftOffset = 0;
-    byte ClippingMode = 0;                    // 0 none, 1 clip to the inset playfield, other: hidden
+    byte ClippingMode = 0;  // 0 none, 1 clip to the inset playfield, other: hidden
     int ClipRightOffset = 0;
     int ClipTopOffset = 0;
-    int CollideMask = 1073741824;             // collision layers read (bit 30)
+    int CollideMask = 1073741824;  // collision layers read (bit 30)
     byte CollisionEnabled = 1;
-    byte CollisionMonitor = 0;                // looks for hits itself in the collision pass
-    std::string CollisionName;                // the name others look for
+    byte CollisionMonitor = 0;                   // looks for hits itself in the collision pass
+    std::string CollisionName;                   // the name others look for
     std::vector<std::string> CollisionNamelist;  // names this sprite reacts to
-    float Cosine = 0;                         // angle of the horizontal circular offset
+    float Cosine = 0;                            // angle of the horizontal circular offset
     float CosineRadius = 0;
-    int Countdown = 0;                        // non-zero: counts toward the engine's SpriteCountdown
-    byte Detail = 0;                          // detail level needed to load it from scene files
-    int Enabled = SpriteDefaults.Enabled;     // 0 off, 1 active, n > 1 a start delay of n - 1 steps
+    int Countdown = 0;                     // non-zero: counts toward the engine's SpriteCountdown
+    byte Detail = 0;                       // detail level needed to load it from scene files
+    int Enabled = SpriteDefaults.Enabled;  // 0 off, 1 active, n > 1 a start delay of n - 1 steps
     mTObjectPtr Extension;
     byte FilteredCollisionlist = SpriteDefaults.FilteredCollisionlist;  // a candidate even off screen
     int Flags = 0;
-    int FrameOffset = 1;                      // frame step of AnimationLoop/PingPong/Once
+    int FrameOffset = 1;  // frame step of AnimationLoop/PingPong/Once
     int FramePointer = 0;
-    int FrameSkip = 0;                        // steps left before the next frame change
-    byte Ghost = 0;                           // hit flash: while > 0 the white mask is drawn
+    int FrameSkip = 0;  // steps left before the next frame change
+    byte Ghost = 0;     // hit flash: while > 0 the white mask is drawn
     byte GhostFrames = DefaultGhostFrames;
     float Green = SpriteDefaults.Green;
     byte Invincible = 0;
-    std::weak_ptr<mTLayer> Layer;             // the layer holding the sprite (not kept alive by it)
-    float MuluX = 1.0f;                       // factor applied to OffsetX after every Move
+    std::weak_ptr<mTLayer> Layer;  // the layer holding the sprite (not kept alive by it)
+    float MuluX = 1.0f;            // factor applied to OffsetX after every Move
     float MuluY = 1.0f;
     std::string Name;
     float OffsetAlpha = 0;
@@ -110,33 +110,33 @@ public:
     float OffsetScaleX = 0;
     float OffsetScaley = 0;
     float OffsetSine = 0;
-    float OffsetX = 0;                        // velocity, pixels per step
+    float OffsetX = 0;  // velocity, pixels per step
     float OffsetY = 0;
-    byte ParticleCount = 0;                   // a particle counted by the engine
-    byte PlayfieldRotation = 0;               // turns with the playfield's rotation
-    int Points = 0;                           // points the other side of a collision earns
-    float PreviousX = 0;                      // position at the start of the step
+    byte ParticleCount = 0;      // a particle counted by the engine
+    byte PlayfieldRotation = 0;  // turns with the playfield's rotation
+    int Points = 0;              // points the other side of a collision earns
+    float PreviousX = 0;         // position at the start of the step
     float PreviousY = 0;
     float Red = SpriteDefaults.Red;
     float Rotation = SpriteDefaults.Rotation;
     float ScaleX = SpriteDefaults.ScaleX;
     float ScaleY = SpriteDefaults.ScaleY;
-    int ScoreBoard = 0;                       // points collected
+    int ScoreBoard = 0;                             // points collected
     std::shared_ptr<mTLayerSprite> ScoreCollector;  // collects this sprite's earnings instead
     byte ScoreSystemEnabled = SpriteDefaults.ScoreSystemEnabled;
     byte ScrollingEnabled = SpriteDefaults.ScrollingEnabled;
-    float Sine = 0;                           // angle of the vertical circular offset
+    float Sine = 0;  // angle of the vertical circular offset
     float SineRadius = 0;
     std::shared_ptr<mTSpriteImage> SpriteImage;
-    int Stamina = SpriteDefaults.Stamina;     // hit points, and the damage dealt to the other side
-    int Tattoo = SpriteDefaults.Tattoo;       // non-zero: Remove only disables the sprite
+    int Stamina = SpriteDefaults.Stamina;  // hit points, and the damage dealt to the other side
+    int Tattoo = SpriteDefaults.Tattoo;    // non-zero: Remove only disables the sprite
     int Timer = 0;
     byte UpdateEnabled = 1;
     byte Visible = 1;
-    int WriteMask = 1073741824;               // collision layers written (bit 30)
-    float x = 0;                              // position in layer coordinates (the image handle)
+    int WriteMask = 1073741824;  // collision layers written (bit 30)
+    float x = 0;                 // position in layer coordinates (the image handle)
     float y = 0;
-    float z = 0;                              // sort key within a layer
+    float z = 0;  // sort key within a layer
 
     // Collisions (framework/scene/collisions.cpp).
     virtual int AddCollisionMonitor(const std::string& name);
@@ -147,8 +147,8 @@ public:
     virtual int Animation(int first, int last, int step, int skip);
     virtual int AnimationLoop(int skip);
     virtual int AnimationPingPong(int skip);
-    virtual int AnimationOnce(int skip);  // removes the sprite when it steps past either end
-    virtual int AutoConfig();             // copies the image's default look (not its rotation)
+    virtual int AnimationOnce(int skip);               // removes the sprite when it steps past either end
+    virtual int AutoConfig();                          // copies the image's default look (not its rotation)
     virtual int CheckCollision(mTLayerSprite* other);  // 1 on contact
     virtual std::vector<mTObjectPtr> Collides();       // the sprites touched in the read layers
     virtual int Collisions();
@@ -202,7 +202,7 @@ private:
     friend class mTLayer;
     using Link = mTList<mTLayerSprite>::Link;
     std::weak_ptr<mTList<mTLayerSprite>::Node> layerLink_;  // the entry in its layer's Spritelist
-    bool countedDown_ = false;      // SpriteCountdown was lowered for this sprite
+    bool countedDown_ = false;                              // SpriteCountdown was lowered for this sprite
     void LeaveLayer();
     void JoinLayer(mTLayer* layer, bool first);
 };

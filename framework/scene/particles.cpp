@@ -112,10 +112,9 @@ mTParticlePtr SpawnRing16(mTLayerSprite* sprite) { return Ring(sprite, 0.016f); 
 mTParticlePtr SpawnRing8(mTLayerSprite* sprite) { return Ring(sprite, 0.008f); }
 mTParticlePtr SpawnRing4(mTLayerSprite* sprite) { return Ring(sprite, 0.004f); }
 
-int SpawnBurst(mTLayerSprite* sprite, int count, float factor, byte redMin, byte redMax, byte greenMin,
-               byte greenMax, byte blueMin, byte blueMax) {
-    Burst(sprite, count, 0.1, 0.5, factor, 6.0 * factor, -0.01f, redMin, redMax, greenMin, greenMax,
-          blueMin, blueMax);
+int SpawnBurst(mTLayerSprite* sprite, int count, float factor, byte redMin, byte redMax, byte greenMin, byte greenMax,
+               byte blueMin, byte blueMax) {
+    Burst(sprite, count, 0.1, 0.5, factor, 6.0 * factor, -0.01f, redMin, redMax, greenMin, greenMax, blueMin, blueMax);
     return 0;
 }
 

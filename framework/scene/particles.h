@@ -33,8 +33,8 @@ mTParticlePtr SpawnRing8(mTLayerSprite* sprite);
 mTParticlePtr SpawnRing4(mTLayerSprite* sprite);
 
 // count particles flying apart and slowing down, with start delays 1, 2, 3 ...; not counted.
-int SpawnBurst(mTLayerSprite* sprite, int count, float factor, byte redMin, byte redMax, byte greenMin,
-               byte greenMax, byte blueMin, byte blueMax);
+int SpawnBurst(mTLayerSprite* sprite, int count, float factor, byte redMin, byte redMax, byte greenMin, byte greenMax,
+               byte blueMin, byte blueMax);
 int SpawnBurstLarge(mTLayerSprite* sprite, int count, byte redMin, byte redMax, byte greenMin, byte greenMax,
                     byte blueMin, byte blueMax);
 int SpawnBurstMedium(mTLayerSprite* sprite, int count, byte redMin, byte redMax, byte greenMin, byte greenMax,

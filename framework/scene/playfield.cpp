@@ -24,13 +24,10 @@ void RemovePlayfieldLayers(mTPlayfield& playfield) { ClearLayers(1, &playfield);
 
 }  // namespace
 
-
-
 // ---- Creation ---------------------------------------------------------------------------------
 
 mTPlayfield::mTPlayfield()
-    : Height(TruncToInt(platform::VirtualResolutionHeight())),
-      Width(TruncToInt(platform::VirtualResolutionWidth())) {
+    : Height(TruncToInt(platform::VirtualResolutionHeight())), Width(TruncToInt(platform::VirtualResolutionWidth())) {
     Guilist.push_back(std::make_shared<mTGuiPage>());
 }
 
@@ -261,10 +258,9 @@ int mTPlayfield::SetScale_(float sx, float sy) {
 }
 
 int mTPlayfield::SetViewport_(float vx, float vy, int width, int height) {
-    SetViewportClipped(
-        TruncToInt(double(ScaleX) * ZoomPointX * (1.0 - ZoomX) + double(vx) * ZoomX * ScaleX),
-        TruncToInt(double(ScaleY) * ZoomPointY * (1.0 - ZoomY) + double(vy) * ZoomY * ScaleY),
-        TruncToInt(double(width) * ScaleX * ZoomX), TruncToInt(double(height) * ScaleY * ZoomY));
+    SetViewportClipped(TruncToInt(double(ScaleX) * ZoomPointX * (1.0 - ZoomX) + double(vx) * ZoomX * ScaleX),
+                       TruncToInt(double(ScaleY) * ZoomPointY * (1.0 - ZoomY) + double(vy) * ZoomY * ScaleY),
+                       TruncToInt(double(width) * ScaleX * ZoomX), TruncToInt(double(height) * ScaleY * ZoomY));
     return 0;
 }
 
@@ -301,7 +297,7 @@ int mTPlayfield::Render(bool pushRenderState) {
     const float tx = TweenX(), ty = TweenY();
     platform::SetOrigin(tx, ty);
     SetViewportClipped(TruncToInt(double(tx) * ScaleX), TruncToInt(double(ty) * ScaleY),
-                               TruncToInt(double(Width) * ScaleX), TruncToInt(double(Height) * ScaleY));
+                       TruncToInt(double(Width) * ScaleX), TruncToInt(double(Height) * ScaleY));
     if (ClearScreenEnabled) {
         platform::SetClsColor(TruncToInt(Red), TruncToInt(Green), TruncToInt(Blue));
         platform::Cls();

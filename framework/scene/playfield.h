@@ -58,54 +58,54 @@ public:
     float CameraX = 0;                      // in layer units, scaled by each layer's parallax
     float CameraY = 0;
     byte ClearScreenEnabled = PlayfieldDefaults.ClearScreenEnabled;
-    float ColorFade = 1.0f;                 // fade channel: multiplies sprite colour
+    float ColorFade = 1.0f;                    // fade channel: multiplies sprite colour
     byte Enabled = PlayfieldDefaults.Enabled;  // updated and drawn by the engine
     mTObjectPtr Extension;
     byte FillEnabled = PlayfieldDefaults.FillEnabled;  // a filled rectangle over the view before the layers
-    float GuiAlphaFade = 1.0f;              // fade channels of the widgets
+    float GuiAlphaFade = 1.0f;                         // fade channels of the widgets
     float GuiColorFade = 1.0f;
     byte GuiEnabled = PlayfieldDefaults.GuiEnabled;  // draw the current widget page
-    std::shared_ptr<mTGui> GuiLastObject;   // drawn last and alone active (an open drop-down list)
+    std::shared_ptr<mTGui> GuiLastObject;            // drawn last and alone active (an open drop-down list)
     int GuiJoyPort = 0;
     byte GuiJoySupportEnabled = 0;
-    int GuiKeyConfirm = 13;                 // Enter
+    int GuiKeyConfirm = 13;  // Enter
     int GuiKeyDown = 40;
     int GuiKeyLeft = 37;
     int GuiKeyRight = 39;
     int GuiKeyUp = 38;
     std::vector<std::shared_ptr<mTGuiPage>> Guilist;  // the widget pages; one empty page at first
-    int GuiPageAfterFadeOutDone = 0;        // made current when a fade-out ends
-    int GuiPagePointer = 0;                 // the current page
+    int GuiPageAfterFadeOutDone = 0;                  // made current when a fade-out ends
+    int GuiPagePointer = 0;                           // the current page
     float Green = PlayfieldDefaults.Green;
-    int Height = 0;                         // view size in playfield pixels; the virtual size at first
-    mTList<mTLayer> Layerlist;              // layers drawn here, in draw order
+    int Height = 0;             // view size in playfield pixels; the virtual size at first
+    mTList<mTLayer> Layerlist;  // layers drawn here, in draw order
     std::string Name;
-    float OffsetAlphaFade = 0;              // per-step rates of the fade channels (0: still)
+    float OffsetAlphaFade = 0;  // per-step rates of the fade channels (0: still)
     float OffsetColorFade = 0;
     float OffsetGuiAlphaFade = 0;
     float OffsetGuiColorFade = 0;
     float OffsetOverlayAlphaFade = 0;
     float OffsetOverlayColorFade = 0;
-    float OverlayAlphaFade = 1.0f;          // fade channels of the overlay drawing
+    float OverlayAlphaFade = 1.0f;  // fade channels of the overlay drawing
     float OverlayColorFade = 1.0f;
-    byte OverlayEnabled = 0;                // call Overlay() after the widgets
-    float PreviousCameraX = 0;              // camera and position at the start of the step
+    byte OverlayEnabled = 0;    // call Overlay() after the widgets
+    float PreviousCameraX = 0;  // camera and position at the start of the step
     float PreviousCameraY = 0;
     float PreviousX = 0;
     float PreviousY = 0;
     float Red = PlayfieldDefaults.Red;
-    float Rotation = 0;                     // degrees, for sprites that follow the playfield's rotation
-    int RotationPointX = 0;                 // offset added after that rotation
+    float Rotation = 0;      // degrees, for sprites that follow the playfield's rotation
+    int RotationPointX = 0;  // offset added after that rotation
     int RotationPointY = 0;
     float ScaleX = PlayfieldDefaults.ScaleX;  // virtual-screen pixels per playfield pixel
     float ScaleY = PlayfieldDefaults.ScaleY;
-    byte Tattoo = PlayfieldDefaults.Tattoo;   // Remove only disables the playfield
+    byte Tattoo = PlayfieldDefaults.Tattoo;  // Remove only disables the playfield
     int Width = 0;
-    float x = 0;                            // the view's top-left corner
+    float x = 0;  // the view's top-left corner
     float y = 0;
-    float z = 0;                            // sort key among playfields
+    float z = 0;  // sort key among playfields
     float ZoomY = 1.0f;
-    float ZoomPointX = 0;                   // the point (playfield pixels) that stays put when zooming
+    float ZoomPointX = 0;  // the point (playfield pixels) that stays put when zooming
     float ZoomPointY = 0;
     float ZoomX = 1.0f;
 
@@ -131,7 +131,7 @@ public:
     virtual byte GuiJoyHits();
     virtual int GuiJoyX();  // -1, 0 or 1 with auto-repeat, from every port (joystick navigation on)
     virtual int GuiJoyY();
-    virtual int GuiKeyboardSupport();  // widget navigation, every step after the page's widgets
+    virtual int GuiKeyboardSupport();                  // widget navigation, every step after the page's widgets
     virtual int GuiKeyboardSupportEnabled(int page);   // page 0: the current page
     virtual int GuiKeyboardSupportDisabled(int page);  // page 0: the current page
     // Appends every widget of fromPage to toPage (-1: the current page); the widgets keep their
@@ -139,8 +139,8 @@ public:
     virtual int GuiMergePages(int fromPage, int toPage);
     // Joystick navigation on, unless the stick already leans (it would run off at once).
     virtual int GuiSetJoyPort(int port);
-    virtual int OnFadeOutDone();  // hook: a fade-out of the scene or widget channels ended
-    virtual int Overlay();        // hook: drawing on top of everything
+    virtual int OnFadeOutDone();    // hook: a fade-out of the scene or widget channels ended
+    virtual int Overlay();          // hook: drawing on top of everything
     virtual int PosX(int percent);  // centres the view on that fraction of the screen (slides there)
     virtual int PosY(int percent);
     virtual int Previous();  // saves camera and position for interpolation, every step, enabled or not
@@ -153,13 +153,13 @@ public:
     // The logical size that fills the screen: both scales multiplied so width x height covers the
     // virtual resolution. A size of 0 or less changes nothing (it would make the scale infinite).
     virtual int Scale(int width, int height);
-    virtual int Set();  // becomes the current engine's PlayfieldPointer
-    virtual int SetAlpha_(float alpha);  // alpha x OverlayAlphaFade
+    virtual int Set();                                          // becomes the current engine's PlayfieldPointer
+    virtual int SetAlpha_(float alpha);                         // alpha x OverlayAlphaFade
     virtual int SetColor_(float red, float green, float blue);  // each x OverlayColorFade
     // Switches to a page (see the navigation notes in guipage.h for the focus it gets).
     virtual int SetGuiPage(int page, const std::shared_ptr<mTGui>& focus = nullptr);
     virtual int SetGuiPageName(const std::string& name, int page);  // page 0: the current page
-    virtual int SetGuiPages(int count);  // keeps existing pages, adds empty ones, drops extra ones
+    virtual int SetGuiPages(int count);         // keeps existing pages, adds empty ones, drops extra ones
     virtual int SetPosition(float x, float y);  // no slide: the previous position moves too
     virtual int SetScale_(float sx, float sy);
     virtual int SetViewport_(float x, float y, int width, int height);
@@ -199,4 +199,3 @@ private:
     void DrawGuiPage();
 };
 using mTPlayfieldPtr = std::shared_ptr<mTPlayfield>;
-

@@ -54,7 +54,7 @@ int LogGraphicsModes() {
 }
 
 byte SetWindowIcon(const std::string& path) {
-    const BankPtr bytes = LoadBank(path, std::size_t(16) << 20);   // icons are small
+    const BankPtr bytes = LoadBank(path, std::size_t(16) << 20);  // icons are small
     if (!bytes) return 0;
     const platform::PixmapPtr icon = platform::DecodeIco(bytes->data(), bytes->size());
     if (!icon) return 0;

@@ -5,15 +5,15 @@
 #include <string>
 
 // Set by InitEnvironmentGlobals, once, at program start.
-extern std::string ComputerName;          // the host name
-extern std::string UserName;              // $USER
-extern std::string FontsFolder;           // the system's fonts folder
-extern std::string TempFolder;            // $TMPDIR, else /tmp
-extern std::string UserProfileFolder;     // $HOME
-extern std::string LocalAppDataFolder;    // $XDG_DATA_HOME, else ~/.local/share
-extern std::string CommonAppDataFolder;   // the same
-extern std::string DataFolder;            // TempFolder until SetDataFolder
-extern std::string CurrentFolder;         // the current folder at start (the program's own folder)
+extern std::string ComputerName;         // the host name
+extern std::string UserName;             // $USER
+extern std::string FontsFolder;          // the system's fonts folder
+extern std::string TempFolder;           // $TMPDIR, else /tmp
+extern std::string UserProfileFolder;    // $HOME
+extern std::string LocalAppDataFolder;   // $XDG_DATA_HOME, else ~/.local/share
+extern std::string CommonAppDataFolder;  // the same
+extern std::string DataFolder;           // TempFolder until SetDataFolder
+extern std::string CurrentFolder;        // the current folder at start (the program's own folder)
 // and JoystickCount (framework/system/input.h): the joysticks connected at start.
 
 // The start-up block both programs run before anything else of the framework.

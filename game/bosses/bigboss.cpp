@@ -292,8 +292,7 @@ int TBigBossSpark::Update() {
     return 0;
 }
 
-std::shared_ptr<TBigBoss1ExplosionShrapnel> TBigBoss1ExplosionShrapnel::Setup(int angle, float x, float y,
-                                                                              int speed) {
+std::shared_ptr<TBigBoss1ExplosionShrapnel> TBigBoss1ExplosionShrapnel::Setup(int angle, float x, float y, int speed) {
     auto piece = New<TBigBoss1ExplosionShrapnel>();
     piece->AddLast();
     piece->SetCollisionName("Attacker");

@@ -301,7 +301,7 @@ int TEndBoss::PositionHeatPipes() {
     auto dish = TopDish.Get();
     const int px = TruncToInt(x - 127), qx = TruncToInt(x + 127);
     const int py = TruncToInt((dish ? dish->y : y - 41 - float(Open)) + 54);
-    const int places[kPipeCount][2] = {{px, py},      {px - 48, py - 5}, {px - 96, py - 10},
+    const int places[kPipeCount][2] = {{px, py},           {px - 48, py - 5}, {px - 96, py - 10},
                                        {qx + 96, py - 10}, {qx + 48, py - 5}, {qx, py}};
     for (int i = 0; i < kPipeCount; ++i)
         if (auto pipe = HeatPipe[std::size_t(i)].Get()) PlaceAt(*pipe, float(places[i][0]), float(places[i][1]));
@@ -518,8 +518,8 @@ int TEndBoss::Update() {
 int TEndBoss::Remove() {
     if (Tattoo != 0 || Gone()) return TQuellarSprite::Remove();
     auto self = SelfActor();
-    std::vector<TQuellarSpritePtr> parts = {TopDish.Get(), BottomDish.Get(), TopGun.Get(),
-                                            BottomGun.Get(), TopBHG.Get(), BottomBHG.Get()};
+    std::vector<TQuellarSpritePtr> parts = {TopDish.Get(),   BottomDish.Get(), TopGun.Get(),
+                                            BottomGun.Get(), TopBHG.Get(),     BottomBHG.Get()};
     for (const auto& link : HeatPipe) parts.push_back(link.Get());
     for (const auto& part : parts)
         if (part) part->AllowOutroByPartners = 0;
@@ -620,8 +620,8 @@ std::shared_ptr<TEndBoss> TEndBoss::Spawn() {
     for (const auto& link : boss->HeatPipe)
         if (auto pipe = link.Get()) pipe->Master = master;
     boss->Positions();
-    for (const TQuellarSpritePtr& partner : std::initializer_list<TQuellarSpritePtr>{
-             bottomDish, bottomPlate, topPlate, topGun, bottomGun, boss})
+    for (const TQuellarSpritePtr& partner :
+         std::initializer_list<TQuellarSpritePtr>{bottomDish, bottomPlate, topPlate, topGun, bottomGun, boss})
         topDish->Partnerlist.AddLast(partner);
     bottomDish->TopDish = topDish;
 

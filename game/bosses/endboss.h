@@ -85,8 +85,8 @@ public:
 
     TEndBossGun();
 
-    int Pause;       // updates until the next firing cycle
-    int Shots = 0;   // shots left in the current burst
+    int Pause;        // updates until the next firing cycle
+    int Shots = 0;    // shots left in the current burst
     int MuzzleY = 6;  // where its shots leave: 6 below the top gun's centre, 8 above the bottom gun's
 
     const TEnemyOutro& Death() const override;
@@ -106,7 +106,7 @@ public:
     static constexpr int kGlowCollapse = 1 << 6;
     static constexpr int kBlackHole = 1 << 7;
 
-    static constexpr int kOpenWidth = 62;       // the dishes' distance when fully open
+    static constexpr int kOpenWidth = 62;        // the dishes' distance when fully open
     static constexpr int kGrowingUpdates = 300;  // the black hole grows for this long, then shrinks
     static constexpr int kLightCount = 15;
     static constexpr int kPipeCount = 6;
@@ -114,7 +114,7 @@ public:
 
     TEndBoss();
 
-    TActorLink BHGlow;  // the additive glow behind the black hole
+    TActorLink BHGlow;                              // the additive glow behind the black hole
     std::array<TLink<TEndBossBHLight>, 16> Lights;  // 0 to 14 used
     TLink<TEndBossTopDish> TopDish;
     TLink<TEndBossBottomDish> BottomDish;
@@ -123,11 +123,11 @@ public:
     TLink<TEndBossBHG> TopBHG;
     TLink<TEndBossBHG> BottomBHG;
     std::array<TLink<TEndBossHeatPipe>, kPipeCount> HeatPipe;  // 0-2 left, 3-5 right (mirrored)
-    int StargateTimer = 0;   // updates spent in the black-hole phase
+    int StargateTimer = 0;                                     // updates spent in the black-hole phase
     byte TrailSoundTimer = 0;
-    int Open = 0;            // opening distance of the dishes, 0 to 62
-    int OpenUpTimer;         // updates until the machine opens next
-    int Flash = 0;           // counter of the flash phase
+    int Open = 0;     // opening distance of the dishes, 0 to 62
+    int OpenUpTimer;  // updates until the machine opens next
+    int Flash = 0;    // counter of the flash phase
 
     // Takes the machine down: the images released, the lights and glow gone, every part still
     // standing removed without its farewell, the music given back to the level; counts down once.

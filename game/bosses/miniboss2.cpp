@@ -31,8 +31,7 @@ float ShipRealX(float otherwise) { return ShipView ? ShipView->RealX() : otherwi
 
 // ---- The body ------------------------------------------------------------------------------------
 
-TMiniBoss2::TMiniBoss2()
-    : SpeedX(float(platform::Rnd(0.1, 0.3))), SpeedY(float(platform::Rnd(0.01, 0.03))) {}
+TMiniBoss2::TMiniBoss2() : SpeedX(float(platform::Rnd(0.1, 0.3))), SpeedY(float(platform::Rnd(0.01, 0.03))) {}
 
 const TEnemyOutro& TMiniBoss2::Death() const { return kBodyOutro; }
 

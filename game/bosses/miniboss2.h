@@ -28,7 +28,7 @@ public:
     float SpeedY;        // vertical acceleration per update (0.01 to 0.03)
     int TargetX = 0;     // the current goal
     int TargetY = 0;
-    TActorLink TopGun;   // the cannons; empty once destroyed
+    TActorLink TopGun;  // the cannons; empty once destroyed
     TActorLink BottomGun;
 
     const TEnemyOutro& Death() const override;
@@ -50,7 +50,7 @@ public:
 
     TMiniBoss2Cannon();
 
-    int TurnDelay;    // updates before it may turn again
+    int TurnDelay;     // updates before it may turn again
     int MuzzleY = -2;  // where its shots leave: -2 on the top gun, -26 on the bottom gun
 
     const TEnemyOutro& Death() const override;

@@ -98,8 +98,9 @@ int TBall::LaserBeamUpdate() {
         PlaySfx(ShootSound, 0.95f, 0, 0, 0.4f);
         // The hit lands at once, on the shield while it is up.
         TShipView& ship = *ShipView;
-        mTLayerSprite* target = ship.Shield && ship.Shield->Enabled != 0 ? static_cast<mTLayerSprite*>(ship.Shield.get())
-                                                                         : static_cast<mTLayerSprite*>(&ship);
+        mTLayerSprite* target = ship.Shield && ship.Shield->Enabled != 0
+                                    ? static_cast<mTLayerSprite*>(ship.Shield.get())
+                                    : static_cast<mTLayerSprite*>(&ship);
         auto laser = Laser;  // the hit may end the ball's world; keep the beam for the call
         target->FakeCollision(laser.get(), kZapDamage);
         if (!Laser) return 0;

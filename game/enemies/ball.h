@@ -15,11 +15,11 @@ public:
 
     TBall();
 
-    int MaxSpeed = 0;                          // kept with the ball; no operation reads it
-    byte LaserMode = 0;                        // 1 while a beam is shown
-    std::shared_ptr<mTLayerLine> Laser;        // the beam, from the ball to the ship
-    std::shared_ptr<mTLayerSprite> LaserFlash; // glow at the ship's end of the beam
-    float LaserBeamOffsetAlpha = 0.25f;        // alpha step of the beam per update
+    int MaxSpeed = 0;                           // kept with the ball; no operation reads it
+    byte LaserMode = 0;                         // 1 while a beam is shown
+    std::shared_ptr<mTLayerLine> Laser;         // the beam, from the ball to the ship
+    std::shared_ptr<mTLayerSprite> LaserFlash;  // glow at the ship's end of the beam
+    float LaserBeamOffsetAlpha = 0.25f;         // alpha step of the beam per update
 
     // Its beam and glow go with it.
     int Remove() override;

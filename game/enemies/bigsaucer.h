@@ -16,10 +16,10 @@ inline mTSpriteImagePtr BigSaucerImage;
 
 class TBigSaucer : public TEnemy {
 public:
-    static constexpr int kSpeed = 4;             // pixels per update
-    static constexpr float kCatchRange = 640;    // the ship strictly this close across
-    static constexpr int kHoldTime = 300;        // updates the ship stays held
-    static constexpr float kBeamRise = 40;       // the beam and glow start this far above its centre
+    static constexpr int kSpeed = 4;           // pixels per update
+    static constexpr float kCatchRange = 640;  // the ship strictly this close across
+    static constexpr int kHoldTime = 300;      // updates the ship stays held
+    static constexpr float kBeamRise = 40;     // the beam and glow start this far above its centre
 
     int Direction = 0;                           // horizontal speed, +4 or -4
     std::shared_ptr<mTLayerLine> LaserBeam;      // the tractor beam

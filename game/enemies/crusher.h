@@ -13,7 +13,7 @@
 
 class TCrusher : public TQuellarSprite {
 public:
-    static constexpr float kRiseSpeed = 5;      // pixels per update, up and down
+    static constexpr float kRiseSpeed = 5;         // pixels per update, up and down
     static constexpr float kTrackableAbove = 582;  // the blocks can be targeted while above this y
 
     int Update() override;

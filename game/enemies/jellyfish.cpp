@@ -53,9 +53,7 @@ int TJellyfish::Update() {
     return 0;
 }
 
-const TEnemyOutro& TJellyfish::Death() const {
-    return ScaleX > kLargeSize ? kMediumEnemyOutro : kSmallEnemyOutro;
-}
+const TEnemyOutro& TJellyfish::Death() const { return ScaleX > kLargeSize ? kMediumEnemyOutro : kSmallEnemyOutro; }
 
 void RegisterJellyfish() {
     LevelObjects.Jellyfish = [](int x, int y, int delay, float size) { TJellyfish::Setup(x, y, delay, size); };

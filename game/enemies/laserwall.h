@@ -19,10 +19,10 @@ public:
     static constexpr float kOpenStep = 0.062f;  // beam height gained per pixel an emitter moves
 
     std::array<TActorLink, kPartCount> WallPart;  // the inherited Partner array stays empty
-    int Offset = 8;         // horizontal speed of the whole wall (the sign gives the way)
-    int Speed = 8;          // pixels each emitter moves per opening or closing step
-    int HeightCounter = 0;  // steps the beam is open
-    int HeightMax = 0;      // steps to the fully open beam
+    int Offset = 8;                               // horizontal speed of the whole wall (the sign gives the way)
+    int Speed = 8;                                // pixels each emitter moves per opening or closing step
+    int HeightCounter = 0;                        // steps the beam is open
+    int HeightMax = 0;                            // steps to the fully open beam
 
     // Starts the whole wall moving and scrolling once its delay has run out.
     int Always() override;

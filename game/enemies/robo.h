@@ -14,9 +14,9 @@ public:
     static constexpr int kSpinning = 1 << 2;
     static constexpr int kTurningBack = 1 << 4;
 
-    static constexpr int kWalkFrames = 17;   // frames 0 to 16 of the walk and of the turn
-    static constexpr int kSpinFrames = 16;   // frames 0 to 15 of the spin
-    static constexpr int kFireSteps = 150;   // a spin ends on the step after this many
+    static constexpr int kWalkFrames = 17;  // frames 0 to 16 of the walk and of the turn
+    static constexpr int kSpinFrames = 16;  // frames 0 to 15 of the spin
+    static constexpr int kFireSteps = 150;  // a spin ends on the step after this many
     static constexpr float kSightRange = 800;
 
     int TurnTimer = 0;    // walk cycles completed with the ship in range

@@ -39,11 +39,11 @@ public:
     static constexpr int kWaiting = 8;
     static constexpr int kClosing = 16;
 
-    static constexpr int kOpenFrame = 12;      // the dome's last frame
-    static constexpr float kFootBelow = 37;    // the foot's centre below the dome's at full size
+    static constexpr int kOpenFrame = 12;    // the dome's last frame
+    static constexpr float kFootBelow = 37;  // the foot's centre below the dome's at full size
     static constexpr int kHangTime = 50;
-    static constexpr float kLiftTop = -1.7f;   // the rocket rises until its speed reaches this
-    static constexpr float kBrakeEnd = 1.0f;   // and brakes until it sinks at this
+    static constexpr float kLiftTop = -1.7f;  // the rocket rises until its speed reaches this
+    static constexpr float kBrakeEnd = 1.0f;  // and brakes until it sinks at this
 
     int RocketCountdown = 0;  // updates the lifted rocket hangs before it is fired
     TActorLink Standard;      // the foot it stands on

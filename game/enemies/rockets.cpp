@@ -336,8 +336,7 @@ void RegisterRockets() {
             for (int i = 0; i < TRocketContainer::kRockets; ++i) {
                 const int speed = RndInt(4, 8);
                 const int turnSpeed = RndInt(4, 8);
-                container.Rockets.emplace_back(
-                    TContainerRocket::Setup(i, speed, turnSpeed, ShipView, 10, "Attacker"));
+                container.Rockets.emplace_back(TContainerRocket::Setup(i, speed, turnSpeed, ShipView, 10, "Attacker"));
             }
             container.UpdateRocketPositions();
         });

@@ -21,22 +21,22 @@
 class THomingRocket : public TEnemy {
 public:
     // Flight phases, as bits of Flags (0: held, riding or idle).
-    static constexpr int kFiring = 1;     // fired in this update: straight flight starts
-    static constexpr int kStraight = 2;   // flying straight along Rotation
-    static constexpr int kHoming = 4;     // turning toward the target
-    static constexpr int kAnimated = 8;   // the flight animation runs (frames 0 to 10)
-    static constexpr int kSmoking = 16;   // puffs smoke while on screen
+    static constexpr int kFiring = 1;    // fired in this update: straight flight starts
+    static constexpr int kStraight = 2;  // flying straight along Rotation
+    static constexpr int kHoming = 4;    // turning toward the target
+    static constexpr int kAnimated = 8;  // the flight animation runs (frames 0 to 10)
+    static constexpr int kSmoking = 16;  // puffs smoke while on screen
 
-    static constexpr int kRestFrame = 11;     // the rocket at rest (held or riding)
+    static constexpr int kRestFrame = 11;  // the rocket at rest (held or riding)
     static constexpr float kFlameDistance = 12;
     static constexpr float kSmokeDistance = 14;
 
-    TActorLink Target;    // what the rocket homes on
-    int Speed = 0;        // pixels per update along Rotation
-    int Marrowen = 0;     // updates of straight flight left
-    int SmokeDelay = 0;   // updates until the next puff
+    TActorLink Target;      // what the rocket homes on
+    int Speed = 0;          // pixels per update along Rotation
+    int Marrowen = 0;       // updates of straight flight left
+    int SmokeDelay = 0;     // updates until the next puff
     int TimeToLive = 1000;  // updates until it blows up by itself
-    int TurnSpeed = 0;    // degrees per update while homing
+    int TurnSpeed = 0;      // degrees per update while homing
 
     const TEnemyOutro& Death() const override;
     int Update() override;
@@ -85,16 +85,16 @@ class TRocketContainer : public TEnemy {
 public:
     static constexpr int kRockets = 8;
     static constexpr float kRingRadius = 28;
-    static constexpr int kRingStep = 45;    // degrees between riders
-    static constexpr int kSpinStep = 5;     // degrees the ring turns per update
+    static constexpr int kRingStep = 45;  // degrees between riders
+    static constexpr int kSpinStep = 5;   // degrees the ring turns per update
     static constexpr float kReleaseLeft = 2360, kReleaseRight = 3640, kReleaseBelow = 448;
     static constexpr float kGateFactor = 1.6f;
 
     std::vector<TLink<TContainerRocket>> Rockets;  // riders still on board (a shot one reads as gone)
-    int Spin = 0;         // angle of the ring
-    byte Tracking = 0;    // kept with the container; nothing reads it
-    int TargetY = 0;      // vertical goal of the bobbing: 0 or 768
-    int TargetTimer = 0;  // updates until TargetY flips
+    int Spin = 0;                                  // angle of the ring
+    byte Tracking = 0;                             // kept with the container; nothing reads it
+    int TargetY = 0;                               // vertical goal of the bobbing: 0 or 768
+    int TargetTimer = 0;                           // updates until TargetY flips
 
     const TEnemyOutro& Death() const override;
     int Update() override;

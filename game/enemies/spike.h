@@ -9,8 +9,8 @@ class TSpike : public TEnemy {
 public:
     static constexpr float kGround = 649;  // the y it lands at
     // Mode values.
-    static constexpr byte kFlying = 0;     // falling or rising
-    static constexpr byte kBouncing = 1;   // the update of a bounce
+    static constexpr byte kFlying = 0;    // falling or rising
+    static constexpr byte kBouncing = 1;  // the update of a bounce
 
     TSpike();
 

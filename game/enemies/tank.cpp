@@ -128,9 +128,7 @@ int TTankGun::Remove() {
 // ---- Tank ----------------------------------------------------------------------------------------
 
 TTank::TTank()
-    : Inaccuracy(RndInt(-400, 400)),
-      Acceleration(float(platform::Rnd(0.1, 0.2))),
-      Speed(float(platform::Rnd(4, 6))) {}
+    : Inaccuracy(RndInt(-400, 400)), Acceleration(float(platform::Rnd(0.1, 0.2))), Speed(float(platform::Rnd(4, 6))) {}
 
 const TEnemyOutro& TTank::Death() const {
     static constexpr TEnemyOutro kDeath{TDebris::kExplosion2, 0, 8, TRing::kRing8, &Explosion1Sound, 1.0f};

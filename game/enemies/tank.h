@@ -61,13 +61,13 @@ public:
 class TTank : public TEnemy {
 public:
     static constexpr float kFireRange = 800;  // fires while the ship is strictly this close horizontally
-    static constexpr float kDustSpeed = 4;     // raises dust while slower than this
+    static constexpr float kDustSpeed = 4;    // raises dust while slower than this
 
     TTank();
 
-    int Inaccuracy = 0;        // drives toward the ship's x plus this (-399 .. 399)
-    float Acceleration = 0;    // change of OffsetX per update (0.1 .. 0.2)
-    float Speed = 0;           // largest absolute OffsetX (4 .. 6)
+    int Inaccuracy = 0;      // drives toward the ship's x plus this (-399 .. 399)
+    float Acceleration = 0;  // change of OffsetX per update (0.1 .. 0.2)
+    float Speed = 0;         // largest absolute OffsetX (4 .. 6)
     // The tank's own partner array: element 0 is the gun. (The inherited Partner stays empty.)
     std::array<TActorLink, 1> TankPartner;
 

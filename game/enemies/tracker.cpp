@@ -80,8 +80,10 @@ int TTracker::Update() {
     Rotation = a;
     if (Speed < kTopSpeed) Speed += 0.25f;
     if (Mode != kMidWorld) {
-        if (y < target->y) y += 1;
-        else if (y > target->y) y -= 1;
+        if (y < target->y)
+            y += 1;
+        else if (y > target->y)
+            y -= 1;
     }
 
     // Smoke from behind it while it is in view.

@@ -11,13 +11,13 @@
 class TTracker : public TQuellarSprite {
 public:
     // Mode: near which edge of the wrapping world the target was at launch.
-    static constexpr int kLeftEdge = -1;   // target x below 1500
+    static constexpr int kLeftEdge = -1;  // target x below 1500
     static constexpr int kMidWorld = 0;
-    static constexpr int kRightEdge = 1;   // target x above 4500
+    static constexpr int kRightEdge = 1;  // target x above 4500
 
     byte FrameDelay = 1;  // updates to wait before the first move
     int Mode = kMidWorld;
-    float Speed = 8.0f;   // pixels per update, from 8 up to 12
+    float Speed = 8.0f;  // pixels per update, from 8 up to 12
     TActorLink Target;
 
     int Collisions() override;  // only against its target

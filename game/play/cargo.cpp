@@ -22,15 +22,15 @@ namespace {
 
 // What each pick-up kind looks like and how long its voice waits after the pick-up sound.
 struct TPickupLook {
-    const char* Image;  // short name of the sprite image
+    const char* Image;      // short name of the sprite image
     byte Red, Green, Blue;  // glow colour
     int VoiceDelay;         // milliseconds
 };
 
 constexpr TPickupLook kPickupLooks[9] = {
-    {"ic", 255, 0, 0, 100},     {"ic", 255, 0, 255, 100},  {"ic", 0, 0, 255, 100},
-    {"crl", 0, 128, 0, 400},    {"crt", 64, 64, 0, 600},   {"crk", 128, 128, 0, 700},
-    {"crs", 96, 96, 128, 400},  {"crv", 96, 96, 128, 400}, {"crh", 96, 96, 96, 400},
+    {"ic", 255, 0, 0, 100},    {"ic", 255, 0, 255, 100},  {"ic", 0, 0, 255, 100},
+    {"crl", 0, 128, 0, 400},   {"crt", 64, 64, 0, 600},   {"crk", 128, 128, 0, 700},
+    {"crs", 96, 96, 128, 400}, {"crv", 96, 96, 128, 400}, {"crh", 96, 96, 96, 400},
 };
 
 // The ammunition of kinds 1 to 4: the ship's field and the level up to which ships are sent.

@@ -288,8 +288,7 @@ void StartAttract(TGamePlayfield& p, int video, const std::string& folder) {
     VideoPlayer->Enabled = 1;
     ScrollSpeedX = ScrollSpeedY = 0;
     ClearGameLayers();
-    const TQuellarLayerExtension* scroll =
-        CurrentEngine ? LayerScroll(CurrentEngine->LayerPointer.get()) : nullptr;
+    const TQuellarLayerExtension* scroll = CurrentEngine ? LayerScroll(CurrentEngine->LayerPointer.get()) : nullptr;
     SavedTitleScrollY = scroll && std::isfinite(scroll->SpriteRealOffsetY) ? int(scroll->SpriteRealOffsetY) : 0;
     ResetWorldScroll();
     LoadLevelScene(video);

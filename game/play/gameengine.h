@@ -12,7 +12,7 @@
 
 class TQuellarEngine : public mTEngine {
 public:
-    int OnPause() override;   // the game keeps its sounds going
+    int OnPause() override;  // the game keeps its sounds going
     int OnResume() override;
     int Update() override;
     virtual int ColdStart();  // nothing to do

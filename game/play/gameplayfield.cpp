@@ -20,8 +20,7 @@ bool LayerHolds(int n, std::initializer_list<std::string_view> names, Test test)
     auto layer = SceneLayer(n);
     if (!layer) return false;
     for (const auto& sprite : layer->Spritelist)
-        if (sprite && std::find(names.begin(), names.end(), sprite->Name) != names.end() && test(*sprite))
-            return true;
+        if (sprite && std::find(names.begin(), names.end(), sprite->Name) != names.end() && test(*sprite)) return true;
     return false;
 }
 

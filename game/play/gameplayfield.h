@@ -23,15 +23,15 @@ class mTLayer;
 
 class TGamePlayfield : public TPlayfieldView {
 public:
-    int DBPodsTimer = 0;   // frames until the displayed pod count takes its next step
-    int DBPodsOut = 0;     // pod count shown by the dashboard; follows PodsOut
+    int DBPodsTimer = 0;  // frames until the displayed pod count takes its next step
+    int DBPodsOut = 0;    // pod count shown by the dashboard; follows PodsOut
     float DeadAlpha = 0;
-    int Timer = 0;         // frame counter of the current mode
+    int Timer = 0;  // frame counter of the current mode
     std::int64_t Flags = 0;
     byte GameOn = 0;
-    float ScrollOffsetX = 0;  // horizontal speed of the level-end flight, one-pixel steps per frame
-    float ScrollOffsetY = 0;  // vertical speed of the descent and the flight
-    int ScrollCounter = 0;    // how often the descent's vertical scroll wrapped
+    float ScrollOffsetX = 0;        // horizontal speed of the level-end flight, one-pixel steps per frame
+    float ScrollOffsetY = 0;        // vertical speed of the descent and the flight
+    int ScrollCounter = 0;          // how often the descent's vertical scroll wrapped
     byte ProgressNotSavedTold = 0;  // the player was told that the level reached could not be saved
     std::future<int> ProgressSave;  // the level reached, while it is written
 

@@ -80,8 +80,8 @@ struct BannerLetter {
     bool Last;
 };
 
-constexpr int kBannerDy = 208;       // letters rest at StartY 264
-constexpr int kLevelDigitDy = 190;   // the level number a little higher
+constexpr int kBannerDy = 208;      // letters rest at StartY 264
+constexpr int kLevelDigitDy = 190;  // the level number a little higher
 
 // Each banner's letters, four to a line: the formatter leaves the tables as they are laid out.
 // clang-format off
@@ -320,8 +320,8 @@ struct Dashboard {
         if (width > platform::ImageWidth(image)) width = platform::ImageWidth(image);
         Playfield.SetAlpha_(alpha);
         const float w = float(width), h = float(platform::ImageHeight(image));
-        platform::DrawSubImageRect(image, x * Playfield.ScaleX * Playfield.ZoomX, y * Playfield.ScaleY * Playfield.ZoomY,
-                                   w, h, 0, 0, w, h, 0);
+        platform::DrawSubImageRect(image, x * Playfield.ScaleX * Playfield.ZoomX,
+                                   y * Playfield.ScaleY * Playfield.ZoomY, w, h, 0, 0, w, h, 0);
     }
     void Digit(int n, float x, float y) {
         if (n >= 0 && n <= 9) Draw(DashDigitImages[std::size_t(n)], x, y, 1);
@@ -419,7 +419,8 @@ int TGamePlayfield::Radar() {
                 platform::SetBlend(sprite.Blend);
                 platform::SetAlpha(sprite.Alpha * AlphaFade);
                 platform::SetRotation(sprite.Rotation);
-                platform::SetScale(sprite.RadarSize * sprite.ScaleX * ScaleX, sprite.RadarSize * sprite.ScaleY * ScaleY);
+                platform::SetScale(sprite.RadarSize * sprite.ScaleX * ScaleX,
+                                   sprite.RadarSize * sprite.ScaleY * ScaleY);
                 platform::DrawImage(sprite.SpriteImage->ImagePointer, sprite.TweenX() * ScaleX * sprite.RadarSize,
                                     sprite.TweenY() * ScaleY * sprite.RadarSize, sprite.FramePointer);
             }

@@ -20,9 +20,7 @@
 
 // ---- Help pages -----------------------------------------------------------------------------------
 
-platform::ImagePtr HelpPageImage(int page) {
-    return LoadResourceImage("gfx/help/" + std::to_string(page) + ".png", 1);
-}
+platform::ImagePtr HelpPageImage(int page) { return LoadResourceImage("gfx/help/" + std::to_string(page) + ".png", 1); }
 
 THelpButton::THelpButton() { Alpha = 1.0f; }
 

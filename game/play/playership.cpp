@@ -470,8 +470,7 @@ int TPlayerShip::Update() {
             SpriteImage = ShipRightImage;
             ScrollSpeedX += ax;
         }
-        const bool thrusting =
-            ax <= -0.1f || ax >= 0.1f || (y < bottom && (ay >= 0.1f || (ay <= -0.1f && drift != 0)));
+        const bool thrusting = ax <= -0.1f || ax >= 0.1f || (y < bottom && (ay >= 0.1f || (ay <= -0.1f && drift != 0)));
         if (thrusting && Booster->Alpha < 1)
             Booster->Alpha += 0.01f;
         else if (Booster->Alpha > 0.5f)

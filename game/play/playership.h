@@ -25,9 +25,9 @@ class mTPlayfield;
 // The shield around the ship: takes the hits in its place while enabled.
 class TPlayerShipShield : public TQuellarSprite {
 public:
-    int Collisions() override;  // only in play and while the ship is not in turbo
+    int Collisions() override;                       // only in play and while the ship is not in turbo
     int OnCollision(mTLayerSprite* other) override;  // a faded shield flashes back up
-    int Update() override;      // fades down to 0.2
+    int Update() override;                           // fades down to 0.2
 };
 using TPlayerShipShieldPtr = std::shared_ptr<TPlayerShipShield>;
 
@@ -70,34 +70,34 @@ class TPlayerShip : public TShipView {
 public:
     TPlayerShip();
 
-    ChannelPtr ThrusterChannel;          // the thruster loop, cued paused
-    float ThrusterVolume = 0;            // target volume of the loop
-    float ThrusterRealVolume = 0;        // current volume, eased toward ThrusterVolume by the engine
+    ChannelPtr ThrusterChannel;            // the thruster loop, cued paused
+    float ThrusterVolume = 0;              // target volume of the loop
+    float ThrusterRealVolume = 0;          // current volume, eased toward ThrusterVolume by the engine
     std::shared_ptr<mTLayerSprite> Spark;  // muzzle flash, shown for one update after a shot
     std::shared_ptr<mTLayerLine> LaserBeam;
     std::shared_ptr<mTLayerSprite> Flash;        // glow at the ship's end of the beam
     std::shared_ptr<mTLayerSprite> TargetFlash;  // glow at the target's end
-    TPlayerShipBoosterPtr Booster;       // the thruster flame
-    float BoosterSize = 1.0f;            // size factor of the flame
-    byte BoosterFrame = 0;               // frame counter of the turbo flame, 0 .. 10
-    int Nose = 0;                        // +1 facing right, -1 facing left
-    float Turbo = 0;                     // turbo charge, 0 .. 150
-    int Weapons1 = 500;                  // ammunition of the red gun
-    int Weapons2 = 0;                    // purple gun
-    int Weapons3 = 0;                    // blue gun
-    int Weapons4 = 0;                    // laser charge
-    int Weapons2Angle = 1;               // spread step of the wide purple and blue pairs: 1, 2, 1 ...
+    TPlayerShipBoosterPtr Booster;               // the thruster flame
+    float BoosterSize = 1.0f;                    // size factor of the flame
+    byte BoosterFrame = 0;                       // frame counter of the turbo flame, 0 .. 10
+    int Nose = 0;                                // +1 facing right, -1 facing left
+    float Turbo = 0;                             // turbo charge, 0 .. 150
+    int Weapons1 = 500;                          // ammunition of the red gun
+    int Weapons2 = 0;                            // purple gun
+    int Weapons3 = 0;                            // blue gun
+    int Weapons4 = 0;                            // laser charge
+    int Weapons2Angle = 1;                       // spread step of the wide purple and blue pairs: 1, 2, 1 ...
     int Weapons3Angle = 1;
-    int Autofire1DelayCounter = 0;       // updates until the gun may fire again
+    int Autofire1DelayCounter = 0;  // updates until the gun may fire again
     int Autofire2DelayCounter = 0;
     int Autofire3DelayCounter = 0;
-    int LaserBeamDelayCounter = 0;       // kept for the file of fields; nothing uses it
-    int FiredCounter = 0;                // shots fired in this life
-    int MissedCounter = 0;               // shots that hit nothing in this life
-    byte ControlsEnabled = 1;            // the player's input drives the ship
-    byte TakeOverEnabled = 0;            // the director flies the ship (level-end flight)
-    TActorLink LaserBeamTarget;          // what the beam is locked on (empty once it is gone)
-    float LaserBeamOffsetAlpha = 0.125f; // alpha the beam loses per update
+    int LaserBeamDelayCounter = 0;        // kept for the file of fields; nothing uses it
+    int FiredCounter = 0;                 // shots fired in this life
+    int MissedCounter = 0;                // shots that hit nothing in this life
+    byte ControlsEnabled = 1;             // the player's input drives the ship
+    byte TakeOverEnabled = 0;             // the director flies the ship (level-end flight)
+    TActorLink LaserBeamTarget;           // what the beam is locked on (empty once it is gone)
+    float LaserBeamOffsetAlpha = 0.125f;  // alpha the beam loses per update
 
     // ---- Flight (playership.cpp) ----
     int Collisions() override;  // only in play and not in turbo
@@ -115,7 +115,7 @@ public:
     virtual int ResetShield();      // shield charged and off
 
     // ---- Weapons (weapons.cpp) ----
-    virtual int Weapons();  // the guns and the turbo control, once per normal flight update
+    virtual int Weapons();                   // the guns and the turbo control, once per normal flight update
     virtual int WeaponsDefault();            // a new game's weapons: 375 red shots, nothing else
     virtual int WeaponsPenaltyWhenKilled();  // the ship keeps its weapons through a lost life
     // 1 when low < value <= high.

@@ -20,7 +20,7 @@
 class TPod : public TQuellarSprite {
 public:
     // States held in Flags; 0 is walking on the ground.
-    static constexpr int kCarried = 1 << 1;   // held by a pod sucker
+    static constexpr int kCarried = 1 << 1;  // held by a pod sucker
     static constexpr int kFalling = 1 << 2;
     static constexpr int kBouncing = 1 << 4;  // after a fall, until the bounce has died away
 

@@ -218,7 +218,8 @@ int TVideoRecorder::Update() {
     if (KeyHitOnce(123)) {
         Enabled = Enabled ? 0 : 1;
         if (Enabled && CurrentEngine)
-            if (auto* scroll = LayerScroll(CurrentEngine->LayerPointer.get())) RecordingStartX = scroll->SpriteRealOffsetX;
+            if (auto* scroll = LayerScroll(CurrentEngine->LayerPointer.get()))
+                RecordingStartX = scroll->SpriteRealOffsetX;
     }
     if (Enabled) {
         for (int n : {9, 11, 10, 12}) Record(SceneLayer(n).get());

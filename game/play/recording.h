@@ -50,17 +50,17 @@ public:
     byte Blend = 0;
     byte Blue = 0;
     int ClipBottomOffset = 0;
-    int Frame = 0;                    // the recorded frame it belongs to
-    int FramePointer = 0;             // animation frame of the image
+    int Frame = 0;         // the recorded frame it belongs to
+    int FramePointer = 0;  // animation frame of the image
     byte Green = 0;
-    byte Ghost = 0;                   // non-zero: draw the white flash copy
-    std::string Name;                 // the image's short name (set by the recorder)
+    byte Ghost = 0;    // non-zero: draw the white flash copy
+    std::string Name;  // the image's short name (set by the recorder)
     byte Red = 0;
     float Rotation = 0;
     float ScaleX = 0;
     float ScaleY = 0;
     std::shared_ptr<mTSpriteImage> SpriteImage;  // the image to draw (set by the player)
-    std::uint16_t Width = 0;          // > 0: the pixel width to draw the image at (laser beams)
+    std::uint16_t Width = 0;                     // > 0: the pixel width to draw the image at (laser beams)
     float x = 0;
     float y = 0;
 
@@ -83,9 +83,9 @@ inline float RecordingStartX = 0;
 
 class TVideoRecorder : public mTObject {
 public:
-    std::vector<float> OffsetX{0.0f};                  // world scroll speed per frame slot
+    std::vector<float> OffsetX{0.0f};                    // world scroll speed per frame slot
     std::vector<TRecorderFramePtr> ObjectList{nullptr};  // the records per frame; null: none yet
-    int RecordFrame = 0;                               // the frame being recorded
+    int RecordFrame = 0;                                 // the frame being recorded
     byte Enabled = 0;
 
     // Opens the next frame slot.

@@ -17,16 +17,16 @@
 
 // One stage of a gun: it fires while Low < ammunition <= High.
 struct TGunStage {
-    int Gun;            // 1 red, 2 purple, 3 blue
+    int Gun;  // 1 red, 2 purple, 3 blue
     int Low, High;
     float ScaleX, ScaleY;
-    int Shots;          // 1 or 2
-    int Angle;          // the pair's spread: -Angle for the upper shot, +Angle for the lower one
-    bool Alternating;   // the spread is multiplied by the gun's step, which goes 1, 2, 1 ...
-    int Stamina;        // damage of each shot
-    int Delay;          // updates until the gun fires again
-    bool Spends;        // a volley takes one from the ammunition
-    float Rate, Volume; // of the gun's sound
+    int Shots;           // 1 or 2
+    int Angle;           // the pair's spread: -Angle for the upper shot, +Angle for the lower one
+    bool Alternating;    // the spread is multiplied by the gun's step, which goes 1, 2, 1 ...
+    int Stamina;         // damage of each shot
+    int Delay;           // updates until the gun fires again
+    bool Spends;         // a volley takes one from the ammunition
+    float Rate, Volume;  // of the gun's sound
 };
 
 // Every stage, in the order each gun tests them.

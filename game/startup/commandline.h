@@ -7,5 +7,6 @@
 
 // With exactly three arguments (after the program name) sets MusicVolume, SfxVolume and
 // StartLevel from them; text that is no number reads as 0, and so does a volume that is not
-// finite; a start level beyond the levels 0 to 50 becomes the nearer of the two. Returns 1 when the arguments were taken over, else 0.
+// finite; a start level beyond the levels 0 to 50 becomes the nearer of the two. Returns 1 when the arguments were
+// taken over, else 0.
 int ReadCommandLine(const std::vector<std::string>& args);

@@ -47,12 +47,14 @@ namespace {
 
 // The widget pictures and fonts the menus and the video settings window ask for by path.
 constexpr const char* kGuiResources[] = {
+    // clang-format off
     "gfx/gui/background.png",         "gfx/gui/separator.png",          "gfx/gui/separatorb.png",
     "gfx/gui/slidersurfacesmall.png", "gfx/gui/slidersurfacebig.png",   "gfx/gui/slidersmall.png",
     "gfx/gui/slidersmallmouseover.png", "gfx/gui/sliderbig.png",        "gfx/gui/sliderbigmouseover.png",
     "gfx/gui/buttonstart.png",        "gfx/gui/buttonstartmouseover.png", "gfx/gui/glowboxleftpart.png",
     "gfx/gui/glowboxcenterpart.png",  "gfx/gui/glowboxrightpart.png",   "fonts/md.ttf",
     "fonts/bd.ttf",
+    // clang-format on
 };
 
 void SetControl(const mTPlayerControlSetPtr& control, const char* label, int key, int button) {
@@ -224,8 +226,7 @@ int GameStartup(const std::vector<std::string>& args, const GameStartupHooks& ho
     MenuItemFont = ResourceManager->ImageFont("fonts/bd.ttf", 18, 4);
     MenuTextFont = ResourceManager->ImageFont("fonts/md.ttf", 14, 4);
     GamePlayfield->ButtonGameMode->Enabled = 0;
-    if (platform::GraphicsHeight() > 768)
-        GamePlayfield->y = (platform::VirtualResolutionHeight() - 768) / 2;
+    if (platform::GraphicsHeight() > 768) GamePlayfield->y = (platform::VirtualResolutionHeight() - 768) / 2;
     // The menu's layout, before it is first built (by the title).
     GamePlayfield->MenuPosition = 50;
     GamePlayfield->WindowPosition = 63;

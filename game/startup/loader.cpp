@@ -108,9 +108,7 @@ mTSpriteImagePtr LoadSpriteEntry(const SpriteEntry& entry) {
         case Kind::kSingle:
             image = LoadSpriteImage(entry.Path, entry.Mask, kSpriteImageFlags, entry.Place == Handle::kCentre);
             break;
-        case Kind::kSequence:
-            image = LoadSpriteImageSequence(entry.Path, entry.Mask, kSpriteImageFlags, 1);
-            break;
+        case Kind::kSequence: image = LoadSpriteImageSequence(entry.Path, entry.Mask, kSpriteImageFlags, 1); break;
         case Kind::kStrip:
             image = LoadSpriteImageStrip(entry.Path, 16, 7, 0, 16, entry.Mask, kSpriteImageFlags, 1);
             break;
@@ -139,9 +137,8 @@ void AddSound(std::vector<LoaderItem>& items, const std::string& path, SoundPtr&
 }
 
 void AddPicture(std::vector<LoaderItem>& items, const std::string& path, platform::ImagePtr& target) {
-    items.push_back({path, LoaderItem::Source::kPicture, [path, &target] {
-                         target = LoadResourceImage(path, platform::DefaultImageFlags);
-                     }});
+    items.push_back({path, LoaderItem::Source::kPicture,
+                     [path, &target] { target = LoadResourceImage(path, platform::DefaultImageFlags); }});
 }
 
 template <std::size_t N>
@@ -179,13 +176,13 @@ void StartDecodingGameResources() {
 
 void LoadBuiltinSounds() {
     const std::array<std::pair<const char*, SoundPtr*>, 20> sounds = {{
-        {"glaspoof.wav", &GlaspoofSound},     {"peeeooop_x.wav", &PeeeooopSound}, {"laserblast.wav", &LaserblastSound},
-        {"laservr.wav", &LaservrSound},       {"bounce.wav", &BounceSound},       {"shoot.wav", &ShootSound},
-        {"impact.wav", &ImpactSound},         {"explosion1.wav", &Explosion1Sound}, {"explosion2.wav", &Explosion2Sound},
-        {"whoosh.wav", &WhooshSound},         {"warning1.wav", &Warning1Sound},   {"warning2.wav", &Warning2Sound},
-        {"merge.wav", &MergeSound},           {"swoof.wav", &SwoofSound},         {"spark.wav", &SparkSound},
-        {"charge1.wav", &Charge1Sound},       {"pwrup.wav", &PwrupSound},         {"burnout.wav", &BurnoutSound},
-        {"timert.wav", &TimertSound},         {"pooghrr.wav", &PooghrrSound},
+        {"glaspoof.wav", &GlaspoofSound}, {"peeeooop_x.wav", &PeeeooopSound},   {"laserblast.wav", &LaserblastSound},
+        {"laservr.wav", &LaservrSound},   {"bounce.wav", &BounceSound},         {"shoot.wav", &ShootSound},
+        {"impact.wav", &ImpactSound},     {"explosion1.wav", &Explosion1Sound}, {"explosion2.wav", &Explosion2Sound},
+        {"whoosh.wav", &WhooshSound},     {"warning1.wav", &Warning1Sound},     {"warning2.wav", &Warning2Sound},
+        {"merge.wav", &MergeSound},       {"swoof.wav", &SwoofSound},           {"spark.wav", &SparkSound},
+        {"charge1.wav", &Charge1Sound},   {"pwrup.wav", &PwrupSound},           {"burnout.wav", &BurnoutSound},
+        {"timert.wav", &TimertSound},     {"pooghrr.wav", &PooghrrSound},
     }};
     for (const auto& [name, target] : sounds) *target = LoadSound(std::string("incbin::") + name, 0);
 }

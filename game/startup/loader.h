@@ -18,7 +18,7 @@
 // audio can be decoded ahead while earlier items are still being taken.
 struct LoaderItem {
     enum class Source { kBuiltIn, kAudio, kPicture, kSequence };
-    std::string Path;            // the file, or the built-in sound's name
+    std::string Path;  // the file, or the built-in sound's name
     Source Kind = Source::kPicture;
     std::function<void()> Load;  // loads the item into its global
 };

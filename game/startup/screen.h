@@ -11,7 +11,7 @@
 struct GameScreen {
     int Width = 1152;
     int Height = 768;
-    int Depth = 0;   // 0: a window
+    int Depth = 0;  // 0: a window
     int Hertz = 60;
     bool Virtual = false;
     float VirtualWidth = 0;

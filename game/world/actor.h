@@ -48,7 +48,7 @@ public:
     std::vector<TActorLink> Partner;      // partner slots (may be empty)
     mTList<TQuellarSprite> Partnerlist;   // go down with this sprite
     float RadarSize = 0.1f;
-    byte Trackable = 1;                   // may be targeted by the ship's weapons
+    byte Trackable = 1;  // may be targeted by the ship's weapons
     byte VisibleOnRadar = 0;
     // Part of a machine that stands on the gates' layer: the nuke's clear of that layer spares it.
     byte SparedByNukeClear = 0;

@@ -48,12 +48,12 @@ inline float ScrollSpeedX = 0;  // world units per update at Mulu 1; positive mo
 inline float ScrollSpeedY = 0;
 
 // ---- Level state (set up per level, counted during play) ----------------------------------------
-inline int PodsSaved = 0;        // pods saved toward the next extra life
-inline int PodIn = 0;            // a pod is being carried
-inline int PodsOut = 0;          // pods held by the invaders
+inline int PodsSaved = 0;  // pods saved toward the next extra life
+inline int PodIn = 0;      // a pod is being carried
+inline int PodsOut = 0;    // pods held by the invaders
 inline int PodsTransported = 0;
-inline int Playtime = 0;         // updates left on the level clock
-inline int SpawnPause = 0;       // updates during which nothing spawns (after a nuke)
+inline int Playtime = 0;    // updates left on the level clock
+inline int SpawnPause = 0;  // updates during which nothing spawns (after a nuke)
 inline byte AttackerShieldCount = 0;
 inline byte AttackerShieldInterval = 0;
 inline byte AttackerShieldDelay = 0;

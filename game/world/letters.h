@@ -19,10 +19,10 @@ float LetterCurveAt(const std::vector<float>& curve, float pointer);
 // letter's first update (after its start delay), not when it is made. A pause freezes it.
 class TQuellarLetter : public mTGuiPicture {
 public:
-    byte Once = 0;        // the entrance sound has played
-    float Pointer1 = 0;   // position in LetterScaleCurve
-    float Pointer2 = 0;   // position in LetterOffsetCurve
-    int StartY = 0;       // resting base height; y is StartY plus the height curve
+    byte Once = 0;       // the entrance sound has played
+    float Pointer1 = 0;  // position in LetterScaleCurve
+    float Pointer2 = 0;  // position in LetterOffsetCurve
+    int StartY = 0;      // resting base height; y is StartY plus the height curve
 
     int Update() override;
 };

@@ -27,8 +27,8 @@ struct LevelDefinition {
     int Pods;
     std::vector<LevelCargo> Cargo;  // kinds 5 and 6 only when the ship lacks that weapon
     std::vector<LevelSpawn> Spawns;
-    int JellyfishDelay;             // 0: no jellyfish; else a column of eight
-    bool JellyfishAlternate;        // x alternates 1000 and 5000 from the top instead of all 1000
+    int JellyfishDelay;       // 0: no jellyfish; else a column of eight
+    bool JellyfishAlternate;  // x alternates 1000 and 5000 from the top instead of all 1000
     std::vector<LevelWall> Walls;
 };
 
@@ -195,9 +195,9 @@ const std::vector<LevelDefinition>& Levels() {
 // clang-format on
 
 constexpr const char* kKindNames[kEnemyKindCount] = {
-    "Crusher", "Saucer", "RocketContainer", "Cube", "Pooper", "DeathStar", "Sawcer", "Robo",
-    "PodSucker", "Tank", "FlyingMushroom", "Mine", "Hoops", "Pyramid", "BigSaucer", "Ball",
-    "Spike", "Cannon", "RocketLauncher", "MiniBoss1", "MiniBoss2", "BigBoss1", "EndBoss"};
+    "Crusher",   "Saucer", "RocketContainer", "Cube",      "Pooper",    "DeathStar", "Sawcer",    "Robo",
+    "PodSucker", "Tank",   "FlyingMushroom",  "Mine",      "Hoops",     "Pyramid",   "BigSaucer", "Ball",
+    "Spike",     "Cannon", "RocketLauncher",  "MiniBoss1", "MiniBoss2", "BigBoss1",  "EndBoss"};
 
 constexpr int kCargoAmounts[4] = {375, 150, 125, 100};
 

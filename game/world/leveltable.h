@@ -14,9 +14,11 @@
 
 // The enemy kinds in the order of the level record.
 enum TEnemyKind {
+    // clang-format off
     kCrusher, kSaucer, kRocketContainer, kCube, kPooper, kDeathStar, kSawcer, kRobo, kPodSucker, kTank,
     kFlyingMushroom, kMine, kHoops, kPyramid, kBigSaucer, kBall, kSpike, kCannon, kRocketLauncher, kMiniBoss1,
     kMiniBoss2, kBigBoss1, kEndBoss, kEnemyKindCount
+    // clang-format on
 };
 
 // The name of a kind as the record spells it ("Saucer"); "" outside the kinds.
@@ -26,7 +28,8 @@ class TLevelParameter : public mTObject {
 public:
     // Per kind: Max still to come, FirstDelay (carried, unused), the bounds of the random pause
     // between spawns, and DelayCounter, the updates until the next spawn.
-    int CrusherMax = 0, CrusherFirstDelay = 0, CrusherMinimumDelay = 0, CrusherMaximumDelay = 0, CrusherDelayCounter = 0;
+    int CrusherMax = 0, CrusherFirstDelay = 0, CrusherMinimumDelay = 0, CrusherMaximumDelay = 0,
+        CrusherDelayCounter = 0;
     int Crusher_Stack = 4;
     int SaucerMax = 0, SaucerFirstDelay = 0, SaucerMinimumDelay = 0, SaucerMaximumDelay = 0, SaucerDelayCounter = 0;
     int RocketContainerMax = 0, RocketContainerFirstDelay = 0, RocketContainerMinimumDelay = 0,

@@ -70,7 +70,8 @@ int TPhoton::Update() {
         Remove();
         return 0;
     }
-    mTPlayfield* view = PlayfieldView ? PlayfieldView.get() : (CurrentEngine ? CurrentEngine->PlayfieldPointer.get() : nullptr);
+    mTPlayfield* view =
+        PlayfieldView ? PlayfieldView.get() : (CurrentEngine ? CurrentEngine->PlayfieldPointer.get() : nullptr);
     if (view && y >= float(view->Height - 107)) {
         Outro();
         Remove();

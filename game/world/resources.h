@@ -36,9 +36,9 @@ inline ChannelPtr DescentChannel, GameOverChannel;
 inline platform::ImagePtr DashPodSurfaceImage, DashPodImage, DashSbImage, DashShipSurfaceImage, DashShipImage,
     DashShipShieldImage, DashBoostOnImage, DashLedOffImage, DashLedOnImage, DashLaserOnImage, DashTrackerOnImage,
     DashNukeOnImage;
-inline std::array<platform::ImagePtr, 10> DashDigitImages;     // "gfx/db/0.png" .. "9.png"
+inline std::array<platform::ImagePtr, 10> DashDigitImages;  // "gfx/db/0.png" .. "9.png"
 // Image fonts, one picture per character slot ("gfx/font/<set>/<n>.png").
-inline std::array<platform::ImagePtr, 15> GrnumFontImages;     // 0-9, then 10, 20, 30, 40, 50
+inline std::array<platform::ImagePtr, 15> GrnumFontImages;  // 0-9, then 10, 20, 30, 40, 50
 inline std::array<platform::ImagePtr, 16> GrFontImages;
 inline std::array<platform::ImagePtr, 14> LcFontImages;
 inline std::array<platform::ImagePtr, 8> GoFontImages;
@@ -49,24 +49,24 @@ inline platform::ImagePtr RadarGlowImage;
 // ---- Sprite images (file name in the comment where the name does not say it) -----------------
 
 inline mTSpriteImagePtr GreenLaserImage, PurpleLaserImage, RedLaserImage;
-inline std::array<mTSpriteImagePtr, 3> BoostImages;            // playershipboost1..3
+inline std::array<mTSpriteImagePtr, 3> BoostImages;  // playershipboost1..3
 inline mTSpriteImagePtr ExplosionImage, StargateImage, HoleImage;
 inline mTSpriteImagePtr TransporterBeamImage, TransporterGlowImage, TransporterImage;  // trnsprtrbm/glw, trnsprtr
 inline mTSpriteImagePtr ShipRightImage, ShipLeftImage, ShieldImage, RedBulletImage;
-inline std::array<mTSpriteImagePtr, 3> SparkImages;            // sparkr, sparkp, sparkb
-inline mTSpriteImagePtr PodSuckerImage;                        // scollector
+inline std::array<mTSpriteImagePtr, 3> SparkImages;  // sparkr, sparkp, sparkb
+inline mTSpriteImagePtr PodSuckerImage;              // scollector
 inline mTSpriteImagePtr PodImage, PodLightImage, PhotonImage, PurpleBulletImage, BlueBulletImage;
 inline mTSpriteImagePtr CargoImage, PickupImage;
-inline mTSpriteImagePtr PickupGlowImage;                       // the second copy of trnsprtrglw
+inline mTSpriteImagePtr PickupGlowImage;  // the second copy of trnsprtrglw
 // The pick-up pictures of the cargo kinds: laser, health, life, nuke, shield (a sequence), tracker, rocketde.
 inline mTSpriteImagePtr PickupLaserImage, PickupHealthImage, PickupLifeImage, PickupNukeImage, PickupShieldImage,
     PickupTrackerImage, PickupRocketImage;
 inline mTSpriteImagePtr SaucerImage, SawImage, SpikeImage, MineImage, TankWheelsImage, TankGunImage;
-inline mTSpriteImagePtr MushroomImage, MushroomEngineImage;    // mshrm, mshrmengine
+inline mTSpriteImagePtr MushroomImage, MushroomEngineImage;  // mshrm, mshrmengine
 inline mTSpriteImagePtr LaserWallClosedImage, LaserWallTopImage, LaserWallBottomImage, LaserWallBeamImage;
 inline mTSpriteImagePtr DomeImage, FootImage, RadarImage, RocketImage, SphereBodyImage, SpherePartsImage;
 inline mTSpriteImagePtr PyramidImage, JellyfishImage, HunterImage, CrusherImage, StarImage, CubeImage;
-inline mTSpriteImagePtr RocketContainerImage;                  // rcntnr
+inline mTSpriteImagePtr RocketContainerImage;                                                   // rcntnr
 inline mTSpriteImagePtr BlueSaucerImage, SpiderImage, SpiderTurningImage, SpiderSpinningImage;  // spdr*
 inline mTSpriteImagePtr BulletImage;
 

@@ -10,8 +10,8 @@ public:
     float AlphaOffset = 0.1f;  // alpha lost per update
     int OwnerOffsetX = 0;      // offset from the owner
     int OwnerOffsetY = 0;
-    int OffsetRotation = 0;    // added to the owner's sway angles and rotation
-    int Radius = 0;            // added to the owner's sway radii
+    int OffsetRotation = 0;  // added to the owner's sway angles and rotation
+    int Radius = 0;          // added to the owner's sway radii
 
     int Update() override;
     // A spark on the owner in the current layer; a null image takes the red spark. Null without

@@ -72,7 +72,7 @@ byte StargateOrderContains(int index) {
 
 byte GroundStargateOrderContains(int index) {
     return std::find(GroundStargateOrder.begin(), GroundStargateOrder.end(), index) != GroundStargateOrder.end() ? 1
-                                                                                                               : 0;
+                                                                                                                 : 0;
 }
 
 int NextStargate() { return Next(StargateOrder, StargateCursor); }
@@ -271,10 +271,10 @@ TQuellarSpritePtr SpawnEnemy(int kind) {
 }
 
 int SpawnTick() {
-    static constexpr TEnemyKind kOrder[] = {kCube,     kPooper, kDeathStar,      kRocketContainer, kSaucer,
-                                           kSawcer,   kRobo,   kPodSucker,      kTank,            kFlyingMushroom,
-                                           kMine,     kHoops,  kPyramid,        kBigSaucer,       kBall,
-                                           kSpike,    kCannon, kRocketLauncher, kMiniBoss1,       kMiniBoss2};
+    static constexpr TEnemyKind kOrder[] = {
+        kCube,   kPooper,         kDeathStar, kRocketContainer, kSaucer,  kSawcer,    kRobo, kPodSucker,
+        kTank,   kFlyingMushroom, kMine,      kHoops,           kPyramid, kBigSaucer, kBall, kSpike,
+        kCannon, kRocketLauncher, kMiniBoss1, kMiniBoss2};
     if (SpawnTimings.Crusher) SpawnTimings.Crusher();
     if (SpawnTimings.CargoShip) SpawnTimings.CargoShip();
     for (TEnemyKind kind : kOrder) SpawnEnemy(kind);

@@ -20,14 +20,14 @@
 
 class mTLayer;
 
-inline std::vector<int> StargateX;            // air gates, grid order
+inline std::vector<int> StargateX;  // air gates, grid order
 inline std::vector<int> StargateY;
-inline std::vector<int> StargateOrder;        // shuffled indices into StargateX
-inline int StargateCursor = 0;                // next slot of StargateOrder
+inline std::vector<int> StargateOrder;  // shuffled indices into StargateX
+inline int StargateCursor = 0;          // next slot of StargateOrder
 inline std::vector<int> GroundStargateX;
 inline std::vector<int> GroundStargateOrder;
 inline int GroundStargateCursor = 0;
-inline int SpawnDirectionSign = 1;            // flips at each spawn of the kinds that alternate
+inline int SpawnDirectionSign = 1;  // flips at each spawn of the kinds that alternate
 
 // Appends, row by row, every cell's position except those of column skipColumn.
 int BuildStargateGrid(int x0, int y0, int columns, int rows, int spacing, int skipColumn);
@@ -92,9 +92,7 @@ inline TSpawnTimings SpawnTimings;
 inline std::array<std::vector<SpriteImageFile>, kEnemyKindCount> ImagesAtSpawn;
 // The way those kinds load their pictures: a frame sequence with its flash copy, image flags 3,
 // the handle at the centre.
-inline SpriteImageFile SpawnedSequence(const char* path) {
-    return {SpriteImageFile::Kind::Sequence, path, 1, 3, 1};
-}
+inline SpriteImageFile SpawnedSequence(const char* path) { return {SpriteImageFile::Kind::Sequence, path, 1, 3, 1}; }
 
 // Where and how a kind spawns.
 TSpawnPlace SpawnPlace(int kind);

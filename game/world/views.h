@@ -67,10 +67,8 @@ public:
     explicit operator bool() const { return *held_ != nullptr; }
     // A shared pointer to the whole, or to any of its bases.
     template <class T>
-        requires std::is_convertible_v<Whole*, T*>
-    operator std::shared_ptr<T>() const {
-        return std::static_pointer_cast<Whole>(*held_);
-    }
+    requires std::is_convertible_v<Whole*, T*>
+    operator std::shared_ptr<T>() const { return std::static_pointer_cast<Whole>(*held_); }
     TWholeOf& operator=(const std::shared_ptr<Whole>& whole) {
         *held_ = whole;
         return *this;

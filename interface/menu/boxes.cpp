@@ -19,8 +19,8 @@ int mTInterface_HelpBox::Update() { return 0; }
 namespace {
 
 // The window of HELP or ABOUT on page 0 with its EXIT in focus and its box emptied.
-void OpenBoxWindow(mTInterface_Playfield& menu, const std::string& title, const std::shared_ptr<mTInterface_TyperLink>& exit,
-                   const std::shared_ptr<mTGuiCreditBox>& box) {
+void OpenBoxWindow(mTInterface_Playfield& menu, const std::string& title,
+                   const std::shared_ptr<mTInterface_TyperLink>& exit, const std::shared_ptr<mTGuiCreditBox>& box) {
     if (const auto page = menu.GuiPage(0)) page->KeyboardSupportEnabled = 1;
     menu.SetGuiPage(0, std::static_pointer_cast<mTGui>(exit));
     menu.OpenWindowPage(title);

@@ -20,10 +20,10 @@ constexpr int kKeyEscape = 27;
 const std::vector<std::pair<int, std::string>>& KeyTable() {
     static const auto table = [] {
         std::vector<std::pair<int, std::string>> t = {
-            {32, "SPACE"},        {38, "CURSOR UP"},     {40, "CURSOR DOWN"}, {37, "CURSOR LEFT"},
+            {32, "SPACE"},        {38, "CURSOR UP"},     {40, "CURSOR DOWN"},    {37, "CURSOR LEFT"},
             {39, "CURSOR RIGHT"}, {162, "LEFT CONTROL"}, {163, "RIGHT CONTROL"}, {8, "BACKSPACE"},
-            {9, "TAB"},           {12, "CLEAR"},         {13, "ENTER"},       {33, "PAGEUP"},
-            {34, "PAGEDOWN"},     {35, "END"},           {36, "HOME"},        {46, "DELETE"},
+            {9, "TAB"},           {12, "CLEAR"},         {13, "ENTER"},          {33, "PAGEUP"},
+            {34, "PAGEDOWN"},     {35, "END"},           {36, "HOME"},           {46, "DELETE"},
             {189, "MINUS"},       {187, "EQUALS"}};
         for (int f = 1; f <= 12; ++f) t.emplace_back(111 + f, "F" + std::to_string(f));
         for (int c = '0'; c <= '9'; ++c) t.emplace_back(c, std::string(1, char(c)));
@@ -215,7 +215,8 @@ int mTInterface_ControlSet::NextControlKey() {
 }
 
 int mTInterface_ControlSet::NextControlJoystickButton() {
-    if (const auto menu = Menu()) NextRow(menu->PlayersControlsJoystickButtonsList[std::size_t(menu->PlayerPointer & 1)]);
+    if (const auto menu = Menu())
+        NextRow(menu->PlayersControlsJoystickButtonsList[std::size_t(menu->PlayerPointer & 1)]);
     return 0;
 }
 
@@ -466,7 +467,8 @@ mTInterface_EditJoystickSettingsCANCEL::mTInterface_EditJoystickSettingsCANCEL()
 int mTInterface_EditJoystickSettingsCANCEL::OnMouseHit1() {
     const auto menu = Menu();
     if (!menu) return 0;
-    for (const auto& row : Rows(menu->PlayersControlsJoystickButtonsList, menu->PlayerPointer)) row->JoystickButtonInput = 0;
+    for (const auto& row : Rows(menu->PlayersControlsJoystickButtonsList, menu->PlayerPointer))
+        row->JoystickButtonInput = 0;
     menu->BackToOptions();
     return 0;
 }

@@ -25,14 +25,14 @@ public:
 
     mTPlayerControlSetPtr PlayerControlSet;  // the control shown and edited
     platform::FontPtr Font;
-    byte JustShowEnabled = 0;   // the list pages: only the stored value
-    float Index = 0;            // characters typed so far
-    int CursorTimer = 0;        // the waiting prompt's blink, 0 .. 40
+    byte JustShowEnabled = 0;     // the list pages: only the stored value
+    float Index = 0;              // characters typed so far
+    int CursorTimer = 0;          // the waiting prompt's blink, 0 .. 40
     int JoystickButtonInput = 0;  // the button taken in this run, plus 1; 0: none yet
-    int KeyInput = 0;           // the key taken in this run; 0: none yet
+    int KeyInput = 0;             // the key taken in this run; 0: none yet
 
     int Render() override;
-    int Update() override;  // Esc cancels the editor
+    int Update() override;                                   // Esc cancels the editor
     int AddLast(mTPlayfield* playfield, int page) override;  // types itself again
     int GetWidth() override;
     int GetHeight() override;

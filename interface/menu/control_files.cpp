@@ -29,7 +29,6 @@ int WholeNumber(const std::string& text) {
     return negative ? -value : value;
 }
 
-
 TextList ReadControlFile(const std::string& path) {
     const long long size = platform::FileSize(path);
     if (size < 0 || size > kMaxControlFileSize) return {};
@@ -40,7 +39,9 @@ int SaveLines(const TextList& lines, const std::string& path) { return SaveTextL
 
 }  // namespace
 
-std::string KeyboardControlsFile(int player) { return DataFolder + "/player " + std::to_string(player + 1) + ".keyboard"; }
+std::string KeyboardControlsFile(int player) {
+    return DataFolder + "/player " + std::to_string(player + 1) + ".keyboard";
+}
 
 std::string JoystickControlsFile(int player) {
     return DataFolder + "/player " + std::to_string(player + 1) + ".joystick.ini";
@@ -76,7 +77,8 @@ void ApplyKeyboardControlLines(const TextList& lines, const ControlList& control
 TextList JoystickControlLines(const ControlList& controls) {
     TextList lines;
     for (const auto& control : controls)
-        if (control->JoystickButton != -1) lines.push_back(control->Text + " = " + std::to_string(control->JoystickButton));
+        if (control->JoystickButton != -1)
+            lines.push_back(control->Text + " = " + std::to_string(control->JoystickButton));
     return lines;
 }
 

@@ -183,7 +183,9 @@ int PortOf(int player) {
 }
 }  // namespace
 
-mTInterface_Player1Joystick::mTInterface_Player1Joystick() { Text = Player1PortText(PortOf(0), JoystickCount, PlayerCount); }
+mTInterface_Player1Joystick::mTInterface_Player1Joystick() {
+    Text = Player1PortText(PortOf(0), JoystickCount, PlayerCount);
+}
 
 int mTInterface_Player1Joystick::OnMouseHit1() {
     if (const auto menu = Menu()) menu->Player1ChangePort();

@@ -157,7 +157,7 @@ class mTInterface_HighscoresExit : public mTInterface_AboutExit {};
 // returned, closes the graphics, starts the program and ends this one.
 
 struct MenuExitRequest {
-    std::string Program;             // in the current folder
+    std::string Program;  // in the current folder
     std::vector<std::string> Args;
 };
 

@@ -186,6 +186,7 @@ int mTInterface_Playfield::Init() {
     ButtonPlayer2Joystick = Make<mTInterface_Player2Joystick>(*this);
 
     WindowTitle->Font = MenuTitleFont;
+    // clang-format off
     for (const auto& entry : std::initializer_list<std::shared_ptr<mTGuiTyperLink>>{
              ButtonShowKeyboardSettingsEDIT, ButtonShowKeyboardSettingsCANCEL, ButtonShowJoystickSettingsEDIT,
              ButtonShowJoystickSettingsCANCEL, ButtonEditKeyboardSettingsSAVE, ButtonEditKeyboardSettingsCANCEL,
@@ -196,6 +197,7 @@ int mTInterface_Playfield::Init() {
              ButtonAboutExit, ButtonHelpExit, ButtonHighscoresExit, ButtonHighscoresSave, ButtonHighscoresCancel,
              ButtonSettingsExit, ButtonSoundSettingsExit, ButtonPlayer1Joystick, ButtonPlayer2Joystick})
         entry->Font = MenuItemFont;
+    // clang-format on
 
     if (MenuSeparatorImage) {
         Separator1->ImagePointer = MenuSeparatorImage;
@@ -257,7 +259,7 @@ int mTInterface_Playfield::Init() {
     ButtonHighscoresExit->MidPosx(50);
     ButtonHighscoresExit->y = bottom;
     for (const auto& entry : std::initializer_list<std::shared_ptr<mTGui>>{ButtonHighscoresSave, ButtonHighscoresCancel,
-                                                                          ButtonHighscoresExit})
+                                                                           ButtonHighscoresExit})
         entry->GuiKeyboardSupportEnabled = 1;
 
     LoadKeyboardSettings(0);
@@ -399,7 +401,8 @@ int mTInterface_Playfield::InitSoundSettings() {
     MyGui();
     JoinWindowFrame(true);
     const float s1Bottom = Separator1->y + float(Separator1->GetHeight());
-    const int y0 = int(((Separator2->y - s1Bottom) - 2 * float(TextHeight()) - 40) / 2 + (s1Bottom + float(MenuSeparatorGap)));
+    const int y0 =
+        int(((Separator2->y - s1Bottom) - 2 * float(TextHeight()) - 40) / 2 + (s1Bottom + float(MenuSeparatorGap)));
     Join(*this, MusicSlider);
     SetUpVolumeSlider(*MusicSlider, "MUSIC", MusicVolume, &MusicVolume, y0);
     Join(*this, SfxSlider);

@@ -75,7 +75,7 @@ public:
     ~mTInterface_Playfield() override;
     void OnCreated() override;  // makes every entry, box, slider and picture
 
-    byte AutoButtonImage = 1;  // main menu spaced wider, ButtonImage made by InitStart
+    byte AutoButtonImage = 1;        // main menu spaced wider, ButtonImage made by InitStart
     platform::ImagePtr ButtonImage;  // drawn behind each main-menu entry
     std::shared_ptr<mTInterface_ShowKeyboardSettingsEDIT> ButtonShowKeyboardSettingsEDIT;
     std::shared_ptr<mTInterface_ShowKeyboardSettingsCANCEL> ButtonShowKeyboardSettingsCANCEL;
@@ -109,52 +109,52 @@ public:
     std::shared_ptr<mTInterface_SoundSettingsExit> ButtonSoundSettingsExit;
     std::shared_ptr<mTInterface_ScoreInput> NameInput;
     std::shared_ptr<mTInterface_CreditBox> CreditBox;
-    byte Flicker = 0;               // the entry under the pointer or focus pulses
-    float GuiSurfaceAlpha = 0.5f;   // alpha of the window picture and of ButtonImage
+    byte Flicker = 0;              // the entry under the pointer or focus pulses
+    float GuiSurfaceAlpha = 0.5f;  // alpha of the window picture and of ButtonImage
     std::shared_ptr<mTInterface_HelpBox> HelpBox;
     std::shared_ptr<mTInterface_HighscoresBox> HighscoresBox;
-    byte InitStatus = 0;            // 1 once Init has run
-    byte InputMode = 0;             // the open control pages: 0 keyboard, 1 joystick
-    int MenuPosition = 70;          // START GAME's place, percent of the height
+    byte InitStatus = 0;    // 1 once Init has run
+    byte InputMode = 0;     // the open control pages: 0 keyboard, 1 joystick
+    int MenuPosition = 70;  // START GAME's place, percent of the height
     std::shared_ptr<mTInterface_Slider> MusicSlider;
     // Per player: the rows of the labelled controls, and of those the ones with a joystick button.
     std::array<ControlRowList, 2> PlayersControlsList;
     std::array<ControlRowList, 2> PlayersControlsJoystickButtonsList;
-    int PlayerPointer = 0;          // the player whose controls are shown or edited
-    int ScoreEntry = 0;             // the score being entered on the high-score board
+    int PlayerPointer = 0;                              // the player whose controls are shown or edited
+    int ScoreEntry = 0;                                 // the score being entered on the high-score board
     std::shared_ptr<mTInterface_Separator> Separator1;  // under the window title
     std::shared_ptr<mTInterface_Separator> Separator2;  // above the window's bottom row
     std::shared_ptr<mTInterface_Slider> SfxSlider;
     platform::ImagePtr WindowImage;
     std::shared_ptr<mTGuiPicture> Window;
-    int WindowPosition = -1;        // the window's place in percent; -1: near the bottom
+    int WindowPosition = -1;  // the window's place in percent; -1: near the bottom
     std::shared_ptr<mTInterface_TyperLink> WindowTitle;
     // The joystick port entries (made by Init).
     std::shared_ptr<mTInterface_Player1Joystick> ButtonPlayer1Joystick;
     std::shared_ptr<mTInterface_Player2Joystick> ButtonPlayer2Joystick;
 
-    virtual int AddTopTen(int score);      // fills the high-score box
+    virtual int AddTopTen(int score);  // fills the high-score box
     // Hooks for the game, each empty here.
-    virtual int OnAbout();      // the ABOUT window is open with an empty CreditBox: fill it
-    virtual int OnCreditStop(); // the credits ran through: Reset, then the main menu
-    virtual int OnGameStart();  // START GAME: start the game (before the entry's page switch)
-    virtual int OnHelp();       // the HELP window is open with an empty HelpBox: fill it
-    virtual int OnQuit();       // QUIT: end the program
-    virtual int SkinJob();      // once, after Init built the pages: restyle
+    virtual int OnAbout();       // the ABOUT window is open with an empty CreditBox: fill it
+    virtual int OnCreditStop();  // the credits ran through: Reset, then the main menu
+    virtual int OnGameStart();   // START GAME: start the game (before the entry's page switch)
+    virtual int OnHelp();        // the HELP window is open with an empty HelpBox: fill it
+    virtual int OnQuit();        // QUIT: end the program
+    virtual int SkinJob();       // once, after Init built the pages: restyle
     // The control files of a player (0 or 1). Saving returns -1 when the file could not be written.
     virtual int SaveKeyboardSettings(byte player);
     virtual int SaveJoystickSettings(byte player);
     virtual int LoadKeyboardSettings(byte player);
     virtual int LoadJoystickSettings(byte player);
-    virtual int Init();         // builds everything, once
-    virtual int MyGui();        // hook: a page was switched to and cleared: add the game's widgets
+    virtual int Init();   // builds everything, once
+    virtual int MyGui();  // hook: a page was switched to and cleared: add the game's widgets
     virtual int InitStart();
     virtual int InitSettings();
     virtual int InitSoundSettings();
     virtual int ShowKeyboardSettings();
     virtual int ShowJoystickSettings();
-    virtual int UpdateButtonsList();  // the joystick row lists from the control lists
-    virtual int Start();              // Init once, then the main menu
+    virtual int UpdateButtonsList();       // the joystick row lists from the control lists
+    virtual int Start();                   // Init once, then the main menu
     virtual byte NewHighScore(int score);  // 1 when the score makes the top ten (the board shows)
     virtual int ScoreBoard(int score);     // the board; 0 only shows the table
     virtual int EditKeyboardSettings();

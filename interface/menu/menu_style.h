@@ -10,9 +10,9 @@ struct MenuColor {
     float Red = 0, Green = 0, Blue = 0;
 };
 
-inline platform::FontPtr MenuTitleFont;  // window titles; null: the current font at Init
-inline platform::FontPtr MenuItemFont;   // entries and control rows
-inline platform::FontPtr MenuTextFont;   // texts, the high-score table, slider labels
+inline platform::FontPtr MenuTitleFont;        // window titles; null: the current font at Init
+inline platform::FontPtr MenuItemFont;         // entries and control rows
+inline platform::FontPtr MenuTextFont;         // texts, the high-score table, slider labels
 inline platform::ImagePtr MenuSeparatorImage;  // drawn instead of the separator lines when set
 inline float MenuSeparatorAlpha = 1.0f;
 inline MenuColor MenuTitleColor{64, 160, 255};
@@ -25,6 +25,6 @@ inline float MenuLineSpacing = 1.1f;    // entry pitch, times the item font's he
 inline float WindowLineSpacing = 1.2f;  // text pitch in windows, times the text font's height
 inline int MenuSeparatorGap = 3;        // pixels below a separator
 
-inline int PlayerCount = 1;      // 2 shows the second player's entries
-inline int GameMode = 1;         // the GAME MODE entry's choice: 1 or 2 players
-inline int StartLevelStep = 1;   // LEVEL START's step
+inline int PlayerCount = 1;     // 2 shows the second player's entries
+inline int GameMode = 1;        // the GAME MODE entry's choice: 1 or 2 players
+inline int StartLevelStep = 1;  // LEVEL START's step

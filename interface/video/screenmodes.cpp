@@ -50,7 +50,8 @@ std::string ResolutionText(const mTScreenmode& mode) {
     std::string text = std::to_string(mode.Width) + " x " + std::to_string(mode.Height);
     if (mode.Depth != 0) text += ", " + std::to_string(mode.Depth) + " Bit, ";
     // Without a depth the rate would run into the height ("768" + "60Hz").
-    else if (mode.Hertz != 0) text += ", ";
+    else if (mode.Hertz != 0)
+        text += ", ";
     if (mode.Hertz != 0) text += std::to_string(mode.Hertz) + "Hz";
     return text;
 }

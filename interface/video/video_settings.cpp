@@ -310,9 +310,9 @@ int mTScreenModeSelector::LoadConfig(const std::string& path) {
     if (ini.empty()) return 0;
     auto& p = *Playfield;
     const std::pair<const char*, mTScreenModeSelector_Slider*> named[] = {
-        {"driver", p.DriverSlider.get()},   {"screen mode", p.ScreenModeSlider.get()},
-        {"autoscale", p.AutoSlider.get()},  {"resolution", p.ResolutionSlider.get()},
-        {"delta", p.DeltaSlider.get()},     {"detail", p.DetailSlider.get()},
+        {"driver", p.DriverSlider.get()},  {"screen mode", p.ScreenModeSlider.get()},
+        {"autoscale", p.AutoSlider.get()}, {"resolution", p.ResolutionSlider.get()},
+        {"delta", p.DeltaSlider.get()},    {"detail", p.DetailSlider.get()},
         {"fx", p.FxSlider.get()}};
     // Only a key with a value counts: a stray word in a damaged file changes nothing. (No value
     // can hold a line feed, so it marks a missing one.)
@@ -347,9 +347,9 @@ int mTScreenModeSelector::SaveConfig() {
     IniAddLine(lines, "AutoScale = " + name(p.AutoSlider));
     IniAddLine(lines, "Resolution = " + name(p.ResolutionSlider));
     IniAddLine(lines, "Delta = " + name(p.DeltaSlider));
-    IniAddLine(lines, "Detail = " +
-                          (p.DetailSlider ? p.DetailSlider->PositionToName(TruncToInt(p.DetailSlider->Position))
-                                          : std::string()));
+    IniAddLine(lines,
+               "Detail = " + (p.DetailSlider ? p.DetailSlider->PositionToName(TruncToInt(p.DetailSlider->Position))
+                                             : std::string()));
     IniAddLine(lines, "FX = " + name(p.FxSlider));
     IniAddLine(lines, "Particles = " + std::to_string(ParticleLimit));
     // A data folder that cannot be written loses the settings; the game goes on.

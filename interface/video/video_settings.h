@@ -25,10 +25,10 @@ class mTScreenModeSelector : public mTEngine {
 public:
     mTScreenModeSelector();
 
-    std::string Factory;  // the default settings file
-    byte Flicker = 0;     // sliders and START pulse while hovered or focused
+    std::string Factory;                                        // the default settings file
+    byte Flicker = 0;                                           // sliders and START pulse while hovered or focused
     std::shared_ptr<mTScreenModeSelector_Playfield> Playfield;  // made by the first Run
-    std::string Storage;  // the player's settings file
+    std::string Storage;                                        // the player's settings file
 
     // Appends the mode to ScreenModeList when the display can show it and it is not listed yet.
     virtual int AddScreenMode(int width, int height, int depth, int hertz);

@@ -229,8 +229,7 @@ int mTGuiVerticalSlider::RenderGhost() {
     ApplyLook(*this, GhostBlend, GhostAlpha, GhostRed, GhostGreen, GhostBlue);
     DrawRect_(x, y, Width, Height);
     if (TextEnabled) {
-        platform::SetColor(TruncToInt(TextRed * 0.5f), TruncToInt(TextGreen * 0.5f),
-                           TruncToInt(TextBlue * 0.5f));
+        platform::SetColor(TruncToInt(TextRed * 0.5f), TruncToInt(TextGreen * 0.5f), TruncToInt(TextBlue * 0.5f));
         PositionText();
     }
     return 0;

@@ -22,20 +22,20 @@ public:
     float CheckedAlpha = 1.0f;  // look of the square while checked
     int CheckedBlend = platform::AlphaBlend;
     float CheckedBlue = 0, CheckedGreen = 0, CheckedRed = 255;
-    platform::FontPtr Font;     // label font; its height also sizes the square
+    platform::FontPtr Font;  // label font; its height also sizes the square
     std::vector<std::weak_ptr<mTGui>> Partnerlist;
     float MouseOverTextAlpha = 1.0f;  // label while hovered (only the colour is applied)
     int MouseOverTextBlend = platform::AlphaBlend;
     float MouseOverTextBlue = 255, MouseOverTextGreen = 255, MouseOverTextRed = 255;
     std::string Text;
-    float TextAlpha = 1.0f;           // label when not hovered (only the colour is applied)
+    float TextAlpha = 1.0f;  // label when not hovered (only the colour is applied)
     int TextBlend = platform::AlphaBlend;
     float TextBlue = 128, TextGreen = 128, TextRed = 128;
-    float TextGhostAlpha = 0.25f;     // label when ghosted
+    float TextGhostAlpha = 0.25f;  // label when ghosted
     int TextGhostBlend = platform::AlphaBlend;
     float TextGhostBlue = 0, TextGhostGreen = 0, TextGhostRed = 64;
 
-    int Render() override;  // always 0, also in the frame of a click
+    int Render() override;     // always 0, also in the frame of a click
     int GetHeight() override;  // the label's line height
     int GetWidth() override;   // label plus square
     int RenderGhost() override;
@@ -58,19 +58,19 @@ public:
     mTGuiVerticalSlider();
 
     platform::FontPtr Font;
-    byte FollowMouse = 0;          // 1 while dragging
-    int GrabSize = 8;              // knob height
-    int Height = 16;               // track height
+    byte FollowMouse = 0;  // 1 while dragging
+    int GrabSize = 8;      // knob height
+    int Height = 16;       // track height
     std::vector<std::string> Names;
-    float Position = 0;            // 0 .. Maximum, 0 at the top
+    float Position = 0;                                      // 0 .. Maximum, 0 at the top
     float SliderRed = 255, SliderGreen = 0, SliderBlue = 0;  // knob colour, not faded
-    std::function<void(float)> Sync;  // receives Position at every render
+    std::function<void(float)> Sync;                         // receives Position at every render
     float TextBlue = 0, TextGreen = 255;
     int TextOffsetX = 0, TextOffsetY = 0;
     float TextRed = 255;
-    int PreviousMouse = 0;         // last mouse y while dragging; 0 = none
-    int PreviousPosition = -1;     // rounded Position at the last render; -1 = not yet known
-    std::string Text;              // prefix of the value text
+    int PreviousMouse = 0;      // last mouse y while dragging; 0 = none
+    int PreviousPosition = -1;  // rounded Position at the last render; -1 = not yet known
+    std::string Text;           // prefix of the value text
     byte TextCenter = 1;
     byte TextEnabled = 0;
     int Width = 0;

@@ -25,8 +25,8 @@ int mTGuiCreditBox::AddItem(const std::shared_ptr<mTGui>& item, int page) {
     return 0;
 }
 
-int mTGuiCreditBox::AddText(const std::string& text, const platform::FontPtr& font, int blend, float alpha,
-                            byte red, byte green, byte blue, int page) {
+int mTGuiCreditBox::AddText(const std::string& text, const platform::FontPtr& font, int blend, float alpha, byte red,
+                            byte green, byte blue, int page) {
     if (!BoxPage(page)) return -1;
     // A null font draws in the default font, so the lines are measured in it too.
     for (const std::string& line : WordWrap(text, Width, font ? font : platform::DefaultFont())) {

@@ -15,21 +15,21 @@
 
 class mTGuiInput : public mTGui {
 public:
-    int CharCount = 0;          // most characters; 0: limited by Width instead
-    std::string Cursor = "|";   // drawn after the text in the visible phase of the blink
-    byte CursorTime = 20;       // visible phase in drawn frames; a blink lasts 2 x CursorTime + 1
+    int CharCount = 0;         // most characters; 0: limited by Width instead
+    std::string Cursor = "|";  // drawn after the text in the visible phase of the blink
+    byte CursorTime = 20;      // visible phase in drawn frames; a blink lasts 2 x CursorTime + 1
     byte CursorTimer = 0;
-    platform::FontPtr Font;     // null: the platform's default font
-    std::string PreviousText;   // the text after the previous character step
+    platform::FontPtr Font;    // null: the platform's default font
+    std::string PreviousText;  // the text after the previous character step
     float Rotation = 0;
     std::string Text;
-    byte UpperCase = 0;         // the text is turned to upper case after every step
-    int Width = 320;            // pixel limit while CharCount is 0
+    byte UpperCase = 0;  // the text is turned to upper case after every step
+    int Width = 320;     // pixel limit while CharCount is 0
 
-    int Render() override;      // draws, takes one character, advances the blink; returns 0
-    int GetHeight() override;   // of Text in Font
+    int Render() override;     // draws, takes one character, advances the blink; returns 0
+    int GetHeight() override;  // of Text in Font
     int GetWidth() override;
-    int Keyboard() override;    // only the vertical focus moves (left and right belong to typing)
+    int Keyboard() override;      // only the vertical focus moves (left and right belong to typing)
     int RenderGhost() override;   // the text without cursor, ghost look, no input
     int RenderStatic() override;  // the text without cursor, normal look, no input
     // One character step (the current font measures the width limit). Returns 0.

@@ -79,8 +79,7 @@ int mTGuiTyperLink2::Render() {
             Reset = 0;
         }
         const float dim = TruncToInt(Index) == int(Text.size()) ? 1.0f : 0.75f;
-        ApplyLook(*this, MouseOverBlend, MouseOverAlpha, MouseOverRed * dim, MouseOverGreen * dim,
-                  MouseOverBlue * dim);
+        ApplyLook(*this, MouseOverBlend, MouseOverAlpha, MouseOverRed * dim, MouseOverGreen * dim, MouseOverBlue * dim);
     } else {
         NormalLook(*this);
         Reset = 1;

@@ -18,8 +18,8 @@
 // only part of it shows.
 class mTGuiTyperLink : public mTGui {
 public:
-    platform::FontPtr Font;  // null: the platform's default font
-    float Index = 0;         // characters shown so far
+    platform::FontPtr Font;     // null: the platform's default font
+    float Index = 0;            // characters shown so far
     byte MouseOverEnabled = 1;  // 0: never reacts, always the normal look
     std::string Text;
 

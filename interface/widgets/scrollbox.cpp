@@ -303,11 +303,11 @@ int mTGuiScrollBoxButton::Poly() {
     const int s = (Angle == 90 || Angle == 270) ? Width / 4 : Height / 4;
     const int h = s / 2;
     switch (Angle) {
-    case 0: DrawTriangle(*this, cx, cy, {-h, -s, -h, s, s - h, 0}); break;
-    case 90: DrawTriangle(*this, cx, cy, {0, h, -s, h - s, s, h - s}); break;
-    case 180: DrawTriangle(*this, cx, cy, {h, -s, h, s, h - s, 0}); break;
-    case 270: DrawTriangle(*this, cx, cy, {0, -h, -s, s - h, s, s - h}); break;
-    default: break;  // no other direction has an arrow
+        case 0: DrawTriangle(*this, cx, cy, {-h, -s, -h, s, s - h, 0}); break;
+        case 90: DrawTriangle(*this, cx, cy, {0, h, -s, h - s, s, h - s}); break;
+        case 180: DrawTriangle(*this, cx, cy, {h, -s, h, s, h - s, 0}); break;
+        case 270: DrawTriangle(*this, cx, cy, {0, -h, -s, s - h, s, s - h}); break;
+        default: break;  // no other direction has an arrow
     }
     return 0;
 }
@@ -496,9 +496,7 @@ int mTGuiScrollBox::ObjectAddLast(const std::shared_ptr<mTGui>& object) {
     return 0;
 }
 
-int mTGuiScrollBox::MouseOver() {
-    return PointerInside(x, y, double(Width) * ScaleX, double(Height) * ScaleY) ? 3 : 0;
-}
+int mTGuiScrollBox::MouseOver() { return PointerInside(x, y, double(Width) * ScaleX, double(Height) * ScaleY) ? 3 : 0; }
 
 int mTGuiScrollBox::UpdateButtons() {
     VerticalSlider->Height = Button1 ? Height - 2 * ButtonSize : Height + 4;

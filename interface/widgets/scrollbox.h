@@ -40,15 +40,15 @@ public:
 // knob, and the looks. Each bar names its axis.
 class mTGuiScrollBoxBar : public mTGui {
 public:
-    byte FollowMouse = 0;       // 1 while the knob is dragged
-    int PreviousPosition = 0;   // last pointer position along the bar while dragging; 0 = none yet
+    byte FollowMouse = 0;      // 1 while the knob is dragged
+    int PreviousPosition = 0;  // last pointer position along the bar while dragging; 0 = none yet
     std::weak_ptr<mTGuiScrollBox> ScrollBox;
 
     int Render() override;
     int OnMouseHit1() override;  // the drag step
     int RenderGhost() override;
     int RenderStatic() override;
-    virtual int MouseOver();     // a press on the knob starts a drag; always 0
+    virtual int MouseOver();  // a press on the knob starts a drag; always 0
 
 protected:
     mTGuiScrollBoxBar();
@@ -84,7 +84,7 @@ class mTGuiScrollBoxHorizontalSlider : public mTGuiScrollBoxBar {
 public:
     int GrabWidth = 16;  // knob width
     int Height = 16;
-    int Width = 0;       // track width
+    int Width = 0;  // track width
 
     virtual int ScrollX(float d) { return Scroll(d); }
 
@@ -132,13 +132,13 @@ class mTGuiScrollBoxButton : public mTGui {
 public:
     mTGuiScrollBoxButton();
 
-    int Angle = 0;              // 0 right, 90 down, 180 left, 270 up
-    byte CanvasEnabled = 1;     // draw the square and the arrow
+    int Angle = 0;           // 0 right, 90 down, 180 left, 270 up
+    byte CanvasEnabled = 1;  // draw the square and the arrow
     int Height = 0;
     platform::ImagePtr ImagePointer;
-    platform::ImagePtr ImagePointerOver;  // drawn instead while hovered or held
+    platform::ImagePtr ImagePointerOver;                  // drawn instead while hovered or held
     byte PolyBlue = 255, PolyGreen = 255, PolyRed = 255;  // arrow colour
-    std::string Text;           // not drawn
+    std::string Text;                                     // not drawn
     int Width = 0;
 
     int GetHeight() override;
@@ -163,22 +163,22 @@ public:
 
     byte AllowMultipleSelections = 0;  // 1: a click toggles a line; 0: a click selects one line
     std::shared_ptr<mTGuiScrollBoxButton> Button1, Button2, Button3, Button4;  // up, down, left, right
-    int ButtonSize = 0;                // arrow button length along its bar; 0 = no buttons
+    int ButtonSize = 0;  // arrow button length along its bar; 0 = no buttons
     float CameraX = 0;
     float CameraY = 0;
-    int CursorX = 0;                   // where the next item goes (absolute widget pixels)
+    int CursorX = 0;  // where the next item goes (absolute widget pixels)
     int CursorY = 0;
-    byte FillEnabled = 0;              // draw the background (and the outline)
+    byte FillEnabled = 0;  // draw the background (and the outline)
     int Height = 0;
     std::shared_ptr<mTGuiScrollBoxHorizontalSlider> HorizontalSlider;
     float OutlineAlpha = 1.0f;
     int OutlineBlend = platform::SolidBlend;
-    byte OutlineEnabled = 1;           // only together with the fill
+    byte OutlineEnabled = 1;  // only together with the fill
     float OutlineRed = 0, OutlineGreen = 0, OutlineBlue = 0;
     platform::ImagePtr SelectionBarImagePointer;  // behind a selected line; null: a filled bar
     std::shared_ptr<mTGuiScrollBoxVerticalSlider> VerticalSlider;
     int Width = 0;
-    int WorldHeight = 0;               // size of the content
+    int WorldHeight = 0;  // size of the content
     int WorldWidth = 0;
 
     int Render() override;

@@ -116,8 +116,8 @@ public:
     float VURed = 255;
 
     int Render() override;
-    int GetHeight() override;  // Height
-    int GetWidth() override;   // Width
+    int GetHeight() override;    // Height
+    int GetWidth() override;     // Width
     int RenderGhost() override;  // the background only
     virtual int MidPosx(int percent);
     virtual int MidPosy(int percent);

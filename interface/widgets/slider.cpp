@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kKeyLeft = 37, kKeyRight = 39;
 
-
 }  // namespace
 
 mTGuiHorizontalSlider::mTGuiHorizontalSlider() {
@@ -118,8 +117,8 @@ int mTGuiHorizontalSlider::OnMouseHit1() {
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-int mTGuiHorizontalSlider::KnobImage(const std::shared_ptr<platform::Image>& image, float alpha, int blend,
-                                     float red, float green, float blue) {
+int mTGuiHorizontalSlider::KnobImage(const std::shared_ptr<platform::Image>& image, float alpha, int blend, float red,
+                                     float green, float blue) {
     ApplyLook(*this, blend, alpha, red, green, blue);
     DrawImage_(image, x + KnobOffset() + float(SliderImageCorrectionX), y + float(SliderImageCorrectionY));
     return 0;

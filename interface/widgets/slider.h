@@ -26,14 +26,14 @@ class mTGuiHorizontalSlider : public mTGui {
 public:
     mTGuiHorizontalSlider();
 
-    byte DefaultRender = 1;  // the built-in track and knob rectangles
+    byte DefaultRender = 1;                // the built-in track and knob rectangles
     std::shared_ptr<platform::Font> Font;  // title and value text; null: the default font
-    byte FollowMouse = 0;    // 1 while the knob is being dragged
-    int GrabSize = 8;        // knob width
-    int Height = 16;         // track and knob height
-    std::vector<std::string> Names;  // position names; empty: a plain number slider
-    float Position = 0;      // the value, 0 .. Maximum
-    byte RePosition = 0;     // snap Position to whole numbers when not dragging (always with Names)
+    byte FollowMouse = 0;                  // 1 while the knob is being dragged
+    int GrabSize = 8;                      // knob width
+    int Height = 16;                       // track and knob height
+    std::vector<std::string> Names;        // position names; empty: a plain number slider
+    float Position = 0;                    // the value, 0 .. Maximum
+    byte RePosition = 0;                   // snap Position to whole numbers when not dragging (always with Names)
     // Knob rectangle looks.
     float SliderAlpha = 1;
     int SliderBlend = platform::AlphaBlend;
@@ -98,8 +98,8 @@ public:
     std::string Text;           // prefix of the value text
     byte TextCenter = 1;        // centre the value text on the track
     byte TextEnabled = 0;
-    int Width = 0;              // track width
-    int Maximum = 100;          // highest position
+    int Width = 0;      // track width
+    int Maximum = 100;  // highest position
 
     int Render() override;
     int GetHeight() override { return Height; }

@@ -131,8 +131,7 @@ public:
                 if (*art == '#') {
                     any = true;
                     for (int dy = 0; dy < Zoom; ++dy)
-                        for (int dx = 0; dx < Zoom; ++dx)
-                            pixels.Write(col * Zoom + dx, row * Zoom + dy, 0xFFFFFFFFu);
+                        for (int dx = 0; dx < Zoom; ++dx) pixels.Write(col * Zoom + dx, row * Zoom + dy, 0xFFFFFFFFu);
                 }
                 ++col;
             }

@@ -86,9 +86,7 @@ int FreeTypeFont::Descend() const { return face_ ? face_->Descend : 0; }
 int FreeTypeFont::CountGlyphs() const { return face_ ? int(face_->Handle->num_glyphs) : 0; }
 std::size_t FreeTypeFont::BufferSize() const { return face_ ? face_->Buffer.size() : 0; }
 
-int FreeTypeFont::CharToGlyph(int ch) const {
-    return face_ ? int(FT_Get_Char_Index(face_->Handle, FT_ULong(ch))) : 0;
-}
+int FreeTypeFont::CharToGlyph(int ch) const { return face_ ? int(FT_Get_Char_Index(face_->Handle, FT_ULong(ch))) : 0; }
 
 bool FreeTypeFont::RenderGlyph(std::uint8_t ch, Pixmap& out, float& offsetX, float& offsetY, float& advance) {
     out = Pixmap();

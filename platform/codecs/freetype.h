@@ -44,21 +44,21 @@ public:
     // A font file by name (read whole into memory first).
     static std::shared_ptr<FreeTypeFont> Load(const std::string& path, int size, int style = 0);
 
-    int Height() const override;            // line height in pixels
-    int PixelSize() const override;         // the pixel size the face accepted
+    int Height() const override;     // line height in pixels
+    int PixelSize() const override;  // the pixel size the face accepted
     const Glyph* GetGlyph(std::uint8_t ch) override;
     int Style() const;
     int Ascend() const;
     int Descend() const;
     int CountGlyphs() const;
-    int CharToGlyph(int ch) const;          // 0 when the face has no glyph for the character
+    int CharToGlyph(int ch) const;  // 0 when the face has no glyph for the character
     std::size_t BufferSize() const;
 
     // Renders a character (Latin-1) into a white pixmap whose alpha is the coverage. Offsets as
     // in Glyph. The pixmap is empty for blank glyphs; false when the face has no such glyph.
     bool RenderGlyph(std::uint8_t ch, Pixmap& out, float& offsetX, float& offsetY, float& advance);
 
-    int TextWidth(const std::string& text);   // the summed advances
+    int TextWidth(const std::string& text);  // the summed advances
     int TextHeight(const std::string& text) const;
 
 protected:

@@ -113,8 +113,7 @@ PixmapPtr DecodeJpeg(const std::uint8_t* data, std::size_t size) {
 }
 
 bool EncodeJpeg(const Pixmap& pixmap, std::vector<std::uint8_t>& out, int quality) {
-    if (pixmap.Empty() || pixmap.Pixels.size() != std::size_t(pixmap.Width) * std::size_t(pixmap.Height))
-        return false;
+    if (pixmap.Empty() || pixmap.Pixels.size() != std::size_t(pixmap.Width) * std::size_t(pixmap.Height)) return false;
     quality = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
     EncodeState state;
     state.Rgb.reserve(pixmap.Pixels.size() * 3);

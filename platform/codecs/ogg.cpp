@@ -31,9 +31,12 @@ std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* sou
 int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     auto& f = *static_cast<MemoryFile*>(source);
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = ogg_int64_t(f.at);
-    else if (whence == SEEK_END) base = ogg_int64_t(f.size);
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        base = ogg_int64_t(f.at);
+    else if (whence == SEEK_END)
+        base = ogg_int64_t(f.size);
+    else if (whence != SEEK_SET)
+        return -1;
     const ogg_int64_t to = base + offset;
     if (to < 0 || to > ogg_int64_t(f.size)) return -1;
     f.at = std::size_t(to);

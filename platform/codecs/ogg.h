@@ -16,8 +16,7 @@ constexpr std::size_t kMaxDecodedOggBytes = std::size_t(256) << 20;
 // Decodes a whole Ogg Vorbis file held in memory into a 16-bit little-endian sample, mono or
 // stereo. Null for a file that cannot be opened, has more than two channels, decodes to nothing
 // or to more than `maxBytes`. A stream that breaks off keeps what decoded before it.
-AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size,
-                               std::size_t maxBytes = kMaxDecodedOggBytes);
+AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size, std::size_t maxBytes = kMaxDecodedOggBytes);
 
 // Encodes interleaved 16-bit PCM (1 or 2 channels) as Ogg Vorbis at the given quality (-0.1..1).
 // Empty on failure.

@@ -11,8 +11,7 @@ namespace platform {
 namespace {
 
 std::uint32_t U32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
@@ -72,8 +71,8 @@ AudioSamplePtr DecodeWav(const std::uint8_t* data, std::size_t size) {
     const std::size_t frames = pcmBytes / std::size_t(frameBytes);
     if (frames == 0 || frames > std::size_t(0x7fffffff)) return nullptr;
     auto memory = std::make_shared<Bank>(pcm, pcm + frames * std::size_t(frameBytes));
-    const int format = bits == 8 ? (channels == 1 ? AudioMono8 : AudioStereo8)
-                                 : (channels == 1 ? AudioMono16LE : AudioStereo16LE);
+    const int format =
+        bits == 8 ? (channels == 1 ? AudioMono8 : AudioStereo8) : (channels == 1 ? AudioMono16LE : AudioStereo16LE);
     return CreateStaticAudioSample(std::move(memory), 0, int(frames), int(rate), format);
 }
 

@@ -26,8 +26,8 @@ struct Driver {
     void (*Present)(int sync);
     DisplayMode (*Desktop)();
     std::vector<DisplayMode> (*Modes)();
-    int (*RefreshRate)();                          // what GraphicsHertz reports
-    void (*SetTitle)(const std::string& title);    // the open window's (the front end keeps it for later ones)
+    int (*RefreshRate)();                        // what GraphicsHertz reports
+    void (*SetTitle)(const std::string& title);  // the open window's (the front end keeps it for later ones)
     bool (*SetIcon)(const Pixmap& icon);
     void (*SetTopmost)(bool topmost);
     void (*ToggleCaption)();
@@ -36,9 +36,9 @@ struct Driver {
     bool (*WindowSize)(float& width, float& height);
 
     // ---- Input (into detail::Input())
-    void (*PumpEvents)();       // the first step of every query
-    void (*OpenJoysticks)();    // the joysticks plugged in now become ports 0 .. n-1
-    void (*CloseJoysticks)();   // before they are opened again
+    void (*PumpEvents)();      // the first step of every query
+    void (*OpenJoysticks)();   // the joysticks plugged in now become ports 0 .. n-1
+    void (*CloseJoysticks)();  // before they are opened again
 
     // ---- Time
     std::int64_t (*Counter)();  // nanoseconds
@@ -48,7 +48,7 @@ struct Driver {
     // ---- System
     std::string (*GetClipboard)();
     void (*SetClipboard)(const std::string& text);
-    void (*End)(int code);      // does not return
+    void (*End)(int code);  // does not return
 
     // ---- Dialogs
     bool (*Confirm)(const std::string& text, bool serious);
@@ -66,7 +66,7 @@ struct Driver {
     void (*CloseAudioDevice)(std::uint32_t device);
 };
 
-const Driver& CurrentDriver();   // the back-end in force (backend.cpp)
+const Driver& CurrentDriver();  // the back-end in force (backend.cpp)
 // What the front end offers a back-end: the clean-ups registered with AtProgramEnd, newest first,
 // for an End that really ends the program (system.cpp).
 void RunProgramEndCleanUps();

@@ -35,36 +35,36 @@ private:
     void Show(bool held);  // a press shows, from now on
     void Settle();
 
-    bool down_ = false;      // what queries report
-    bool held_ = false;      // the shown press's own state: false once its release has arrived
-    bool seen_ = false;      // a query found the press down before its release arrived
-    bool waiting_ = false;   // the release arrived before any query saw the press
-    bool gap_ = false;       // up between a waiting release and the next queued press
-    int queued_ = 0;         // presses that came during a wait or gap, not shown yet
+    bool down_ = false;        // what queries report
+    bool held_ = false;        // the shown press's own state: false once its release has arrived
+    bool seen_ = false;        // a query found the press down before its release arrived
+    bool waiting_ = false;     // the release arrived before any query saw the press
+    bool gap_ = false;         // up between a waiting release and the next queued press
+    int queued_ = 0;           // presses that came during a wait or gap, not shown yet
     bool queuedHeld_ = false;  // the last queued press has not been released
     // The frames of the current phase (a shown press, or a gap).
     bool phaseAtFrameStart_ = false;
-    bool asked_ = false;     // a query asked for it in this frame
+    bool asked_ = false;  // a query asked for it in this frame
     bool askedWholeFrame_ = false;
     int unaskedFrames_ = 0;  // whole frames of the phase without a query
 };
 
 struct JoystickState {
     float Axes[3] = {0, 0, 0};  // x, y, z in -1..1
-    PressState Buttons[32];      // button n
+    PressState Buttons[32];     // button n
     int ButtonCount = 0;
-    int Hat = -1;                // -1 centred, else 0-7 clockwise from up
+    int Hat = -1;  // -1 centred, else 0-7 clockwise from up
     bool Attached = true;
 };
 
 struct InputState {
     PressState Keys[256];
-    PressState MouseButtons[4];  // index 1 left, 2 right, 3 middle
+    PressState MouseButtons[4];                // index 1 left, 2 right, 3 middle
     float MouseWindowX = 0, MouseWindowY = 0;  // window pixels
     float SpeedBaseX = 0, SpeedBaseY = 0;      // virtual position at the last speed query
     int MouseZ = 0;
     std::deque<std::uint8_t> Chars;
-    std::vector<JoystickState> Joysticks;      // the ports opened at start
+    std::vector<JoystickState> Joysticks;  // the ports opened at start
     bool JoysticksOpened = false;
     bool Suspended = false;
     bool CloseRequested = false;

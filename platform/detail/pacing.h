@@ -15,8 +15,7 @@ constexpr int EffectiveHertz(int hertz) { return hertz > 0 ? hertz : 60; }
 
 constexpr FlipPacing ChooseFlipPacing(int sync, int displayHertz, int graphicsHertz) {
     if (sync == 0) return FlipPacing::Immediate;
-    return EffectiveHertz(displayHertz) == EffectiveHertz(graphicsHertz) ? FlipPacing::VerticalSync
-                                                                         : FlipPacing::Sleep;
+    return EffectiveHertz(displayHertz) == EffectiveHertz(graphicsHertz) ? FlipPacing::VerticalSync : FlipPacing::Sleep;
 }
 
 // The sleeping pacer. State: the deadline of the next present. Each call moves the deadline one
@@ -57,8 +56,8 @@ public:
     // A present was asked for at askedMs and came back at returnedMs.
     void Presented(double askedMs, double returnedMs, int hertz) {
         const double period = 1000.0 / double(EffectiveHertz(hertz));
-        const bool telling = sleeping_ ? returnedMs - askedMs >= period / 2
-                                       : returned_ && returnedMs - lastReturnMs_ < period * 0.9;
+        const bool telling =
+            sleeping_ ? returnedMs - askedMs >= period / 2 : returned_ && returnedMs - lastReturnMs_ < period * 0.9;
         inARow_ = telling ? inARow_ + 1 : 0;
         if (inARow_ >= kPresentsInARow) {
             sleeping_ = !sleeping_;

@@ -66,8 +66,8 @@ namespace detail {
 struct Canvas {
     SDL_Renderer* Renderer = nullptr;
     int Width = 0, Height = 0, Depth = 0, Hertz = 60;
-    unsigned Generation = 0;  // changes whenever a renderer is made
-    bool Software = false;    // the renderer draws in software, into a surface in memory
+    unsigned Generation = 0;         // changes whenever a renderer is made
+    bool Software = false;           // the renderer draws in software, into a surface in memory
     SDL_Surface* Surface = nullptr;  // that surface, when it is not the window's (headless)
 };
 Canvas& CurrentCanvas();
@@ -94,7 +94,8 @@ struct PreparedFrame {
 // How the renderer takes an upright quad p with texture coordinates uv on a page of pageW x pageH:
 // the page's texels src go to the pixels dst, every part cut toward zero. False when the quad is
 // turned or mirrored.
-bool UprightCopy(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW, int pageH, SDL_Rect& src, SDL_Rect& dst);
+bool UprightCopy(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], int pageW, int pageH, SDL_Rect& src,
+                 SDL_Rect& dst);
 // Blends rows of w 0xAARRGGBB texels onto rows of 32-bit pixels (red in bits 16-23, green 8-15, blue
 // 0-7) as a software renderer copies them, modulated by colour (its alpha included): with the light
 // blend (src * a + dst) or else the alpha blend (src * a + dst * (1 - a)). Pitches in pixels.

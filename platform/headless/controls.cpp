@@ -15,7 +15,6 @@
 
 #include <vector>
 
-
 namespace platform::headless {
 
 using detail::Input;

@@ -21,10 +21,10 @@ namespace platform::detail::headless {
 
 struct Script {
     // Display.
-    int RefreshRate = 60;                     // what GraphicsHertz reports
+    int RefreshRate = 60;  // what GraphicsHertz reports
     DisplayMode Desktop{1920, 1080, 32, 60};
-    std::vector<DisplayMode> Modes;           // empty: a built-in list
-    int Flips = 0;                            // presents since the last reset
+    std::vector<DisplayMode> Modes;  // empty: a built-in list
+    int Flips = 0;                   // presents since the last reset
     // Input: the joysticks plugged in; the program sees them when it opens its joysticks.
     std::vector<JoystickState> Plugged;
     // Clock: Delay advances it.

@@ -22,8 +22,8 @@ void PreciseSleep(double ms) {
     // Sleep most of the time, then spin the last stretch for precision. The kernel wakes a sleeper
     // within some tens of microseconds, so the stretch is short: a frame loop paced by this sleeps
     // every frame, and spinning would be most of its CPU time.
-    const auto until = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                                std::chrono::duration<double, std::milli>(ms));
+    const auto until = SteadyClock::now() +
+                       std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::milli>(ms));
     constexpr auto Spin = std::chrono::microseconds(250);
     if (ms > 0.5) std::this_thread::sleep_until(until - Spin);
     while (SteadyClock::now() < until) std::this_thread::yield();

@@ -1,7 +1,7 @@
 #include "platform/environment.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace platform {
 
@@ -46,8 +46,7 @@ std::string GetSpecialFolder(SpecialFolder folder) {
             std::string home = Env("HOME");
             return home.empty() ? "" : WithoutTrailingSlash(home) + "/.local/share";
         }
-        case SpecialFolder::Fonts:
-            return "/usr/share/fonts";
+        case SpecialFolder::Fonts: return "/usr/share/fonts";
     }
     return "";
 }

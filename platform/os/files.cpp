@@ -2,15 +2,15 @@
 // (same file system, so rename is atomic), written, fsync'ed, renamed, then the folder fsync'ed.
 #include "platform/files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -243,8 +243,10 @@ bool WriteNewPrivateFile(const std::string& path, const void* data, std::size_t 
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, static_cast<const std::uint8_t*>(data), size) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok) ::unlink(path.c_str());
-    else SyncFolderOf(path);
+    if (!ok)
+        ::unlink(path.c_str());
+    else
+        SyncFolderOf(path);
     return ok;
 }
 
@@ -313,14 +315,18 @@ bool CopyFile(const std::string& from, const std::string& to) {
 bool CopyTree(const std::string& from, const std::string& to) {
     if (GetFileKind(from, true) != FileKind::Folder) return false;
     // A copy into the source's own tree would copy itself without end.
-    auto absolute = [](const std::string& p) { return FixPath(p.empty() || p[0] != '/' ? CurrentFolder() + "/" + p : p) + "/"; };
+    auto absolute = [](const std::string& p) {
+        return FixPath(p.empty() || p[0] != '/' ? CurrentFolder() + "/" + p : p) + "/";
+    };
     if (absolute(to).rfind(absolute(from), 0) == 0) return false;
     if (!MakeFolder(to)) return false;
     bool ok = true;
     for (const FolderEntry& e : ListFolder(from)) {
         std::string src = from + "/" + e.Name, dst = to + "/" + e.Name;
-        if (e.Kind == FileKind::Folder) ok = CopyTree(src, dst) && ok;
-        else if (e.Kind == FileKind::File) ok = CopyFile(src, dst) && ok;
+        if (e.Kind == FileKind::Folder)
+            ok = CopyTree(src, dst) && ok;
+        else if (e.Kind == FileKind::File)
+            ok = CopyFile(src, dst) && ok;
     }
     return ok;
 }
@@ -339,9 +345,7 @@ bool DeleteTree(const std::string& path) {
     return folder.Remove(name);
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 std::string ProgramFolder() {
     std::vector<char> buffer(4096);

@@ -1,18 +1,18 @@
 // Sockets are non-blocking; every wait is a poll with a deadline, so no peer can hang the caller.
 #include "platform/os/net.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <charconv>
-#include <cstring>
-#include <functional>
-#include <mutex>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <mutex>
 
 namespace platform {
 
@@ -54,7 +54,7 @@ struct Waiting {
     int IdleMs = 0;
     Clock::time_point Deadline;
     std::function<bool()> Interrupt;
-    Clock::time_point LastAsked{};   // when the interrupt was last asked
+    Clock::time_point LastAsked{};  // when the interrupt was last asked
 };
 
 // Asks the interrupt when kInterruptStepMs have passed since it was last asked, however busy or
@@ -101,8 +101,7 @@ int Connect(const std::string& host, const std::string& port, int connectMs, con
         if (errno == EINPROGRESS) {
             int error = 0;
             socklen_t len = sizeof error;
-            ok = Wait(fd, POLLOUT, waiting) &&
-                 ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+            ok = Wait(fd, POLLOUT, waiting) && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
         }
         if (!ok) {
             ::close(fd);
@@ -284,11 +283,15 @@ public:
         char chunk[16384];
         while (headerEnd == std::string::npos) {
             long got = ReceiveSome(fd_, chunk, sizeof chunk, waiting_);
-            if (got <= 0) return got == 0 ? "connection closed before the headers ended" : "timed out waiting for headers";
+            if (got <= 0)
+                return got == 0 ? "connection closed before the headers ended" : "timed out waiting for headers";
             head.append(chunk, std::size_t(got));
-            if (std::size_t p = head.find("\r\n\r\n"); p != std::string::npos) headerEnd = p, bodyStart = p + 4;
-            else if (std::size_t q = head.find("\n\n"); q != std::string::npos) headerEnd = q, bodyStart = q + 2;
-            else if (head.size() > maxHeader) return "headers too long";
+            if (std::size_t p = head.find("\r\n\r\n"); p != std::string::npos)
+                headerEnd = p, bodyStart = p + 4;
+            else if (std::size_t q = head.find("\n\n"); q != std::string::npos)
+                headerEnd = q, bodyStart = q + 2;
+            else if (head.size() > maxHeader)
+                return "headers too long";
         }
         std::string headers = head.substr(0, headerEnd);
         if (headers.rfind("HTTP/", 0) == 0) {
@@ -327,7 +330,7 @@ private:
     void Take(std::size_t got) {
         received_ += got;
         if (length_ >= 0 && received_ >= std::size_t(length_)) {
-            buffer_.resize(buffer_.size() - (received_ - std::size_t(length_)));   // a server that says more
+            buffer_.resize(buffer_.size() - (received_ - std::size_t(length_)));  // a server that says more
             received_ = std::size_t(length_);
             Finish(false);
         } else if (received_ > maxBody_) {
@@ -346,9 +349,12 @@ private:
         buffer_.resize(65536);
         long got = ReceiveSome(fd_, buffer_.data(), buffer_.size(), waiting_);
         buffer_.resize(std::size_t(std::max(got, 0L)));
-        if (got < 0) Finish(true);                                                       // stalled or broken
-        else if (got == 0) Finish(length_ >= 0 && received_ < std::size_t(length_));   // cut short
-        else Take(std::size_t(got));
+        if (got < 0)
+            Finish(true);  // stalled or broken
+        else if (got == 0)
+            Finish(length_ >= 0 && received_ < std::size_t(length_));  // cut short
+        else
+            Take(std::size_t(got));
         return !buffer_.empty();
     }
 

@@ -12,9 +12,9 @@ namespace platform {
 StreamPtr OpenTcpStream(const std::string& hostPort);
 
 struct HttpResult {
-    int Status = 0;        // the server's status code; 0 when no valid status line arrived
-    BankPtr Body;          // set only for a complete 200 response
-    std::string Error;     // why Body is null, for a log line
+    int Status = 0;     // the server's status code; 0 when no valid status line arrived
+    BankPtr Body;       // set only for a complete 200 response
+    std::string Error;  // why Body is null, for a log line
 };
 // GET "host[:port]/path" (no "http::" prefix), the whole body in memory. The path goes into the
 // request line as given, so it must be percent-encoded already: a path with a blank, a control

@@ -9,10 +9,6 @@
 #include "platform/files.h"
 #include "platform/os/os.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -20,6 +16,10 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -206,7 +206,8 @@ ProcessStart ElevatedCommand(const std::string& path, const std::vector<std::str
     const std::string folder = ExtractFolder(path), name = StripFolder(path);
     if (folder.empty() || folder[0] != '/' || name.empty() || name.find('=') != std::string::npos) return {};
     ProcessStart start{"/usr/bin/pkexec", {"/usr/bin/env", "--chdir=" + folder}};
-    for (const char* variable : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QUELLAR_DIALOG_ANSWERS"}) {
+    for (const char* variable :
+         {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QUELLAR_DIALOG_ANSWERS"}) {
         if (const char* value = std::getenv(variable)) start.Args.push_back(std::string(variable) + "=" + value);
     }
     start.Args.push_back("./" + name);
@@ -219,7 +220,5 @@ bool StartElevated(const std::string& path, const std::vector<std::string>& args
     ProcessStart start = ElevatedCommand(path, args, writable);
     return Start(start, nullptr);
 }
-
-
 
 }  // namespace platform

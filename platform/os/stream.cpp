@@ -6,14 +6,14 @@
 #include "platform/files.h"
 #include "platform/os/net.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -76,8 +76,10 @@ class FileWriteStream final : public Stream {
 public:
     explicit FileWriteStream(const std::string& path) : writer_(path) {}
     ~FileWriteStream() override {
-        if (std::uncaught_exceptions() > 0) writer_.Discard();
-        else Close();
+        if (std::uncaught_exceptions() > 0)
+            writer_.Discard();
+        else
+            Close();
     }
     bool Ok() const { return writer_.Ok(); }
 

@@ -30,7 +30,8 @@ bool EnvironmentScript() {
             all += ',';
             for (char c : all) {
                 if (c == ',') {
-                    if (!word.empty()) environmentAnswers.push_back(word == "yes" || word == "y" || word == "1" || word == "true");
+                    if (!word.empty())
+                        environmentAnswers.push_back(word == "yes" || word == "y" || word == "1" || word == "true");
                     word.clear();
                 } else if (c != ' ') {
                     word += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);

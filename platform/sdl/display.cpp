@@ -129,26 +129,26 @@ void Present(int sync) {
     // A minimised or hidden window may present without waiting for a blank: sleep instead of spinning.
     if (pacing == FlipPacing::VerticalSync && Input().Suspended) pacing = FlipPacing::Sleep;
     switch (pacing) {
-    case FlipPacing::Immediate:
-        SetVSync(false);
-        pacer.Restart();
-        break;
-    case FlipPacing::VerticalSync: {
-        SetVSync(true);
-        if (!vsyncOn) {  // no vsync to be had
+        case FlipPacing::Immediate:
+            SetVSync(false);
+            pacer.Restart();
+            break;
+        case FlipPacing::VerticalSync: {
+            SetVSync(true);
+            if (!vsyncOn) {  // no vsync to be had
+                Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
+                break;
+            }
+            Delay(vsyncPacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
+            const double asked = PreciseMillisecs();
+            SDL_RenderPresent(renderer);
+            vsyncPacer.Presented(asked, PreciseMillisecs(), graphicsHertz);
+            return;
+        }
+        case FlipPacing::Sleep:
+            SetVSync(false);
             Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
             break;
-        }
-        Delay(vsyncPacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
-        const double asked = PreciseMillisecs();
-        SDL_RenderPresent(renderer);
-        vsyncPacer.Presented(asked, PreciseMillisecs(), graphicsHertz);
-        return;
-    }
-    case FlipPacing::Sleep:
-        SetVSync(false);
-        Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
-        break;
     }
     SDL_RenderPresent(renderer);
 }
@@ -159,9 +159,9 @@ void SetTitle(const std::string& title) {
 
 bool SetIcon(const Pixmap& icon) {
     if (!window || icon.Empty()) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.Pixels.data()),
-                                                              icon.Width, icon.Height, 32, icon.Width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.Pixels.data()), icon.Width, icon.Height, 32,
+                                           icon.Width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);

@@ -65,15 +65,15 @@ float AxisValue(SDL_Joystick* joy, int axis) {
 
 int HatDirection(Uint8 hat) {
     switch (hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 1;
-    case SDL_HAT_RIGHT: return 2;
-    case SDL_HAT_RIGHTDOWN: return 3;
-    case SDL_HAT_DOWN: return 4;
-    case SDL_HAT_LEFTDOWN: return 5;
-    case SDL_HAT_LEFT: return 6;
-    case SDL_HAT_LEFTUP: return 7;
-    default: return -1;
+        case SDL_HAT_UP: return 0;
+        case SDL_HAT_RIGHTUP: return 1;
+        case SDL_HAT_RIGHT: return 2;
+        case SDL_HAT_RIGHTDOWN: return 3;
+        case SDL_HAT_DOWN: return 4;
+        case SDL_HAT_LEFTDOWN: return 5;
+        case SDL_HAT_LEFT: return 6;
+        case SDL_HAT_LEFTUP: return 7;
+        default: return -1;
     }
 }
 
@@ -188,43 +188,43 @@ void PumpSdlEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: in.CloseRequested = true; break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: in.CloseRequested = true; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: in.Suspended = true; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                in.Suspended = false;
-                MatchPointerButtons();
+            case SDL_QUIT: in.CloseRequested = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: in.CloseRequested = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: in.Suspended = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        in.Suspended = false;
+                        MatchPointerButtons();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED: in.Suspended = false; break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_ENTER: MatchPointerButtons(); break;
+                    default: break;
+                }
                 break;
-            case SDL_WINDOWEVENT_RESTORED: in.Suspended = false; break;
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_ENTER: MatchPointerButtons(); break;
-            default: break;
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            SetKeyState(KeyFromScancode(int(e.key.keysym.scancode)), e.type == SDL_KEYDOWN, e.key.repeat != 0);
-            break;
-        case SDL_TEXTINPUT: QueueUtf8(e.text.text); break;
-        case SDL_MOUSEMOTION:
-            in.MouseWindowX = float(e.motion.x);
-            in.MouseWindowY = float(e.motion.y);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            MouseButtonEvent(e.button, e.type == SDL_MOUSEBUTTONDOWN);
-            in.MouseWindowX = float(e.button.x);
-            in.MouseWindowY = float(e.button.y);
-            break;
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: JoyButtonEvent(e.jbutton, e.type == SDL_JOYBUTTONDOWN); break;
-        case SDL_MOUSEWHEEL:
-            in.MouseZ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            break;
-        default: break;  // joysticks added later are ignored until ResetJoysticks
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                SetKeyState(KeyFromScancode(int(e.key.keysym.scancode)), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+                break;
+            case SDL_TEXTINPUT: QueueUtf8(e.text.text); break;
+            case SDL_MOUSEMOTION:
+                in.MouseWindowX = float(e.motion.x);
+                in.MouseWindowY = float(e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                MouseButtonEvent(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+                in.MouseWindowX = float(e.button.x);
+                in.MouseWindowY = float(e.button.y);
+                break;
+            case SDL_JOYBUTTONDOWN:
+            case SDL_JOYBUTTONUP: JoyButtonEvent(e.jbutton, e.type == SDL_JOYBUTTONDOWN); break;
+            case SDL_MOUSEWHEEL:
+                in.MouseZ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                break;
+            default: break;  // joysticks added later are ignored until ResetJoysticks
         }
     }
     ReadJoysticks();

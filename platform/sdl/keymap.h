@@ -1,7 +1,7 @@
 // The one table from the keyboard's scancodes (USB usage numbers, as SDL reports them) to the
 // Windows virtual-key codes the framework uses, by US key position.
 #pragma once
-#include "platform/input.h"   // the key codes
+#include "platform/input.h"  // the key codes
 
 namespace platform {
 

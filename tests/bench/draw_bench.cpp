@@ -73,8 +73,8 @@ std::vector<Placement> Scene(SceneKind kind) {
     const bool switching = kind != SceneKind::OneFrame;
     std::vector<Placement> scene;
     for (int i = 0; i < kQuads; ++i)
-        scene.push_back(Placement{float((i * 37) % 600 + 20), float((i * 53) % 440 + 20), float(i % 360),
-                                  128 + i % 128, 255 - i % 100, 200, switching ? i % kFrames : 0});
+        scene.push_back(Placement{float((i * 37) % 600 + 20), float((i * 53) % 440 + 20), float(i % 360), 128 + i % 128,
+                                  255 - i % 100, 200, switching ? i % kFrames : 0});
     return scene;
 }
 

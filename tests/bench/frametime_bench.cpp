@@ -190,8 +190,8 @@ void Level45(benchmark::State& state) {
         });
         Report(state, "level 45", times,
                std::to_string(enemies) + " enemies at the start, " + std::to_string(EnemiesOnScreen()) +
-                   " at the end; at least " + std::to_string(fewestParticles) + " of " +
-                   std::to_string(ParticleLimit) + " particles before each frame");
+                   " at the end; at least " + std::to_string(fewestParticles) + " of " + std::to_string(ParticleLimit) +
+                   " particles before each frame");
     }
 }
 BENCHMARK(Level45)->Iterations(1)->Unit(benchmark::kMillisecond);

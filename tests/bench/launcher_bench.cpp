@@ -5,8 +5,8 @@
 // renderer), whose clock is the real one: the download redraws as time passes, which the scripted
 // clock of the headless canvas would never let it do. Bytes per second count the compressed bytes
 // fetched. The update is signed, so each file's SHA-256 is checked too (after the download and
-// again before it is installed; Digest gives its cost). LAUNCHER_BENCH_PHASES=1 prints the time of the download pass and of the install apart,
-// and the number of redraws.
+// again before it is installed; Digest gives its cost). LAUNCHER_BENCH_PHASES=1 prints the time of the download pass
+// and of the install apart, and the number of redraws.
 #include "tests/launcher/update_fixture.h"
 
 #include "platform/input.h"
@@ -31,9 +31,9 @@ constexpr std::size_t kFileSize = (std::size_t(50) << 20) / kFileCount;
 
 struct Update {
     testsupport::TempDir Root;
-    ThrowawayKey Key;                                         // the update is signed
-    std::vector<std::pair<std::string, std::string>> Files;   // server path -> body
-    std::string List, Signature;                              // launcher.dat and launcher.sig
+    ThrowawayKey Key;                                        // the update is signed
+    std::vector<std::pair<std::string, std::string>> Files;  // server path -> body
+    std::string List, Signature;                             // launcher.dat and launcher.sig
     std::int64_t Bytes = 0;
 
     Update() {
@@ -44,7 +44,7 @@ struct Update {
             std::string content(kFileSize, '\0');
             for (char& c : content) {
                 seed = seed * 1664525u + 1013904223u;
-                c = char(seed >> 24);   // barely compressible, as pictures and sounds are
+                c = char(seed >> 24);  // barely compressible, as pictures and sounds are
             }
             WriteText(release + "/data/" + std::to_string(i / 20) + "/file" + std::to_string(i) + ".bin", content);
         }
@@ -54,7 +54,8 @@ struct Update {
         for (const auto& entry : fs::recursive_directory_iterator(folder))
             if (entry.is_regular_file() && entry.path().filename() != "launcher.dat" &&
                 entry.path().filename() != "launcher.sig") {
-                Files.emplace_back("/u/" + fs::relative(entry.path(), folder).string(), ReadText(entry.path().string()));
+                Files.emplace_back("/u/" + fs::relative(entry.path(), folder).string(),
+                                   ReadText(entry.path().string()));
                 Bytes += std::int64_t(Files.back().second.size());
             }
     }

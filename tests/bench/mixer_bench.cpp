@@ -42,7 +42,8 @@ struct Scene {
     std::vector<SoundPtr> sounds;
     std::vector<ChannelPtr> channels;
     Scene() {
-        const int formats[] = {AudioMono16LE, AudioStereo16LE, AudioMono8, AudioStereo8, AudioMono16BE, AudioStereo16BE};
+        const int formats[] = {AudioMono16LE, AudioStereo16LE, AudioMono8,
+                               AudioStereo8,  AudioMono16BE,   AudioStereo16BE};
         const int rates[] = {44100, 22050, 11025, 48000, 32000};
         for (int i = 0; i < kChannels; ++i) {
             sounds.push_back(Tone(formats[i % 6], rates[i % 5], 220.0 + 37.0 * i));
@@ -60,8 +61,8 @@ struct Scene {
 void SetCounters(benchmark::State& state) {
     const double audioSeconds = double(kBlock) / kMixRate;
     // A rate counter, inverted: CPU seconds per second of audio, times 100.
-    state.counters["core_percent"] = benchmark::Counter(audioSeconds / 100.0,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["core_percent"] = benchmark::Counter(
+        audioSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void Mix32Channels(benchmark::State& state) {

@@ -189,9 +189,10 @@ int main(int argc, char** argv) {
     const double ours = reporter.Rates["SceneRender/Ours"];
     const double raw = reporter.Rates["SceneRender/RawSdl"];
     if (ours > 0 && raw > 0)
-        std::printf("scene render: ours %.0f sprites/s, raw SDL %.0f sprites/s, ours takes %.2fx raw SDL's time "
-                    "(goal <= 1.25)\n",
-                    ours, raw, raw / ours);
+        std::printf(
+            "scene render: ours %.0f sprites/s, raw SDL %.0f sprites/s, ours takes %.2fx raw SDL's time "
+            "(goal <= 1.25)\n",
+            ours, raw, raw / ours);
     benchmark::Shutdown();
     platform::CloseGraphics();
     return 0;

@@ -21,7 +21,6 @@ namespace {
 // The headless clock is scripted: the wall clock measures what the player would wait.
 std::chrono::steady_clock::time_point StartPressedAt;
 
-
 void StartToTitle(benchmark::State& state) {
     for (auto _ : state) {
         platform::SelectBackend(platform::Backend::Headless);

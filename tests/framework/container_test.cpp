@@ -40,12 +40,14 @@ TEST(Container, WhatTheWriterWritesTheReaderReadsBack) {
         Bank Source;
         bool Written;
     } cases[] = {
+        // clang-format off
         {"", data, true},   {"e", data, true},     {" e", data, true},    {"ee", data, true},
         {"xy", data, true}, {"xyz", data, true},   {"xE", data, true},    {"e  e", data, true},
         {"xye", data, false},   // would scramble a payload no flag byte marks
         {"  e", data, false},
         {"", {}, false},        // 22 bytes read back as plain data
         {"e", {}, false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("flags '") + c.Flags + "', " + std::to_string(c.Source.size()) + " bytes");
@@ -192,7 +194,7 @@ TEST(CompressedBank, WrongHugeOrShortInputGivesNoBank) {
 TEST(BankUtilities, SumsAppendAndText) {
     EXPECT_EQ(BankSum(Bank{255, 255}), 510);
     EXPECT_EQ(BankSum(BankPtr{}), 0);
-    Bank big(16843010, 255);   // 255 * 16843010 passes 2^32 once
+    Bank big(16843010, 255);  // 255 * 16843010 passes 2^32 once
     EXPECT_EQ(BankSum(big), int(std::uint32_t(255u * 16843010u)));
     Bank a{1, 2};
     Bank b{3};

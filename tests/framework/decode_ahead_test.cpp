@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <thread>
-#include <filesystem>
 
 namespace {
 
@@ -36,9 +36,8 @@ protected:
         for (int n = 0; n < 3; ++n)
             testsupport::WritePng(SequenceFrameName("gfx/seq", n, ".png"),
                                   testsupport::PixmapOf(3, 2, [n](int, int) { return Argb(255, n, 7, 9); }));
-        testsupport::WritePng("gfx/one.png", testsupport::PixmapOf(5, 4, [](int x, int y) {
-                                  return Argb(255, x * 40, y * 50, 3);
-                              }));
+        testsupport::WritePng("gfx/one.png",
+                              testsupport::PixmapOf(5, 4, [](int x, int y) { return Argb(255, x * 40, y * 50, 3); }));
         std::filesystem::copy_file(testsupport::DistFolder() / "sfx/click.wav", "beep.wav");
     }
     void TearDown() override { std::filesystem::current_path(previous); }
@@ -84,10 +83,11 @@ TEST(WorkAhead, WaitsOnlyForTheJobAskedForAndStopsWithWorkLeft) {
     std::vector<int> results(200, 0);
     {
         std::vector<std::function<void()>> jobs;
-        for (int i = 0; i < 200; ++i) jobs.emplace_back([&, i] {
-            results[std::size_t(i)] = i * i;
-            ++ran;
-        });
+        for (int i = 0; i < 200; ++i)
+            jobs.emplace_back([&, i] {
+                results[std::size_t(i)] = i * i;
+                ++ran;
+            });
         platform::WorkAhead work(std::move(jobs), 4);
         work.Wait(7);
         EXPECT_EQ(results[7], 49);
@@ -167,8 +167,8 @@ TEST_F(DecodeAheadTest, SpriteImagesMadeAheadAreWhatTheLoadersMake) {
         EXPECT_EQ(made->Blend, plain->Blend);
         EXPECT_EQ(made->Red, plain->Red);
         EXPECT_EQ(made->ScaleX, plain->ScaleX);
-        for (const auto& [a, b] : {std::pair{plain->ImagePointer, made->ImagePointer},
-                                   std::pair{plain->MaskPointer, made->MaskPointer}}) {
+        for (const auto& [a, b] :
+             {std::pair{plain->ImagePointer, made->ImagePointer}, std::pair{plain->MaskPointer, made->MaskPointer}}) {
             ASSERT_EQ(platform::ImageFrames(b), platform::ImageFrames(a));
             EXPECT_EQ(platform::ImageFlagsOf(b), platform::ImageFlagsOf(a));
             EXPECT_EQ(platform::ImageHandleX(b), platform::ImageHandleX(a));

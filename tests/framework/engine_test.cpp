@@ -78,7 +78,8 @@ protected:
         DefaultEngine.reset();
         TimingSwitch = 0;
         DeltaTimingSwitch = 0;
-        while (Stack->Out()) {}
+        while (Stack->Out()) {
+        }
     }
 
     // One pass of the run loop after ms of wall time.
@@ -160,9 +161,8 @@ TEST_F(EngineTest, TimingSelection) {
         byte Timing, Delta;
     };
     const Case cases[] = {
-        {1, 0, 0, 1, 0, 0, 0, 0}, {1, 1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 1, 0, 0, 1, 0},
-        {0, 1, 1, 1, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 0, 1, 1}, {0, 0, 0, 1, 0, 1, 1, 1},
-        {1, 1, 1, 0, 1, 1, 1, 0},
+        {1, 0, 0, 1, 0, 0, 0, 0}, {1, 1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 1, 0, 0, 1, 0}, {0, 1, 1, 1, 0, 0, 0, 0},
+        {0, 0, 0, 1, 1, 0, 1, 1}, {0, 0, 0, 1, 0, 1, 1, 1}, {1, 1, 1, 0, 1, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.PermitTiming) << int(c.TimingEnabled) << int(c.Switch)
@@ -184,7 +184,7 @@ TEST_F(EngineTest, TimingSelection) {
 TEST_F(EngineTest, TimingTable) {
     struct Case {
         const char* Name;
-        int Hertz;           // display refresh rate
+        int Hertz;  // display refresh rate
         bool Delta;
         std::vector<double> PassMs;  // wall time before each pass (delta timing)
         std::vector<int> Steps;
@@ -281,15 +281,15 @@ TEST_F(EngineTest, PauseRunsOnlyTheWidgetsAndResumesWithoutCatchUp) {
     for (int pass = 0; pass < 5; ++pass) Pass(1000);  // the key is still held: no second toggle
     EXPECT_EQ(engine->Pauses, 1);
     EXPECT_EQ(engine->Resumes, 0);
-    EXPECT_EQ(engine->Steps, 6);          // one step per pass however long the pass
-    EXPECT_EQ(widget->Updates, 6);        // widgets of the current page go on
+    EXPECT_EQ(engine->Steps, 6);    // one step per pass however long the pass
+    EXPECT_EQ(widget->Updates, 6);  // widgets of the current page go on
     EXPECT_EQ(playfield->Navigations, 6);
-    EXPECT_EQ(playfield->Updates, 1);     // nothing else moves
+    EXPECT_EQ(playfield->Updates, 1);  // nothing else moves
     EXPECT_EQ(playfield->Previouses, 1);
     EXPECT_EQ(playfield->Fades, 1);
     EXPECT_EQ(sprite->Updates, 1);
     EXPECT_EQ(sprite->Previouses, 1);
-    EXPECT_EQ(delayed->Enabled, 3);       // start delays wait
+    EXPECT_EQ(delayed->Enabled, 3);  // start delays wait
     EXPECT_EQ(engine->CollisionPasses, 1);
     EXPECT_DOUBLE_EQ(engine->UpdateAccumulator, 0.0);
 
@@ -323,7 +323,7 @@ TEST_F(EngineTest, ResumeInDeltaModeDoesNotCountThePausedTime) {
     EXPECT_EQ(engine->Paused, 1);
     platform::headless::SetKey(KeyP, true);
     platform::headless::AdvanceTime(5000);
-    Pass();  // resumes; the clock is read again
+    Pass();                         // resumes; the clock is read again
     EXPECT_EQ(engine->Resumes, 0);  // the key was never seen up
     platform::headless::SetKey(KeyP, false);
     Pass();

@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <optional>
-#include <cstdlib>
 #include <unistd.h>
 #include <utime.h>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(FileUtils, SumsLoadabilityAndTimes) {
     {
         testsupport::ScopedEnv utc("TZ", "UTC");
         ::tzset();
-        utimbuf times{1700000000, 1700000000};   // 2023-11-14 22:13:20 UTC
+        utimbuf times{1700000000, 1700000000};  // 2023-11-14 22:13:20 UTC
         ASSERT_EQ(::utime((dir / "two").c_str(), &times), 0);
         EXPECT_EQ(FileTimeString(dir / "two", "%Y-%m-%d %H:%M"), "2023-11-14 22:13");
         EXPECT_EQ(FileTimeString(dir / "missing", "%Y"), "");
@@ -104,15 +104,15 @@ TEST(FileUtils, ListingsAreRecursiveAbsoluteAndSkipLinks) {
     EXPECT_EQ(Sorted(files), Sorted({root + "/Top.TXT", lowerRoot + "/sub/deep/leaf.bin", lowerRoot + "/sub/link"}));
     TextList lower;
     ListFiles(root, lower, true);
-    EXPECT_EQ(Sorted(lower), Sorted({lowerRoot + "/top.txt", lowerRoot + "/sub/deep/leaf.bin", lowerRoot + "/sub/link"}));
+    EXPECT_EQ(Sorted(lower),
+              Sorted({lowerRoot + "/top.txt", lowerRoot + "/sub/deep/leaf.bin", lowerRoot + "/sub/link"}));
     EXPECT_TRUE(ListFiles(dir / "missing", files, false).size() == 3) << "a missing folder adds nothing";
 }
 
 TEST(FileUtils, IntArraysAreLittleEndianInts) {
     testsupport::TempDir dir;
     ASSERT_TRUE(SaveIntArray({1, -1, 0x01020304}, dir / "a.dat"));
-    EXPECT_EQ(*platform::LoadBank(dir / "a.dat"),
-              (platform::Bank{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1}));
+    EXPECT_EQ(*platform::LoadBank(dir / "a.dat"), (platform::Bank{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1}));
     EXPECT_EQ(LoadIntArray(dir / "a.dat"), (std::vector<int>{1, -1, 0x01020304}));
     ASSERT_TRUE(platform::SaveBank({7, 0, 0, 0, 9, 9}, dir / "odd.dat"));
     EXPECT_EQ(LoadIntArray(dir / "odd.dat"), std::vector<int>{7}) << "a partial int at the end is ignored";
@@ -133,9 +133,10 @@ TEST(FileUtils, FilesTooLargeForTheirReaderAreRefusedBeforeAnythingIsAllocated) 
     struct Case {
         const char* Reader;
         std::int64_t Size;
-        std::function<bool(const std::string&)> Reads;   // true when anything was read
+        std::function<bool(const std::string&)> Reads;  // true when anything was read
     } cases[] = {
-        {"LoadTextList", std::int64_t(kMaxTextListBytes) + 1, [](const std::string& p) { return !LoadTextList(p).empty(); }},
+        {"LoadTextList", std::int64_t(kMaxTextListBytes) + 1,
+         [](const std::string& p) { return !LoadTextList(p).empty(); }},
         {"LoadTextList", huge, [](const std::string& p) { return !LoadTextList(p).empty(); }},
         {"LoadIntArray", std::int64_t(2) << 20, [](const std::string& p) { return !LoadIntArray(p).empty(); }},
         {"ReadPackedFile", huge, [](const std::string& p) { return bool(ReadPackedFile(p, "key")); }},
@@ -183,4 +184,3 @@ TEST(FileUtils, DetachedStartsTakeRelativeProgramsFromTheCurrentFolder) {
     EXPECT_EQ(starts[1].Args, (std::vector<std::string>{"0.5", "1", "3"}));
     platform::headless::ClearProcessStarts();
 }
-

@@ -1,8 +1,8 @@
 // Fonts from streams: the stream font and its loader (streams only; file names go on to the
 // platform's own loader), the size fallback on a bitmap-only face, a font file of garbage, fonts
 // through the resource loader; and bitmap fonts with their default images.
-#include "framework/files/container.h"
 #include "framework/media/fonts.h"
+#include "framework/files/container.h"
 #include "framework/media/image_loaders.h"
 #include "framework/media/spriteimage.h"
 #include "platform/backend.h"

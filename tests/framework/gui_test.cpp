@@ -169,7 +169,7 @@ TEST_F(GuiTest, AJoystickButtonConfirmsTooWhenJoystickNavigationIsOn) {
 
 TEST_F(GuiTest, AClickInsideTheBoxFiresOnMouseHit1ThenTheSound) {
     auto button = Add("a", 100, 100);
-    playfield->ScaleX = 2;  // box on screen: x 200..280, y 100..120
+    playfield->ScaleX = 2;                           // box on screen: x 200..280, y 100..120
     platform::headless::SetMousePosition(150, 110);  // left of it
     platform::headless::SetMouseButton(1, true);
     Pass();
@@ -197,7 +197,8 @@ TEST_F(GuiTest, AClickInsideTheBoxFiresOnMouseHit1ThenTheSound) {
     Pass();
     Pass();  // held: once
     EXPECT_EQ(button->Hits, 1);
-    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 2), (std::vector<std::string>{"hit a", "click sound"}));
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 2),
+              (std::vector<std::string>{"hit a", "click sound"}));
 }
 
 TEST_F(GuiTest, WidgetsDoNotReactDuringAWidgetFade) {
@@ -379,8 +380,8 @@ TEST_F(GuiTest, AWidgetOutlivingItsPlayfieldIsHarmless) {
 TEST_F(GuiTest, WithoutARecorderTheClickGoesToTheSoundModulesWidgetChannel) {
     GuiSoundPlayer = nullptr;
     auto bank = std::make_shared<platform::Bank>(2000, std::uint8_t(0));
-    GuiClickSound = platform::LoadSound(platform::CreateStaticAudioSample(bank, 0, 1000, platform::kMixRate,
-                                                                          platform::AudioMono16LE));
+    GuiClickSound = platform::LoadSound(
+        platform::CreateStaticAudioSample(bank, 0, 1000, platform::kMixRate, platform::AudioMono16LE));
     ASSERT_NE(GuiClickSound, nullptr);
     GuiSoundChannel.reset();
     playfield->GuiKeyboardSupportEnabled(0);

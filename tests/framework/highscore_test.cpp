@@ -169,9 +169,12 @@ TEST_F(HighScoreTest, DamagedFiles) {
         {"only a line end", "\r\n", {}},
         {"LF without CR", std::string("a\n\x02\0\0\0", 6), {{"a", 2}}},
         {"CR inside the name", Record("a\rb", 1), {{"ab", 1}}},
-        {"long name kept to the limit", Record(longName, 4) + Record("z", 3),
+        {"long name kept to the limit",
+         Record(longName, 4) + Record("z", 3),
          {{longName.substr(0, kMaxHighScoreNameLength), 4}, {"z", 3}}},
-        {"binary garbage", std::string("\xff\x00\n\x01\x02\x03\x04\x05\x06", 9), {{std::string("\xff\0", 2), 0x04030201}}},
+        {"binary garbage",
+         std::string("\xff\x00\n\x01\x02\x03\x04\x05\x06", 9),
+         {{std::string("\xff\0", 2), 0x04030201}}},
     };
     for (const Case& c : cases) {
         ResetHighScores("?", 3);

@@ -1,8 +1,8 @@
 // Sprite-image loaders: single files, strips with side-file sizes, numbered sequences (a gap ends
 // the sequence), white flash copies, centred handles, lower-cased paths, and the run-time error
 // with its exact text when an image cannot be opened.
-#include "framework/files/container.h"
 #include "framework/media/image_loaders.h"
+#include "framework/files/container.h"
 #include "framework/media/spriteimage.h"
 #include "framework/scene/engine.h"
 #include "platform/backend.h"

@@ -24,18 +24,12 @@ std::string FileText(const std::string& path) {
 
 TEST(IniFile, MatchingRules) {
     const TextList lines = {
-        "; a comment",
-        "   Detail = 2   ",
-        "a=b=x",
-        "x=1",
-        "x=2",
-        "Screen Mode = FULLSCREEN",
-        "justakey",
-        "",
-        "f = -1.5e2",
-        "big = 257",
-        "flag = true",
-        "empty =",
+        "; a comment", "   Detail = 2   ",
+        "a=b=x",       "x=1",
+        "x=2",         "Screen Mode = FULLSCREEN",
+        "justakey",    "",
+        "f = -1.5e2",  "big = 257",
+        "flag = true", "empty =",
         "tab\t=\t7\t",
     };
     struct Case {
@@ -47,17 +41,17 @@ TEST(IniFile, MatchingRules) {
     } cases[] = {
         {"detail", 2, "2", 2, true},
         {"DETAIL", 2, "2", 2, true},
-        {" detail", -9, "default", 9, false},   // the asked key is not trimmed
-        {"a", 0, "b=x", 0, true},               // typed lookups read "b"; strings all after the first "="
-        {"x", 1, "1", 1, true},                 // the first line wins
+        {" detail", -9, "default", 9, false},  // the asked key is not trimmed
+        {"a", 0, "b=x", 0, true},              // typed lookups read "b"; strings all after the first "="
+        {"x", 1, "1", 1, true},                // the first line wins
         {"screen mode", 0, "FULLSCREEN", 0, true},
-        {"justakey", -9, "default", 9, true},   // counts as a key, has no value
-        {"big", 257, "257", 1, true},           // bools keep the low 8 bits
-        {"flag", 0, "true", 0, true},           // "true" is no number
+        {"justakey", -9, "default", 9, true},  // counts as a key, has no value
+        {"big", 257, "257", 1, true},          // bools keep the low 8 bits
+        {"flag", 0, "true", 0, true},          // "true" is no number
         {"empty", 0, "", 0, true},
         {"tab", 7, "7", 7, true},
         {"missing", -9, "default", 9, false},
-        {"", -9, "default", 9, true},           // the blank line's key is empty
+        {"", -9, "default", 9, true},  // the blank line's key is empty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("key '") + c.Key + "'");

@@ -51,8 +51,8 @@ TEST_F(InputTest, APressIsReportedOnceAndAgainOnlyAfterRelease) {
         ResetInputLatches();
         EXPECT_EQ(k.Hit(), 0);
         k.Set(true);
-        EXPECT_EQ(k.Hit(), 1);  // the first caller of this frame
-        EXPECT_EQ(k.Hit(), 0);  // a second caller in the same frame
+        EXPECT_EQ(k.Hit(), 1);                                          // the first caller of this frame
+        EXPECT_EQ(k.Hit(), 0);                                          // a second caller in the same frame
         for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(k.Hit(), 0);  // held
         EXPECT_EQ(k.DownClear(), 1);
         EXPECT_EQ(k.Hit(), 0);  // asking whether it is down does not clear a held key's latch
@@ -176,7 +176,8 @@ TEST_F(InputTest, KeyRepeatSequence) {
         if (call <= 281) return 0;  // the byte count passed 0: 26 quiet calls
         return 1;
     };
-    for (int call = 1; call <= 300; ++call) ASSERT_EQ(results[std::size_t(call - 1)], expected(call)) << "call " << call;
+    for (int call = 1; call <= 300; ++call)
+        ASSERT_EQ(results[std::size_t(call - 1)], expected(call)) << "call " << call;
 
     platform::headless::SetKey(39, false);
     EXPECT_EQ(KeyRepeat(39), 0);

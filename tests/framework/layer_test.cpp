@@ -122,7 +122,7 @@ TEST_F(Layers, ClearSpritesOverForceTattooAndKeepEnabled) {
         bool StaysInLayer;
         int Enabled;
     } cases[] = {
-        {0, 0, 0, false, 0}, {0, 0, 1, false, 0}, {0, 1, 0, true, 0}, {0, 1, 1, true, 7},
+        {0, 0, 0, false, 0}, {0, 0, 1, false, 0}, {0, 1, 0, true, 0},  {0, 1, 1, true, 7},
         {1, 0, 0, false, 0}, {1, 0, 1, false, 0}, {1, 1, 0, false, 0}, {1, 1, 1, false, 0},
     };
     for (const auto& c : cases) {
@@ -131,8 +131,8 @@ TEST_F(Layers, ClearSpritesOverForceTattooAndKeepEnabled) {
         sprite->Tattoo = c.Tattoo;
         sprite->Enabled = 7;
         ClearSprites(c.Force, layer.get(), c.Keep);
-        const std::string name = "force " + std::to_string(c.Force) + " tattoo " + std::to_string(c.Tattoo) +
-                                 " keep " + std::to_string(c.Keep);
+        const std::string name = "force " + std::to_string(c.Force) + " tattoo " + std::to_string(c.Tattoo) + " keep " +
+                                 std::to_string(c.Keep);
         EXPECT_EQ(InLayer(*layer, sprite), c.StaysInLayer) << name;
         EXPECT_EQ(Colliding(sprite), c.StaysInLayer) << name;
         EXPECT_EQ(sprite->Enabled, c.Enabled) << name;
@@ -240,11 +240,10 @@ TEST_F(Layers, TheOriginFollowsCameraParallaxAndZoom) {
         float Mulu, CameraX, ZoomX, ZoomPointX, ScaleX, X;
         float OriginX;
     } cases[] = {
-        {1, 0, 1, 0, 1, 0, 0},
-        {0.5f, 100, 1, 0, 1, 0, -50},   // half the camera's movement
-        {0, 100, 1, 0, 1, 0, 0},        // fixed on the view
-        {1, 0, 2, 100, 1, 0, -100},     // zoom about x 100: 100 × (1 − 2)
-        {1, 10, 1, 0, 2, 30, 40},       // scale 2 of (30 − 10)
+        {1, 0, 1, 0, 1, 0, 0},      {0.5f, 100, 1, 0, 1, 0, -50},  // half the camera's movement
+        {0, 100, 1, 0, 1, 0, 0},                                   // fixed on the view
+        {1, 0, 2, 100, 1, 0, -100},                                // zoom about x 100: 100 × (1 − 2)
+        {1, 10, 1, 0, 2, 30, 40},                                  // scale 2 of (30 − 10)
     };
     for (const auto& c : cases) {
         layer->Mulu = c.Mulu;
@@ -284,7 +283,7 @@ TEST_F(Layers, ClippingModes) {
     layer->Render(playfield.get());
     ASSERT_EQ(probe->Draws.size(), 2u);
     const auto& d = probe->Draws[1];
-    EXPECT_EQ(d.ViewX, 30);   // (10 + 5) × 2
+    EXPECT_EQ(d.ViewX, 30);  // (10 + 5) × 2
     EXPECT_EQ(d.ViewY, 20);
     EXPECT_EQ(d.ViewW, 590);  // (300 − 5) × 2
     EXPECT_EQ(d.ViewH, 94);

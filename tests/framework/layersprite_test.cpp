@@ -45,6 +45,7 @@ TEST_F(LayerSprite, AnimationSteps) {
         std::function<void(mTLayerSprite&)> Op;
         std::vector<int> Expected;
     } cases[] = {
+        // clang-format off
         {"range from its last frame wraps to the first", 8, 5, 1,
          [](mTLayerSprite& s) { s.Animation(2, 5, 1, 0); }, {2, 3, 4, 5, 2}},
         {"range from below it goes to its last frame", 8, 0, 1,
@@ -55,6 +56,7 @@ TEST_F(LayerSprite, AnimationSteps) {
         {"ping-pong", 4, 0, 1, [](mTLayerSprite& s) { s.AnimationPingPong(0); }, {1, 2, 3, 2, 1, 0, 1}},
         {"skip shows each frame skip + 1 steps", 4, 0, 1,
          [](mTLayerSprite& s) { s.AnimationLoop(2); }, {1, 1, 1, 2, 2, 2, 3}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         auto sprite = Add(0, 0, SolidImage(2, 2, c.Frames));
@@ -194,9 +196,9 @@ TEST_F(LayerSprite, RemoveOfASpritePutIntoTheListsDirectlyLeavesThemAll) {
     // The game appends its actors to the lists itself, so Remove cannot rely on the sprite's own
     // record of where it is.
     auto sprite = New<mTLayerSprite>();
-    layer->Spritelist.AddLast(sprite);          // its Layer is unknown
-    engine->Collisionlist.AddLast(sprite);      // not through the collision operations
-    engine->Collisionlist.AddLast(sprite);      // twice, even
+    layer->Spritelist.AddLast(sprite);      // its Layer is unknown
+    engine->Collisionlist.AddLast(sprite);  // not through the collision operations
+    engine->Collisionlist.AddLast(sprite);  // twice, even
     auto other = Add();
     other->SetCollisionName("Attacker");
     sprite->Remove();
@@ -349,16 +351,12 @@ TEST_F(LayerSprite, OnScreenUsesTheBoxTheCameraAndTheParallax) {
         float X, Y, ScaleX, CameraX, Mulu;
         byte Expected;
     } cases[] = {
-        {-10, 20, 1, 0, 1, 0},   // right edge on the view's left edge
-        {-9, 20, 1, 0, 1, 1},
-        {110, 20, 1, 0, 1, 0},   // left edge on the view's right edge
-        {109, 20, 1, 0, 1, 1},
-        {-9, 20, -1, 0, 1, 1},   // mirrored: the same box
-        {-19, 20, -2, 0, 1, 1},
-        {-19, 20, 2, 0, 1, 1},
-        {191, 20, 1, 200, 1, 1},     // camera moved by 200: the view spans 200 to 300
-        {215, 20, 1, 200, 1, 1},
-        {95, 20, 1, 200, 1, 0},
+        {-10, 20, 1, 0, 1, 0},                              // right edge on the view's left edge
+        {-9, 20, 1, 0, 1, 1},       {110, 20, 1, 0, 1, 0},  // left edge on the view's right edge
+        {109, 20, 1, 0, 1, 1},      {-9, 20, -1, 0, 1, 1},  // mirrored: the same box
+        {-19, 20, -2, 0, 1, 1},     {-19, 20, 2, 0, 1, 1},
+        {191, 20, 1, 200, 1, 1},  // camera moved by 200: the view spans 200 to 300
+        {215, 20, 1, 200, 1, 1},    {95, 20, 1, 200, 1, 0},
         {215, 20, 1, 200, 0.5f, 0},  // half the parallax: the view spans 100 to 200
         {95, 20, 1, 200, 0.5f, 1},
     };
@@ -422,14 +420,14 @@ TEST_F(LayerSprite, EditorFormatWritesTheRecordAndReadsTheTextLayout) {
     EXPECT_EQ(in->ReadLine(), "rock.png");
     EXPECT_EQ(in->ReadInt(), 4);
     EXPECT_FLOAT_EQ(in->ReadFloat(), 0.5f);  // alpha
-    in->ReadFloat();                          // red
-    EXPECT_FLOAT_EQ(in->ReadFloat(), 7);      // green
-    in->ReadFloat();                          // blue
-    in->ReadFloat();                          // rotation
-    EXPECT_FLOAT_EQ(in->ReadFloat(), 2);      // scale x
-    in->ReadFloat();                          // scale y
-    EXPECT_FLOAT_EQ(in->ReadFloat(), 12);     // x truncated
-    EXPECT_FLOAT_EQ(in->ReadFloat(), -3);     // y truncated toward zero
+    in->ReadFloat();                         // red
+    EXPECT_FLOAT_EQ(in->ReadFloat(), 7);     // green
+    in->ReadFloat();                         // blue
+    in->ReadFloat();                         // rotation
+    EXPECT_FLOAT_EQ(in->ReadFloat(), 2);     // scale x
+    in->ReadFloat();                         // scale y
+    EXPECT_FLOAT_EQ(in->ReadFloat(), 12);    // x truncated
+    EXPECT_FLOAT_EQ(in->ReadFloat(), -3);    // y truncated toward zero
     EXPECT_EQ(in->Pos(), in->Size());
 
     auto text = platform::CreateBank();

@@ -50,8 +50,8 @@ TEST(List, OperationsKeepOrderAndCount) {
     List list;
     EXPECT_EQ(list.First(), nullptr);
     EXPECT_EQ(list.Last(), nullptr);
-    auto items = Fill(list, 3);                      // 0 1 2
-    list.AddFirst(std::make_shared<Item>(10));       // 10 0 1 2
+    auto items = Fill(list, 3);                               // 0 1 2
+    list.AddFirst(std::make_shared<Item>(10));                // 10 0 1 2
     list.InsertAfter(std::make_shared<Item>(11), items[0]);   // 10 0 11 1 2
     list.InsertBefore(std::make_shared<Item>(12), items[2]);  // 10 0 11 1 12 2
     auto link = list.FindLink(items[1]);
@@ -109,6 +109,7 @@ TEST(List, WalkToleratesRemoval) {
         std::vector<int> Left;
     };
     const std::vector<Case> cases = {
+        // clang-format off
         {"self", [](List& l, auto&, const ItemPtr& in) { l.Remove(in); }, {0, 1, 2, 3, 4}, {}},
         {"self when odd", [](List& l, auto&, const ItemPtr& in) { if (in->Value % 2) l.Remove(in); },
          {0, 1, 2, 3, 4}, {0, 2, 4}},
@@ -132,6 +133,7 @@ TEST(List, WalkToleratesRemoval) {
         {"everything one by one", [](List& l, auto& items, const ItemPtr& in) {
              if (in->Value == 1) for (auto& item : items) l.Remove(item);
          }, {0, 1}, {}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -152,6 +154,7 @@ TEST(List, WalkVisitsAdditionsAhead) {
         std::vector<int> Visited;
     };
     const std::vector<Case> cases = {
+        // clang-format off
         {"appended", [](List& l, const ItemPtr& in) { if (in->Value < 2) l.AddLast(std::make_shared<Item>(in->Value + 10)); },
          {0, 1, 2, 10, 11}},
         {"appended by the last one", [](List& l, const ItemPtr& in) { if (in->Value == 2) l.AddLast(std::make_shared<Item>(20)); },
@@ -168,6 +171,7 @@ TEST(List, WalkVisitsAdditionsAhead) {
         {"added after clearing", [](List& l, const ItemPtr& in) {
              if (in->Value == 0) { l.Clear(); l.AddLast(std::make_shared<Item>(60)); }
          }, {0, 60}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -340,53 +344,53 @@ TEST(List, RandomChangesDuringWalksKeepTheInvariants) {
             for (int change = 0, n = pick(3); change < n; ++change) {
                 auto position = [&](const ItemPtr& v) { return std::find(model.begin(), model.end(), v); };
                 switch (pick(7)) {
-                case 0:  // the element in hand leaves
-                    if (list.Remove(item)) model.erase(position(item)), removed.insert(item->Value);
-                    break;
-                case 1:  // another one leaves
-                    if (!model.empty()) {
-                        auto victim = model[std::size_t(pick(int(model.size())))];
-                        ASSERT_TRUE(list.Remove(victim));
-                        model.erase(position(victim));
-                        removed.insert(victim->Value);
+                    case 0:  // the element in hand leaves
+                        if (list.Remove(item)) model.erase(position(item)), removed.insert(item->Value);
+                        break;
+                    case 1:  // another one leaves
+                        if (!model.empty()) {
+                            auto victim = model[std::size_t(pick(int(model.size())))];
+                            ASSERT_TRUE(list.Remove(victim));
+                            model.erase(position(victim));
+                            removed.insert(victim->Value);
+                        }
+                        break;
+                    case 2: {  // a spawn at the end
+                        auto spawn = std::make_shared<Item>(nextValue++);
+                        list.AddLast(spawn);
+                        model.push_back(spawn);
+                        mustVisit.push_back(spawn);
+                        break;
                     }
-                    break;
-                case 2: {  // a spawn at the end
-                    auto spawn = std::make_shared<Item>(nextValue++);
-                    list.AddLast(spawn);
-                    model.push_back(spawn);
-                    mustVisit.push_back(spawn);
-                    break;
-                }
-                case 3: {
-                    auto front = std::make_shared<Item>(nextValue++);
-                    list.AddFirst(front);
-                    model.insert(model.begin(), front);
-                    break;
-                }
-                case 4:
-                    if (!model.empty()) {
-                        auto other = model[std::size_t(pick(int(model.size())))];
+                    case 3: {
+                        auto front = std::make_shared<Item>(nextValue++);
+                        list.AddFirst(front);
+                        model.insert(model.begin(), front);
+                        break;
+                    }
+                    case 4:
+                        if (!model.empty()) {
+                            auto other = model[std::size_t(pick(int(model.size())))];
+                            auto added = std::make_shared<Item>(nextValue++);
+                            list.InsertBefore(added, other);
+                            model.insert(position(other), added);
+                        }
+                        break;
+                    case 5:
+                        if (pick(10) == 0) {
+                            for (auto& gone : model) removed.insert(gone->Value);
+                            list.Clear();
+                            model.clear();
+                        }
+                        break;
+                    default: {  // right after the element in hand, or at the end when it has gone
                         auto added = std::make_shared<Item>(nextValue++);
-                        list.InsertBefore(added, other);
-                        model.insert(position(other), added);
+                        list.InsertAfter(added, item);
+                        auto at = position(item);
+                        model.insert(at == model.end() ? at : at + 1, added);
+                        mustVisit.push_back(added);
+                        break;
                     }
-                    break;
-                case 5:
-                    if (pick(10) == 0) {
-                        for (auto& gone : model) removed.insert(gone->Value);
-                        list.Clear();
-                        model.clear();
-                    }
-                    break;
-                default: {  // right after the element in hand, or at the end when it has gone
-                    auto added = std::make_shared<Item>(nextValue++);
-                    list.InsertAfter(added, item);
-                    auto at = position(item);
-                    model.insert(at == model.end() ? at : at + 1, added);
-                    mustVisit.push_back(added);
-                    break;
-                }
                 }
             }
             ASSERT_EQ(list.Count(), int(model.size()));

@@ -20,10 +20,10 @@ TEST(PlayerProfile, FreshControlSetAndProfile) {
     EXPECT_EQ(profile->JoyPort, 0);
     EXPECT_EQ(profile->Lives, 3);
     EXPECT_EQ(profile->Name, "");
-    const mTPlayerControlSetPtr declared[] = {profile->ControlUp, profile->ControlDown, profile->ControlLeft,
-                                              profile->ControlRight, profile->ControlA, profile->ControlB,
-                                              profile->ControlC, profile->ControlD, profile->ControlE,
-                                              profile->ControlF, profile->ControlG, profile->ControlH};
+    const mTPlayerControlSetPtr declared[] = {profile->ControlUp,    profile->ControlDown, profile->ControlLeft,
+                                              profile->ControlRight, profile->ControlA,    profile->ControlB,
+                                              profile->ControlC,     profile->ControlD,    profile->ControlE,
+                                              profile->ControlF,     profile->ControlG,    profile->ControlH};
     std::set<mTPlayerControlSet*> distinct;
     for (int i = 0; i < mTPlayerProfile::kControlCount; ++i) {
         ASSERT_NE(declared[i], nullptr);
@@ -50,7 +50,7 @@ TEST(PlayerProfile, LevelFollowsStartLevelAtCreation) {
 
 TEST(PlayerProfile, JoystickPortsFollowTheJoysticksCountedAtStart) {
     const struct Case {
-        int Counted, Connected;   // at start, and now (a joystick plugged in or out since)
+        int Counted, Connected;  // at start, and now (a joystick plugged in or out since)
         int Port0, Port1;
     } cases[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 2, 0, 1}, {3, 3, 0, 1}, {1, 2, 0, 0}, {2, 0, 0, 1}};
     for (const Case& c : cases) {

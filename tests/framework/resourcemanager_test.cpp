@@ -1,7 +1,7 @@
 // The resource registry: registration rules (a path or a non-empty name once), lookup by path or
 // name, lazy loading kept for later requests, a failed load retried, and fonts cached per size.
-#include "framework/media/fonts.h"
 #include "framework/media/resourcemanager.h"
+#include "framework/media/fonts.h"
 #include "platform/backend.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"

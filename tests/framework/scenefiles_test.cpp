@@ -333,7 +333,7 @@ TEST_F(SceneFilesTest, LayerSettingsFiles) {
     std::filesystem::create_directories("data/config");
     for (int n = 0; n < 14; ++n) Write("data/config/" + std::to_string(n) + ".ini", "");
     Write("data/config/0.ini", "detail = 1\r\nmulu = 0.5\r\nname = far\r\n");
-    Write("data/config/1.ini", "Name = actors\nDETAIL=257\n");   // detail keeps the low 8 bits
+    Write("data/config/1.ini", "Name = actors\nDETAIL=257\n");  // detail keeps the low 8 bits
     Write("data/config/2.ini", "; nothing\r\n");
     Write("data/config/3.ini", std::string(kMaxLayerSettingsFileSize + 1, '\n'));  // oversized: no keys
     Write("data/config/15.ini", "name = beyond a gap");

@@ -324,8 +324,8 @@ TEST_F(Sounds, SliceBoundsInEveryFormat) {
     }
     auto sample = LevelSample(1000, 0.5f, 1000);
     EXPECT_EQ(SoundFromSampleSlice(sample, 1000.5, 0, 0), nullptr);  // starts beyond the end
-    EXPECT_EQ(SoundFromSampleSlice(sample, -1, 500, 0), nullptr);     // starts before 0
-    EXPECT_EQ(SoundFromSampleSlice(sample, 600, 500, 0), nullptr);    // ends before it starts
+    EXPECT_EQ(SoundFromSampleSlice(sample, -1, 500, 0), nullptr);    // starts before 0
+    EXPECT_EQ(SoundFromSampleSlice(sample, 600, 500, 0), nullptr);   // ends before it starts
     EXPECT_EQ(SoundFromSampleSlice(sample, 100, -5, 0), nullptr);
     EXPECT_EQ(SoundFromSampleSlice(sample, std::nan(""), 0, 0), nullptr);
     EXPECT_EQ(SoundFromSampleSlice(nullptr, 0, 0, 0), nullptr);

@@ -49,8 +49,8 @@ TEST(SpriteImage, SideFileKeysFollowTheSettingsRules) {
         {"alpha=0\nred=0\nscalex=0\nblend=", 1, 3, 255, 255, 255, 0, 1, 1},  // 0 and empty never apply
         {"alpha = 0.5\r\nblend = LIGHTBLEND\r\n", 0.5f, 4, 255, 255, 255, 0, 1, 1},
         {"  ALPHA  =0.25\nBlend=lightblend", 0.25f, 4, 255, 255, 255, 0, 1, 1},
-        {"blend=shadeblend\nblend=solidblend", 1, 5, 255, 255, 255, 0, 1, 1},   // the first line wins
-        {"blend=glowing", 1, 0, 255, 255, 255, 0, 1, 1},                         // an unknown name is 0
+        {"blend=shadeblend\nblend=solidblend", 1, 5, 255, 255, 255, 0, 1, 1},        // the first line wins
+        {"blend=glowing", 1, 0, 255, 255, 255, 0, 1, 1},                             // an unknown name is 0
         {"red=12\ngreen=34.9\nblue=-5\nrotation=45.7", 1, 3, 12, 34, -5, 45, 1, 1},  // whole numbers
         {"scalex=2.5\nscaley=0.5=9\nalpha=0.5x", 0.5f, 3, 255, 255, 255, 0, 2.5f, 0.5f},
         {" alpha=0.5\n# comment\nred\n=7", 0.5f, 3, 255, 255, 255, 0, 1, 1},

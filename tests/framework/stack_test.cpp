@@ -1,8 +1,8 @@
 // The current-object stack and the render-state stack: round trips and their limits.
+#include "framework/scene/stack.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
 #include "framework/scene/playfield.h"
-#include "framework/scene/stack.h"
 #include "framework/scene/stack2d.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -21,8 +21,8 @@ struct Default {
     const char* Label;
     int Key, Button;
 };
-constexpr Default kDefaults[] = {{"UP", 38, -1},  {"DOWN", 40, -1},   {"LEFT", 37, -1},   {"RIGHT", 39, -1},
-                                {"GUNS", 77, 0}, {"LASER", 188, 1}, {"BOOST", 190, 2}, {"NUKE", 191, 3}};
+constexpr Default kDefaults[] = {{"UP", 38, -1},  {"DOWN", 40, -1},  {"LEFT", 37, -1},  {"RIGHT", 39, -1},
+                                 {"GUNS", 77, 0}, {"LASER", 188, 1}, {"BOOST", 190, 2}, {"NUKE", 191, 3}};
 
 ControlList MakeControls() {
     ControlList controls;

@@ -1,13 +1,13 @@
 // For fuzz targets whose reader takes a path: a private folder made once per process and removed
 // at its end, and the input written there as a file.
 #pragma once
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fuzzfiles {
 

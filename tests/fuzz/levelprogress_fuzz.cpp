@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const platform::Bank block(data, data + size);
     const int level = ReadLevelProgress(block);
-    const bool valid = size >= 84 && platform::PeekInt(block, 0) != 0 &&
-                       platform::PeekInt(block, 24) == platform::PeekInt(block, 80);
+    const bool valid =
+        size >= 84 && platform::PeekInt(block, 0) != 0 && platform::PeekInt(block, 24) == platform::PeekInt(block, 80);
     if (level != (valid ? platform::PeekInt(block, 0) : 0)) std::abort();
 
     // The input's first four bytes as a level: written and unscrambled, it reads back (0 reads 0).

@@ -91,9 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::set<std::string> files, folders;
         for (const auto& entry : manager.Database) {
             const std::string& installed = entry->InstalledRootFile;
-            const std::string name = entry->IncomingFile.substr(std::min(entry->IncomingFile.size(), manager.Cache.size() + 1));
-            if (entry->IncomingFile != manager.Cache + "/" + name || !SafeListedName(name) || !SafeListedName(installed) ||
-                !StaysInside(name) || !StaysInside(installed))
+            const std::string name =
+                entry->IncomingFile.substr(std::min(entry->IncomingFile.size(), manager.Cache.size() + 1));
+            if (entry->IncomingFile != manager.Cache + "/" + name || !SafeListedName(name) ||
+                !SafeListedName(installed) || !StaysInside(name) || !StaysInside(installed))
                 std::abort();
             // Requested percent-encoded: only plain characters go into the request line, and the
             // server, decoding, finds the listed name.

@@ -30,7 +30,7 @@ public:
 };
 
 std::vector<mTScreenModeSelector_Slider*> Sliders(mTScreenModeSelector_Playfield& p) {
-    return {p.ScreenModeSlider.get(), p.DriverSlider.get(), p.DeltaSlider.get(), p.AutoSlider.get(),
+    return {p.ScreenModeSlider.get(), p.DriverSlider.get(),   p.DeltaSlider.get(),  p.AutoSlider.get(),
             p.ResolutionSlider.get(), p.ParticleSlider.get(), p.DetailSlider.get(), p.FxSlider.get()};
 }
 
@@ -79,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (AutoScaleEnabled > 1 || ParticleLimit < 0 || ParticleLimit > 1000 || DetailLevel > 3 || FxLevel < 0 ||
         FxLevel > 2)
         std::abort();
-    if (ParticleLimit != int(page.ParticleSlider->Position) || DetailLevel != page.DetailSlider->Position)
-        std::abort();
+    if (ParticleLimit != int(page.ParticleSlider->Position) || DetailLevel != page.DetailSlider->Position) std::abort();
 
     const std::vector<float> loaded = Positions(page);
     const TextList before = LoadTextList(window->Storage);

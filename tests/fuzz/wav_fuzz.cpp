@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::AudioSamplePtr sample = platform::DecodeWav(bytes.data(), bytes.size());
     if (sample) {
         // Touch every frame, as the mixer would.
-        const std::size_t n = std::size_t(sample->Length()) * std::size_t(platform::AudioBytesPerFrame(sample->Format()));
+        const std::size_t n =
+            std::size_t(sample->Length()) * std::size_t(platform::AudioBytesPerFrame(sample->Format()));
         if (n > size) __builtin_trap();
         unsigned sum = 0;
         for (std::size_t i = 0; i < n; ++i) sum += sample->Data()[i];

@@ -1,8 +1,8 @@
 // The actor base: removal and its bookkeeping, links that see a removed actor as gone, the
 // warp-in growth, aimed fire, the explosion, positional sound, the nuke and the phase test; with
 // the enemy shot and the spark that aimed fire makes.
-#include "game/play/weapons.h"
 #include "game/world/actor.h"
+#include "game/play/weapons.h"
 #include "game/world/photon.h"
 #include "game/world/spark.h"
 #include "platform/headless.h"
@@ -156,8 +156,10 @@ TEST_F(ActorTest, ArrivalGrowsByStepsToItsSize) {
 
 TEST_F(ActorTest, AimedFireNeedsTheTargetWithin640Pixels) {
     FxLevel = 0;
-    struct Case { float shooterX; bool fires; } cases[] = {{3000 - 639, true}, {3000 - 640, false}, {3000 + 639, true},
-                                                           {3000 + 640, false}};
+    struct Case {
+        float shooterX;
+        bool fires;
+    } cases[] = {{3000 - 639, true}, {3000 - 640, false}, {3000 + 639, true}, {3000 + 640, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shooterX);
         auto shooter = Add<TQuellarSprite>(c.shooterX, 300);
@@ -288,8 +290,12 @@ TEST_F(ActorTest, AnExplosionIsSizedFromTheImageAndHoldsEachFrame) {
 }
 
 TEST_F(ActorTest, VolumeFallsWithDistanceAndPanFollowsTheSide) {
-    struct Case { float d; float volume; float pan; } cases[] = {
-        {0, 0.4f, 1}, {199, 0.4f, 1}, {200, 0.3f, 1}, {-199, 0.4f, -1}, {-650, 0.1f, -1}, {900, 0, 1}, {-5000, 0, -1}};
+    struct Case {
+        float d;
+        float volume;
+        float pan;
+    } cases[] = {{0, 0.4f, 1},     {199, 0.4f, 1}, {200, 0.3f, 1}, {-199, 0.4f, -1},
+                 {-650, 0.1f, -1}, {900, 0, 1},    {-5000, 0, -1}};
     auto sprite = Add<TQuellarSprite>(0, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
@@ -346,7 +352,10 @@ TEST_F(ActorTest, TheNextPhaseWaitsForEverythingPending) {
     engine->SpriteCountdown = 0;
     EXPECT_TRUE(ReadyForNextPhase(0));
     EXPECT_FALSE(ReadyForNextPhase(1));
-    struct Case { const char* what; std::function<void()> set, unset; } cases[] = {
+    struct Case {
+        const char* what;
+        std::function<void()> set, unset;
+    } cases[] = {
         {"a pod out", [] { PodsOut = 1; }, [] { PodsOut = 0; }},
         {"a pod carried", [] { PodIn = 1; }, [] { PodIn = 0; }},
         {"turbo", [&] { ship->TurboEnabled = 1; }, [&] { ship->TurboEnabled = 0; }},

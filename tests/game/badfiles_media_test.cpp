@@ -4,7 +4,7 @@
 
 namespace badfiles {
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, BadFiles,
-                         Cases({kSpritePng, kSceneryPng, kFontPng, kMenuPng, kWav, kOgg, kFont}), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadFiles, Cases({kSpritePng, kSceneryPng, kFontPng, kMenuPng, kWav, kOgg, kFont}),
+                         CaseName);
 
 }  // namespace badfiles

@@ -4,7 +4,7 @@
 
 namespace badfiles {
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, BadFiles,
-                         Cases({kPlayersVideoIni, kHighScores, kLevelProgress, kControlFiles}), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadFiles, Cases({kPlayersVideoIni, kHighScores, kLevelProgress, kControlFiles}),
+                         CaseName);
 
 }  // namespace badfiles

@@ -4,7 +4,7 @@
 
 namespace badfiles {
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, BadFiles,
-                         Cases({kScene, kLayerSettings, kSideFiles, kRecordings, kVideoIni}), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadFiles, Cases({kScene, kLayerSettings, kSideFiles, kRecordings, kVideoIni}),
+                         CaseName);
 
 }  // namespace badfiles

@@ -1,8 +1,8 @@
 // The ball: its spawn at an air gate with its beam and glow, the chase, the zap's reach and pulse
 // (never at a ship in turbo), the beam and glow going with it, and the balls a lost pod calls in,
 // which must be killed before the level can end.
-#include "framework/scene/layerline.h"
 #include "game/enemies/ball.h"
+#include "framework/scene/layerline.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/pods.h"
 #include "game/world/resources.h"
@@ -155,18 +155,12 @@ TEST_F(BallTest, TheZapReachesOnlyAShipInPlayCloseEnoughAndNotInTurbo) {
         float arrival;
         bool zaps;
     } cases[] = {
-        {"close", 100, 50, 0, 1, 0, true},
-        {"399 right", 399, 0, 0, 1, 0, true},
-        {"400 right", 400, 0, 0, 1, 0, false},
-        {"399 left", -399, 0, 0, 1, 0, true},
-        {"400 left", -400, 0, 0, 1, 0, false},
-        {"299 below", 0, 299, 0, 1, 0, true},
-        {"300 below", 0, 300, 0, 1, 0, false},
-        {"300 above", 0, -300, 0, 1, 0, false},
-        {"turbo", 100, 0, 1, 1, 0, false},
-        {"ship off", 100, 0, 0, 0, 0, false},
-        {"ship waiting", 100, 0, 0, 5, 0, false},
-        {"ship warping in", 100, 0, 0, 1, 0.5f, false},
+        {"close", 100, 50, 0, 1, 0, true},        {"399 right", 399, 0, 0, 1, 0, true},
+        {"400 right", 400, 0, 0, 1, 0, false},    {"399 left", -399, 0, 0, 1, 0, true},
+        {"400 left", -400, 0, 0, 1, 0, false},    {"299 below", 0, 299, 0, 1, 0, true},
+        {"300 below", 0, 300, 0, 1, 0, false},    {"300 above", 0, -300, 0, 1, 0, false},
+        {"turbo", 100, 0, 1, 1, 0, false},        {"ship off", 100, 0, 0, 0, 0, false},
+        {"ship waiting", 100, 0, 0, 5, 0, false}, {"ship warping in", 100, 0, 0, 1, 0.5f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

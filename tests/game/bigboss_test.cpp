@@ -1,9 +1,9 @@
 // The big boss: when its spawner lets it come, what it brings (ring, music, images), the ring's
 // lock-on after each fallen cannon, the cannons' fire, the bullets' burst into shrapnel, the body's
 // immunity while a cannon lives, and that nothing of it stays alive after its fight.
+#include "game/bosses/bigboss.h"
 #include "framework/media/images.h"
 #include "framework/numbers.h"
-#include "game/bosses/bigboss.h"
 #include "game/play/playership.h"
 #include "game/startup/gamemain.h"
 #include "platform/codecs/png.h"
@@ -354,8 +354,8 @@ TEST_P(BigBossCannonFire, OnlyWhileTheShipIsEnabledAndWithin800Pixels) {
 }
 
 const FireRow kFire[] = {
-    {"Right799", 799, true, true},   {"Right800", 800, true, false}, {"Left799", -799, true, true},
-    {"Left800", -800, true, false},  {"Near", 10, true, true},       {"ShipDisabled", 10, false, false},
+    {"Right799", 799, true, true},  {"Right800", 800, true, false}, {"Left799", -799, true, true},
+    {"Left800", -800, true, false}, {"Near", 10, true, true},       {"ShipDisabled", 10, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ranges, BigBossCannonFire, ::testing::ValuesIn(kFire),
@@ -498,7 +498,7 @@ TEST_P(BigBossBulletBurst, IntoEightPiecesOneInEachEighthOfTheCircle) {
 }
 
 const BurstRow kBursts[] = {
-    {"TimerFx0", false, 0}, {"TimerFx2", false, 2}, {"ShotDownFx0", true, 0},
+    {"TimerFx0", false, 0},   {"TimerFx2", false, 2},   {"ShotDownFx0", true, 0},
     {"ShotDownFx1", true, 1}, {"ShotDownFx2", true, 2},
 };
 
@@ -607,7 +607,6 @@ TEST_F(BigBossTest, AfterTheFightNothingOfItStaysAliveAndTheLevelCanEnd) {
     EXPECT_EQ(CountClass<TBigBoss1>(), 0);
 }
 
-
 TEST_F(BigBossTest, ALifeLostInTheFightTakesAllOfItAway) {
     ship->x = 900;
     auto boss = ArrivedBoss();
@@ -687,7 +686,8 @@ TEST(BigBossInTheGame, Level25EndsOnceItsBossIsDownAndNothingOfItStays) {
         for (int i = 3; i < 8; ++i) {
             const OnScreen gun = ScreenPlace(*cannons[std::size_t(i)]);
             if (gun.Y > 660) continue;  // behind the dashboard
-            EXPECT_GT(ChangedShare(before, shot, gun, 12), 0.3) << "no cannon " << i << " at " << gun.X << ", " << gun.Y;
+            EXPECT_GT(ChangedShare(before, shot, gun, 12), 0.3)
+                << "no cannon " << i << " at " << gun.X << ", " << gun.Y;
         }
     }
 

@@ -1,9 +1,9 @@
 // The big saucer: its spawn at the fixed height in alternate directions, its image loaded when
 // one comes and released when one goes, the catch on its exact update, the hold that drags the
 // world, and its beam and glows going with it, the held ship freed.
+#include "game/enemies/bigsaucer.h"
 #include "framework/media/image_loaders.h"
 #include "framework/scene/layerline.h"
-#include "game/enemies/bigsaucer.h"
 #include "game/world/resources.h"
 #include "platform/files.h"
 #include "tests/support/enemy_fixture.h"
@@ -73,8 +73,8 @@ TEST_F(BigSaucerTest, ItWarpsInAtTheFixedHeightAndSuccessiveOnesCrossInAlternate
 
     ASSERT_TRUE(first->LaserBeam && first->Flash && first->TargetFlash);
     EXPECT_EQ(first->LaserBeam->SpriteImage, GameSpriteImage("rla"));
-    for (mTLayerSprite* part : {static_cast<mTLayerSprite*>(first->LaserBeam.get()), first->Flash.get(),
-                                first->TargetFlash.get()}) {
+    for (mTLayerSprite* part :
+         {static_cast<mTLayerSprite*>(first->LaserBeam.get()), first->Flash.get(), first->TargetFlash.get()}) {
         EXPECT_EQ(part->Tattoo, 1);
         EXPECT_EQ(part->Enabled, 0);
         EXPECT_EQ(part->Alpha, 0.0f);
@@ -153,7 +153,7 @@ TEST_F(BigSaucerTest, ItCatchesOnlyAShipInPlayWithin640PixelsAndNotInTurbo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BigSaucerImage = SolidImage(160, 64, 4);  // the last one released it
+        BigSaucerImage = SolidImage(160, 64, 4);     // the last one released it
         auto saucer = PlaceSaucer(3000 + c.dx - 4);  // it moves 4 px before it looks
         saucer->TractorBeamPause = 0;
         ship->TurboEnabled = c.turbo;

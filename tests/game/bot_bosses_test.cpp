@@ -7,8 +7,6 @@
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Last, BotLevel,
-                         ::testing::Values(BotCase{49, 40000}, BotCase{50, 40000}),
-                         BotCaseName);
+INSTANTIATE_TEST_SUITE_P(Last, BotLevel, ::testing::Values(BotCase{49, 40000}, BotCase{50, 40000}), BotCaseName);
 
 }  // namespace

@@ -6,8 +6,7 @@
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(First, BotLevel,
-                         ::testing::Values(BotCase{1, 20000}, BotCase{2, 20000}, BotCase{3, 20000}),
+INSTANTIATE_TEST_SUITE_P(First, BotLevel, ::testing::Values(BotCase{1, 20000}, BotCase{2, 20000}, BotCase{3, 20000}),
                          BotCaseName);
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(Fourth, BotLevel,
-                         ::testing::Values(BotCase{21, 20000}, BotCase{22, 20000}, BotCase{23, 20000}, BotCase{24, 20000},
-                                           BotCase{25, 30000}, BotCase{26, 20000}),
+                         ::testing::Values(BotCase{21, 20000}, BotCase{22, 20000}, BotCase{23, 20000},
+                                           BotCase{24, 20000}, BotCase{25, 30000}, BotCase{26, 20000}),
                          BotCaseName);
 
 }  // namespace

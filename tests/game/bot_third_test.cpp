@@ -8,8 +8,9 @@
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(Third, BotLevel,
-                         ::testing::Values(BotCase{12, 20000}, BotCase{13, 20000}, BotCase{14, 20000}, BotCase{15, 20000},
-                                           BotCase{16, 20000}, BotCase{17, 20000}, BotCase{18, 20000}, BotCase{19, 20000}),
+                         ::testing::Values(BotCase{12, 20000}, BotCase{13, 20000}, BotCase{14, 20000},
+                                           BotCase{15, 20000}, BotCase{16, 20000}, BotCase{17, 20000},
+                                           BotCase{18, 20000}, BotCase{19, 20000}),
                          BotCaseName);
 
 }  // namespace

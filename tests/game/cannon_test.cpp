@@ -97,9 +97,8 @@ struct AimRow {
 };
 
 const AimRow kAims[] = {
-    {"ShipLevelOnTheLeft", 300, 0, 35},   {"ShipUpLeft", 300, 300, 26},
-    {"ShipStraightAbove", 0, 211, 17},    {"ShipUpRight", -300, 300, 8},
-    {"ShipNearlyLevelRight", -400, 3, 0}, {"ShipLevelOnTheRight", -300, 0, -1},
+    {"ShipLevelOnTheLeft", 300, 0, 35}, {"ShipUpLeft", 300, 300, 26},         {"ShipStraightAbove", 0, 211, 17},
+    {"ShipUpRight", -300, 300, 8},      {"ShipNearlyLevelRight", -400, 3, 0}, {"ShipLevelOnTheRight", -300, 0, -1},
 };
 
 class CannonAim : public CannonTest, public ::testing::WithParamInterface<AimRow> {};
@@ -127,14 +126,10 @@ TEST_F(CannonTest, ItFiresTheTanksBulletAtTheShipWithin500PixelsAndAboveTheGroun
         int delay;
         bool fires;
     } cases[] = {
-        {"straight below", 0, 400, true, 0, true},
-        {"499 right", 499, 400, true, 0, true},
-        {"500 right", 500, 400, true, 0, false},
-        {"499 left", -499, 400, true, 0, true},
-        {"500 left", -500, 400, true, 0, false},
-        {"ship at 583", 200, 583, true, 0, true},
-        {"ship at 584", 200, 584, true, 0, false},
-        {"arriving", 200, 400, false, 0, false},
+        {"straight below", 0, 400, true, 0, true},   {"499 right", 499, 400, true, 0, true},
+        {"500 right", 500, 400, true, 0, false},     {"499 left", -499, 400, true, 0, true},
+        {"500 left", -500, 400, true, 0, false},     {"ship at 583", 200, 583, true, 0, true},
+        {"ship at 584", 200, 584, true, 0, false},   {"arriving", 200, 400, false, 0, false},
         {"delay running", 200, 400, true, 4, false},
     };
     for (const Case& c : cases) {

@@ -26,7 +26,8 @@ protected:
         ShipTest::SetUp();
         SpriteImageNames["crg"] = SolidImage(90, 40, 17);
         SpriteImageNames["cig"] = SolidImage(64, 64);
-        for (const char* name : {"ic", "crl", "crt", "crk", "crs", "crv", "crh"}) SpriteImageNames[name] = SolidImage(32, 32, 4);
+        for (const char* name : {"ic", "crl", "crt", "crk", "crs", "crv", "crh"})
+            SpriteImageNames[name] = SolidImage(32, 32, 4);
         ship->Stamina = 400;
         StargateX = {300};
         StargateY = {182};
@@ -186,8 +187,9 @@ TEST_F(CargoTest, TheShipGrowsInThenDriftsRockingAndNeverLeavesOnItsOwn) {
 
 TEST_F(CargoTest, AShotDownShipLeavesItsPickUpWithAPulsingGlow) {
     const std::vector<std::tuple<int, std::string, int, int, int>> looks = {
-        {1, "ic", 255, 0, 0},  {2, "ic", 255, 0, 255},  {3, "ic", 0, 0, 255},    {4, "crl", 0, 128, 0},   {5, "crt", 64, 64, 0},
-        {6, "crk", 128, 128, 0}, {7, "crs", 96, 96, 128}, {8, "crv", 96, 96, 128}, {9, "crh", 96, 96, 96}};
+        {1, "ic", 255, 0, 0},    {2, "ic", 255, 0, 255},  {3, "ic", 0, 0, 255},
+        {4, "crl", 0, 128, 0},   {5, "crt", 64, 64, 0},   {6, "crk", 128, 128, 0},
+        {7, "crs", 96, 96, 128}, {8, "crv", 96, 96, 128}, {9, "crh", 96, 96, 96}};
     for (const auto& [kind, image, red, green, blue] : looks) {
         SCOPED_TRACE(kind);
         ClearSprites(0, &Layer(kActorsLayer), 1);

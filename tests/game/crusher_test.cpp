@@ -186,8 +186,8 @@ TEST_F(CrusherTest, TimesItselfFromTheLevelTableAndNeverCounts) {
     // And the levels that send crushers leave them out of their count.
     SetupLevel(21);
     EXPECT_EQ(level.CrusherMax, 2);
-    EXPECT_EQ(LevelEnemyTotal(), level.SaucerMax + level.SawcerMax + level.PodSuckerMax + level.PyramidMax +
-                                     level.CannonMax);
+    EXPECT_EQ(LevelEnemyTotal(),
+              level.SaucerMax + level.SawcerMax + level.PodSuckerMax + level.PyramidMax + level.CannonMax);
 }
 
 TEST_F(CrusherTest, NoShotNorNukeTakesItDown) {

@@ -293,7 +293,8 @@ TEST_F(Director, TheFlightLoadsTheNextLevelWhenTheTransporterPassesUnderTheShip)
     EXPECT_EQ(game.Level(), 4);
     EXPECT_NEAR(Transporter->x, 3000, 1.0f) << "loaded as it passed under the ship";
     ASSERT_GE(game.StepUntil([&] { return game.Mode() == kDive; }, 1000), 0);
-    EXPECT_NEAR(Transporter->x, 3000 + (game.Ship().Nose < 0 ? -1 : 1) * 2081, 1.0f) << "the world flew past in the ship's facing";
+    EXPECT_NEAR(Transporter->x, 3000 + (game.Ship().Nose < 0 ? -1 : 1) * 2081, 1.0f)
+        << "the world flew past in the ship's facing";
     ASSERT_GE(game.StepUntil([&] { return game.Mode() == kPlay; }, 1000), 0);
     EXPECT_EQ(game.Level(), 4);
 }
@@ -384,8 +385,9 @@ TEST_F(Director, WhatALevelWillLoadIsMadeAheadWhenItBegins) {
         {10, {"gfx/mbss1body.png", "gfx/bossgun.png"}},
         {25, {"gfx/bbss1body.png", "gfx/bossgun.png"}},
         {30, {"gfx/mb2body.png", "gfx/mb2topgun.png", "gfx/mb2bottomgun.png"}},
-        {50, {"gfx/endbosstopdish.png", "gfx/endbossbottomdish.png", "gfx/endbosstopgun.png", "gfx/endbossbottomgun.png",
-              "gfx/endbosstopbhg.png", "gfx/endbossbottombhg.png", "gfx/endbosshp.png"}},
+        {50,
+         {"gfx/endbosstopdish.png", "gfx/endbossbottomdish.png", "gfx/endbosstopgun.png", "gfx/endbossbottomgun.png",
+          "gfx/endbosstopbhg.png", "gfx/endbossbottombhg.png", "gfx/endbosshp.png"}},
     };
     int followed = 0;  // levels whose next one showed pictures made ahead
     for (const Case& c : cases) {

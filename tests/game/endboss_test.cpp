@@ -2,10 +2,10 @@
 // a whole opening-to-closing cycle within a budget (also with a pipe shot away), which parts can
 // be hit when, the fall of the whole machine with either dish, the nuke (the machine stays whole
 // or goes whole), and that nothing of it outlives its fight.
+#include "game/bosses/endboss.h"
 #include "framework/media/images.h"
 #include "framework/numbers.h"
 #include "framework/scene/particles.h"
-#include "game/bosses/endboss.h"
 #include "game/bosses/miniboss2.h"
 #include "game/play/weapons.h"
 #include "platform/codecs/png.h"
@@ -47,8 +47,8 @@ protected:
     }
 
     static std::vector<mTSpriteImagePtr*> Images() {
-        return {&EndBossTopDishImage, &EndBossBottomDishImage, &EndBossTopGunImage,  &EndBossBottomGunImage,
-                &EndBossTopBHGImage,  &EndBossBottomBHGImage,  &EndBossHeatPipeImage, &EndBossGlowImage,
+        return {&EndBossTopDishImage,   &EndBossBottomDishImage, &EndBossTopGunImage,   &EndBossBottomGunImage,
+                &EndBossTopBHGImage,    &EndBossBottomBHGImage,  &EndBossHeatPipeImage, &EndBossGlowImage,
                 &EndBossFlashGlowImage, &EndBossFlashDotImage};
     }
     // The spawn loads the images only when the top dish's is not loaded: stand-ins of the real sizes.
@@ -56,10 +56,10 @@ protected:
         const struct {
             mTSpriteImagePtr* image;
             int w, h, frames;
-        } sizes[] = {{&EndBossTopDishImage, 232, 96, 8},   {&EndBossBottomDishImage, 232, 96, 8},
-                     {&EndBossTopGunImage, 200, 60, 61},   {&EndBossBottomGunImage, 200, 60, 61},
-                     {&EndBossTopBHGImage, 180, 48, 6},    {&EndBossBottomBHGImage, 180, 48, 6},
-                     {&EndBossHeatPipeImage, 56, 72, 6},   {&EndBossGlowImage, 128, 128, 1},
+        } sizes[] = {{&EndBossTopDishImage, 232, 96, 8},    {&EndBossBottomDishImage, 232, 96, 8},
+                     {&EndBossTopGunImage, 200, 60, 61},    {&EndBossBottomGunImage, 200, 60, 61},
+                     {&EndBossTopBHGImage, 180, 48, 6},     {&EndBossBottomBHGImage, 180, 48, 6},
+                     {&EndBossHeatPipeImage, 56, 72, 6},    {&EndBossGlowImage, 128, 128, 1},
                      {&EndBossFlashGlowImage, 128, 128, 1}, {&EndBossFlashDotImage, 32, 32, 1}};
         for (const auto& s : sizes) *s.image = SolidImage(s.w, s.h, s.frames);
     }
@@ -94,9 +94,8 @@ protected:
     // The parts that stand or fall only with the whole machine: the centre, its glow and lights,
     // the dishes and plates (the guns and pipes may be shot away one by one).
     static std::vector<std::shared_ptr<TQuellarSprite>> Core(const TEndBoss& boss) {
-        std::vector<std::shared_ptr<TQuellarSprite>> core = {boss.TopDish.Get(), boss.BottomDish.Get(),
-                                                             boss.TopBHG.Get(), boss.BottomBHG.Get(),
-                                                             boss.BHGlow.Get()};
+        std::vector<std::shared_ptr<TQuellarSprite>> core = {
+            boss.TopDish.Get(), boss.BottomDish.Get(), boss.TopBHG.Get(), boss.BottomBHG.Get(), boss.BHGlow.Get()};
         for (const auto& light : boss.Lights)
             if (light) core.push_back(light.Get());
         return core;
@@ -159,21 +158,21 @@ TEST_F(EndBossTest, TheMachineIsBuiltInDrawingOrderAndLinkedOnceEveryPartExists)
         if (s != ship) actors.push_back(s);
     ASSERT_EQ(actors.size(), 12u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(actors[std::size_t(i)], boss->HeatPipe[std::size_t(5 - i)].Get());
-    const std::vector<mTLayerSpritePtr> table = {boss->TopGun.Get(),  boss->BottomGun.Get(), boss->TopDish.Get(),
-                                                 boss->BottomDish.Get(), boss->TopBHG.Get(),  boss->BottomBHG.Get()};
+    const std::vector<mTLayerSpritePtr> table = {boss->TopGun.Get(),     boss->BottomGun.Get(), boss->TopDish.Get(),
+                                                 boss->BottomDish.Get(), boss->TopBHG.Get(),    boss->BottomBHG.Get()};
     EXPECT_EQ(std::vector<mTLayerSpritePtr>(actors.begin() + 6, actors.end()), table);
 
     struct PartRow {
         TQuellarSprite* part;
         int stamina;
         int invincible;
-        bool falls;  // AllowDestructionByPartners and AllowOutroByPartners
+        bool falls;   // AllowDestructionByPartners and AllowOutroByPartners
         bool master;  // held up the top dish
     };
     const PartRow rows[] = {
-        {boss->TopGun.Get().get(), 600, 0, true, true},     {boss->BottomGun.Get().get(), 600, 0, true, true},
-        {boss->TopDish.Get().get(), 300, 8, true, false},   {boss->BottomDish.Get().get(), 300, 8, true, false},
-        {boss->TopBHG.Get().get(), 300, 8, true, false},    {boss->BottomBHG.Get().get(), 300, 8, true, false},
+        {boss->TopGun.Get().get(), 600, 0, true, true},      {boss->BottomGun.Get().get(), 600, 0, true, true},
+        {boss->TopDish.Get().get(), 300, 8, true, false},    {boss->BottomDish.Get().get(), 300, 8, true, false},
+        {boss->TopBHG.Get().get(), 300, 8, true, false},     {boss->BottomBHG.Get().get(), 300, 8, true, false},
         {boss->HeatPipe[0].Get().get(), 50, 0, false, true}, {boss->HeatPipe[5].Get().get(), 50, 0, false, true},
     };
     for (const PartRow& row : rows) {
@@ -195,9 +194,8 @@ TEST_F(EndBossTest, TheMachineIsBuiltInDrawingOrderAndLinkedOnceEveryPartExists)
     EXPECT_EQ(boss->BottomGun.Get()->MuzzleY, -8);
     EXPECT_EQ(boss->TopGun.Get()->MuzzleY, 6);
 
-    const std::vector<TQuellarSpritePtr> partners = {boss->BottomDish.Get(), boss->BottomBHG.Get(),
-                                                     boss->TopBHG.Get(),     boss->TopGun.Get(),
-                                                     boss->BottomGun.Get(),  boss};
+    const std::vector<TQuellarSpritePtr> partners = {boss->BottomDish.Get(), boss->BottomBHG.Get(), boss->TopBHG.Get(),
+                                                     boss->TopGun.Get(),     boss->BottomGun.Get(), boss};
     std::vector<TQuellarSpritePtr> listed;
     for (const auto& s : boss->TopDish.Get()->Partnerlist) listed.push_back(s);
     EXPECT_EQ(listed, partners);
@@ -257,8 +255,8 @@ std::vector<int> RunCycle(TEndBoss& boss, int budget) {
 
 TEST_F(EndBossTest, AWholeCycleRunsFromOpeningToClosingWithinItsBudgetAlsoWithAPipeShotAway) {
     using B = TEndBoss;
-    const std::vector<int> expected = {0,         B::kOpening,   B::kUnfolding, B::kFlash, B::kGlowCollapse,
-                                       B::kBlackHole, B::kFolding, B::kClosing, 0};
+    const std::vector<int> expected = {
+        0, B::kOpening, B::kUnfolding, B::kFlash, B::kGlowCollapse, B::kBlackHole, B::kFolding, B::kClosing, 0};
     for (int shotAway : {-1, 0, 4}) {
         SCOPED_TRACE(shotAway);
         StandInImages();
@@ -437,9 +435,9 @@ TEST_F(EndBossTest, AGunCanBeHitOnlyWhileItIsOpenTowardTheShip) {
         float shipDx;  // ship x - gun x
         bool open;
     };
-    const Row rows[] = {{0, -500, false},  {11, -500, false}, {12, -500, true}, {24, -500, true},
-                        {37, -500, true},  {38, -500, false}, {24, 500, false}, {37, 500, false},
-                        {38, 500, true},   {50, 500, true},   {60, 500, true},  {60, -500, false}};
+    const Row rows[] = {{0, -500, false}, {11, -500, false}, {12, -500, true}, {24, -500, true},
+                        {37, -500, true}, {38, -500, false}, {24, 500, false}, {37, 500, false},
+                        {38, 500, true},  {50, 500, true},   {60, 500, true},  {60, -500, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.frame << " " << row.shipDx);
         gun->FramePointer = row.frame;
@@ -496,8 +494,8 @@ TEST_F(EndBossTest, EitherDishOnceVulnerableTakesTheWholeMachineDownOnce) {
         const int explosions = Explosions();
         StopSfxChannels();
 
-        TEnemy* dish = top ? static_cast<TEnemy*>(boss->TopDish.Get().get())
-                           : static_cast<TEnemy*>(boss->BottomDish.Get().get());
+        TEnemy* dish =
+            top ? static_cast<TEnemy*>(boss->TopDish.Get().get()) : static_cast<TEnemy*>(boss->BottomDish.Get().get());
         dish->FakeCollision(ship.get(), 300);
         EXPECT_EQ(engine->SpriteCountdown, countdown - 1);
         EXPECT_EQ(Explosions() - explosions, 2) << "the two dishes, each once";
@@ -674,8 +672,8 @@ TEST(EndBossInTheGame, KillingItOnLevel50CompletesTheGameAndTheNextRoundStartsAt
     auto boss = EndBossComes(game);
     ASSERT_TRUE(boss);
     std::weak_ptr<TEndBoss> watched = boss;
-    std::vector<std::weak_ptr<TQuellarSprite>> parts = {boss->TopDish.Get(), boss->BottomDish.Get(),
-                                                        boss->TopGun.Get(), boss->BottomGun.Get()};
+    std::vector<std::weak_ptr<TQuellarSprite>> parts = {boss->TopDish.Get(), boss->BottomDish.Get(), boss->TopGun.Get(),
+                                                        boss->BottomGun.Get()};
     std::vector<TQuellarSpritePtr> holders = {boss->TopGun.Get(), boss->BottomGun.Get()};
     for (const auto& pipe : boss->HeatPipe) holders.push_back(pipe.Get());
     for (auto& part : holders) {

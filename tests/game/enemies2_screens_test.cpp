@@ -102,8 +102,10 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
         int reach;
     };
     const Kind kinds[] = {
-        {"tank", kTank, 330, 613, 16},         {"cannon", kCannon, 700, 632, 12},
-        {"big saucer", kBigSaucer, 250, 350, 30}, {"ball", kBall, 1010, 320, 16},
+        {"tank", kTank, 330, 613, 16},
+        {"cannon", kCannon, 700, 632, 12},
+        {"big saucer", kBigSaucer, 250, 350, 30},
+        {"ball", kBall, 1010, 320, 16},
         // Out of the ship's arming range: it hangs blinking.
         {"mine", kMine, 130, 190, 14},
         // It drops its first bomb a cycle after it has grown in, later than this picture.
@@ -152,8 +154,8 @@ TEST(Enemies2Screens, OneOfEachInALevelScene) {
         EXPECT_LT(at.x, p.Width) << e.name;
         EXPECT_GT(at.y, 0) << e.name;
         EXPECT_LT(at.y, p.Height - 106) << e.name << " is behind the dashboard";
-        EXPECT_GT(ChangedShare(empty, shot, at, e.reach), 0.25) << e.name << " does not show at " << at.x << ","
-                                                                   << at.y;
+        EXPECT_GT(ChangedShare(empty, shot, at, e.reach), 0.25)
+            << e.name << " does not show at " << at.x << "," << at.y;
     }
     // The mine hangs out of the ship's reach on its waiting blink, not counting down.
     for (const Placed& e : placed)

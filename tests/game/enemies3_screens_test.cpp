@@ -82,17 +82,15 @@ TQuellarSpritePtr Kind(TEnemyKind kind, float x, float y) {
 
 struct Cell {
     const char* name;
-    int sx, sy;    // screen centre
-    int half;      // half the side of the box it must change
+    int sx, sy;  // screen centre
+    int half;    // half the side of the box it must change
     std::function<TQuellarSpritePtr(float x, float y)> make;
 };
 
 struct Picture {
     platform::Pixmap Pixels;
     Picture() : Pixels(GrabScreen()) {}
-    void Save(const std::string& name) const {
-        gametest::SaveScreenshot(Pixels, name);
-    }
+    void Save(const std::string& name) const { gametest::SaveScreenshot(Pixels, name); }
     int Sum(int x, int y) const {
         const std::uint32_t p = Pixels.Read(x, y);
         return platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p);

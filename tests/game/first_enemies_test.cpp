@@ -94,9 +94,10 @@ TEST_F(EnemyTest, EachKindSpawnsWithItsValuesDrawnInOrderFromTheGenerator) {
         EXPECT_TRUE(engine->Collisionlist.Contains(enemy));
         // The gate is sized to the enemy's larger side.
         const float gateScale = float(std::max(enemy->GetWidth(), enemy->GetHeight())) / 112.0f;
-        EXPECT_EQ(CountOf(9, [&](mTLayerSprite& s) {
-                      return dynamic_cast<mTStargate*>(&s) && s.x == float(x) && s.ScaleX == gateScale;
-                  }),
+        EXPECT_EQ(CountOf(9,
+                          [&](mTLayerSprite& s) {
+                              return dynamic_cast<mTStargate*>(&s) && s.x == float(x) && s.ScaleX == gateScale;
+                          }),
                   1);
     }
 }

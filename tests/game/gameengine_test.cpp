@@ -16,20 +16,22 @@ namespace {
 class GameEngineTest : public worldtest::WorldTest {};
 
 TEST_F(GameEngineTest, WrapTable) {
-    struct Case { float value, low, mulu, wrapped; } cases[] = {
-        {-5, 0, 0.5f, 2995},        // offset 0 scrolled by 10 at half speed
+    struct Case {
+        float value, low, mulu, wrapped;
+    } cases[] = {
+        {-5, 0, 0.5f, 2995},  // offset 0 scrolled by 10 at half speed
         {-3, 0, 0.5f, 2997},
-        {0, 0, 1, 0},               // the bounds themselves stay
+        {0, 0, 1, 0},  // the bounds themselves stay
         {5999, 0, 1, 5999},
         {6000, 0, 1, 0},
         {-1, 0, 1, 5999},
         {2999.5f, 0, 0.5f, 2999.5f},
-        {-3001, -3000, 1, 2999},    // vertically: below the bottom comes back at the top
+        {-3001, -3000, 1, 2999},  // vertically: below the bottom comes back at the top
         {3000, -3000, 1, -3000},
         {-3000, -3000, 1, -3000},
         {2999, -3000, 1, 2999},
         {-1501, -3000, 0.5f, 1499},
-        {7, 0, 0, 7},               // a layer that never moves never wraps
+        {7, 0, 0, 7},  // a layer that never moves never wraps
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " at Mulu " + std::to_string(c.mulu));
@@ -124,7 +126,7 @@ TEST_F(GameEngineTest, ScenerySitsAtTheScrollOffsetUntilTheWorldIsReset) {
     EXPECT_EQ(rock->x, 600);
     EXPECT_EQ(rock->y, 280);
     EXPECT_EQ(rock->ClippingMode, 1);  // a scene without ground is clipped off the dashboard
-    OffsetLayerSprites(&Layer(4));       // placed sprites are not placed twice
+    OffsetLayerSprites(&Layer(4));     // placed sprites are not placed twice
     EXPECT_EQ(rock->x, 600);
     ResetWorldScroll();
     EXPECT_EQ(rock->x, 500);
@@ -161,21 +163,21 @@ TEST_F(GameEngineTest, TheSceneryTestsLookForTheirSpritesInTheirLayer) {
     } cases[] = {
         {10, "grnd2.png", 700, true, false, false},
         {10, "grnd1.png", 700, false, false, false},
-        {9, "grnd2.png", 700, false, false, false},        // the ground counts only in layer 10
+        {9, "grnd2.png", 700, false, false, false},  // the ground counts only in layer 10
         {5, "earth.png", 385, false, true, false},
         {5, "prplplanet.png", 600, false, true, false},
         {5, "greenplanet.png", 2000, false, true, false},
-        {5, "earth.png", 384, false, false, false},        // greater than 384, not equal
+        {5, "earth.png", 384, false, false, false},  // greater than 384, not equal
         {5, "greenplanet.png", 100, false, false, false},
-        {5, "moon.png", 600, false, false, false},         // not one of the planets
-        {5, "Earth.png", 600, false, false, false},        // names match exactly
-        {4, "earth.png", 600, false, false, false},        // planets count only in layer 5
+        {5, "moon.png", 600, false, false, false},   // not one of the planets
+        {5, "Earth.png", 600, false, false, false},  // names match exactly
+        {4, "earth.png", 600, false, false, false},  // planets count only in layer 5
         {5, "brck1lft.png", 0, false, false, true},
         {5, "brck1rght.png", 700, false, false, true},
         {5, "brck2lft.png", -50, false, false, true},
         {5, "brck2rght.png", 384, false, false, true},
         {5, "brck3lft.png", 0, false, false, false},
-        {6, "brck1lft.png", 0, false, false, false},       // bricks count only in layer 5
+        {6, "brck1lft.png", 0, false, false, false},  // bricks count only in layer 5
     };
     auto clear = [&] {
         for (int n : {4, 5, 6, 9, 10}) Layer(n).Spritelist.Clear();
@@ -220,7 +222,7 @@ TEST_F(GameEngineTest, AnUpdateScrollsOnlyWhileTheGameRuns) {
     platform::headless::SetSuspended(true);
     Step();
     platform::headless::SetSuspended(false);
-    EXPECT_EQ(enemy->x, 2996);  // neither paused nor inactive moves the world
+    EXPECT_EQ(enemy->x, 2996);       // neither paused nor inactive moves the world
     EXPECT_EQ(SfxQueue.Count(), 0);  // but the sound queue still runs
 }
 

@@ -1,5 +1,6 @@
 // The game's start-up run headless, with the video settings window's START pressed by a script:
 // the title is reached with its layers, music and the playfield placed for the chosen screen.
+#include "game/startup/gamemain.h"
 #include "framework/files/scenefiles.h"
 #include "framework/gui/guipage.h"
 #include "framework/runtime_error.h"
@@ -7,7 +8,6 @@
 #include "game/play/gameengine.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/recording.h"
-#include "game/startup/gamemain.h"
 #include "game/world/globals.h"
 #include "game/world/resources.h"
 #include "interface/menu/entries.h"
@@ -81,7 +81,8 @@ TEST(GameStartup, RegistersAMakerForEveryKindOfEveryLevel) {
     game.Boot();
     for (int level = 0; level <= kLastLevel; ++level) {
         const auto missing = gametest::MissingKinds(level);
-        EXPECT_TRUE(missing.empty()) << "level " << level << " needs kinds nobody makes: " << gametest::JoinNames(missing);
+        EXPECT_TRUE(missing.empty()) << "level " << level
+                                     << " needs kinds nobody makes: " << gametest::JoinNames(missing);
     }
 }
 

@@ -1,12 +1,12 @@
 // What the game playfield draws over the scene: banners of letter pictures, tally lines, the
 // dashboard, the radar and the nuke flash. Banners are checked as the widgets they add; the
 // dashboard, radar and flash by the pixels they leave on a headless screen.
+#include "game/play/hud.h"
 #include "framework/gui/guipage.h"
 #include "framework/media/image_loaders.h"
 #include "framework/media/images.h"
 #include "framework/media/resourcemanager.h"
 #include "framework/scene/drawing.h"
-#include "game/play/hud.h"
 #include "game/world/letters.h"
 #include "interface/menu/menu_style.h"
 #include "interface/widgets/look.h"
@@ -51,7 +51,8 @@ protected:
         Playtime = 0;
         HudBlinkCounter = 0;
         // Pictures that tell apart which one a letter shows.
-        for (std::size_t i = 0; i < GrnumFontImages.size(); ++i) GrnumFontImages[i] = Solid(4, 4 + int(i), Argb(255, 255, 255, 255));
+        for (std::size_t i = 0; i < GrnumFontImages.size(); ++i)
+            GrnumFontImages[i] = Solid(4, 4 + int(i), Argb(255, 255, 255, 255));
         for (auto& image : GrFontImages) image = Solid(4, 4, Argb(255, 255, 255, 255));
         for (auto& image : LcFontImages) image = Solid(4, 4, Argb(255, 255, 255, 255));
         for (auto& image : FaFontImages) image = Solid(4, 4, Argb(255, 255, 255, 255));
@@ -137,8 +138,8 @@ TEST_F(HudTest, GetReadyShowsTheLevelNumberFromDigitsAndTensPictures) {
             EXPECT_EQ(digits[i]->Enabled, expected.Delay);
             EXPECT_EQ(digits[i]->ScaleX, 0);
         }
-        const auto first = std::find_if(words.begin(), words.end(),
-                                        [](const auto& l) { return l->ImagePointer == GrFontImages[0]; });
+        const auto first =
+            std::find_if(words.begin(), words.end(), [](const auto& l) { return l->ImagePointer == GrFontImages[0]; });
         ASSERT_NE(first, words.end());
         EXPECT_EQ((*first)->x, c.X0);
     }
@@ -151,9 +152,11 @@ TEST_F(HudTest, LettersAddedFirstStandBehindTheOthers) {
     std::vector<platform::ImagePtr> order;
     for (const auto& letter : Letters()) order.push_back(letter->ImagePointer);
     const auto gr = [](int i) { return GrFontImages[std::size_t(i)]; };
+    // clang-format off
     const std::vector<platform::ImagePtr> expected = {
         GrnumFontImages[0], GrnumFontImages[10], gr(15), gr(14), gr(13), gr(12), gr(0), gr(1), gr(2), gr(3),
         gr(4),              gr(5),               gr(6),  gr(7),  gr(8),  gr(9),  gr(10), gr(11)};
+    // clang-format on
     EXPECT_EQ(order, expected);
 }
 
@@ -186,8 +189,8 @@ TEST_F(HudTest, EachBannerClearsThePageAndCentresItsLetters) {
             EXPECT_GT(letter->Enabled, 1);  // each waits its turn
             EXPECT_TRUE(letter->StartY == 264 || (letter->ImagePointer == LcFontImages[13] && letter->StartY == 265));
         }
-        const auto first = std::find_if(letters.begin(), letters.end(),
-                                        [&](const auto& l) { return l->ImagePointer == *c.First; });
+        const auto first =
+            std::find_if(letters.begin(), letters.end(), [&](const auto& l) { return l->ImagePointer == *c.First; });
         ASSERT_NE(first, letters.end());
         EXPECT_EQ((*first)->x, c.X0);
     }
@@ -305,7 +308,8 @@ TEST_F(HudTest, TheEndAsksToPressFireUnderTheFinalScore) {
 
 TEST_F(HudTest, ALineFadesInWithOneSwooshOrPulsesWhenItFlickers) {
     auto bank = std::make_shared<platform::Bank>(std::size_t(400000), std::uint8_t(0x10));
-    SwoofSound = LoadSound(platform::CreateStaticAudioSample(bank, 0, 200000, platform::kMixRate, platform::AudioMono16LE), 0);
+    SwoofSound =
+        LoadSound(platform::CreateStaticAudioSample(bank, 0, 200000, platform::kMixRate, platform::AudioMono16LE), 0);
     StopSfxChannels();
     auto line = New<TScoreText>();
     line->AddLast(playfield.get(), -1);
@@ -392,13 +396,13 @@ TEST_F(HudTest, AmmunitionLampsLightBlinkAndGoOut) {
     enum State { Off, On };
     struct Case {
         int W1, W2, W3;
-        int Blink;            // HudBlinkCounter before the frame
-        State Lamps[6];       // 1A 1B 2A 2B 3A 3B
+        int Blink;       // HudBlinkCounter before the frame
+        State Lamps[6];  // 1A 1B 2A 2B 3A 3B
     };
     const Case cases[] = {
         {0, 0, 0, 0, {Off, Off, Off, Off, Off, Off}},
         {101, 26, 21, 30, {On, Off, On, Off, On, Off}},
-        {100, 25, 20, 0, {On, Off, On, Off, On, Off}},     // warning: blink phase on
+        {100, 25, 20, 0, {On, Off, On, Off, On, Off}},  // warning: blink phase on
         {100, 25, 20, 19, {On, Off, On, Off, On, Off}},
         {100, 25, 20, 20, {Off, Off, Off, Off, Off, Off}},  // blink phase off
         {1, 1, 1, 40, {Off, Off, Off, Off, Off, Off}},
@@ -406,7 +410,7 @@ TEST_F(HudTest, AmmunitionLampsLightBlinkAndGoOut) {
         {450, 180, 150, 0, {On, On, On, On, On, On}},
         {450, 180, 150, 30, {On, Off, On, Off, On, Off}},
         {376, 151, 126, 30, {On, Off, On, Off, On, Off}},
-        {375, 150, 125, 0, {On, Off, On, Off, On, Off}},    // second stage spent: never blinks
+        {375, 150, 125, 0, {On, Off, On, Off, On, Off}},  // second stage spent: never blinks
     };
     const int xs[] = {-88, -76, -60, -48, -32, -20};
     for (const Case& c : cases) {
@@ -442,8 +446,7 @@ TEST_F(HudTest, WeaponAndShipLampsDimWhenAbsentOrLow) {
         int LaserLevel, NukeLevel, TrackerLevel, PodLevel, ShipLevel;
     };
     const Case cases[] = {
-        {21, 400, 30, 1, 0, 1, 255, 255, 64, 255, 255},
-        {20, 200, 0, 0, 1, 0, 255, 64, 255, 64, 128},
+        {21, 400, 30, 1, 0, 1, 255, 255, 64, 255, 255}, {20, 200, 0, 0, 1, 0, 255, 64, 255, 64, 128},
         {20, 99, 24, 0, 0, 0, 255, 64, 64, 64, 255},  // low: blink phase on below 25
         {1, 99, 25, 0, 0, 0, 64, 64, 64, 64, 64},     // and off from 25
         {0, 400, 0, 0, 0, 0, 64, 64, 64, 64, 255},
@@ -480,11 +483,11 @@ TEST_F(HudTest, TheTurboGaugeFillsFromTheShipSideAndTheShieldCoversTheShipIcon) 
         byte Running;
         int Near, Far;  // brightness at x 1025 (near the ship) and at x 940 (the far end)
     } cases[] = {
-        {0, 0, 64, 64},       // the back only, at a quarter
-        {75, 0, 159, 64},     // half charged: half the gauge, at half
-        {150, 0, 255, 255},   // full and ready: the whole gauge, fully lit
-        {150, 1, 159, 159},   // full while running: at half
-        {400, 0, 159, 159},   // never drawn beyond the picture's width
+        {0, 0, 64, 64},      // the back only, at a quarter
+        {75, 0, 159, 64},    // half charged: half the gauge, at half
+        {150, 0, 255, 255},  // full and ready: the whole gauge, fully lit
+        {150, 1, 159, 159},  // full while running: at half
+        {400, 0, 159, 159},  // never drawn beyond the picture's width
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Turbo);
@@ -524,12 +527,12 @@ TEST_F(HudTest, TheRadarShowsEveryRadarActorAtItsWorldPlaceInsideItsBox) {
         actor->Enabled = enabled;
         return actor;
     };
-    blip(3000, 400, 1, 1);   // radar (276 + 300, 684 + 40)
-    blip(1000, 200, 0, 1);   // not a radar actor: (376, 704) stays dark
-    blip(5000, 200, 1, 5);   // still waiting to appear: (776, 704) stays dark
-    blip(7000, 400, 1, 1);   // beyond the box's right edge: (976, 724) is outside
+    blip(3000, 400, 1, 1);  // radar (276 + 300, 684 + 40)
+    blip(1000, 200, 0, 1);  // not a radar actor: (376, 704) stays dark
+    blip(5000, 200, 1, 5);  // still waiting to appear: (776, 704) stays dark
+    blip(7000, 400, 1, 1);  // beyond the box's right edge: (976, 724) is outside
     const auto hidden = blip(2000, 400, 1, 1);
-    hidden->Visible = 0;     // (476, 724) stays dark
+    hidden->Visible = 0;  // (476, 724) stays dark
     playfield->AlphaFade = 1;
     Frame();
     const auto screen = GrabScreen();
@@ -550,16 +553,23 @@ TEST_F(HudTest, PictureOfTheDashboardRadarAndABanner) {
         if (centred) platform::MidHandleImage(image);
         return image;
     };
-    const std::pair<const char*, platform::ImagePtr*> dashboard[] = {
-        {"podsurface", &DashPodSurfaceImage}, {"pod", &DashPodImage},           {"shipsurface", &DashShipSurfaceImage},
-        {"ship", &DashShipImage},             {"shipshield", &DashShipShieldImage}, {"booston", &DashBoostOnImage},
-        {"ledoff", &DashLedOffImage},         {"ledon", &DashLedOnImage},       {"laseron", &DashLaserOnImage},
-        {"trackeron", &DashTrackerOnImage},   {"nukeon", &DashNukeOnImage}};
+    const std::pair<const char*, platform::ImagePtr*> dashboard[] = {{"podsurface", &DashPodSurfaceImage},
+                                                                     {"pod", &DashPodImage},
+                                                                     {"shipsurface", &DashShipSurfaceImage},
+                                                                     {"ship", &DashShipImage},
+                                                                     {"shipshield", &DashShipShieldImage},
+                                                                     {"booston", &DashBoostOnImage},
+                                                                     {"ledoff", &DashLedOffImage},
+                                                                     {"ledon", &DashLedOnImage},
+                                                                     {"laseron", &DashLaserOnImage},
+                                                                     {"trackeron", &DashTrackerOnImage},
+                                                                     {"nukeon", &DashNukeOnImage}};
     for (const auto& [name, target] : dashboard) *target = load("gfx/db/" + std::string(name) + ".png", true);
     for (int n = 0; n < 10; ++n) DashDigitImages[std::size_t(n)] = load("gfx/db/" + std::to_string(n) + ".png", true);
     for (std::size_t i = 0; i < GrFontImages.size(); ++i)
         GrFontImages[i] = load("gfx/font/gr/" + std::to_string(i) + ".png", false);
-    for (int n = 0; n < 10; ++n) GrnumFontImages[std::size_t(n)] = load("gfx/font/grnum/" + std::to_string(n) + ".png", false);
+    for (int n = 0; n < 10; ++n)
+        GrnumFontImages[std::size_t(n)] = load("gfx/font/grnum/" + std::to_string(n) + ".png", false);
     for (int n = 10; n <= 50; n += 10)
         GrnumFontImages[std::size_t(9 + n / 10)] = load("gfx/font/grnum/" + std::to_string(n) + ".png", false);
     RadarGlowImage = load("gfx/radarglow.png", true);

@@ -101,7 +101,7 @@ TEST_F(EnemyTest, AJellyfishWaitsUnseenThenJoinsTheScrollGrowsInAndHuntsTheShip)
 TEST_F(EnemyTest, TheLevelTablePlacesItsColumnsOfJellyfish) {
     struct Row {
         int level;
-        int counted;      // SpriteCountdown after the set-up
+        int counted;  // SpriteCountdown after the set-up
         int delay;
         bool alternate;  // x alternates 1000 and 5000 from the top
     };
@@ -171,9 +171,12 @@ TEST_F(EnemyTest, ASmallJellyfishDiesWithTheSmallerDebrisAndAHigherSound) {
         const auto heard = Sounds();
         ASSERT_EQ(heard.size(), before + 2);
         EXPECT_FLOAT_EQ(heard.back().Rate, row.rate);
-        EXPECT_EQ(CountOf(11, [&](mTLayerSprite& s) { return s.SpriteImage == RingImage && s.OffsetScaleX == row.ringGrowth; }),
-                  2);
-        EXPECT_EQ(CountOf(11, [&](mTLayerSprite& s) { return s.ParticleCount == 1 && s.ScaleX == row.debrisScale; }), 8);
+        EXPECT_EQ(
+            CountOf(11,
+                    [&](mTLayerSprite& s) { return s.SpriteImage == RingImage && s.OffsetScaleX == row.ringGrowth; }),
+            2);
+        EXPECT_EQ(CountOf(11, [&](mTLayerSprite& s) { return s.ParticleCount == 1 && s.ScaleX == row.debrisScale; }),
+                  8);
         for (const auto& s : Layer(kActorsLayer).Spritelist)
             if (s && (s->ParticleCount == 1 || s->SpriteImage == RingImage)) s->Remove();
     }

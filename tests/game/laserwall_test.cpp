@@ -117,10 +117,8 @@ TEST_F(LaserwallTest, TheBeamOpensWhileTheWallMovesTowardTheShipAndNeverBeyondIt
         int height;  // HeightCounter after the updates
     };
     const Row rows[] = {
-        {"rightward, left of the ship", 2000, 8, 5, 5},
-        {"rightward, held at its height", 2000, 8, 30, 12},
-        {"rightward, past the ship", 3500, 8, 10, 0},
-        {"leftward, right of the ship", 4000, -8, 10, 10},
+        {"rightward, left of the ship", 2000, 8, 5, 5}, {"rightward, held at its height", 2000, 8, 30, 12},
+        {"rightward, past the ship", 3500, 8, 10, 0},   {"leftward, right of the ship", 4000, -8, 10, 10},
         {"leftward, past the ship", 2000, -8, 10, 0},
     };
     for (const Row& row : rows) {

@@ -1,6 +1,6 @@
 // The banner letters: the two entrance curves and a letter's walk along them.
-#include "game/world/globals.h"
 #include "game/world/letters.h"
+#include "game/world/globals.h"
 #include "platform/bank.h"
 #include "tests/support/widget_fixture.h"
 
@@ -41,8 +41,8 @@ protected:
         WidgetTest::SetUp();
         ReadLetterCurves();
         auto bank = std::make_shared<platform::Bank>(std::size_t(4000), std::uint8_t(0x10));
-        Charge1Sound = LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::kMixRate,
-                                                                   platform::AudioMono16LE), 0);
+        Charge1Sound =
+            LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::kMixRate, platform::AudioMono16LE), 0);
         StopSfxChannels();
     }
     void TearDown() override {

@@ -1,10 +1,10 @@
 // The level table: every level's spawn table, cargo, pods, fixed objects and enemy total, as a
 // golden copy; the common set-up, the extra life, the weapon-dependent cargo and the reset.
+#include "game/world/leveltable.h"
 #include "framework/files/playerprofile.h"
 #include "framework/scene/engine.h"
 #include "game/play/playership.h"
 #include "game/world/globals.h"
-#include "game/world/leveltable.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +182,10 @@ TEST_F(LevelTableTest, CommonSetUpAndOutOfRangeLevels) {
 }
 
 TEST_F(LevelTableTest, ExtraLifeFromTwentyFiveSavedPodsWhileLivesAreFew) {
-    struct Case { int saved, lives; bool extra; } cases[] = {{24, 3, false}, {25, 3, true}, {30, 8, true}, {25, 9, false}};
+    struct Case {
+        int saved, lives;
+        bool extra;
+    } cases[] = {{24, 3, false}, {25, 3, true}, {30, 8, true}, {25, 9, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.saved) + " saved, lives " + std::to_string(c.lives));
         ResetLevelSpawns();

@@ -1,11 +1,11 @@
 // The resource loader over the generated data: everything in order with the bar's frames, the
 // short names of the recorded sequences, the bar's widths, and missing files (a sprite image ends
 // the program with its path; a sound, music or plain picture stays null and the load goes on).
+#include "game/startup/loader.h"
 #include "framework/files/container.h"
 #include "framework/media/image_loaders.h"
 #include "framework/runtime_error.h"
 #include "framework/scene/particles.h"
-#include "game/startup/loader.h"
 #include "game/world/resources.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -89,8 +89,8 @@ TEST_F(LoaderTest, LoadsEveryItemInOrderWithAFrameBeforeAfterEachAndAtTheEnd) {
     NameGameSpriteImages();
     ASSERT_EQ(SpriteImageNames.size(), 62u);
     const std::vector<std::pair<std::string, mTSpriteImagePtr>> names = {
-        {"lp", ParticleImage}, {"blw", RingImage}, {"gla", GreenLaserImage}, {"bh", HoleImage},
-        {"plr", ShipRightImage}, {"cig", PickupGlowImage}, {"crs", PickupShieldImage}, {"shl", ShieldImage},
+        {"lp", ParticleImage},        {"blw", RingImage},       {"gla", GreenLaserImage},   {"bh", HoleImage},
+        {"plr", ShipRightImage},      {"cig", PickupGlowImage}, {"crs", PickupShieldImage}, {"shl", ShieldImage},
         {"spi", SpiderSpinningImage}, {"rls", FootImage}};
     for (const auto& [name, image] : names) {
         EXPECT_EQ(GameSpriteImage(name), image) << name;
@@ -109,8 +109,8 @@ TEST_F(LoaderTest, TheBarIsAsWideAsTheItemsLoadedOfTheTotal) {
     white.Pixels.assign(320 * 16, 0xffffffffu);
     platform::UpdateImage(LoaderBarImage, 0, white);
 
-    const std::vector<std::pair<int, int>> widths = {{-1, 0}, {0, 0}, {1, 1}, {87, 159}, {174, 318}, {175, 320},
-                                                     {176, 320}};
+    const std::vector<std::pair<int, int>> widths = {{-1, 0},    {0, 0},     {1, 1},    {87, 159},
+                                                     {174, 318}, {175, 320}, {176, 320}};
     for (const auto& [count, width] : widths) {
         platform::SetClsColor(0, 0, 0);
         platform::Cls();
@@ -135,8 +135,8 @@ TEST_F(LoaderTest, AMissingSpriteImageEndsTheLoadWithItsPath) {
 }
 
 TEST_F(LoaderTest, MissingSoundsMusicAndPlainPicturesStayEmptyAndTheLoadGoesOn) {
-    testsupport::GameDataFolder data({"Music/title.ogg", "sfx/mine.wav", "sfx/v5.wav", "gfx/db/pod.png",
-                                      "gfx/font/lc/3.png", "gfx/radarglow.png"});
+    testsupport::GameDataFolder data(
+        {"Music/title.ogg", "sfx/mine.wav", "sfx/v5.wav", "gfx/db/pod.png", "gfx/font/lc/3.png", "gfx/radarglow.png"});
     LoadGameResources();
     EXPECT_EQ(LoaderCounter, 176);
     ASSERT_EQ(MusicSequencers[0]->Sound.size(), 3u) << "the cues keep their numbers";

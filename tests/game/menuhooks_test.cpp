@@ -1,10 +1,10 @@
 // The game's side of the menu: the help pages and their arrows, the credit roll, the sound
 // sliders' skin, the logo on every page, and QUIT. The menu runs headless as the game sets it
 // up, on a game playfield whose director is left out (only the menu's own update runs).
+#include "game/play/menuhooks.h"
 #include "framework/gui/guipage.h"
 #include "framework/media/resourcemanager.h"
 #include "game/play/gameplayfield.h"
-#include "game/play/menuhooks.h"
 #include "game/startup/gamemain.h"
 #include "interface/widgets/links.h"
 #include "interface/widgets/look.h"
@@ -56,7 +56,8 @@ protected:
         // The start-up registers the widget pictures the menus ask for by path.
         oldResources = ResourceManager;
         ResourceManager = New<mTResourceManager>();
-        for (const char* path : {"gfx/gui/slidersurfacebig.png", "gfx/gui/sliderbig.png", "gfx/gui/sliderbigmouseover.png"})
+        for (const char* path :
+             {"gfx/gui/slidersurfacebig.png", "gfx/gui/sliderbig.png", "gfx/gui/sliderbigmouseover.png"})
             ResourceManager->AddLast(path, "");
 
         menu->Remove();
@@ -129,7 +130,7 @@ TEST_F(MenuHooksTest, TheHelpArrowsTurnThePagesAndHideAtTheEnds) {
         EXPECT_EQ(back->Visible, 1);
     }
     EXPECT_EQ(forward->Visible, 0);  // nothing after the last
-    Click(*forward);  // where the hidden arrow was
+    Click(*forward);                 // where the hidden arrow was
     EXPECT_EQ(picture->Page, kHelpPageCount - 1);
 
     Click(*back);
@@ -213,7 +214,8 @@ TEST_F(MenuHooksTest, TheCreditRollStartsBelowTheBoxAndEndsOnTheMainMenu) {
         const bool isHeading = i < 11 && heading[i];
         EXPECT_EQ(line.Font, isHeading ? MenuTextFont : MenuItemFont);
         const MenuColor& colour = isHeading ? MenuTextColor : MenuHighlightColor;
-        EXPECT_EQ(std::make_tuple(line.Red, line.Green, line.Blue), std::make_tuple(colour.Red, colour.Green, colour.Blue));
+        EXPECT_EQ(std::make_tuple(line.Red, line.Green, line.Blue),
+                  std::make_tuple(colour.Red, colour.Green, colour.Blue));
     }
     EXPECT_EQ(lines[0]->Text.substr(lines[0]->Text.size() - 8), "PRESENTS");
     EXPECT_EQ(lines[2]->Text, "POWERED BY");
@@ -250,10 +252,13 @@ TEST_F(MenuHooksTest, TheSoundSlidersWearTheBigSkin) {
         EXPECT_TRUE(slider->SurfaceImagePointer);
         EXPECT_EQ(slider->SliderImagePointer, ResourceManager->Image("gfx/gui/sliderbig.png", -1));
         EXPECT_EQ(slider->SliderImageMouseOverPointer, ResourceManager->Image("gfx/gui/sliderbigmouseover.png", -1));
-        EXPECT_EQ(std::make_pair(slider->SurfaceImageCorrectionX, slider->SurfaceImageCorrectionY), std::make_pair(-30, -30));
-        EXPECT_EQ(std::make_pair(slider->SliderImageCorrectionX, slider->SliderImageCorrectionY), std::make_pair(-14, -14));
+        EXPECT_EQ(std::make_pair(slider->SurfaceImageCorrectionX, slider->SurfaceImageCorrectionY),
+                  std::make_pair(-30, -30));
+        EXPECT_EQ(std::make_pair(slider->SliderImageCorrectionX, slider->SliderImageCorrectionY),
+                  std::make_pair(-14, -14));
         EXPECT_EQ(slider->SliderImageGhostRed, 128);
-        EXPECT_EQ(std::make_tuple(slider->TitleRed, slider->TitleGreen, slider->TitleBlue), std::make_tuple(64.0f, 160.0f, 255.0f));
+        EXPECT_EQ(std::make_tuple(slider->TitleRed, slider->TitleGreen, slider->TitleBlue),
+                  std::make_tuple(64.0f, 160.0f, 255.0f));
         EXPECT_EQ(std::make_tuple(slider->TextGhostRed, slider->TextGhostGreen, slider->TextGhostBlue),
                   std::make_tuple(32.0f, 80.0f, 128.0f));
     }
@@ -264,7 +269,7 @@ TEST_F(MenuHooksTest, TheLogoStandsOnEveryMenuPage) {
     LogoPicture->ImagePointer = platform::CreateImage(platform::Pixmap(200, 100, Argb(255, 255, 255, 255)), 0);
     game->Start();
     EXPECT_TRUE(game->GuiPage(1)->Contains(LogoPicture));
-    EXPECT_FLOAT_EQ(LogoPicture->x, 476);            // centred
+    EXPECT_FLOAT_EQ(LogoPicture->x, 476);             // centred
     EXPECT_NEAR(LogoPicture->y, 768 * 0.29 - 50, 1);  // its centre at 29 % of the height
     Pass(2);
     Click(*game->ButtonHelp);

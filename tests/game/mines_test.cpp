@@ -2,8 +2,8 @@
 // its countdown, or dying plainly when shot first), its shrapnel, the pooper and its bomb (a fan of
 // shrapnel at the bomb's burst height), and the pyramid that breaks into four small pyramids the
 // level counts.
-#include "framework/scene/particles.h"
 #include "game/enemies/mines.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/shield.h"
 #include "game/world/resources.h"
 #include "game/world/spark.h"
@@ -131,11 +131,12 @@ TEST_F(MinesTest, EachKindSpawnsThroughAnAirGateWithItsValuesDrawnInOrder) {
             EXPECT_EQ(SpawnDirectionSign, sign);
         }
         // The mine's gate is twice the usual size.
-        const float gateScale = float(std::max(enemy->GetWidth(), enemy->GetHeight())) / 112.0f *
-                                (row.kind == kMine ? 2.0f : 1.0f);
-        EXPECT_EQ(CountOf(9, [&](mTLayerSprite& s) {
-                      return dynamic_cast<mTStargate*>(&s) && s.x == float(x) && s.ScaleX == gateScale;
-                  }),
+        const float gateScale =
+            float(std::max(enemy->GetWidth(), enemy->GetHeight())) / 112.0f * (row.kind == kMine ? 2.0f : 1.0f);
+        EXPECT_EQ(CountOf(9,
+                          [&](mTLayerSprite& s) {
+                              return dynamic_cast<mTStargate*>(&s) && s.x == float(x) && s.ScaleX == gateScale;
+                          }),
                   1);
     }
     // Many poopers: never below their gates.
@@ -205,10 +206,9 @@ TEST_F(MinesTest, AMineIsArmedOnlyByTheShipStrictlyWithin300PixelsOnBothAxes) {
         float dx, dy;
         bool arms;
     } rows[] = {
-        {0, 0, true},       {299, 0, true},     {-299, 0, true},  {0, 299, true},     {0, -299, true},
-        {299, 299, true},   {-299.5f, 299.5f, true},
-        {300, 0, false},    {-300, 0, false},   {0, 300, false},  {0, -300, false},   {299, 300, false},
-        {-300, -299, false}, {1000, 0, false},  {0, 1000, false},
+        {0, 0, true},     {299, 0, true},          {-299, 0, true},     {0, 299, true},   {0, -299, true},
+        {299, 299, true}, {-299.5f, 299.5f, true}, {300, 0, false},     {-300, 0, false}, {0, 300, false},
+        {0, -300, false}, {299, 300, false},       {-300, -299, false}, {1000, 0, false}, {0, 1000, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.dx << "," << row.dy);

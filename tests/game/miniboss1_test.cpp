@@ -1,9 +1,9 @@
 // The first mini boss: when its spawner lets it come, its cannons by level, its wait at the gate,
 // its bobbing, the body's immunity while a cannon lives, its ring's lock-on, and that nothing of it
 // stays alive after its fight.
+#include "game/bosses/miniboss1.h"
 #include "framework/media/images.h"
 #include "framework/numbers.h"
-#include "game/bosses/miniboss1.h"
 #include "game/play/playership.h"
 #include "game/startup/gamemain.h"
 #include "platform/codecs/png.h"
@@ -238,16 +238,16 @@ TEST_P(MiniBossBobbing, AcceleratesTowardItsGoalInsideTheBandAndBrakesOutside) {
 }
 
 const BobRow kBobs[] = {
-    {300, 768, 0, 0.05f},                    // inside the band, down toward the goal
-    {300, 0, 0, -0.05f},                     // inside the band, up
-    {300, 768, 3, 3},                        // at full speed
+    {300, 768, 0, 0.05f},  // inside the band, down toward the goal
+    {300, 0, 0, -0.05f},   // inside the band, up
+    {300, 768, 3, 3},      // at full speed
     {300, 0, -3, -3},
-    {400, 0, 1, (1 - 0.05f) * 0.98f},        // below the band: up and braked
-    {400, 768, 1, 0.98f},                    // below the band, goal further down: only braked
-    {384, 768, 1, 0.98f},                    // the band's bottom edge brakes
-    {280, 768, -1, -0.98f + 0.05f},          // above the band: braked and down
-    {288, 0, -1, -0.98f},                    // the band's top edge brakes
-    {289, 0, -1, -1.05f},                    // just inside it does not
+    {400, 0, 1, (1 - 0.05f) * 0.98f},  // below the band: up and braked
+    {400, 768, 1, 0.98f},              // below the band, goal further down: only braked
+    {384, 768, 1, 0.98f},              // the band's bottom edge brakes
+    {280, 768, -1, -0.98f + 0.05f},    // above the band: braked and down
+    {288, 0, -1, -0.98f},              // the band's top edge brakes
+    {289, 0, -1, -1.05f},              // just inside it does not
 };
 
 INSTANTIATE_TEST_SUITE_P(Heights, MiniBossBobbing, ::testing::ValuesIn(kBobs));
@@ -350,7 +350,6 @@ TEST_F(MiniBossTest, AfterTheFightNothingOfItStaysAliveAndTheLevelCanEnd) {
     EXPECT_EQ(EnemiesAlive(kMiniBoss1), 0);
 }
 
-
 // ---- In the real game ----------------------------------------------------------------------------------
 
 using gametest::ChangedShare;
@@ -408,7 +407,8 @@ TEST(MiniBossInTheGame, Level20EndsOnceItsMiniBossIsDownAndNothingOfItStays) {
         for (int i = 1; i < 4; ++i) {
             const OnScreen gun = ScreenPlace(*cannons[std::size_t(i)]);
             if (gun.Y > 660) continue;  // behind the dashboard
-            EXPECT_GT(ChangedShare(before, shot, gun, 12), 0.3) << "no cannon " << i << " at " << gun.X << ", " << gun.Y;
+            EXPECT_GT(ChangedShare(before, shot, gun, 12), 0.3)
+                << "no cannon " << i << " at " << gun.X << ", " << gun.Y;
         }
     }
 

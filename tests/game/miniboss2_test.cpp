@@ -2,9 +2,9 @@
 // the bullet's life (an expired bullet is no miss), the body's immunity while a cannon stands, two
 // bodies sharing the music and the images, and the spawner that never waits for a count the level
 // cannot reach again.
+#include "game/bosses/miniboss2.h"
 #include "framework/media/images.h"
 #include "framework/numbers.h"
-#include "game/bosses/miniboss2.h"
 #include "platform/codecs/png.h"
 #include "platform/pixmap.h"
 #include "tests/support/enemy_fixture.h"
@@ -12,8 +12,8 @@
 #include "tests/support/game_pictures.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace {

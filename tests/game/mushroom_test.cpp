@@ -1,8 +1,8 @@
 // The flying mushroom and the hoops: their spawn values, how they move and shoot, and what their
 // deaths leave behind: three circling rockets with flames, three orbiting pieces, each counted
 // toward the level and each drifting the way the direction sign gave it.
-#include "framework/scene/particles.h"
 #include "game/enemies/mushroom.h"
+#include "framework/scene/particles.h"
 #include "game/world/photon.h"
 #include "platform/graphics.h"
 #include "tests/support/enemy_fixture.h"
@@ -102,9 +102,9 @@ TEST_F(EnemyTest, AMushroomShootsWhileItStillGrowsInAndRocksWithinFiveDegrees) {
 }
 
 struct RocketRow {
-    int sign;                 // the direction sign when the mushroom dies
-    int directions[3];        // of its three rockets, in order
-    float rotation[3];        // their start heading
+    int sign;           // the direction sign when the mushroom dies
+    int directions[3];  // of its three rockets, in order
+    float rotation[3];  // their start heading
 };
 
 TEST_F(EnemyTest, AMushroomDiesIntoThreeCountedRocketsThatDriftAlternately) {

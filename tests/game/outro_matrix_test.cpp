@@ -34,10 +34,10 @@ namespace {
 struct OutroRow {
     const char* name;
     TEnemyKind kind;
-    float debrisScale;  // start scale of the debris particles, which tells the spawners apart; 0: none
-    int debrisDelay;    // their start delay is this + 1 to this + 5
-    float ringGrowth;   // growth per update of the ring; 0: none
-    float rate;         // of the death sound
+    float debrisScale;   // start scale of the debris particles, which tells the spawners apart; 0: none
+    int debrisDelay;     // their start delay is this + 1 to this + 5
+    float ringGrowth;    // growth per update of the ring; 0: none
+    float rate;          // of the death sound
     int frameDelay = 1;  // of the explosion
     // A part that is not a kind of its own (made in place of the kind's maker).
     TQuellarSpritePtr (*make)() = nullptr;

@@ -1,12 +1,12 @@
 // The player's ship: its companions and their places, steering and the world's scroll speed, the
 // vertical band, sinking, tilt, turbo charge and run, the thruster's volume, the warp-in, death
 // and lives, collisions only in play, and the shield.
+#include "game/play/playership.h"
 #include "framework/files/playerprofile.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
 #include "framework/settings.h"
 #include "game/play/gameplayfield.h"
-#include "game/play/playership.h"
 #include "game/world/globals.h"
 #include "game/world/stargates.h"
 #include "platform/codecs/png.h"
@@ -288,8 +288,8 @@ TEST_F(PlayerShipTest, TheShipIsHitOnlyInPlayAndNeverDuringTurbo) {
         bool hit;
     };
     using enum TDirectorMode;
-    for (const Case c : {Case{kPlay, 0, true}, Case{kPlay, 1, false}, Case{kTitle, 0, false},
-                         Case{kLifeLost, 0, false}, Case{kLevelCleared, 0, false}}) {
+    for (const Case c : {Case{kPlay, 0, true}, Case{kPlay, 1, false}, Case{kTitle, 0, false}, Case{kLifeLost, 0, false},
+                         Case{kLevelCleared, 0, false}}) {
         playfield->Mode = c.mode;
         ship->TurboEnabled = c.turbo;
         ship->Turbo = 100;

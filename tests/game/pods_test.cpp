@@ -196,7 +196,7 @@ TEST_F(PodTest, APodSuckerGrabsAWalkingPodAndLosesItAboveTheTopZone) {
     PodAlarmSound = TestSound();
     GameRound = 2;
     auto pod = OnePod(1500);
-    OnePod(2500);  // still to be saved: the lost pod is not the last
+    OnePod(2500);                 // still to be saved: the lost pod is not the last
     engine->SpriteCountdown = 1;  // the sucker
     auto sucker = Grab(pod);
     EXPECT_EQ(sucker->Flags, TPodSucker::kLifting);

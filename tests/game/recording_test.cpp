@@ -199,19 +199,21 @@ TEST_F(RecordingTest, ARecordingMadeByTheRecorderPlaysBackAsRecorded) {
             EXPECT_EQ(a.Name, "");  // the player names nothing: it holds the image
             EXPECT_EQ(std::tie(a.Frame, a.FramePointer, a.ClipBottomOffset, a.Width),
                       std::tie(b.Frame, b.FramePointer, b.ClipBottomOffset, b.Width));
-            EXPECT_EQ(std::tie(a.Blend, a.Red, a.Green, a.Blue, a.Ghost), std::tie(b.Blend, b.Red, b.Green, b.Blue, b.Ghost));
+            EXPECT_EQ(std::tie(a.Blend, a.Red, a.Green, a.Blue, a.Ghost),
+                      std::tie(b.Blend, b.Red, b.Green, b.Blue, b.Ghost));
             EXPECT_EQ(std::tie(a.Alpha, a.Rotation, a.ScaleX, a.ScaleY, a.x, a.y),
                       std::tie(b.Alpha, b.Rotation, b.ScaleX, b.ScaleY, b.x, b.y));
         }
-        EXPECT_EQ(got[0].y, 200);   // the gate
-        EXPECT_EQ(got[2].y, 700);   // the ground
+        EXPECT_EQ(got[0].y, 200);      // the gate
+        EXPECT_EQ(got[2].y, 700);      // the ground
         EXPECT_EQ(got[3].Width, 100);  // the laser keeps its length
     }
     const TRecorderSprite& e = (*player->FramesList[1])[1];
     EXPECT_EQ(e.Frame, 1);
     EXPECT_EQ(e.x, 3100 - speeds[0]);
     EXPECT_EQ(e.y, 300);
-    EXPECT_EQ(std::tie(e.Red, e.Green, e.Blue, e.Blend, e.Ghost), std::make_tuple(byte(200), byte(100), byte(44), byte(4), byte(1)));
+    EXPECT_EQ(std::tie(e.Red, e.Green, e.Blue, e.Blend, e.Ghost),
+              std::make_tuple(byte(200), byte(100), byte(44), byte(4), byte(1)));
     EXPECT_EQ(std::tie(e.FramePointer, e.ClipBottomOffset, e.Width), std::make_tuple(2, 106, std::uint16_t(0)));
     EXPECT_EQ(std::tie(e.Alpha, e.Rotation, e.ScaleX, e.ScaleY), std::make_tuple(0.5f, 30.0f, -1.0f, 2.0f));
     EXPECT_EQ(player->OffsetX, (std::vector<float>{1.0f, 3.5f, -2.0f, 0.0f}));
@@ -352,9 +354,15 @@ TEST_F(RecordingTest, BadRecordingsLoadWhatIsWholeAndPlayWithoutReadingPastTheir
         {"cut inside the frame number", whole + third.substr(0, 3), {1, 2}, 2},
         {"first record at frame 3", Bytes().Record(3, "sau", 9).data, {9}, 4},
         {"negative and absurd frames skipped",
-         Bytes().Record(0, "sau", 1).Record(-1, "sau", 5).Record(std::numeric_limits<std::int32_t>::max(), "sau", 6)
-                 .Record(kMaxRecordedFrames, "sau", 7).Record(1, "sau", 2).data,
-         {1, 2}, 2},
+         Bytes()
+             .Record(0, "sau", 1)
+             .Record(-1, "sau", 5)
+             .Record(std::numeric_limits<std::int32_t>::max(), "sau", 6)
+             .Record(kMaxRecordedFrames, "sau", 7)
+             .Record(1, "sau", 2)
+             .data,
+         {1, 2},
+         2},
     };
     for (const auto& c : cases) {
         const std::string dir = temp / "bad";
@@ -477,16 +485,16 @@ TEST_F(RecordingTest, AFrameDrawsItsRecordsInsideThePlayfieldAboveTheirClipOffse
     auto frame0 = std::make_shared<TRecorderFrame>();
     frame0->push_back(record(20, 20, blue));
     auto frame1 = std::make_shared<TRecorderFrame>();
-    frame1->push_back(record(50, 20, blue));          // plain
-    frame1->push_back(record(80, 20, blue));          // flashing: the white copy
+    frame1->push_back(record(50, 20, blue));  // plain
+    frame1->push_back(record(80, 20, blue));  // flashing: the white copy
     frame1->back().Ghost = 1;
-    frame1->push_back(record(110, 20, blue));         // tinted red: blue x red gives black
+    frame1->push_back(record(110, 20, blue));  // tinted red: blue x red gives black
     frame1->back().Blue = 0;
-    frame1->push_back(record(50, 180, blue));         // under the dashboard's clip offset
+    frame1->push_back(record(50, 180, blue));  // under the dashboard's clip offset
     frame1->back().ClipBottomOffset = 106;
-    frame1->push_back(record(20, 120, beam));         // a laser of 60 pixels
+    frame1->push_back(record(20, 120, beam));  // a laser of 60 pixels
     frame1->back().Width = 60;
-    frame1->push_back(record(20, 150, beam));         // the same image without a width
+    frame1->push_back(record(20, 150, beam));  // the same image without a width
     player->FramesList = {frame0, frame1};
 
     auto draw = [&] {
@@ -592,7 +600,7 @@ bool IsFlameSmoke(const TRecorderSprite& r) {
 
 // The game's screen with the frame as it is, saved as the picture, and the screen without its smoke.
 std::pair<platform::Pixmap, platform::Pixmap> ShotsWithAndWithoutSmoke(TRecorderFrame& frame,
-                                                                      const std::filesystem::path& picture) {
+                                                                       const std::filesystem::path& picture) {
     EngineRender();
     platform::Pixmap with = GrabScreen();
     std::filesystem::create_directories(picture.parent_path());
@@ -675,9 +683,8 @@ TEST(RecordedPlay, TheTitlesAttractSequenceShowsTheFlamesSmoke) {
     ASSERT_TRUE(player.FramesList[std::size_t(player.FramePointer)]);
     TRecorderFrame& shown = *player.FramesList[std::size_t(player.FramePointer)];
     // The smoke comes right before the flame, and stands within reach of it.
-    const auto flame = std::find_if(shown.begin(), shown.end(), [](const TRecorderSprite& r) {
-        return r.SpriteImage == GameSpriteImage("bo1");
-    });
+    const auto flame = std::find_if(shown.begin(), shown.end(),
+                                    [](const TRecorderSprite& r) { return r.SpriteImage == GameSpriteImage("bo1"); });
     ASSERT_NE(flame, shown.end());
     const auto smoke = std::count_if(shown.begin(), shown.end(), IsFlameSmoke);
     EXPECT_GE(smoke, 5);

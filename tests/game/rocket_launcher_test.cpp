@@ -1,8 +1,8 @@
 // The rocket launcher and its rocket: the spawn at a ground gate with foot and radar, the phase
 // cycle (idle, opening, lifting, braking, waiting, closing), the rocket's firing, straight climb,
 // smoke and lifetime, and what happens when the launcher or its held rocket is shot.
-#include "framework/scene/particles.h"
 #include "game/enemies/rocket_launcher.h"
+#include "framework/scene/particles.h"
 #include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
@@ -98,9 +98,10 @@ TEST_F(LauncherTest, ALauncherWarpsInAtAGroundGateOnItsFootWithItsRadar) {
     EXPECT_LT(at(launcher.get()), at(radar.get()));
     EXPECT_EQ(engine->SpriteCountdown, counted);
     // The gate keeps its own size, at the ground gate's height.
-    EXPECT_EQ(CountOf(9, [&](mTLayerSprite& s) {
-                  return dynamic_cast<mTStargate*>(&s) && s.x == float(x) && s.y == 632 && s.ScaleX == 1;
-              }),
+    EXPECT_EQ(CountOf(9,
+                      [&](mTLayerSprite& s) {
+                          return dynamic_cast<mTStargate*>(&s) && s.x == float(x) && s.y == 632 && s.ScaleX == 1;
+                      }),
               1);
 }
 

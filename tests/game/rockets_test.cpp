@@ -2,8 +2,8 @@
 // seeded generator, the container's release band and its single release, the riders' lifetime,
 // the level's count when a container or a rider dies early, the rockets' turn and contact rules,
 // the cube's goals and the death star's circling.
-#include "framework/scene/particles.h"
 #include "game/enemies/rockets.h"
+#include "framework/scene/particles.h"
 #include "game/enemies/saucers.h"
 #include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
@@ -100,10 +100,11 @@ TEST_F(RocketsTest, AContainerWarpsInWithEightRidersDrawnInOrderAndAWiderGate) {
     EXPECT_EQ(engine->SpriteCountdown, counted + 8);
     // The gate makes room for the ring: 1.6 times the usual size.
     const float gateScale = 64.0f / 112.0f * 1.6f;
-    EXPECT_EQ(CountOf(9, [&](mTLayerSprite& s) {
-                  return dynamic_cast<mTStargate*>(&s) && s.x == float(x) && s.ScaleX == gateScale &&
-                         s.ScaleY == gateScale;
-              }),
+    EXPECT_EQ(CountOf(9,
+                      [&](mTLayerSprite& s) {
+                          return dynamic_cast<mTStargate*>(&s) && s.x == float(x) && s.ScaleX == gateScale &&
+                                 s.ScaleY == gateScale;
+                      }),
               1);
 }
 
@@ -132,8 +133,8 @@ TEST_F(RocketsTest, TheContainerReleasesOnlyStrictlyInsideTheBandNearTheScreensM
     struct {
         float x, y;
         bool releases;
-    } cases[] = {{2360, 300, false}, {2361, 300, true},  {3639, 300, true},  {3640, 300, false},
-                 {3000, 447, true},  {3000, 448, false}, {3400, 100, true},  {1000, 300, false}};
+    } cases[] = {{2360, 300, false}, {2361, 300, true},  {3639, 300, true}, {3640, 300, false},
+                 {3000, 447, true},  {3000, 448, false}, {3400, 100, true}, {1000, 300, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         StopSfxChannels();
@@ -212,8 +213,10 @@ TEST_F(RocketsTest, RidersThatAreNeverReleasedExplodeTogetherAfterAThousandUpdat
     EXPECT_EQ(CountClass<TExplosion>(), 8);
     EXPECT_EQ(engine->SpriteCountdown, counted - 8);
     EXPECT_TRUE(container->Riders().empty());
-    EXPECT_EQ(CountOf(11, [](mTLayerSprite& s) { return s.SpriteImage == ParticleImage && s.Blend == 4 &&
-                                                         s.Red == 0 && s.Green == 160; }),
+    EXPECT_EQ(CountOf(11,
+                      [](mTLayerSprite& s) {
+                          return s.SpriteImage == ParticleImage && s.Blend == 4 && s.Red == 0 && s.Green == 160;
+                      }),
               0);  // no flame stays behind
 }
 
@@ -235,9 +238,11 @@ TEST_F(RocketsTest, KillingAContainerBeforeItsReleaseCountsItAndEveryRiderDown) 
         EXPECT_EQ(engine->SpriteCountdown, 0);
         EXPECT_EQ(Sounds().size(), 1u);  // the riders go without a bang of their own
         // Nothing of it is left on the actors' layer but the explosion and its particles.
-        EXPECT_EQ(CountOf(11, [](mTLayerSprite& s) {
-                      return dynamic_cast<THomingRocket*>(&s) || (s.SpriteImage == ParticleImage && s.Green == 160);
-                  }),
+        EXPECT_EQ(CountOf(11,
+                          [](mTLayerSprite& s) {
+                              return dynamic_cast<THomingRocket*>(&s) ||
+                                     (s.SpriteImage == ParticleImage && s.Green == 160);
+                          }),
                   0);
     }
 }
@@ -283,22 +288,21 @@ TEST(HomingRocketTurn, TurnsTowardTheMappedAimNotTheShorterWay) {
         double aim;
         float expected;
     } cases[] = {
-        {350, 10, 345},    // the long way down through 180
-        {10, -10, 15},     // aim -10 counts as 350: the long way up
-        {90, 90, 90},      // on target
-        {90, 0, 95},       // aim 0 counts as 360
-        {90, 0.5, 100},    // 0 < a < 1: a double step
-        {90, 1, 85},       // a = 1 is taken as it is
-        {0, 90, -5},       // rotation 0 counts as 360; never wrapped back
-        {-5, 90, -10},     // -5 counts as 355
+        {350, 10, 345},      // the long way down through 180
+        {10, -10, 15},       // aim -10 counts as 350: the long way up
+        {90, 90, 90},        // on target
+        {90, 0, 95},         // aim 0 counts as 360
+        {90, 0.5, 100},      // 0 < a < 1: a double step
+        {90, 1, 85},         // a = 1 is taken as it is
+        {0, 90, -5},         // rotation 0 counts as 360; never wrapped back
+        {-5, 90, -10},       // -5 counts as 355
         {0.5f, 180, -4.5f},  // 0.5 counts as 359.5
-        {200, -90, 205},   // -90 counts as 270
-        {400, 180, 395},   // above 360 it is taken as it is
+        {200, -90, 205},     // -90 counts as 270
+        {400, 180, 395},     // above 360 it is taken as it is
         {180, 180.5, 185},
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(THomingRocket::Turn(c.rotation, c.aim, 5), c.expected)
-            << c.rotation << " toward " << c.aim;
+        EXPECT_FLOAT_EQ(THomingRocket::Turn(c.rotation, c.aim, 5), c.expected) << c.rotation << " toward " << c.aim;
 }
 
 TEST_F(RocketsTest, ARocketFacing350WithTheShipAt10DegreesTurnsTheLongWayRound) {
@@ -306,7 +310,8 @@ TEST_F(RocketsTest, ARocketFacing350WithTheShipAt10DegreesTurnsTheLongWayRound) 
     auto rocket = container->Riders()[0];
     container->Rockets.clear();
     // Far enough that the aim stays at 10 degrees while it turns.
-    rocket->SetPosition(float(3000 - 20000 * std::cos(10 * M_PI / 180)), float(400 - 20000 * std::sin(10 * M_PI / 180)));
+    rocket->SetPosition(float(3000 - 20000 * std::cos(10 * M_PI / 180)),
+                        float(400 - 20000 * std::sin(10 * M_PI / 180)));
     rocket->Rotation = 350;
     rocket->Speed = 4;
     rocket->TurnSpeed = 5;

@@ -30,9 +30,7 @@ using gametest::GameHarness;
 struct Shot {
     platform::Pixmap Pixels;
 
-    explicit Shot(const std::string& name) : Pixels(GrabScreen()) {
-        gametest::SaveScreenshot(Pixels, name);
-    }
+    explicit Shot(const std::string& name) : Pixels(GrabScreen()) { gametest::SaveScreenshot(Pixels, name); }
     bool Lit(int x, int y) const {
         const std::uint32_t p = Pixels.Read(x, y);
         return platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 60;

@@ -79,8 +79,8 @@ struct EndRow {
     float startY;
     float targetDx, targetDy;  // direction of flight
     int speed;
-    int updates;     // the update in which it ends
-    bool explodes;   // on the ground (else it fizzles)
+    int updates;    // the update in which it ends
+    bool explodes;  // on the ground (else it fizzles)
 };
 
 TEST_F(ShotsTest, AShotFizzlesAfterItsTimeOrExplodesOnceOnTheGroundLine) {
@@ -329,11 +329,13 @@ TEST_F(ShotsTest, ABubbleWhoseAttackerHasGoneGoesToo) {
     } rows[] = {
         {"shot down", [&](std::shared_ptr<TSawcer>& s) { s->FakeCollision(ship.get(), s->Stamina); }},
         {"removed", [](std::shared_ptr<TSawcer>& s) { s->Remove(); }},
-        {"released", [](std::shared_ptr<TSawcer>& s) {
+        {"released",
+         [](std::shared_ptr<TSawcer>& s) {
              s->Remove();
              s.reset();
          }},
-        {"tattooed and removed", [](std::shared_ptr<TSawcer>& s) {
+        {"tattooed and removed",
+         [](std::shared_ptr<TSawcer>& s) {
              s->Tattoo = 1;
              s->Remove();
          }},

@@ -152,10 +152,22 @@ TEST_F(StargateTest, NothingMovesForAnEmptyOrUnknownKind) {
 
 TEST_F(StargateTest, TheTickRunsTheSelfTimedMembersAroundTheSpawners) {
     std::vector<std::string> calls;
-    SpawnTimings.Crusher = [&] { calls.push_back("crusher"); return 0; };
-    SpawnTimings.CargoShip = [&] { calls.push_back("cargo"); return 0; };
-    SpawnTimings.BigBoss1 = [&] { calls.push_back("bigboss"); return 0; };
-    SpawnTimings.EndBoss = [&] { calls.push_back("endboss"); return 0; };
+    SpawnTimings.Crusher = [&] {
+        calls.push_back("crusher");
+        return 0;
+    };
+    SpawnTimings.CargoShip = [&] {
+        calls.push_back("cargo");
+        return 0;
+    };
+    SpawnTimings.BigBoss1 = [&] {
+        calls.push_back("bigboss");
+        return 0;
+    };
+    SpawnTimings.EndBoss = [&] {
+        calls.push_back("endboss");
+        return 0;
+    };
     for (int kind : {kCube, kMiniBoss2, kSaucer})
         EnemySpawners[std::size_t(kind)].Create = [&, kind] {
             calls.push_back(EnemyKindName(kind));
@@ -166,7 +178,8 @@ TEST_F(StargateTest, TheTickRunsTheSelfTimedMembersAroundTheSpawners) {
     LevelParameters->MiniBoss2Start = 1;
     engine->SpriteCountdown = 1;  // only the boss left: it may come
     SpawnTick();
-    EXPECT_EQ(calls, (std::vector<std::string>{"crusher", "cargo", "Cube", "Saucer", "MiniBoss2", "bigboss", "endboss"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"crusher", "cargo", "Cube", "Saucer", "MiniBoss2", "bigboss", "endboss"}));
 }
 
 TEST_F(StargateTest, MiniBossesWaitForTheRestOfTheLevel) {

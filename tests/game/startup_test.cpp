@@ -21,12 +21,12 @@ TEST(CommandLine, OnlyExactlyThreeArgumentsAreTakenOver) {
         {{}, 0, 1.0f, 1.0f, 1},
         {{"0.5", "0.25"}, 0, 1.0f, 1.0f, 1},
         {{"0.5", "0.25", "7", "9"}, 0, 1.0f, 1.0f, 1},
-        {{"loud", "0.3x", "level"}, 1, 0.0f, 0.3f, 0},     // text that is no number reads as 0
-        {{"1", "1", "77"}, 1, 1.0f, 1.0f, 50},             // a level beyond the table: the last one
+        {{"loud", "0.3x", "level"}, 1, 0.0f, 0.3f, 0},  // text that is no number reads as 0
+        {{"1", "1", "77"}, 1, 1.0f, 1.0f, 50},          // a level beyond the table: the last one
         {{"1", "1", "50"}, 1, 1.0f, 1.0f, 50},
-        {{"1", "1", "0"}, 1, 1.0f, 1.0f, 0},                // level 0 is played only when named here
+        {{"1", "1", "0"}, 1, 1.0f, 1.0f, 0},  // level 0 is played only when named here
         {{"-1", "2.5", "-3"}, 1, -1.0f, 2.5f, 0},
-        {{"nan", "inf", "12"}, 1, 0.0f, 0.0f, 12},         // a volume must stay a number
+        {{"nan", "inf", "12"}, 1, 0.0f, 0.0f, 12},  // a volume must stay a number
     };
     for (const Case& c : cases) {
         MusicVolume = 1.0f;
@@ -59,7 +59,7 @@ TEST(GameScreen, WindowOrFullScreenWithTheVirtualResolutionOfTheRules) {
         {1024, 768, 32, 0, 0, "16:9", {1024, 768, 32, 60, true, 1280, 960}},  // no rate: 60 Hz
         {800, 600, 16, 75, 0, "4:3", {800, 600, 16, 75, true, 1280, 960}},
         {1366, 768, 32, 60, 0, "16:9", {1366, 768, 32, 60, true, 1280, 1280.0f * 768 / 1366}},
-        {1440, 900, 32, 60, 1, "16:10", {1440, 900, 32, 60, false, 0, 0}},      // taller: own pixels
+        {1440, 900, 32, 60, 1, "16:10", {1440, 900, 32, 60, false, 0, 0}},  // taller: own pixels
         {1152, 769, 32, 60, 0, "4:3", {1152, 769, 32, 60, false, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // The tank: its spawn at a ground gate with its gun, the drive toward its own point near the ship
 // with dust while slow, the gun's frame table and where and when it fires, its bullet and muzzle
 // flash, and the pair that goes down together and counts once.
-#include "framework/scene/particles.h"
 #include "game/enemies/tank.h"
+#include "framework/scene/particles.h"
 #include "game/world/resources.h"
 #include "tests/support/enemy_fixture.h"
 
@@ -46,14 +46,14 @@ struct AimRow {
 
 const AimRow kAims[] = {
     {"ShipLevelOnTheLeft", 300, 0, 0, 35},
-    {"ShipJustAboveOnTheLeft", 500, 39.35f, 4, 35},   // 4.5 degrees
-    {"FiveDegrees", 500, 48.15f, 5, 34},               // 5.5 degrees
+    {"ShipJustAboveOnTheLeft", 500, 39.35f, 4, 35},  // 4.5 degrees
+    {"FiveDegrees", 500, 48.15f, 5, 34},             // 5.5 degrees
     {"ShipUpLeft", 300, 300, 45, 26},
     {"ShipStraightAbove", 0, 300, 90, 17},
-    {"ShipStraightBelow", 0, -300, 90, 17},           // mirrored onto the upper half
+    {"ShipStraightBelow", 0, -300, 90, 17},  // mirrored onto the upper half
     {"ShipUpRight", -300, 300, 135, 8},
     {"ShipJustAboveOnTheRight", -500, 5, 179, 0},
-    {"ShipJustBelowOnTheRight", -500, -5, 179, 0},    // -179 becomes 181, mirrored to 179
+    {"ShipJustBelowOnTheRight", -500, -5, 179, 0},  // -179 becomes 181, mirrored to 179
     {"ShipLevelOnTheRight", -300, 0, 180, -1},
 };
 
@@ -109,10 +109,8 @@ TEST_F(TankTest, ItFiresOnlyOnceArrivedWithTheShipWithin800PixelsAndItsDelayRunO
         int delay;
         bool fires;
     } cases[] = {
-        {"in range", 799, true, 0, true},
-        {"in range on the left", -799, true, 0, true},
-        {"800 px away", 800, true, 0, false},
-        {"still arriving", 300, false, 0, false},
+        {"in range", 799, true, 0, true},       {"in range on the left", -799, true, 0, true},
+        {"800 px away", 800, true, 0, false},   {"still arriving", 300, false, 0, false},
         {"delay running", 300, true, 3, false},
     };
     for (const Case& c : cases) {
@@ -158,8 +156,8 @@ TEST_F(TankTest, ItDrivesTowardItsOwnPointNearTheShipWithDustOnlyWhileSlow) {
         EXPECT_EQ(dust() - before, speed < 4 ? 2 : 0) << "update " << updates;
         if (speed < 4) ++dusty;
     }
-    EXPECT_EQ(updates, 34);  // 0.15 a step to 5.1
-    EXPECT_EQ(dusty, 26);    // below 4 until 26 x 0.15 = 3.9
+    EXPECT_EQ(updates, 34);             // 0.15 a step to 5.1
+    EXPECT_EQ(dusty, 26);               // below 4 until 26 x 0.15 = 3.9
     EXPECT_EQ(tank->FramePointer, 17);  // a frame every second update: 10 down to 0, 23 down to 17
     EXPECT_NEAR(tank->OffsetX, 0.15f * 34, 1e-4);
     // At full speed it stops accelerating and raises no dust.

@@ -1,8 +1,8 @@
 // The tracker missile and the spark: the tracker's chase across the world's wrap (within a frame
 // budget, never falling behind), its lone explosion when its target goes some other way, its
 // death at every effects level; the spark's ride on its owner's sway and its fade.
-#include "framework/scene/particles.h"
 #include "game/enemies/tracker.h"
+#include "framework/scene/particles.h"
 #include "game/world/spark.h"
 #include "tests/support/enemy_fixture.h"
 

@@ -37,7 +37,9 @@ TEST_F(WallTest, EachLayoutStacksItsSocketsAndBlocksFromTheFoot) {
     const Case cases[] = {
         {"Setup1", &TWall::Setup1, {{false, 0}, {true, -129}, {true, -249}, {true, -369}, {true, -489}, {true, -609}}},
         {"Setup2", &TWall::Setup2, {{false, 0}, {true, -129}, {false, -249}, {true, -378}, {true, -498}, {true, -618}}},
-        {"Setup3", &TWall::Setup3, {{false, 0}, {true, -129}, {false, -249}, {true, -378}, {false, -498}, {true, -627}}},
+        {"Setup3",
+         &TWall::Setup3,
+         {{false, 0}, {true, -129}, {false, -249}, {true, -378}, {false, -498}, {true, -627}}},
     };
     Scroll(11).SpriteRealOffsetX = 250.7f;
     Scroll(11).SpriteRealOffsetY = -3.5f;

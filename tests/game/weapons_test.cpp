@@ -1,13 +1,13 @@
 // The ship's weapons: the guns' stages, rates and spending, the shots' flight, misses and hits,
 // the muzzle flash, the laser beam and its target search, ammunition caps, the tracker missile
 // and the nuke.
+#include "game/play/weapons.h"
 #include "framework/files/playerprofile.h"
 #include "framework/scene/engine.h"
 #include "framework/scene/layer.h"
 #include "framework/system/input.h"
 #include "game/play/gameplayfield.h"
 #include "game/play/playership.h"
-#include "game/play/weapons.h"
 #include "game/world/globals.h"
 #include "game/world/photon.h"
 #include "platform/input.h"
@@ -20,10 +20,10 @@
 
 namespace {
 
-using shiptest::SolidImage;
 using shiptest::kKeyGuns;
 using shiptest::kKeyLaser;
 using shiptest::kKeyNuke;
+using shiptest::SolidImage;
 
 class WeaponsTest : public shiptest::ShipTest {
 protected:
@@ -65,7 +65,7 @@ TEST_F(WeaponsTest, EachGunStageFiresItsOwnPattern) {
         std::vector<int> angles;  // one per shot, in firing order
         float scaleX, scaleY;
         int stamina;
-        int left;  // ammunition after the volley
+        int left;   // ammunition after the volley
         int delay;  // the gun's counter after the call
     };
     const Case cases[] = {
@@ -122,8 +122,7 @@ TEST_F(WeaponsTest, TheWideStagesAlternateTheirSpread) {
         ship->Autofire2DelayCounter = ship->Autofire3DelayCounter = 0;
         spreads.push_back(Angles(Volley()));
     }
-    const std::vector<std::vector<int>> expected = {
-        {-2, 2, -5, 5}, {-4, 4, -10, 10}, {-2, 2, -5, 5}};
+    const std::vector<std::vector<int>> expected = {{-2, 2, -5, 5}, {-4, 4, -10, 10}, {-2, 2, -5, 5}};
     EXPECT_EQ(spreads, expected);
 }
 
@@ -283,8 +282,8 @@ TEST_F(WeaponsTest, AmmunitionStopsAtItsCap) {
     struct Case {
         int weapon, start, amount, result;
     };
-    for (const Case c : {Case{1, 500, 375, 750}, Case{1, 100, 375, 475}, Case{2, 200, 150, 300},
-                         Case{3, 200, 125, 250}, Case{4, 150, 100, 200}, Case{4, 200, 100, 200}}) {
+    for (const Case c : {Case{1, 500, 375, 750}, Case{1, 100, 375, 475}, Case{2, 200, 150, 300}, Case{3, 200, 125, 250},
+                         Case{4, 150, 100, 200}, Case{4, 200, 100, 200}}) {
         int* field[] = {&ship->Weapons1, &ship->Weapons2, &ship->Weapons3, &ship->Weapons4};
         *field[c.weapon - 1] = c.start;
         EXPECT_EQ(ship->AddAmmunition(c.weapon, c.amount), c.result);

@@ -210,6 +210,6 @@ TEST_F(CheckBoxTest, AGhostedVerticalSliderShowsNoKnob) {
     Pass();
     std::filesystem::create_directories("screenshots");
     ScreenshotPNG("screenshots/checkbox.png");
-    EXPECT_EQ(reddest(40, 20), 255);  // the knob
+    EXPECT_EQ(reddest(40, 20), 255);   // the knob
     EXPECT_LT(reddest(100, 20), 128);  // the ghosted track only
 }

@@ -115,8 +115,9 @@ TEST_F(ControlEditorTest, SaveStoresTheAnswersAndWritesTheFile) {
     EXPECT_EQ(Rows()[0]->KeyInput, 0);
     EXPECT_EQ(menu->GuiPagePointer, 2);
     EXPECT_EQ(menu->WindowTitle->Text, "OPTIONS");
-    EXPECT_EQ(testsupport::ReadRaw(KeyboardControlsFile(0)),
-              "UP = 87\r\nDOWN = 66\r\nLEFT = 67\r\nRIGHT = 68\r\nGUNS = 69\r\nLASER = 70\r\nBOOST = 71\r\nNUKE = 72\r\n");
+    EXPECT_EQ(
+        testsupport::ReadRaw(KeyboardControlsFile(0)),
+        "UP = 87\r\nDOWN = 66\r\nLEFT = 67\r\nRIGHT = 68\r\nGUNS = 69\r\nLASER = 70\r\nBOOST = 71\r\nNUKE = 72\r\n");
 }
 
 TEST_F(ControlEditorTest, EscDropsTheAnswers) {

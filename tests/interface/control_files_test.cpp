@@ -19,8 +19,8 @@ ControlList GameControls() {
         const char* Text;
         int Key, Button;
     };
-    const Default defaults[] = {{"UP", 38, -1},   {"DOWN", 40, -1},   {"LEFT", 37, -1},   {"RIGHT", 39, -1},
-                                {"GUNS", 77, 0},  {"LASER", 188, 1},  {"BOOST", 190, 2}, {"NUKE", 191, 3}};
+    const Default defaults[] = {{"UP", 38, -1},  {"DOWN", 40, -1},  {"LEFT", 37, -1},  {"RIGHT", 39, -1},
+                                {"GUNS", 77, 0}, {"LASER", 188, 1}, {"BOOST", 190, 2}, {"NUKE", 191, 3}};
     ControlList controls;
     for (const auto& d : defaults) {
         auto control = std::make_shared<mTPlayerControlSet>();
@@ -53,8 +53,9 @@ TEST_F(ControlFilesTest, TheGameDefaultsAreWrittenAsTheirLinesWithCrLf) {
     auto controls = GameControls();
     ASSERT_EQ(SaveKeyboardControls(0, controls), 0);
     ASSERT_EQ(SaveJoystickControls(0, controls), 0);
-    EXPECT_EQ(testsupport::ReadRaw(KeyboardControlsFile(0)),
-              "UP = 38\r\nDOWN = 40\r\nLEFT = 37\r\nRIGHT = 39\r\nGUNS = 77\r\nLASER = 188\r\nBOOST = 190\r\nNUKE = 191\r\n");
+    EXPECT_EQ(
+        testsupport::ReadRaw(KeyboardControlsFile(0)),
+        "UP = 38\r\nDOWN = 40\r\nLEFT = 37\r\nRIGHT = 39\r\nGUNS = 77\r\nLASER = 188\r\nBOOST = 190\r\nNUKE = 191\r\n");
     EXPECT_EQ(testsupport::ReadRaw(JoystickControlsFile(0)), "GUNS = 0\r\nLASER = 1\r\nBOOST = 2\r\nNUKE = 3\r\n");
 }
 
@@ -83,18 +84,18 @@ TEST(ControlFileParse, OnlyTheDigitsOfTheValueMakeTheKey) {
     };
     const Case cases[] = {
         {"UP = 38", 38},
-        {"ANYTHING = 38", 38},        // the label is not compared
-        {"UP = 38   ", 38},           // trailing blanks
-        {"UP = 38xyz", 38},           // trailing letters
-        {"F12 = 65", 65},             // digits of the label do not count
-        {"A:B = 7", 7},               // nor its other characters
+        {"ANYTHING = 38", 38},  // the label is not compared
+        {"UP = 38   ", 38},     // trailing blanks
+        {"UP = 38xyz", 38},     // trailing letters
+        {"F12 = 65", 65},       // digits of the label do not count
+        {"A:B = 7", 7},         // nor its other characters
         {"UP=0", 0},
         {"UP = 255", 255},
         {"UP = 256", -1},             // no key code
         {"UP = 99999999999999", -1},  // and no overflow
         {"UP = ", -1},
         {"UP = x", -1},
-        {"UP 38", -1},                // no "="
+        {"UP 38", -1},  // no "="
         {"", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyboardLineKey(c.Line), c.Key) << "'" << c.Line << "'";
@@ -105,8 +106,8 @@ TEST(ControlFileParse, ButtonsAreWholeNumbersFromMinusOneTo31) {
         const char* Value;
         int Button;
     };
-    const Case cases[] = {{"0", 0},   {" 31 ", 31}, {"-1", -1}, {"32", 5}, {"-2", 5},
-                          {"3x", 5},  {"", 5},      {"-", 5},   {"1.5", 5}, {"123456789012", 5}};
+    const Case cases[] = {{"0", 0},  {" 31 ", 31}, {"-1", -1}, {"32", 5},  {"-2", 5},
+                          {"3x", 5}, {"", 5},      {"-", 5},   {"1.5", 5}, {"123456789012", 5}};
     for (const auto& c : cases) EXPECT_EQ(JoystickButtonValue(c.Value, 5), c.Button) << "'" << c.Value << "'";
 }
 
@@ -167,13 +168,12 @@ struct PortCase {
 
 TEST(JoystickPorts, Player1CyclesSkipsAndSwaps) {
     const PortCase cases[] = {
-        {3, 0, 1, true, 2, 1},   // skips player 2's port
-        {3, 2, 1, true, 0, 1},   // wraps
-        {3, 0, 1, false, 1, 0},  // no skip without the player 2 entry: swap
-        {2, 0, 1, true, 1, 0},   // two sticks: the players swap
-        {1, 0, 0, true, 0, 0},   // one stick: stays 0
-        {0, 0, 0, true, 0, 0},
-        {4, 3, 0, true, 1, 0},   // wraps onto player 2's port and skips it
+        {3, 0, 1, true, 2, 1},                          // skips player 2's port
+        {3, 2, 1, true, 0, 1},                          // wraps
+        {3, 0, 1, false, 1, 0},                         // no skip without the player 2 entry: swap
+        {2, 0, 1, true, 1, 0},                          // two sticks: the players swap
+        {1, 0, 0, true, 0, 0},                          // one stick: stays 0
+        {0, 0, 0, true, 0, 0},  {4, 3, 0, true, 1, 0},  // wraps onto player 2's port and skips it
     };
     for (const auto& c : cases) {
         mTPlayerProfile p1, p2;

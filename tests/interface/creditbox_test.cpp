@@ -169,7 +169,7 @@ TEST_F(CreditBoxTest, AnItemWhoseActionEmptiesAndRefillsTheBoxWhileItIsDrawn) {
     ASSERT_EQ(box->Guilist[0]->Count(), 1);
     const auto screen = Screen();
     EXPECT_EQ(platform::RedOf(screen.Read(255, 155)), 0);  // the square left the box before its turn
-    box->Render();  // the new line is drawn and its neighbours are untouched
+    box->Render();                                         // the new line is drawn and its neighbours are untouched
     EXPECT_EQ(link.use_count(), 1);
 }
 

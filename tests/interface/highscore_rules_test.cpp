@@ -10,8 +10,8 @@ TEST(HighScoreRules, NamesNeedALetterAndNoDoubleBlanks) {
         const char* Name;
         bool Valid;
     };
-    const Case cases[] = {{"", false},       {" ", false},   {"A  B", false}, {"  A", false}, {"A", true},
-                          {"A B C", true},   {" A", true},   {"A ", true},    {"ACE", true}};
+    const Case cases[] = {{"", false},     {" ", false}, {"A  B", false}, {"  A", false}, {"A", true},
+                          {"A B C", true}, {" A", true}, {"A ", true},    {"ACE", true}};
     for (const auto& c : cases) EXPECT_EQ(ValidScoreName(c.Name), c.Valid) << "'" << c.Name << "'";
 }
 
@@ -34,7 +34,10 @@ TEST(HighScoreRules, ScoresShowNineDigits) {
 TEST(HighScoreRules, AbsurdNamesFromAFileShowSafely) {
     EXPECT_EQ(BoardName("ace"), "ACE");
     EXPECT_EQ(BoardName(std::string(200, 'x')), std::string(16, 'X'));
-    EXPECT_EQ(BoardName(std::string("a\tb\x01" "c\x7f", 6)), "A B C ");
+    EXPECT_EQ(BoardName(std::string("a\tb\x01"
+                                    "c\x7f",
+                                    6)),
+              "A B C ");
     EXPECT_EQ(BoardName("\xe9t\xe9"), "\xe9T\xe9") << "8-bit letters pass unchanged";
 }
 

@@ -46,16 +46,22 @@ TEST_F(InputTest, TypedCharactersAgainstTheLimitsAndHooks) {
         std::string text;
         int changes, enters;
     } cases[] = {
-        {3, 320, "ABCD", "ABC", 3, 0},               // the fourth is dropped
-        {3, 320, "AB\bC", "AC", 4, 0},               // backspace shortens the text: a change
-        {0, 320, "\b\b", "", 0, 0},                  // backspace on an empty field
-        {0, 320, "AB\x1b" "C", "ABC", 3, 0},         // Esc never changes the text
-        {0, 320, "AB\rC\r", "ABC", 3, 2},            // Enter adds nothing and keeps the text
-        {0, 320, "A\b\bB", "B", 2, 0},               // emptying calls nothing; typing again does
-        {0, 320, "A\nB\tC\x7f\x85" "D", "ABCD", 4, 0},  // other control characters are never taken
-        {0, 320, "\xe9t\xe9", "\xe9t\xe9", 3, 0},    // Latin-1 letters are
-        {0, 36, "ABCDE", "ABC", 3, 0},               // 12 pixels a character: narrower than 36 takes one more
-        {0, 37, "ABCDE", "ABCD", 4, 0},              // the last one may pass the width
+        {3, 320, "ABCD", "ABC", 3, 0},  // the fourth is dropped
+        {3, 320, "AB\bC", "AC", 4, 0},  // backspace shortens the text: a change
+        {0, 320, "\b\b", "", 0, 0},     // backspace on an empty field
+        {0, 320,
+         "AB\x1b"
+         "C",
+         "ABC", 3, 0},                     // Esc never changes the text
+        {0, 320, "AB\rC\r", "ABC", 3, 2},  // Enter adds nothing and keeps the text
+        {0, 320, "A\b\bB", "B", 2, 0},     // emptying calls nothing; typing again does
+        {0, 320,
+         "A\nB\tC\x7f\x85"
+         "D",
+         "ABCD", 4, 0},                            // other control characters are never taken
+        {0, 320, "\xe9t\xe9", "\xe9t\xe9", 3, 0},  // Latin-1 letters are
+        {0, 36, "ABCDE", "ABC", 3, 0},             // 12 pixels a character: narrower than 36 takes one more
+        {0, 37, "ABCDE", "ABCD", 4, 0},            // the last one may pass the width
         {0, 0, "AB", "", 0, 0},
     };
     for (const auto& c : cases) {

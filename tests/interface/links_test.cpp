@@ -92,13 +92,13 @@ TEST_F(LinkTest, ALinkTypesOneCharacterPerDrawnFrame) {
 
 TEST_F(LinkTest, TheHitBoxIsTheWholeTextEvenWhileTyping) {
     auto link = AddLogged<Link>(100, 50);
-    link->Text = "QUIT";  // 48 x 20 in the default font: the box is x 100..148, y 50..70, edges out
+    link->Text = "QUIT";    // 48 x 20 in the default font: the box is x 100..148, y 50..70, edges out
     playfield->ScaleX = 2;  // on screen: x 200..296
     struct Case {
         float mx, my;
         int result;
-    } cases[] = {{200, 60, 0}, {201, 60, 3}, {295, 60, 3}, {296, 60, 0}, {250, 50, 0}, {250, 51, 3}, {250, 69, 3},
-                 {250, 70, 0}};
+    } cases[] = {{200, 60, 0}, {201, 60, 3}, {295, 60, 3}, {296, 60, 0},
+                 {250, 50, 0}, {250, 51, 3}, {250, 69, 3}, {250, 70, 0}};
     for (const auto& c : cases) {
         MoveMouse(c.mx, c.my);
         link->Index = 0;  // nothing typed yet

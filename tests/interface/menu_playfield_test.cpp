@@ -41,7 +41,8 @@ long ChannelSum(const platform::Pixmap& shot, int x0, int y0, int x1, int y1, in
 // end a hair above 0.5 (and below 1.0), so each turn comes on the 26th frame, to exactly 0.5 or 1.0.
 void ExpectBreathes(const std::vector<float>& alphas) {
     ASSERT_GE(alphas.size(), 53u);
-    for (int k = 1; k <= 25; ++k) EXPECT_NEAR(alphas[std::size_t(k - 1)], 1.0f - 0.02f * float(k), 1e-5) << "frame " << k;
+    for (int k = 1; k <= 25; ++k)
+        EXPECT_NEAR(alphas[std::size_t(k - 1)], 1.0f - 0.02f * float(k), 1e-5) << "frame " << k;
     EXPECT_EQ(alphas[25], 0.5f) << "frame 26";
     for (int k = 1; k <= 25; ++k)
         EXPECT_NEAR(alphas[std::size_t(25 + k)], 0.5f + 0.02f * float(k), 1e-5) << "frame " << 26 + k;
@@ -67,22 +68,22 @@ TEST_F(MenuTest, TheWindowPagesAreLaidOutFromTheFontMetrics) {
     menu->Start();
     EXPECT_EQ(platform::ImageWidth(menu->WindowImage), 556);
     EXPECT_EQ(platform::ImageHeight(menu->WindowImage), 346);
-    EXPECT_FLOAT_EQ(menu->Window->x, 298);                   // 576 - 278
-    EXPECT_NEAR(menu->Window->y, 310.84, 0.01);              // 63 % of 768 - 173
-    EXPECT_NEAR(menu->WindowTitle->y, 315.64, 0.01);         // + 0.2 x 24
+    EXPECT_FLOAT_EQ(menu->Window->x, 298);            // 576 - 278
+    EXPECT_NEAR(menu->Window->y, 310.84, 0.01);       // 63 % of 768 - 173
+    EXPECT_NEAR(menu->WindowTitle->y, 315.64, 0.01);  // + 0.2 x 24
     EXPECT_EQ(menu->Separator1->Width, 524);
     EXPECT_FLOAT_EQ(menu->Separator1->x, 314);
-    EXPECT_NEAR(menu->Separator1->y, 352.84, 0.01);          // + 1.4 x 30
-    EXPECT_NEAR(menu->Separator2->y, 617.44, 0.01);          // + 346 - 1.6 x 24 - 1
-    EXPECT_EQ(menu->CreditBox->Height, 258);                 // Int(617.44 - 352.84 - 1 - 5)
+    EXPECT_NEAR(menu->Separator1->y, 352.84, 0.01);  // + 1.4 x 30
+    EXPECT_NEAR(menu->Separator2->y, 617.44, 0.01);  // + 346 - 1.6 x 24 - 1
+    EXPECT_EQ(menu->CreditBox->Height, 258);         // Int(617.44 - 352.84 - 1 - 5)
     EXPECT_NEAR(menu->CreditBox->y, 356.84, 0.01);
     EXPECT_EQ(menu->HelpBox->Height, 258);
-    EXPECT_EQ(menu->HighscoresBox->Height, 240);             // 20 x 1.2 x 10
-    EXPECT_NEAR(menu->HighscoresBox->y, 368.64, 0.01);       // 356.84 + 263.6 / 2 - 120
+    EXPECT_EQ(menu->HighscoresBox->Height, 240);               // 20 x 1.2 x 10
+    EXPECT_NEAR(menu->HighscoresBox->y, 368.64, 0.01);         // 356.84 + 263.6 / 2 - 120
     EXPECT_NEAR(menu->ButtonHighscoresSave->y, 623.24, 0.01);  // 617.44 + 4.8 + 1
     EXPECT_FLOAT_EQ(menu->ButtonHighscoresSave->x, 314);
-    EXPECT_FLOAT_EQ(menu->ButtonHighscoresCancel->x, 754);   // 314 + 524 - 6 x 14
-    EXPECT_FLOAT_EQ(menu->ButtonHighscoresExit->x, 548);     // centred: 576 - 28
+    EXPECT_FLOAT_EQ(menu->ButtonHighscoresCancel->x, 754);  // 314 + 524 - 6 x 14
+    EXPECT_FLOAT_EQ(menu->ButtonHighscoresExit->x, 548);    // centred: 576 - 28
 
     // Main menu: START GAME centred at 50 %, the rest one item height apart.
     EXPECT_FLOAT_EQ(menu->ButtonStartGame->x, 506);
@@ -93,9 +94,9 @@ TEST_F(MenuTest, TheWindowPagesAreLaidOutFromTheFontMetrics) {
 
     // OPTIONS: six entries as a block of pitch 26.4 centred between the separators.
     const float options[] = {409, 435, 461, 487, 513, 539};
-    const std::shared_ptr<mTGui> block[] = {menu->ButtonLevelStart, menu->ButtonPlayer1KeyboardSettings,
-                                            menu->ButtonPlayer1JoystickSettings, menu->ButtonPlayer1Joystick,
-                                            menu->ButtonVideoSettings, menu->ButtonSoundSettings};
+    const std::shared_ptr<mTGui> block[] = {
+        menu->ButtonLevelStart,      menu->ButtonPlayer1KeyboardSettings, menu->ButtonPlayer1JoystickSettings,
+        menu->ButtonPlayer1Joystick, menu->ButtonVideoSettings,           menu->ButtonSoundSettings};
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(block[i]->y, options[i]) << i;
     EXPECT_NEAR(menu->ButtonSettingsExit->y, 623.24, 0.01);
 
@@ -113,7 +114,7 @@ TEST_F(MenuTest, TheWindowSitsNearTheBottomAndTheMainMenuSpreadsWithAButtonImage
     menu->WindowPosition = -1;
     menu->AutoButtonImage = 1;
     menu->Start();
-    EXPECT_FLOAT_EQ(menu->Window->y, 390);  // Int(768 - 346) - 32
+    EXPECT_FLOAT_EQ(menu->Window->y, 390);          // Int(768 - 346) - 32
     EXPECT_FLOAT_EQ(menu->ButtonSettings->y, 403);  // pitch Int(1.3 x 24)
     ASSERT_NE(menu->ButtonImage, nullptr);
     EXPECT_EQ(platform::ImageWidth(menu->ButtonImage), 172);  // START GAME + 32
@@ -133,25 +134,25 @@ TEST_F(MenuTest, TheGamesSeparatorPictureSizesTheSeparatorsAndTheWindowPages) {
         EXPECT_FLOAT_EQ(separator->Alpha, MenuSeparatorAlpha);
     }
     EXPECT_EQ(platform::ImageHeight(menu->WindowImage), 364);
-    EXPECT_NEAR(menu->Window->y, 301.84, 0.01);                // 63 % of 768 - 182
-    EXPECT_NEAR(menu->WindowTitle->y, 306.64, 0.01);           // + 0.2 x 24
+    EXPECT_NEAR(menu->Window->y, 301.84, 0.01);       // 63 % of 768 - 182
+    EXPECT_NEAR(menu->WindowTitle->y, 306.64, 0.01);  // + 0.2 x 24
     EXPECT_FLOAT_EQ(menu->Separator1->x, 314);
-    EXPECT_NEAR(menu->Separator1->y, 343.84, 0.01);            // + 1.4 x 30
-    EXPECT_NEAR(menu->Separator2->y, 617.44, 0.01);            // + 364 - 1.6 x 24 - 10
-    EXPECT_EQ(menu->CreditBox->Height, 258);                   // Int(617.44 - 343.84 - 10 - 5)
-    EXPECT_NEAR(menu->CreditBox->y, 356.84, 0.01);             // 343.84 + 10 + 3
+    EXPECT_NEAR(menu->Separator1->y, 343.84, 0.01);  // + 1.4 x 30
+    EXPECT_NEAR(menu->Separator2->y, 617.44, 0.01);  // + 364 - 1.6 x 24 - 10
+    EXPECT_EQ(menu->CreditBox->Height, 258);         // Int(617.44 - 343.84 - 10 - 5)
+    EXPECT_NEAR(menu->CreditBox->y, 356.84, 0.01);   // 343.84 + 10 + 3
     EXPECT_EQ(menu->HelpBox->Height, 258);
-    EXPECT_NEAR(menu->HighscoresBox->y, 368.64, 0.01);         // 356.84 + 263.6 / 2 - 120
+    EXPECT_NEAR(menu->HighscoresBox->y, 368.64, 0.01);  // 356.84 + 263.6 / 2 - 120
     for (const std::shared_ptr<mTGui>& bottom :
          {std::shared_ptr<mTGui>(menu->ButtonHighscoresSave), std::shared_ptr<mTGui>(menu->ButtonHighscoresExit),
-          std::shared_ptr<mTGui>(menu->ButtonShowKeyboardSettingsCANCEL), std::shared_ptr<mTGui>(menu->ButtonSettingsExit),
-          std::shared_ptr<mTGui>(menu->ButtonSoundSettingsExit)})
-        EXPECT_NEAR(bottom->y, 632.24, 0.01);                  // 617.44 + 4.8 + 10
+          std::shared_ptr<mTGui>(menu->ButtonShowKeyboardSettingsCANCEL),
+          std::shared_ptr<mTGui>(menu->ButtonSettingsExit), std::shared_ptr<mTGui>(menu->ButtonSoundSettingsExit)})
+        EXPECT_NEAR(bottom->y, 632.24, 0.01);  // 617.44 + 4.8 + 10
     // OPTIONS and SOUND SETTINGS are centred between the picture's bottom and the lower separator.
     const float options[] = {409, 435, 461, 487, 513, 539};
-    const std::shared_ptr<mTGui> block[] = {menu->ButtonLevelStart, menu->ButtonPlayer1KeyboardSettings,
-                                            menu->ButtonPlayer1JoystickSettings, menu->ButtonPlayer1Joystick,
-                                            menu->ButtonVideoSettings, menu->ButtonSoundSettings};
+    const std::shared_ptr<mTGui> block[] = {
+        menu->ButtonLevelStart,      menu->ButtonPlayer1KeyboardSettings, menu->ButtonPlayer1JoystickSettings,
+        menu->ButtonPlayer1Joystick, menu->ButtonVideoSettings,           menu->ButtonSoundSettings};
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(block[i]->y, options[i]) << i;
     EXPECT_FLOAT_EQ(menu->MusicSlider->y, 451);
     EXPECT_FLOAT_EQ(menu->SfxSlider->y, 503);
@@ -272,7 +273,8 @@ TEST_F(MenuTest, TwoPlayersShowTheSecondPlayersEntries) {
     menu->Start();
     for (const std::shared_ptr<mTGui>& entry :
          {std::shared_ptr<mTGui>(menu->ButtonGameMode), std::shared_ptr<mTGui>(menu->ButtonPlayer2KeyboardSettings),
-          std::shared_ptr<mTGui>(menu->ButtonPlayer2JoystickSettings), std::shared_ptr<mTGui>(menu->ButtonPlayer2Joystick)})
+          std::shared_ptr<mTGui>(menu->ButtonPlayer2JoystickSettings),
+          std::shared_ptr<mTGui>(menu->ButtonPlayer2Joystick)})
         EXPECT_TRUE(OnPage(entry, 2));
     EXPECT_EQ(menu->ButtonPlayer1KeyboardSettings->Text, "PLAYER 1 KEYBOARD SETTINGS");
     EXPECT_EQ(menu->ButtonPlayer2Joystick->Text, "PLAYER 2 JOYSTICK PORT: 1");
@@ -342,9 +344,9 @@ TEST_F(MenuTest, EscLeavesEveryPageForTheOneAbove) {
     Press(kKeyEscape);
     EXPECT_EQ(menu->GuiPagePointer, 1);
 
-    for (const std::shared_ptr<mTGui>& opener : {std::shared_ptr<mTGui>(menu->ButtonHelp),
-                                                 std::shared_ptr<mTGui>(menu->ButtonAbout),
-                                                 std::shared_ptr<mTGui>(menu->ButtonHighScores)}) {
+    for (const std::shared_ptr<mTGui>& opener :
+         {std::shared_ptr<mTGui>(menu->ButtonHelp), std::shared_ptr<mTGui>(menu->ButtonAbout),
+          std::shared_ptr<mTGui>(menu->ButtonHighScores)}) {
         Click(*opener);
         EXPECT_EQ(menu->GuiPagePointer, 0);
         Press(kKeyEscape);
@@ -409,7 +411,8 @@ TEST_F(MenuTest, TheEntryUnderThePointerBreathesWhileTheMenuFlickers) {
     ASSERT_GT(bright, 1000);
     EXPECT_NEAR(double(dim) / double(bright), 0.5, 0.03);
     for (const std::shared_ptr<mTInterface_TyperLink>& other :
-         {std::shared_ptr<mTInterface_TyperLink>(menu->ButtonStartGame), std::shared_ptr<mTInterface_TyperLink>(menu->ButtonQuit)}) {
+         {std::shared_ptr<mTInterface_TyperLink>(menu->ButtonStartGame),
+          std::shared_ptr<mTInterface_TyperLink>(menu->ButtonQuit)}) {
         EXPECT_EQ(other->MouseOverAlpha, 1.0f);
         EXPECT_EQ(other->AlphaOffset, -0.02f);
     }
@@ -493,9 +496,9 @@ TEST_F(MenuTest, AHoveredSoundSliderBreathes) {
     }
     std::vector<float> expected;
     for (int k = 1; k <= 25; ++k) expected.push_back(255.0f - 5.0f * float(k));  // down to 130
-    expected.push_back(128);                                                      // turns at 128
+    expected.push_back(128);                                                     // turns at 128
     for (int k = 1; k <= 25; ++k) expected.push_back(128.0f + 5.0f * float(k));  // up to 253
-    expected.push_back(255);                                                      // turns at 255
+    expected.push_back(255);                                                     // turns at 255
     expected.push_back(250);
     EXPECT_EQ(reds, expected);
     EXPECT_EQ(slider.MouseOverAlpha, 1.0f) << "with a knob image the colour breathes, not the alpha";
@@ -632,7 +635,8 @@ TEST_F(MenuTest, HelpAndAboutPictures) {
     shot = Screenshot("about");
     auto& credits = *menu->CreditBox;
     EXPECT_GT(LitPixels(shot, int(credits.x), int(credits.y), int(credits.x) + credits.Width,
-                        int(credits.y) + credits.Height), 50);
+                        int(credits.y) + credits.Height),
+              50);
     EXPECT_EQ(LitPixels(shot, int(credits.x), int(credits.y) + credits.Height + 1, int(credits.x) + credits.Width,
                         int(menu->Separator2->y) - 1),
               0)

@@ -309,7 +309,7 @@ TEST_F(ScrollBoxTest, DrawsClippedToTheBoxWithDimLinesAndALitLineUnderThePointer
     box->FillEnabled = 1;
     box->AddButtons(12);
     box->SelectOther(4);
-    box->CameraY = 10;  // line 0 is cut at the top
+    box->CameraY = 10;                    // line 0 is cut at the top
     MoveMouse(40, 20 + 3 * 20 - 10 + 5);  // over line 3
     Pass();
     std::filesystem::create_directories("screenshots");

@@ -16,10 +16,10 @@ TEST_F(SimpleWidgetTest, LevelBarFillsToItsValueWithoutDividingByZero) {
     struct Case {
         int value, maximum, width, bar;
     } cases[] = {
-        {50, 100, 200, 100}, {150, 100, 200, 200}, {100, 100, 200, 200}, {0, 100, 200, 0}, {-5, 100, 200, 0},
-        {1, 3, 2, 0},  // 1 / 1.5 truncates
-        {50, 0, 200, 200},  // no maximum: any value fills it
-        {50, 100, 0, 0},    // no width: nothing to fill
+        {50, 100, 200, 100}, {150, 100, 200, 200}, {100, 100, 200, 200},
+        {0, 100, 200, 0},    {-5, 100, 200, 0},    {1, 3, 2, 0},  // 1 / 1.5 truncates
+        {50, 0, 200, 200},                                        // no maximum: any value fills it
+        {50, 100, 0, 0},                                          // no width: nothing to fill
         {50, -10, 200, 200},
     };
     for (const auto& c : cases) {

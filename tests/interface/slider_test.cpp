@@ -105,25 +105,25 @@ protected:
 
 TEST_F(SliderTest, DraggingMovesTheKnobByThePointersMotionWithinTheRange) {
     struct Case {
-        float scale;      // the playfield's ScaleX (and ScaleY)
+        float scale;  // the playfield's ScaleX (and ScaleY)
         int width, grab, maximum;
         float start, dx;  // dx in screen pixels
         float expected;
     } cases[] = {
-        {1, 110, 10, 100, 20, 30, 50},     // one unit per pixel
+        {1, 110, 10, 100, 20, 30, 50},  // one unit per pixel
         {1, 110, 10, 100, 20, -15, 5},
-        {2, 110, 10, 100, 20, 30, 35},     // a doubled playfield: 30 screen pixels are 15 units
-        {1, 60, 10, 100, 20, 10, 40},      // two units per pixel
-        {1, 210, 10, 10, 2, 40, 4},        // a twentieth of a unit per pixel
-        {1, 110, 10, 100, 90, 60, 100},    // stops at the maximum
-        {1, 110, 10, 100, 10, -80, 0},     // and at 0
+        {2, 110, 10, 100, 20, 30, 35},   // a doubled playfield: 30 screen pixels are 15 units
+        {1, 60, 10, 100, 20, 10, 40},    // two units per pixel
+        {1, 210, 10, 10, 2, 40, 4},      // a twentieth of a unit per pixel
+        {1, 110, 10, 100, 90, 60, 100},  // stops at the maximum
+        {1, 110, 10, 100, 10, -80, 0},   // and at 0
         // Stops at the maximum, not at the knob's span in pixels, where the two differ:
-        {1, 60, 10, 100, 80, 30, 100},     // span 50 below the maximum: 80 + 60 units
-        {1, 210, 10, 10, 8, 50, 10},       // span 200 above the maximum: 8 + 2.5 units
+        {1, 60, 10, 100, 80, 30, 100},  // span 50 below the maximum: 80 + 60 units
+        {1, 210, 10, 10, 8, 50, 10},    // span 200 above the maximum: 8 + 2.5 units
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " width " << c.width << " start " << c.start
-                                        << " dx " << c.dx);
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " width " << c.width << " start " << c.start << " dx "
+                                        << c.dx);
         playfield->ScaleX = playfield->ScaleY = c.scale;
         auto s = Add(c.width, c.grab, c.maximum);
         s->Position = c.start;
@@ -162,12 +162,10 @@ TEST_F(SliderTest, ThePointerOnTheKnobsEdgeIsOutside) {
         float mx, my;
         bool inside;
     } cases[] = {
-        {160, 58, false},     // the right edge
-        {159.5f, 58, true},
-        {150, 58, false},     // the left edge
-        {150.5f, 58, true},
-        {155, 50, false},     // the top edge
-        {155, 66, false},     // the bottom edge
+        {160, 58, false},                      // the right edge
+        {159.5f, 58, true}, {150, 58, false},  // the left edge
+        {150.5f, 58, true}, {155, 50, false},  // the top edge
+        {155, 66, false},                      // the bottom edge
         {155, 65.5f, true},
     };
     for (const auto& c : cases) {
@@ -198,7 +196,7 @@ TEST_F(SliderTest, AFocusedSliderStepsOnceOnTheKeyThenRepeatsAfterItIsHeldForMor
         Pass();
         positions.push_back(s->Position);
     }
-    std::vector<float> expected(25, 1.0f);  // frames 1..25: the press only
+    std::vector<float> expected(25, 1.0f);             // frames 1..25: the press only
     expected.insert(expected.end(), {2, 3, 4, 5, 5});  // then one step a frame, up to the maximum
     EXPECT_EQ(positions, expected);
     EXPECT_EQ(s->Changes, 5);
@@ -294,7 +292,7 @@ TEST_F(SliderTest, ChangesFireFromTheSecondRenderAndEveryFrameFeedsTheReceivers)
     Pass();
     EXPECT_EQ(s->Changes, 0);
     EXPECT_FLOAT_EQ(asFloat, 0.404f);  // unrounded
-    s->Position = 299.5f;  // set from code between frames
+    s->Position = 299.5f;              // set from code between frames
     Pass();
     EXPECT_EQ(s->Changes, 1);
     EXPECT_EQ(clickSounds, 1);

@@ -181,11 +181,13 @@ TEST(ScreenModeList, TheResolutionTextNamesDepthAndRateOnlyWhenKnown) {
         mTScreenmode mode;
         const char* text;
     } cases[] = {
+        // clang-format off
         {[] { mTScreenmode m; m.Width = 1024, m.Height = 768, m.Depth = 32, m.Hertz = 60; return m; }(),
          "1024 x 768, 32 Bit, 60Hz"},
         {[] { mTScreenmode m; m.Width = 800, m.Height = 600, m.Depth = 16; return m; }(), "800 x 600, 16 Bit, "},
         {[] { mTScreenmode m; m.Width = 1152, m.Height = 768, m.Hertz = 60; return m; }(), "1152 x 768, 60Hz"},
         {[] { mTScreenmode m; m.Width = 640, m.Height = 480; return m; }(), "640 x 480"},
+        // clang-format on
     };
     for (const auto& c : cases) EXPECT_EQ(ResolutionText(c.mode), c.text);
 }
@@ -209,15 +211,16 @@ TEST(ScreenModeList, TheGamesTwoRangesFilterTheDisplayModes) {
     ScreenModeList.clear();
     AddScreenModesInRange(640, 1024, 480, 768, 16, 32, 60, 60, 0);
     AddScreenModesInRange(1152, 1440, 768, 900, 16, 32, 60, 60, 1);
-    EXPECT_EQ(Listed(), (std::vector<Mode>{{640, 480, 32, 60}, {800, 600, 16, 60}, {1024, 768, 32, 60},
-                                           {1366, 768, 32, 60}}));
+    EXPECT_EQ(Listed(),
+              (std::vector<Mode>{{640, 480, 32, 60}, {800, 600, 16, 60}, {1024, 768, 32, 60}, {1366, 768, 32, 60}}));
     ScreenModeList.clear();
     platform::headless::Reset();
 }
 
 TEST_F(VideoSettingsTest, SettingsLoadFromTheFactoryFileThenThePlayersCopy) {
-    const char* factory = "Screen Mode = WINDOWED\r\nAutoScale = ON\r\nDelta = OFF\r\nDetail = HIGH\r\nFX = ALL\r\n"
-                          "Particles = 200\r\n";
+    const char* factory =
+        "Screen Mode = WINDOWED\r\nAutoScale = ON\r\nDelta = OFF\r\nDetail = HIGH\r\nFX = ALL\r\n"
+        "Particles = 200\r\n";
     const struct {
         const char* what;
         const char* factory;  // null: no file
@@ -228,8 +231,7 @@ TEST_F(VideoSettingsTest, SettingsLoadFromTheFactoryFileThenThePlayersCopy) {
         {"factory only", factory, nullptr, 1, 0, 200, 2, 2, 1, 0},
         {"lower-case lines", factory, "screen mode = fullscreen\nfx = normal\ndelta = on\n", 0, 0, 200, 2, 1, 1, 1},
         {"upper-case WINDOWED", nullptr, "SCREEN MODE = WINDOWED\r\n", 1, 0, 100, 2, 2, 1, 0},
-        {"a known resolution in any case", factory, "Resolution = 1024 X 768, 32 bit, 60HZ\r\n", 1, 1, 200, 2, 2, 1,
-         0},
+        {"a known resolution in any case", factory, "Resolution = 1024 X 768, 32 bit, 60HZ\r\n", 1, 1, 200, 2, 2, 1, 0},
         {"an unknown resolution", factory, "Resolution = 2560 x 1440, 32 Bit, 60Hz\r\n", 1, 0, 200, 2, 2, 1, 0},
         {"particles in range", factory, "Particles = 350\r\n", 1, 0, 350, 2, 2, 1, 0},
         {"too many particles", factory, "Particles = 5000\r\n", 1, 0, 1000, 2, 2, 1, 0},
@@ -287,10 +289,9 @@ TEST_F(VideoSettingsTest, AutoScaleIsGhostedInAWindowAndAtTheDesktopsAspect) {
 TEST_F(VideoSettingsTest, SavingKeepsOtherLinesAndASecondSaveWritesLowerCase) {
     testsupport::WriteText(window->Storage, "; my notes\r\nVsync = 1\r\nScreen Mode = WINDOWED\r\n");
     RunToStart();
-    EXPECT_EQ(LoadTextList(window->Storage),
-              (TextList{"; my notes", "Vsync = 1", "screen mode = windowed", "AutoScale = on",
-                        "Resolution = 640 x 480, 32 bit, 60hz", "Delta = off", "Detail = high", "FX = all",
-                        "Particles = 100"}));
+    EXPECT_EQ(LoadTextList(window->Storage), (TextList{"; my notes", "Vsync = 1", "screen mode = windowed",
+                                                       "AutoScale = on", "Resolution = 640 x 480, 32 bit, 60hz",
+                                                       "Delta = off", "Detail = high", "FX = all", "Particles = 100"}));
     EXPECT_EQ(testsupport::ReadRaw(window->Storage).substr(0, 12), "; my notes\r\n");
     RunToStart();
     const TextList second = LoadTextList(window->Storage);
@@ -350,7 +351,8 @@ TEST_F(VideoSettingsTest, AShortModeListStillGivesAMode) {
 }
 
 TEST_F(VideoSettingsTest, TheWindowShowsEverySliderAndEndsOnAStartClick) {
-    testsupport::WriteText(window->Factory, "Screen Mode = WINDOWED\r\nDetail = HIGH\r\nFX = ALL\r\nParticles = 200\r\n");
+    testsupport::WriteText(window->Factory,
+                           "Screen Mode = WINDOWED\r\nDetail = HIGH\r\nFX = ALL\r\nParticles = 200\r\n");
     platform::Pixmap shot;
     int clickedAt = -1;
     window->Script = [&](Harness& h, int frame) {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <unistd.h>
+#include <functional>
 
 using namespace launchertest;
 
@@ -64,15 +64,15 @@ TEST_F(DownloadManager, OnlySafeFourFieldLinesBecomeEntries) {
         {"", false},
         {"three.txt,10,2", false},
         {"five.txt,10,2,12,9", false},
-        {"comma,name.txt,10,2,12", false},          // a "," splits the name: five fields
-        {"neg.txt,-5,2,12", true},                  // a sum past 2^31 may be written signed
-        {"big.txt,4294967295,2,12", true},          // ... or unsigned
+        {"comma,name.txt,10,2,12", false},  // a "," splits the name: five fields
+        {"neg.txt,-5,2,12", true},          // a sum past 2^31 may be written signed
+        {"big.txt,4294967295,2,12", true},  // ... or unsigned
         {"toobig.txt,4294967296,2,12", false},
         {"hex.txt,0x10,2,12", false},
         {"space.txt, 10,2,12", false},
         {"negsize.txt,10,-2,12", false},
         {"huge.txt,10,268435457,12", false},
-        {"tiny.txt,10,2,3", false},                 // no room for the stated length
+        {"tiny.txt,10,2,3", false},  // no room for the stated length
         {"/abs.txt,10,2,12", false},
         {"../up.txt,10,2,12", false},
         {"a/../../up.txt,10,2,12", false},
@@ -83,13 +83,13 @@ TEST_F(DownloadManager, OnlySafeFourFieldLinesBecomeEntries) {
         {"a//b.txt,10,2,12", false},
         {"./b.txt,10,2,12", false},
         {"dir/,10,2,12", false},
-        {"ok.txt,10,2,12", false},                  // a repeat
-        {"OK.TXT,10,2,12", false},                  // a repeat where case does not count
+        {"ok.txt,10,2,12", false},  // a repeat
+        {"OK.TXT,10,2,12", false},  // a repeat where case does not count
         {"deep/er/file.bin,10,2,12", true},
-        {"deep/er,10,2,12", false},                 // a file where a listed file needs a folder
-        {"ok.txt/inner.txt,10,2,12", false},        // a folder where a file is listed
+        {"deep/er,10,2,12", false},           // a file where a listed file needs a folder
+        {"ok.txt/inner.txt,10,2,12", false},  // a folder where a file is listed
         {"bad.txt,x,2,12", false},
-        {"bad.txt,10,2,12", true},                  // a refused line does not count as a repeat
+        {"bad.txt,10,2,12", true},  // a refused line does not count as a repeat
     };
     for (const auto& c : cases) Manager->Filelist.push_back(c.Line);
     Manager->CreateDataBase();
@@ -112,12 +112,12 @@ TEST_F(DownloadManager, StripUpdateSuffixRemovesEveryUpdateFromTheInstalledName)
 }
 
 TEST_F(DownloadManager, TotalBytesCountsOnlyFilesWhoseSumDiffers) {
-    WriteText(Install + "/same.txt", "ab");     // sum 195
-    WriteText(Install + "/swapped.txt", "ba");  // other content, same sum
-    WriteText(Install + "/old.txt", "aa");      // sum 194
-    WriteText(Install + "/longer.txt", std::string("ab\0", 3));   // the listed sum, another size
-    Manager->Filelist = {"same.txt,195,2,10", "swapped.txt,195,2,20", "old.txt,195,2,40", "missing.txt,195,2,80",
-                         "empty.txt,0,0,8", "longer.txt,195,2,160"};
+    WriteText(Install + "/same.txt", "ab");                      // sum 195
+    WriteText(Install + "/swapped.txt", "ba");                   // other content, same sum
+    WriteText(Install + "/old.txt", "aa");                       // sum 194
+    WriteText(Install + "/longer.txt", std::string("ab\0", 3));  // the listed sum, another size
+    Manager->Filelist = {"same.txt,195,2,10",    "swapped.txt,195,2,20", "old.txt,195,2,40",
+                         "missing.txt,195,2,80", "empty.txt,0,0,8",      "longer.txt,195,2,160"};
     Manager->CreateDataBase();
     // A missing file differs even when its listed sum is 0, the sum of nothing.
     EXPECT_EQ(Manager->CalculateTotalBytes(), 40 + 80 + 8 + 160);
@@ -139,7 +139,7 @@ TEST_F(DownloadManager, CopyUpdateDirStripsUpdateAndNeverLeavesTheDestination) {
         {"a.txt", "A"}, {"gfx", "<folder>"}, {"gfx/b.png", "B"}, {"plain.txt", "P"}};
     struct Case {
         const char* Name;
-        std::function<void()> Arrange;   // more in the source or the destination
+        std::function<void()> Arrange;  // more in the source or the destination
         byte Result;
         // What the destination must show afterwards (besides, after a failure, whatever of the
         // copy came first in the folder's order).
@@ -214,7 +214,8 @@ TEST_F(DownloadManager, BuiltInServerThenLauncherIniHomeAndPathOnly) {
     EXPECT_EQ(manager->Path, "sub/updates/quellar/linux");
     EXPECT_EQ(manager->Cache, Temp + "/brinmoor/quellar");
 
-    WriteText(Install + "/launcher.ini", "Home = http://mirror.example:8080/\r\npath=/mirror/linux/\r\ncache = elsewhere\r\n");
+    WriteText(Install + "/launcher.ini",
+              "Home = http://mirror.example:8080/\r\npath=/mirror/linux/\r\ncache = elsewhere\r\n");
     manager->LocalINI();
     EXPECT_EQ(manager->Home, "http::mirror.example:8080");
     EXPECT_EQ(manager->Path, "mirror/linux");
@@ -341,7 +342,7 @@ TEST_F(ProgressScreens, TheTitleBlinksEveryHalfSecond) {
     manager->Render();
     EXPECT_FALSE(titleShown());
     platform::headless::SetTime(500);
-    manager->Render();   // flips now: shown from the next frame
+    manager->Render();  // flips now: shown from the next frame
     EXPECT_FALSE(titleShown());
     manager->Render();
     EXPECT_TRUE(titleShown());
@@ -374,8 +375,9 @@ namespace {
 TEST(LauncherBuiltInFiles, ThePicturesAndTheFontAreCompiledIn) {
     platform::RegisterBuiltinFiles();
     const std::string png = "\x89PNG";
-    for (const char* name : {"bg.png", "../../_quellar/gfx/gui/glowboxleftpart.png",
-                             "../../_quellar/gfx/gui/glowboxcenterpart.png", "../../_quellar/gfx/gui/glowboxrightpart.png"}) {
+    for (const char* name :
+         {"bg.png", "../../_quellar/gfx/gui/glowboxleftpart.png", "../../_quellar/gfx/gui/glowboxcenterpart.png",
+          "../../_quellar/gfx/gui/glowboxrightpart.png"}) {
         auto bytes = platform::FindBuiltinFile(name);
         ASSERT_TRUE(bytes) << name;
         ASSERT_GT(bytes->size(), 8u) << name;
@@ -384,7 +386,7 @@ TEST(LauncherBuiltInFiles, ThePicturesAndTheFontAreCompiledIn) {
     auto font = platform::FindBuiltinFile("../../shared/fonts/vera.ttf");
     ASSERT_TRUE(font);
     ASSERT_GT(font->size(), 1000u);
-    EXPECT_EQ(platform::PeekInt(Bank(font->begin(), font->begin() + 4), 0), 0x100);   // TrueType: 0x00010000
+    EXPECT_EQ(platform::PeekInt(Bank(font->begin(), font->begin() + 4), 0), 0x100);  // TrueType: 0x00010000
 }
 
 }  // namespace
@@ -396,7 +398,9 @@ TEST(PrivateFolder, OnlyRealFoldersOfOursClosedToOthersTheLastOfMode0700) {
     const std::string base = dir.Path().string();
     const platform::Folder root = platform::Folder::Open(base);
     ASSERT_TRUE(root);
-    auto mode = [&](const std::string& folder) { return fs::status(base + "/" + folder).permissions() & fs::perms::all; };
+    auto mode = [&](const std::string& folder) {
+        return fs::status(base + "/" + folder).permissions() & fs::perms::all;
+    };
 
     // Made where missing, each with mode 0700, and worked in through its handle.
     const platform::Folder made = platform::OpenPrivateFolder(root, "a/b/c");

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <atomic>
 #include <cstdlib>
-#include <malloc.h>
 #include <new>
 #include <thread>
 
@@ -65,9 +65,9 @@ public:
         std::size_t Sent;
     };
     testsupport::HttpServer* Server = nullptr;
-    std::string Served;   // the file's path on the server
+    std::string Served;  // the file's path on the server
     std::vector<Redraw> Redraws;
-    int CloseAfter = -1;   // asks the window to close once this many bytes were counted
+    int CloseAfter = -1;  // asks the window to close once this many bytes were counted
 
     int Render() override {
         Redraws.push_back({ByteCounter, Server->BytesSent(Served)});
@@ -79,7 +79,7 @@ public:
 
 class DownloadStream : public ::testing::Test, public UpdateFixture {
 protected:
-    std::string Packed;   // the file as the server holds it
+    std::string Packed;  // the file as the server holds it
     std::shared_ptr<WatchedManager> Manager;
 
     void SetUp() override {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 
 using namespace launchertest;
 
@@ -39,7 +39,7 @@ TEST(MakeUpdateProgram, KeygenThenSignedAndUnsignedFolders) {
 
     Outcome keygen = MakeUpdate(dir, {"keygen", secret});
     ASSERT_EQ(keygen.Status, 0) << keygen.Err;
-    ASSERT_EQ(keygen.Out.size(), 65u) << keygen.Out;   // the public key in hex, alone on its line
+    ASSERT_EQ(keygen.Out.size(), 65u) << keygen.Out;  // the public key in hex, alone on its line
     auto publicKey = PublicKeyFromHex(keygen.Out);
     ASSERT_TRUE(publicKey);
     EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);

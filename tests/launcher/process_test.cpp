@@ -9,20 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <grp.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace launchertest;
 
 namespace {
 
 std::string Game(const std::string& version) {
-    return "#!/bin/sh\necho \"" + version + " $*\" > \"$(dirname \"$0\")/marker.tmp\"\n"
+    return "#!/bin/sh\necho \"" + version +
+           " $*\" > \"$(dirname \"$0\")/marker.tmp\"\n"
            "mv \"$(dirname \"$0\")/marker.tmp\" \"$(dirname \"$0\")/marker\"\n";
 }
 
@@ -79,8 +80,8 @@ struct Installation {
     // code is leak-checked in the in-process tests.
     std::string Command(const std::string& arguments, const std::string& output) const {
         return "env -u QUELLAR_HEADLESS -u PKEXEC_UID SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-               "ASAN_OPTIONS=detect_leaks=0 QUELLAR_DIALOG_ANSWERS=yes TMPDIR='" + Root / "tmp" + "' '" + Install +
-               "/launcher' " + arguments + " 2>'" + output + "'";
+               "ASAN_OPTIONS=detect_leaks=0 QUELLAR_DIALOG_ANSWERS=yes TMPDIR='" +
+               Root / "tmp" + "' '" + Install + "/launcher' " + arguments + " 2>'" + output + "'";
     }
 };
 
@@ -111,7 +112,7 @@ TEST(LauncherProcess, CheckRunStartsTheInstallRunWhichInstallsAndStartsTheGame) 
     EXPECT_EQ(ReadText(install + "/data/new/extra.bin"), std::string(20000, 'x'));
     int lists = 0;
     for (const auto& request : installation.Server.Requests()) lists += request.Path == "/updates/linux/launcher.dat";
-    EXPECT_EQ(lists, 2);   // once per run
+    EXPECT_EQ(lists, 2);  // once per run
 }
 
 // An install run as root that does not know who asked for it installs the update, but does not

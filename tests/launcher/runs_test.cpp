@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <new>
 #include <thread>
 
@@ -92,8 +92,8 @@ protected:
     };
 
     void InstallOldVersion() {
-        WriteText(Install + "/quellar", "game data, version 1");       // outdated
-        WriteText(Install + "/readme.txt", "same in both versions");   // matching
+        WriteText(Install + "/quellar", "game data, version 1");      // outdated
+        WriteText(Install + "/readme.txt", "same in both versions");  // matching
         // gfx/title.png and the nested file are missing
     }
     void ExpectReleaseInstalled() {
@@ -149,10 +149,11 @@ TEST_F(Runs, OneDifferingFileStartsTheInstallRunElevatedAndTheCheckRunWritesNoth
 
     EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
 
-    EXPECT_EQ(DialogTexts(), std::vector<std::string>{"There seems to be an update for Quellar. Do you want to install?"});
+    EXPECT_EQ(DialogTexts(),
+              std::vector<std::string>{"There seems to be an update for Quellar. Do you want to install?"});
     auto starts = platform::headless::RecordedProcessStarts();
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].Path, platform::ProgramFolder() + "/launcher");   // its folder is writable: run directly
+    EXPECT_EQ(starts[0].Path, platform::ProgramFolder() + "/launcher");  // its folder is writable: run directly
     EXPECT_EQ(starts[0].Args, std::vector<std::string>{"1"});
     EXPECT_EQ(Snapshot(Install), install);
     EXPECT_EQ(Snapshot(Temp), temp);
@@ -167,8 +168,9 @@ TEST_F(Runs, DecliningTheInstallOffersTheGame) {
     InstallOldVersion();
     platform::headless::ScriptDialogAnswers({false, true});
     EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
-    EXPECT_EQ(DialogTexts(), (std::vector<std::string>{"There seems to be an update for Quellar. Do you want to install?",
-                                                       "Do you want to (re)start Quellar"}));
+    EXPECT_EQ(DialogTexts(),
+              (std::vector<std::string>{"There seems to be an update for Quellar. Do you want to install?",
+                                        "Do you want to (re)start Quellar"}));
     auto starts = platform::headless::RecordedProcessStarts();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].Path, GameStart());
@@ -193,7 +195,7 @@ TEST_F(Runs, InstallRunReplacesOutdatedAddsMissingAndNestedAndNeverFetchesMatchi
               std::vector<std::string>{"The latest version of Quellar is installed. Do you want start Quellar?"});
     auto starts = platform::headless::RecordedProcessStarts();
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].Path, GameStart());   // started directly, never through the elevated start
+    EXPECT_EQ(starts[0].Path, GameStart());  // started directly, never through the elevated start
     // The cache is private and left in place; no temporary files beside the installed ones.
     EXPECT_EQ(fs::status(CacheFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(ReadText(CacheFolder() + "/gfx/title.png"), "new title picture");
@@ -221,7 +223,7 @@ TEST_F(Runs, AnyNonEmptyArgumentIsTheInstallRunAndAnEmptyOneEndsAtOnce) {
 TEST_F(Runs, ACheckRunWithoutAListSaysSoAndOffersTheGame) {
     struct Case {
         const char* What;
-        bool Closed;   // nothing listens on the port; else the server answers 404
+        bool Closed;  // nothing listens on the port; else the server answers 404
         bool Answer;
     } cases[] = {{"closed port, yes", true, true}, {"closed port, no", true, false}, {"404, yes", false, true}};
     for (const auto& c : cases) {
@@ -238,7 +240,8 @@ TEST_F(Runs, ACheckRunWithoutAListSaysSoAndOffersTheGame) {
 
         ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
         EXPECT_TRUE(platform::headless::RecordedDialogs()[0].Question);
-        EXPECT_EQ(DialogTexts()[0], "The update server for Quellar could not be reached. Do you want to (re)start Quellar");
+        EXPECT_EQ(DialogTexts()[0],
+                  "The update server for Quellar could not be reached. Do you want to (re)start Quellar");
         auto starts = platform::headless::RecordedProcessStarts();
         if (c.Answer) {
             ASSERT_EQ(starts.size(), 1u);
@@ -289,12 +292,12 @@ TEST_F(Runs, A404ThenA200TakesTwoPasses) {
     EXPECT_EQ(manager->Downloading(), 1);
     // The second pass counts only what is left.
     EXPECT_EQ(manager->CalculateTotalBytes(), platform::FileSize(Root / "server0/gfx/title.png"));
-    Publish(Release);   // now the server has it
+    Publish(Release);  // now the server has it
     EXPECT_EQ(manager->Downloading(), 0);
     manager->InstallUpdates();
     ExpectReleaseInstalled();
     EXPECT_EQ(Requests("gfx/title.png"), 2);
-    EXPECT_EQ(Requests("quellar"), 1);   // done in the first pass, not fetched again
+    EXPECT_EQ(Requests("quellar"), 1);  // done in the first pass, not fetched again
 }
 
 TEST_F(Runs, PermanentChecksumMismatchGivesUpAfterTheBoundAndInstallsNothing) {
@@ -323,7 +326,7 @@ TEST_F(Runs, PermanentChecksumMismatchGivesUpAfterTheBoundAndInstallsNothing) {
 
 TEST_F(Runs, HostileNamesAreNeverRequestedAndNothingIsWrittenOutsideTheRoots) {
     auto lines = Publish({{"good.txt", "good"}});
-    std::string good = lines[0].substr(lines[0].find(','));   // the same numbers under other names
+    std::string good = lines[0].substr(lines[0].find(','));  // the same numbers under other names
     for (const char* name : {"../escape.txt", "/tmp/abs.txt", "a\\b.txt", "c:d.txt", "ctl\x01.txt", "sub/../up.txt",
                              "./dot.txt", "x//y.txt", "GOOD.TXT", "trail/", "..", "a..b"})
         lines.push_back(std::string(name) + good);
@@ -385,7 +388,8 @@ TEST_F(Runs, LinksPlantedInTheInstallationAreReplacedAndNewFoldersGetTheirModes)
     EXPECT_FALSE(fs::is_symlink(Install + "/b.txt"));
     EXPECT_EQ(ReadText(Install + "/b.txt"), "new b");
     EXPECT_FALSE(fs::exists(fs::symlink_status(Install + "/a.txt.launcher-new")));
-    const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const auto readable =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
     const auto enterable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     EXPECT_EQ(fs::status(Install + "/gfx").permissions(), enterable);
     EXPECT_EQ(fs::status(Install + "/gfx/deep").permissions(), enterable);
@@ -515,26 +519,29 @@ TEST_F(Runs, TheRunsOwnCacheIsEmptiedUsedAndLeftInPlace) {
 TEST_F(Runs, AFileThatCannotBeInstalledIsSaidAndTheLatestVersionIsNotClaimed) {
     struct Case {
         const char* What;
-        std::string Blocked;                              // the file named in the question
-        std::function<bool()> Arrange;                    // false: this machine cannot show it
-        std::map<std::string, std::string> After;         // the files afterwards
+        std::string Blocked;                       // the file named in the question
+        std::function<bool()> Arrange;             // false: this machine cannot show it
+        std::map<std::string, std::string> After;  // the files afterwards
     };
     const std::map<std::string, std::string> old = {{"a.txt", "old a"}, {"quellar", "game data, version 1"}};
     std::vector<std::string> immutable;
     const std::vector<Case> cases = {
-        {"a folder with a file in it where b.txt goes", "b.txt",
+        {"a folder with a file in it where b.txt goes",
+         "b.txt",
          [&] {
              WriteText(Install + "/b.txt/inside.txt", "inside");
              return true;
          },
          {{"a.txt", "old a"}, {"quellar", "game data, version 1"}, {"b.txt/inside.txt", "inside"}}},
-        {"an immutable a.txt", "a.txt",
+        {"an immutable a.txt",
+         "a.txt",
          [&] {
              immutable.push_back(Install + "/a.txt");
              return SetImmutable(Install + "/a.txt", true);
          },
          {{"a.txt", "old a"}, {"quellar", "game data, version 1"}}},
-        {"an immutable game, whose program is renamed last", "quellar",
+        {"an immutable game, whose program is renamed last",
+         "quellar",
          [&] {
              immutable.push_back(Install + "/quellar");
              return SetImmutable(Install + "/quellar", true);
@@ -662,7 +669,8 @@ TEST_F(Runs, TheGameIsNeverStartedAsRoot) {
         const auto texts = DialogTexts();
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0], "Sorry, no updates available. Do you want to (re)start Quellar");
-        EXPECT_EQ(texts[1].rfind("Quellar was not started: it would have run with administrator rights", 0), 0u) << texts[1];
+        EXPECT_EQ(texts[1].rfind("Quellar was not started: it would have run with administrator rights", 0), 0u)
+            << texts[1];
         EXPECT_NE(texts[1].find(c.Reason), std::string::npos) << texts[1];
         EXPECT_FALSE(platform::headless::RecordedDialogs()[1].Question);
     }
@@ -770,7 +778,7 @@ TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingOrTricklesEndsTheRunAtOnce) {
     const std::string packed = ReadText(Root / "server0/a.txt");
     const platform::NetLimits saved = platform::GetNetLimits();
     platform::NetLimits limits = saved;
-    limits.IdleMs = 15000;   // what the silence alone would cost
+    limits.IdleMs = 15000;  // what the silence alone would cost
     platform::SetNetLimits(limits);
     LauncherDrawingEnabled = false;
     for (const Case& c : cases) {
@@ -806,7 +814,7 @@ TEST_F(Runs, AFileThatCannotBeOpenedStillSeesTheCloseRequestAndRedraws) {
         int Renders = 0, CloseAtRender = 0;
         int Render() override {
             if (++Renders == CloseAtRender) platform::headless::RequestClose();
-            platform::headless::AdvanceTime(17);   // a display frame per redraw
+            platform::headless::AdvanceTime(17);  // a display frame per redraw
             return 0;
         }
     };
@@ -832,7 +840,7 @@ TEST_F(Runs, AServerThatClosesEarlyFailsThatFileOnly) {
     LauncherMaxPasses = 2;
     platform::headless::ScriptDialogAnswers({false});
     EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
-    EXPECT_FALSE(fs::exists(Install + "/a.txt"));   // all or nothing
+    EXPECT_FALSE(fs::exists(Install + "/a.txt"));  // all or nothing
     EXPECT_FALSE(fs::exists(Install + "/cut.txt"));
     EXPECT_EQ(Requests("cut.txt"), 2);
 
@@ -843,7 +851,7 @@ TEST_F(Runs, AServerThatClosesEarlyFailsThatFileOnly) {
     EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
     ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
     EXPECT_FALSE(platform::headless::RecordedDialogs()[0].Question);
-    EXPECT_EQ(Server->Requests().size(), requests + 1);   // the list only
+    EXPECT_EQ(Server->Requests().size(), requests + 1);  // the list only
     EXPECT_FALSE(fs::exists(Install + "/a.txt"));
 }
 

@@ -30,8 +30,8 @@ protected:
     std::vector<std::string> Names = {"quellar", "gfx/a b.png"};
 
     std::optional<std::map<std::string, platform::Sha256Digest>> Verify(const std::string& signature,
-                                                                         const std::string& list,
-                                                                         const std::vector<std::string>& names) {
+                                                                        const std::string& list,
+                                                                        const std::vector<std::string>& names) {
         return VerifyUpdateSignature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size(),
                                      BankOf(list), names, Key.Public);
     }
@@ -98,8 +98,8 @@ TEST_F(SignatureFile, AnythingButTheOneFormIsRefused) {
         {"a signature in capitals", Text.substr(0, signatureLine + 10) + "F" + Text.substr(signatureLine + 11)},
         {"a signature line without its digits", Text.substr(0, signatureLine) + "signature \n"},
         {"blank line at the end", Text + "\n"},
-        {"beyond 8 MB", Text.substr(0, signatureLine) + std::string(kMaxUpdateSignatureSize, 'x') + "\n" +
-                            Text.substr(signatureLine)},
+        {"beyond 8 MB",
+         Text.substr(0, signatureLine) + std::string(kMaxUpdateSignatureSize, 'x') + "\n" + Text.substr(signatureLine)},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -137,18 +137,22 @@ TEST_F(SignatureFile, TheSignatureHoldsOnlyForTheSignedListTheKeyAndExactlyTheLi
         {"a file fewer signed", MakeUpdateSignature(BankOf(List), {Files[0]}, Key.Secret), List, Names, false},
         {"a name of the list twice", Text, List, {"quellar", "gfx/a b.png", "quellar"}, false},
         {"a name of the list in other case", Text, List, {"QUELLAR", "gfx/a b.png"}, false},
-        {"one digit of the signature changed", [&] {
+        {"one digit of the signature changed",
+         [&] {
              std::string text = Text;
              char& digit = text[text.size() - 2];
              digit = digit == '0' ? '1' : '0';
              return text;
-         }(), List, Names, false},
-        {"a digest changed after signing", [&] {
+         }(),
+         List, Names, false},
+        {"a digest changed after signing",
+         [&] {
              std::string text = Text;
              char& digit = text[text.find("\nfile ") + 6];
              digit = digit == '0' ? '1' : '0';
              return text;
-         }(), List, Names, false},
+         }(),
+         List, Names, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -196,7 +200,8 @@ TEST(UpdateKeys, SecretKeyFilesAreWrittenPrivateOnceAndReadBackWhole) {
         {"no header", text.substr(text.find('\n') + 1)},
         {"cut short", text.substr(0, text.size() - 5) + "\n"},
         {"no final LF", text.substr(0, text.size() - 1)},
-        {"a public half that does not belong to the seed", [&] {
+        {"a public half that does not belong to the seed",
+         [&] {
              std::string damaged = text;
              char& digit = damaged[damaged.size() - 3];
              digit = digit == '0' ? '1' : '0';
@@ -225,7 +230,7 @@ protected:
         {"readme.txt", "same in both versions"},
     };
     std::vector<std::string> Lines;
-    std::string List, Signature;   // as published
+    std::string List, Signature;  // as published
 
     void SetUp() override {
         Lines = Publish(Release);
@@ -266,16 +271,15 @@ TEST_F(SignedRuns, AnUpdateThatIsNotTheOneSignedInstallsNothing) {
     struct Case {
         const char* Name;
         std::function<void()> Arrange;
-        bool BeforeAnyDownload;   // found out before any listed file is fetched
+        bool BeforeAnyDownload;  // found out before any listed file is fetched
     };
     const std::vector<Case> cases = {
         {"no launcher.sig", [&] { Server->Status(ServerPath() + "/launcher.sig", 404); }, true},
-        {"a signature by another key",
-         [&] { ServeSignature(SignatureFor(List, &other.Secret)); }, true},
+        {"a signature by another key", [&] { ServeSignature(SignatureFor(List, &other.Secret)); }, true},
         {"one byte of launcher.dat changed after signing",
          [&] {
              std::string changed = List;
-             changed[changed.find(',') + 1] ^= 1;   // the first digit of the first byte sum
+             changed[changed.find(',') + 1] ^= 1;  // the first digit of the first byte sum
              Server->Serve(ServerPath() + "/launcher.dat", changed);
          },
          true},
@@ -295,7 +299,10 @@ TEST_F(SignedRuns, AnUpdateThatIsNotTheOneSignedInstallsNothing) {
              ServeSignature(SignedWith({"gfx/title.png", "quellar", "readme.txt", "extra.txt"}));
          },
          true},
-        {"launcher.sig naming one file fewer", [&] { ServeSignature(SignedWith({"gfx/title.png", "quellar"})); },
+        {"launcher.sig naming one file fewer",
+         [&] {
+             ServeSignature(SignedWith({"gfx/title.png", "quellar"}));
+         },
          true},
         {"a list naming a file twice",
          [&] {
@@ -307,8 +314,7 @@ TEST_F(SignedRuns, AnUpdateThatIsNotTheOneSignedInstallsNothing) {
          true},
         {"launcher.sig cut short (a line lost)",
          [&] { ServeSignature(Signature.substr(0, Signature.find("\nsignature ") + 1)); }, true},
-        {"launcher.sig cut short (mid-line)", [&] { ServeSignature(Signature.substr(0, Signature.size() / 2)); },
-         true},
+        {"launcher.sig cut short (mid-line)", [&] { ServeSignature(Signature.substr(0, Signature.size() / 2)); }, true},
         {"launcher.sig cut short by the server",
          [&] {
              Server->Truncated(ServerPath() + "/launcher.sig", Signature.substr(0, Signature.size() / 2),
@@ -345,7 +351,8 @@ TEST_F(SignedRuns, AnUpdateThatIsNotTheOneSignedInstallsNothing) {
         const auto requests = Server->Requests();
         int files = 0;
         for (std::size_t i = requestsBefore; i < requests.size(); ++i)
-            files += requests[i].Path != ServerPath() + "/launcher.dat" && requests[i].Path != ServerPath() + "/launcher.sig";
+            files += requests[i].Path != ServerPath() + "/launcher.dat" &&
+                     requests[i].Path != ServerPath() + "/launcher.sig";
         if (c.BeforeAnyDownload)
             EXPECT_EQ(files, 0);
         else
@@ -398,11 +405,11 @@ TEST_F(SignedRuns, TheCheckRunNeverOffersAnUpdateThatIsNotSigned) {
     const auto installed = Snapshot(Install);
     platform::headless::ScriptDialogAnswers({true});
     EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
-    EXPECT_EQ(DialogTexts(),
-              std::vector<std::string>{"The update of Quellar could not be verified. Do you want to (re)start Quellar"});
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{
+                                 "The update of Quellar could not be verified. Do you want to (re)start Quellar"});
     auto starts = platform::headless::RecordedProcessStarts();
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].Path, platform::FixPath(Install + "/quellar"));   // the game, not the install run
+    EXPECT_EQ(starts[0].Path, platform::FixPath(Install + "/quellar"));  // the game, not the install run
     EXPECT_EQ(Snapshot(Install), installed);
 
     // Answered no: nothing is started.
@@ -433,8 +440,9 @@ TEST_F(SignedRuns, WithoutAKeyUpdatesAreNotSetUpAndTheServerIsNotAsked) {
     const auto installed = Snapshot(Install);
     platform::headless::ScriptDialogAnswers({true});
     EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
-    EXPECT_EQ(DialogTexts(), std::vector<std::string>{
-                                 "Updates of Quellar are not set up on this installation. Do you want to (re)start Quellar"});
+    EXPECT_EQ(DialogTexts(),
+              std::vector<std::string>{
+                  "Updates of Quellar are not set up on this installation. Do you want to (re)start Quellar"});
     ASSERT_EQ(platform::headless::RecordedProcessStarts().size(), 1u);
     EXPECT_EQ(platform::headless::RecordedProcessStarts()[0].Path, platform::FixPath(Install + "/quellar"));
 
@@ -453,8 +461,8 @@ TEST_F(SignedRuns, WithoutAKeyUpdatesAreNotSetUpAndTheServerIsNotAsked) {
     WriteText(Install + "/launcher.ini", ReadText(Install + "/launcher.ini") + "key = " + Key.Hex().substr(2) + "\r\n");
     platform::headless::ClearDialogs();
     EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
-    EXPECT_EQ(DialogTexts(),
-              std::vector<std::string>{"Updates of Quellar are not set up on this installation. Nothing was installed."});
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{
+                                 "Updates of Quellar are not set up on this installation. Nothing was installed."});
     EXPECT_TRUE(Server->Requests().empty());
 }
 
@@ -463,7 +471,7 @@ TEST_F(SignedRuns, TheBuiltInKeyServesUnlessLauncherIniNamesAnother) {
     const std::string saved = BuiltInUpdateKey;
     struct Case {
         const char* Name;
-        std::string BuiltIn, IniKey;   // IniKey empty: no key line
+        std::string BuiltIn, IniKey;  // IniKey empty: no key line
         bool Installs;
     };
     const std::vector<Case> cases = {
@@ -478,7 +486,8 @@ TEST_F(SignedRuns, TheBuiltInKeyServesUnlessLauncherIniNamesAnother) {
         SCOPED_TRACE(c.Name);
         WriteText(Install + "/quellar", "game data, version 1");
         WithoutKey();
-        if (!c.IniKey.empty()) WriteText(Install + "/launcher.ini", ReadText(Install + "/launcher.ini") + "key = " + c.IniKey + "\r\n");
+        if (!c.IniKey.empty())
+            WriteText(Install + "/launcher.ini", ReadText(Install + "/launcher.ini") + "key = " + c.IniKey + "\r\n");
         BuiltInUpdateKey = c.BuiltIn;
         auto manager = New<TDownloadManager>();
         manager->LocalINI();

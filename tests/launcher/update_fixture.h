@@ -21,6 +21,8 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,10 +30,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <pwd.h>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace launchertest {
 
@@ -95,17 +95,16 @@ inline unsigned NobodyGid() {
 inline void ServeFolder(testsupport::HttpServer& server, const fs::path& folder, const std::string& prefix) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            server.Serve(prefix + "/" + fs::relative(entry.path(), folder).string(),
-                         ReadText(entry.path().string()));
+            server.Serve(prefix + "/" + fs::relative(entry.path(), folder).string(), ReadText(entry.path().string()));
 }
 
 class UpdateFixture {
 public:
-    testsupport::TempDir Root;      // holds install/, tmp/ (the temporary root) and staging folders
+    testsupport::TempDir Root;  // holds install/, tmp/ (the temporary root) and staging folders
     std::string Install, Temp;
     std::unique_ptr<testsupport::HttpServer> Server = std::make_unique<testsupport::HttpServer>();
-    std::string Before;             // the current folder before the test
-    ThrowawayKey Key;               // signs what Publish and ServeList serve; launcher.ini trusts it
+    std::string Before;  // the current folder before the test
+    ThrowawayKey Key;    // signs what Publish and ServeList serve; launcher.ini trusts it
     // The SHA-256 of every file published so far, by name: what ServeList signs.
     std::map<std::string, platform::Sha256Digest> Digests;
 
@@ -129,9 +128,9 @@ public:
         InitEnvironmentGlobals();
         LauncherDrawingEnabled = true;
         LauncherMaxPasses = 5;
-        WriteText(Install + "/launcher.ini", "home = http://" + Server->Address() +
-                                                 "/\r\npath = sub/updates/quellar/linux\r\ncache = ../evil\r\nkey = " +
-                                                 Key.Hex() + "\r\n");
+        WriteText(Install + "/launcher.ini",
+                  "home = http://" + Server->Address() +
+                      "/\r\npath = sub/updates/quellar/linux\r\ncache = ../evil\r\nkey = " + Key.Hex() + "\r\n");
     }
     ~UpdateFixture() {
         platform::ChangeFolder(Before);
@@ -166,8 +165,8 @@ public:
     // The launcher.sig that Key gives this list text (names as the update manager reads them).
     std::string SignatureFor(const std::string& list, const platform::SigningSecretKey* key = nullptr) const {
         std::vector<SignedFile> files;
-        for (const std::string& name : ListedNames(SplitTextLines(reinterpret_cast<const std::uint8_t*>(list.data()),
-                                                                   list.size()))) {
+        for (const std::string& name :
+             ListedNames(SplitTextLines(reinterpret_cast<const std::uint8_t*>(list.data()), list.size()))) {
             auto digest = Digests.find(name);
             files.push_back({name, digest != Digests.end() ? digest->second : platform::Sha256("", 0)});
         }

@@ -50,7 +50,7 @@ TEST(UpdateFolder, NamesThatDifferOnlyInCaseFromAnEarlierOneAreLeftOut) {
     UpdateFolderResult made = MakeUpdateFolder(install, dir / "srv");
     ASSERT_TRUE(made.Ok) << made.Error;
     EXPECT_EQ(made.Files, 2);
-    EXPECT_EQ(made.Skipped, (std::vector<std::string>{"a", "readme.txt"}));   // "a" clashes with the folder "A"
+    EXPECT_EQ(made.Skipped, (std::vector<std::string>{"a", "readme.txt"}));  // "a" clashes with the folder "A"
 
     auto manager = New<mTDownloadManager>();
     manager->Filelist = LoadTextList(dir / "srv/launcher.dat");
@@ -83,7 +83,7 @@ TEST(UpdateFolder, WithAKeyTheSameListIsSignedWithEachFilesDigest) {
     EXPECT_TRUE(made.Skipped.empty());
 
     const std::string list = ReadText(dir / "srv/launcher.dat");
-    EXPECT_EQ(list, ReadText(dir / "plain/launcher.dat"));   // the list as without a key
+    EXPECT_EQ(list, ReadText(dir / "plain/launcher.dat"));  // the list as without a key
     EXPECT_EQ(list.substr(list.size() - 2), "\r\n");
     const TextList lines = LoadTextList(dir / "srv/launcher.dat");
     const std::vector<std::string> names = ListedNames(lines);
@@ -92,7 +92,8 @@ TEST(UpdateFolder, WithAKeyTheSameListIsSignedWithEachFilesDigest) {
     auto digests = VerifyUpdateSignature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size(),
                                          platform::Bank(list.begin(), list.end()), names, key.Public);
     ASSERT_TRUE(digests);
-    for (const auto& [name, content] : files) EXPECT_EQ(digests->at(name), platform::Sha256(content.data(), content.size()));
+    for (const auto& [name, content] : files)
+        EXPECT_EQ(digests->at(name), platform::Sha256(content.data(), content.size()));
 
     // Made again without the key, the folder keeps no signature that no longer fits.
     WriteText(install + "/quellar", "game, version 2");

@@ -25,14 +25,14 @@ TEST(UpdateList, NamesThatCouldLeaveTheirFolderOrHideAFileAreRefused) {
         {"", false},
         {"/a", false},
         {"a/", false},
-        {"a..b", false},                    // ".." anywhere in a part
+        {"a..b", false},  // ".." anywhere in a part
         {"a/./b", false},
         {"a,b", false},
         {"a:b", false},
         {"a\\b", false},
         {"a\nb", false},
         {"a\x7f", false},
-        {"a.txt.launcher-new", false},      // the installer's own temporary name
+        {"a.txt.launcher-new", false},  // the installer's own temporary name
         {"a.launcher-new.txt", true},
     };
     for (const auto& c : cases) EXPECT_EQ(SafeListedName(c.Name), c.Safe) << c.Name;
@@ -54,15 +54,14 @@ TEST(UpdateList, ASetRefusesRepeatsInAnyCaseAndFilesWhereFoldersAreNeeded) {
     ListedNameSet set;
     EXPECT_TRUE(set.Add("Dir/File.txt"));
     EXPECT_FALSE(set.Add("dir/file.TXT"));
-    EXPECT_FALSE(set.Add("DIR"));            // a file where a listed file needs its folder
+    EXPECT_FALSE(set.Add("DIR"));  // a file where a listed file needs its folder
     EXPECT_TRUE(set.Add("dir/other.txt"));
     EXPECT_TRUE(set.Add("top.txt"));
     EXPECT_FALSE(set.Add("top.txt/inner"));  // a folder where a file is listed
 }
 
 TEST(UpdateList, NamesAreListedFromFourFieldLinesAndEncodedForTheRequest) {
-    EXPECT_EQ(ListedNames({"a,1,2,3", "", "b,1,2", "c,1,2,3,4", "d d,1,2,3"}),
-              (std::vector<std::string>{"a", "d d"}));
+    EXPECT_EQ(ListedNames({"a,1,2,3", "", "b,1,2", "c,1,2,3,4", "d d,1,2,3"}), (std::vector<std::string>{"a", "d d"}));
     EXPECT_EQ(EncodedListedName("gfx/a b%?#.png"), "gfx/a%20b%25%3F%23.png");
     EXPECT_EQ(EncodedListedName("A-z_0.9~"), "A-z_0.9~");
 }

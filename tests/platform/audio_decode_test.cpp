@@ -80,12 +80,14 @@ std::vector<std::int16_t> SinePcm(int frames, int channels, double hertz, int ra
     std::vector<std::int16_t> pcm;
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            pcm.push_back(std::int16_t(std::lround(20000.0 * std::sin(2 * std::numbers::pi * hertz * (c + 1) * i / rate))));
+            pcm.push_back(
+                std::int16_t(std::lround(20000.0 * std::sin(2 * std::numbers::pi * hertz * (c + 1) * i / rate))));
     return pcm;
 }
 
 std::int16_t SampleAt(const AudioSamplePtr& s, int frame, int channel) {
-    const std::uint8_t* d = s->Data() + std::size_t(frame) * std::size_t(AudioBytesPerFrame(s->Format())) + 2 * std::size_t(channel);
+    const std::uint8_t* d =
+        s->Data() + std::size_t(frame) * std::size_t(AudioBytesPerFrame(s->Format())) + 2 * std::size_t(channel);
     return std::int16_t(d[0] | (d[1] << 8));
 }
 
@@ -95,8 +97,8 @@ TEST(WavDecoding, EveryPcmLayoutKeepsItsFrames) {
     struct Case {
         int channels, bits, format;
     };
-    for (const Case c : {Case{1, 8, AudioMono8}, Case{2, 8, AudioStereo8}, Case{1, 16, AudioMono16LE},
-                         Case{2, 16, AudioStereo16LE}}) {
+    for (const Case c :
+         {Case{1, 8, AudioMono8}, Case{2, 8, AudioStereo8}, Case{1, 16, AudioMono16LE}, Case{2, 16, AudioStereo16LE}}) {
         SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.bits) + " bits");
         WavLayout layout{c.channels, c.bits, 11025, Counting(240), false};
         auto sample = Load(MakeWav(layout));
@@ -126,8 +128,7 @@ TEST(WavDecoding, AMissingPadByteAtTheEndIsForgiven) {
 
 TEST(WavDecoding, EveryTruncationGivesNull) {
     const Bytes wav = MakeWav({2, 16, 22050, Counting(400), true});
-    for (std::size_t n = 0; n < wav.size(); ++n)
-        ASSERT_EQ(LoadAudioSample(wav.data(), n), nullptr) << "cut at " << n;
+    for (std::size_t n = 0; n < wav.size(); ++n) ASSERT_EQ(LoadAudioSample(wav.data(), n), nullptr) << "cut at " << n;
     EXPECT_NE(Load(wav), nullptr);
 }
 
@@ -159,7 +160,8 @@ TEST(WavDecoding, AbsurdOrUnsupportedHeadersGiveNull) {
     ASSERT_NE(Load(good), nullptr);
     for (const Case& c : cases) {
         Bytes bad = good;
-        if (c.wide) Set32(bad, c.at, c.value);
+        if (c.wide)
+            Set32(bad, c.at, c.value);
         else {
             bad[c.at] = std::uint8_t(c.value);
             bad[c.at + 1] = std::uint8_t(c.value >> 8);

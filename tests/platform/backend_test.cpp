@@ -2,6 +2,4 @@
 
 #include <gtest/gtest.h>
 
-TEST(Backend, TestsRunHeadlessFromTheEnvironment) {
-    EXPECT_TRUE(platform::IsHeadless());
-}
+TEST(Backend, TestsRunHeadlessFromTheEnvironment) { EXPECT_TRUE(platform::IsHeadless()); }

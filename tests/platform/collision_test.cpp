@@ -81,7 +81,7 @@ TEST_F(CollisionLayers, GoldenPlacements) {
     auto mid = MidBox(8, 8);
     auto dot = Box(1, 1, 0, 0);
     auto ring = Ring();
-    auto bar = Box(16, 2, 0, 0);      // 16 wide, 2 high, handle at its top-left corner
+    auto bar = Box(16, 2, 0, 0);  // 16 wide, 2 high, handle at its top-left corner
     auto big = MidBox(16, 16);
     auto small = Box(4, 4, 0, 0);
     struct Case {
@@ -144,7 +144,7 @@ TEST_F(CollisionLayers, EachIdIsReportedOnceAndGoneOwnersNever) {
     CollideImage(square, 0, 0, 0, 0, 0b11, a);  // two layers
     CollideImage(square, 1, 0, 0, 0, 0b01, a);  // and again in the first
     CollideImage(square, 2, 0, 0, 0, 0b01, gone);
-    CollideImage(square, 3, 0, 0, 0, 0b01);     // no id at all
+    CollideImage(square, 3, 0, 0, 0, 0b01);  // no id at all
     gone.reset();
     auto hits = CollideImage(square, 0, 0, 0, 0b11, 0);
     ASSERT_EQ(hits.size(), 1u);
@@ -237,12 +237,13 @@ TEST_F(CollisionLayers, AnOverlapOfAnyShapeIsTestedInABoundedNumberOfSteps) {
     } cases[] = {
         // Boxes from -2^30 to 2^30: a side of 2^31 pixels.
         {"two whole-range squares", {mid, 0, 0, 0, Huge, Huge}, {mid, 0, 0, 0, Huge, Huge}, true},
-        {"a whole-range square in a whole-range ring's hole", {ring, -4 * Huge, -4 * Huge, 0, Huge, Huge},
-         {mid, 0, 0, 0, Huge / 2, Huge / 2}, false},
+        {"a whole-range square in a whole-range ring's hole",
+         {ring, -4 * Huge, -4 * Huge, 0, Huge, Huge},
+         {mid, 0, 0, 0, Huge / 2, Huge / 2},
+         false},
         {"a whole-range row, one half in each shape", {left, 0, 0, 0, Huge, 1}, {right, 0, 0, 0, Huge, 1}, false},
         {"a whole-range row, the same half", {left, 0, 0, 0, Huge, 1}, {left, 0, 0, 0, Huge, 1}, true},
-        {"a whole-range column, one half in each shape", {left, 0, 0, 90, Huge, 1}, {right, 0, 0, 90, Huge, 1},
-         false},
+        {"a whole-range column, one half in each shape", {left, 0, 0, 90, Huge, 1}, {right, 0, 0, 90, Huge, 1}, false},
         // Two pixels wide and 2^30 long, one pixel of the width in each half.
         {"a thin column, one half in each shape", {left, 0, 0, 0, 1, Tall}, {right, 0, 0, 0, 1, Tall}, false},
         {"a thin column, the same half", {right, 0, 0, 0, 1, Tall}, {right, 0, 0, 0, 1, Tall}, true},

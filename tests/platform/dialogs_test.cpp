@@ -1,5 +1,5 @@
-#include "platform/backend.h"
 #include "platform/dialogs.h"
+#include "platform/backend.h"
 #include "platform/input.h"
 #include "platform/os/termination.h"
 
@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace platform;
 

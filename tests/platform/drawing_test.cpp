@@ -113,8 +113,8 @@ TEST_F(Drawing, BlendModesCombineAsDocumented) {
                 DrawImage(image, 10, 10);
             else
                 DrawRect(10, 10, 4, 4);
-            SCOPED_TRACE(testing::Message() << "blend " << c.Blend << " alpha " << c.Alpha
-                                            << (textured ? " image" : " rect"));
+            SCOPED_TRACE(testing::Message()
+                         << "blend " << c.Blend << " alpha " << c.Alpha << (textured ? " image" : " rect"));
             ExpectPixel(11, 11, c.Expected, 3);
             ExpectPixel(20, 20, Opaque(100, 100, 100));
         }
@@ -145,8 +145,8 @@ TEST_F(Drawing, FaintDrawsStillShow) {
                 DrawImage(image, 10, 10);
             else
                 DrawRect(10, 10, 4, 4);
-            SCOPED_TRACE(testing::Message() << "blend " << c.Blend << " alpha " << c.Alpha
-                                            << (textured ? " image" : " rect"));
+            SCOPED_TRACE(testing::Message()
+                         << "blend " << c.Blend << " alpha " << c.Alpha << (textured ? " image" : " rect"));
             ExpectPixel(11, 11, c.Expected, 0);
         }
     }
@@ -193,7 +193,7 @@ TEST_F(Drawing, MaskBlendThresholdsTexelAlphaAndShadeSparesTransparentTexels) {
     ExpectPixel(6, 5, Opaque(255, 255, 255));
 
     Pixmap shade(2, 1);
-    shade.Write(0, 0, 0);                        // transparent
+    shade.Write(0, 0, 0);  // transparent
     shade.Write(1, 0, Opaque(128, 128, 128));
     SetBlend(ShadeBlend);
     DrawImage(CreateImage(shade, 0), 20, 5);
@@ -448,8 +448,8 @@ protected:
         }
     }
     static int Difference(std::uint32_t a, std::uint32_t b) {
-        return std::max({std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)),
-                         std::abs(BlueOf(a) - BlueOf(b))});
+        return std::max(
+            {std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)), std::abs(BlueOf(a) - BlueOf(b))});
     }
     // The largest difference of any channel between two grabs of the canvas; with slack 1, each pixel
     // of a is compared with the closest of b's pixels at most one pixel away.
@@ -510,10 +510,13 @@ TEST_F(PreparedDrawing, ScaledAndTurnedFramesLookAsDrawnDirectly) {
         EXPECT_LE(Difference(grabs[0], grabs[1], c.Slack), c.Tolerance);
         EXPECT_LE(Difference(grabs[1], grabs[0], c.Slack), c.Tolerance);
         EXPECT_EQ(Difference(grabs[1], grabs[2]), 0);
-        EXPECT_GT(Difference(grabs[0], [] {
-            Backdrop();
-            return GrabPixmap(0, 0, 64, 64);
-        }()), 20) << "the frame was not drawn at all";
+        EXPECT_GT(Difference(grabs[0],
+                             [] {
+                                 Backdrop();
+                                 return GrabPixmap(0, 0, 64, 64);
+                             }()),
+                  20)
+            << "the frame was not drawn at all";
         CloseGraphics();
     }
 }
@@ -600,10 +603,13 @@ TEST_F(PreparedDrawing, FramesBlendedWithoutTheRendererLookAsTheRendererDrawsThe
         EXPECT_GE(blended[0], 2u) << "blended without the renderer";
         EXPECT_EQ(blended[1], 0u);
         for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Difference(grabs[0][frame], grabs[1][frame]), 0) << frame;
-        EXPECT_GT(Difference(grabs[0][2], [] {
-            Backdrop();
-            return GrabPixmap(0, 0, 64, 64);
-        }()), 20) << "the frame was not drawn at all";
+        EXPECT_GT(Difference(grabs[0][2],
+                             [] {
+                                 Backdrop();
+                                 return GrabPixmap(0, 0, 64, 64);
+                             }()),
+                  20)
+            << "the frame was not drawn at all";
     }
 }
 
@@ -628,7 +634,8 @@ TEST_F(PreparedDrawing, BigFramesAppearingTogetherArePreparedOverSeveralFrames) 
 // stretched, filtered frame must not pick up colour from its neighbours on the page.
 TEST_F(Drawing, LongSequencesDrawEveryFrameWithoutBleeding) {
     std::vector<Pixmap> frames;
-    for (int f = 0; f < 300; ++f) frames.push_back(Pixmap(40, 40, Opaque(f % 2 ? 255 : 0, f / 2 % 256, f % 2 ? 0 : 255)));
+    for (int f = 0; f < 300; ++f)
+        frames.push_back(Pixmap(40, 40, Opaque(f % 2 ? 255 : 0, f / 2 % 256, f % 2 ? 0 : 255)));
     auto image = CreateImage(std::move(frames), FilteredImage);
     ASSERT_EQ(ImageFrames(image), 300);
     SetBlend(AlphaBlend);
@@ -643,7 +650,7 @@ TEST_F(Drawing, LongSequencesDrawEveryFrameWithoutBleeding) {
         const std::uint32_t want = Opaque(f % 2 ? 255 : 0, f / 2 % 256, f % 2 ? 0 : 255);
         ExpectPixel(30, 30, want);
         if (f != 150) {
-            ExpectPixel(2, 2, want, 4);    // the corners too: nothing of the next cell
+            ExpectPixel(2, 2, want, 4);  // the corners too: nothing of the next cell
             ExpectPixel(61, 61, want, 4);
             ExpectPixel(61, 2, want, 4);
         }

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace platform;
 
@@ -139,7 +139,7 @@ TEST(Files, PathFixingAndParts) {
         const char* In;
         const char* Out;
     } cases[] = {{"a\\b\\c", "a/b/c"}, {"/a//b/", "/a/b"}, {"./a/./b", "a/b"}, {"/", "/"},
-                 {"a/../b", "a/../b"}, {"", ""}, {".", "."}, {"C:\\dir\\", "C:/dir"}};
+                 {"a/../b", "a/../b"}, {"", ""},           {".", "."},         {"C:\\dir\\", "C:/dir"}};
     for (const Case& c : cases) EXPECT_EQ(FixPath(c.In), c.Out) << c.In;
     EXPECT_EQ(ExtractFolder("gfx/ships/a.png"), "gfx/ships");
     EXPECT_EQ(ExtractFolder("a.png"), "");
@@ -329,7 +329,7 @@ TEST(Folders, TheChecksForWorkInSharedPlaces) {
     struct Case {
         unsigned Mode;
         bool Private, OwnClosed, SafeRoot;
-    } cases[] = {{0700, true, true, true},   {0755, false, true, true},   {0775, false, false, false},
+    } cases[] = {{0700, true, true, true},    {0755, false, true, true},   {0775, false, false, false},
                  {0777, false, false, false}, {01777, false, false, true}, {0500, false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);

@@ -68,17 +68,11 @@ TEST_F(Http, FailuresGiveNoBody) {
     struct Case {
         const char* Path;
         int Status;
-        bool Opens;                // the stream opens and its body then ends early
-        std::size_t StreamBytes;   // what the stream gives before it ends
-    } cases[] = {{"/missing", 404, false, 0},
-                 {"/error", 500, false, 0},
-                 {"/truncated", 200, true, 9},
-                 {"/stalled", 0, false, 0},
-                 {"/big-declared", 200, false, 0},
-                 {"/big-undeclared", 200, true, 1 << 20},
-                 {"/garbage", 0, false, 0},
-                 {"/no-headers-end", 0, false, 0},
-                 {"/unscripted", 404, false, 0}};
+        bool Opens;               // the stream opens and its body then ends early
+        std::size_t StreamBytes;  // what the stream gives before it ends
+    } cases[] = {{"/missing", 404, false, 0}, {"/error", 500, false, 0},        {"/truncated", 200, true, 9},
+                 {"/stalled", 0, false, 0},   {"/big-declared", 200, false, 0}, {"/big-undeclared", 200, true, 1 << 20},
+                 {"/garbage", 0, false, 0},   {"/no-headers-end", 0, false, 0}, {"/unscripted", 404, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Path);
         HttpResult r = HttpGet(server_.Address() + c.Path);
@@ -200,7 +194,7 @@ TEST_F(Http, AnInterruptEndsAnyWaitAtOnce) {
 
     server_.Stall("/stalled");
     EXPECT_FALSE(OpenStream(server_.Url("/stalled")));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));   // generous: the silence alone would take 10 s
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));  // generous: the silence alone would take 10 s
     ASSERT_GE(asked.size(), 3u);
     for (std::size_t i = 1; i < asked.size(); ++i)
         EXPECT_LT(asked[i] - asked[i - 1], std::chrono::seconds(1)) << "asked at least every second";

@@ -1,8 +1,8 @@
 // Input through the headless back-end: the key table, either-side modifiers, characters, the mouse
 // in virtual units, joysticks, window state and bad input.
+#include "platform/input.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/input.h"
 #include "platform/sdl/keymap.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +25,11 @@ TEST(KeyTable, MapsScancodesByUsPosition) {
     // 44 Space, 58 F1, 69 F12, 72 Pause, 57 Caps Lock, 79-82 cursors, 88 keypad Enter, 98 keypad 0,
     // 89 keypad 1, 84 keypad /, 83 Num Lock, 71 Scroll Lock, 224-230 modifiers, 51 ';', 56 '/', 53 '`',
     // 47 '[', 52 '\''.
-    const Case cases[] = {{4, 65},    {29, 90},   {30, 49},   {39, 48},   {40, 13},   {41, 27},  {42, 8},
-                          {43, 9},    {44, 32},   {58, 112},  {69, 123},  {72, 19},   {57, 20},  {79, 39},
-                          {80, 37},   {81, 40},   {82, 38},   {88, 13},   {98, 96},   {89, 97},  {84, 111},
-                          {83, 144},  {71, 145},  {73, 45},   {76, 46},   {75, 33},   {78, 34},  {77, 35},
-                          {74, 36},   {224, 162}, {225, 160}, {226, 164}, {228, 163}, {229, 161},
-                          {230, 165}, {51, 186},  {56, 191},  {53, 192},  {47, 219},  {52, 222}};
+    const Case cases[] = {{4, 65},    {29, 90},   {30, 49},   {39, 48},  {40, 13},  {41, 27},   {42, 8},    {43, 9},
+                          {44, 32},   {58, 112},  {69, 123},  {72, 19},  {57, 20},  {79, 39},   {80, 37},   {81, 40},
+                          {82, 38},   {88, 13},   {98, 96},   {89, 97},  {84, 111}, {83, 144},  {71, 145},  {73, 45},
+                          {76, 46},   {75, 33},   {78, 34},   {77, 35},  {74, 36},  {224, 162}, {225, 160}, {226, 164},
+                          {228, 163}, {229, 161}, {230, 165}, {51, 186}, {56, 191}, {53, 192},  {47, 219},  {52, 222}};
     for (const auto& c : cases) EXPECT_EQ(platform::KeyFromScancode(c.Scancode), c.Key) << "scancode " << c.Scancode;
 }
 

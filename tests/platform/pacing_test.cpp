@@ -20,13 +20,13 @@ TEST(FlipPacing, ChoosesByDisplayRateAgainstGraphicsRate) {
         FlipPacing Expected;
     };
     const Case cases[] = {
-        {0, 60, 60, FlipPacing::Immediate},      {0, 144, 60, FlipPacing::Immediate},
-        {-1, 60, 60, FlipPacing::VerticalSync},  {-1, 144, 60, FlipPacing::Sleep},
-        {1, 60, 60, FlipPacing::VerticalSync},   {1, 144, 60, FlipPacing::Sleep},
-        {-2, 144, 60, FlipPacing::Sleep},        {-2, 60, 60, FlipPacing::VerticalSync},
-        {-2, 0, 60, FlipPacing::VerticalSync},   // a display reported as 0 Hz counts as 60
-        {-2, 75, 60, FlipPacing::Sleep},         {-2, 120, 120, FlipPacing::VerticalSync},
-        {-1, 60, 0, FlipPacing::VerticalSync},   // graphics rate 0 counts as 60 too
+        {0, 60, 60, FlipPacing::Immediate},     {0, 144, 60, FlipPacing::Immediate},
+        {-1, 60, 60, FlipPacing::VerticalSync}, {-1, 144, 60, FlipPacing::Sleep},
+        {1, 60, 60, FlipPacing::VerticalSync},  {1, 144, 60, FlipPacing::Sleep},
+        {-2, 144, 60, FlipPacing::Sleep},       {-2, 60, 60, FlipPacing::VerticalSync},
+        {-2, 0, 60, FlipPacing::VerticalSync},  // a display reported as 0 Hz counts as 60
+        {-2, 75, 60, FlipPacing::Sleep},        {-2, 120, 120, FlipPacing::VerticalSync},
+        {-1, 60, 0, FlipPacing::VerticalSync},  // graphics rate 0 counts as 60 too
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChooseFlipPacing(c.Sync, c.Display, c.Graphics), c.Expected)

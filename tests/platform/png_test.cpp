@@ -1,8 +1,8 @@
 // Picture decoding and encoding: PNG of every colour type and depth built byte by byte here (stored
 // deflate blocks, our own CRC and Adler sums), JPEG and icon files, strips cut into cells, and the
 // bad inputs: truncated, corrupt and lying headers give null without a large allocation.
-#include "platform/codecs/jpeg.h"
 #include "platform/codecs/png.h"
+#include "platform/codecs/jpeg.h"
 #include "platform/image_loaders.h"
 #include "tests/support/temp_dir.h"
 
@@ -135,8 +135,8 @@ Bytes IhdrData(std::uint32_t w, std::uint32_t h, int depth, int colorType, bool 
     return ihdr;
 }
 
-Bytes BuildPng(int w, int h, int depth, int colorType, bool interlaced, const SampleFn& sample,
-               const Bytes& plte = {}, const Bytes& trns = {}) {
+Bytes BuildPng(int w, int h, int depth, int colorType, bool interlaced, const SampleFn& sample, const Bytes& plte = {},
+               const Bytes& trns = {}) {
     Bytes png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Chunk(png, "IHDR", IhdrData(std::uint32_t(w), std::uint32_t(h), depth, colorType, interlaced));
     if (!plte.empty()) Chunk(png, "PLTE", plte);
@@ -188,6 +188,7 @@ TEST(PngDecode, EveryColourTypeAndDepthGivesTheRightPixels) {
                                   Argb(255, 10, 20, 30)};
     using V = std::vector<unsigned>;
     const std::vector<PngCase> cases = {
+        // clang-format off
         {"rgba8", 8, 6, false,
          [](int x, int y) { return V{unsigned(x * 40), unsigned(y * 50), 7u, unsigned(x * y * 10)}; },
          [](int x, int y) { return Argb(x * y * 10, x * 40, y * 50, 7); }, {}, {}},
@@ -214,6 +215,7 @@ TEST(PngDecode, EveryColourTypeAndDepthGivesTheRightPixels) {
         {"rgba8 interlaced", 8, 6, true,
          [](int x, int y) { return V{unsigned(x * 25), unsigned(y * 25), unsigned(x + y), 255u - unsigned(x)}; },
          [](int x, int y) { return Argb(255 - x, x * 25, y * 25, x + y); }, {}, {}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -406,7 +408,8 @@ TEST(Ico, DecodesTheLargestPictureOfPngOrBmpEntries) {
 }
 
 TEST(Ico, WhatIsNotAnIconGivesNull) {
-    const Bytes good = Ico({{8, Dib(8, 8, 32, [](int, int) { return Argb(255, 9, 9, 9); }, true)}});
+    const Bytes good = Ico({{8, Dib(
+                                    8, 8, 32, [](int, int) { return Argb(255, 9, 9, 9); }, true)}});
     ASSERT_TRUE(platform::DecodeIco(good.data(), good.size()));
     const Bytes png = SmallRgbaPng();
     EXPECT_FALSE(platform::DecodeIco(png.data(), png.size()));
@@ -415,8 +418,8 @@ TEST(Ico, WhatIsNotAnIconGivesNull) {
     Bytes badOffset = good;
     badOffset[18] = 0xFF, badOffset[19] = 0xFF, badOffset[20] = 0xFF;
     EXPECT_FALSE(platform::DecodeIco(badOffset.data(), badOffset.size()));
-    Bytes hugeBmp = good;  // the picture's header claims 60000 x 60000 pixels
-    hugeBmp[22 + 4] = 0x60, hugeBmp[22 + 5] = 0xEA;                          // width 60000
+    Bytes hugeBmp = good;                            // the picture's header claims 60000 x 60000 pixels
+    hugeBmp[22 + 4] = 0x60, hugeBmp[22 + 5] = 0xEA;  // width 60000
     hugeBmp[22 + 8] = 0xC0, hugeBmp[22 + 9] = 0xD4, hugeBmp[22 + 10] = 0x01;  // height 2 x 60000
     largestAllocation = 0;
     trackAllocations = true;

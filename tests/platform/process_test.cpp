@@ -1,21 +1,21 @@
+#include "platform/process.h"
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <optional>
-#include <vector>
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <vector>
 
 using namespace platform;
 
@@ -49,8 +49,11 @@ TEST(Process, ADetachedStartPassesEveryArgumentLiterally) {
     ASSERT_EQ(::mkdir(victim.c_str(), 0700), 0);
     // The child is a shell on purpose: it prints its arguments one per line, and a "; rm -rf x"
     // that reached a shell as a command line would delete the folder.
-    const std::vector<std::string> args = {"-c", "cd \"$1\" && printf '%s\\n' \"$2\" \"$3\" \"$(cut -d' ' -f6 /proc/$$/stat)\" > \"$4\"",
-                                           "sh", dir.Path().string(), "; rm -rf x", "$HOME `id` \"q\"", fifo};
+    const std::vector<std::string> args = {
+        "-c",         "cd \"$1\" && printf '%s\\n' \"$2\" \"$3\" \"$(cut -d' ' -f6 /proc/$$/stat)\" > \"$4\"",
+        "sh",         dir.Path().string(),
+        "; rm -rf x", "$HOME `id` \"q\"",
+        fifo};
     ASSERT_TRUE(SpawnDetached({"/bin/sh", args}));
     std::string out = ReadFifo(fifo, 10000);
     std::size_t a = out.find('\n'), b = out.find('\n', a + 1), c = out.find('\n', b + 1);
@@ -132,7 +135,8 @@ TEST(Process, TheElevatedRunGetsNoFoldersOfTheUsersHome) {
         EXPECT_NE(arg.rfind("XDG_CACHE_HOME=", 0), 0u) << arg;
         EXPECT_NE(arg.rfind("XDG_DATA_HOME=", 0), 0u) << arg;
     }
-    EXPECT_NE(std::find(elevated.Args.begin(), elevated.Args.end(), "XDG_RUNTIME_DIR=/run/user/1000"), elevated.Args.end());
+    EXPECT_NE(std::find(elevated.Args.begin(), elevated.Args.end(), "XDG_RUNTIME_DIR=/run/user/1000"),
+              elevated.Args.end());
     EXPECT_NE(std::find(elevated.Args.begin(), elevated.Args.end(), "DISPLAY=:7"), elevated.Args.end());
 }
 
@@ -148,7 +152,8 @@ TEST(Process, AnInstallationPathWithAnEqualsSignIsNotTakenForASetting) {
     {
         int fd = ::open(program.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0755);
         ASSERT_GE(fd, 0);
-        const std::string script = "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd)\" \"$1\" \"$DISPLAY\" > \"" + fifo + "\"\n";
+        const std::string script =
+            "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd)\" \"$1\" \"$DISPLAY\" > \"" + fifo + "\"\n";
         ASSERT_EQ(::write(fd, script.data(), script.size()), ssize_t(script.size()));
         ::close(fd);
     }
@@ -173,7 +178,8 @@ TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
     bool started = false;
     {
         testsupport::ScopedEnv uid("PKEXEC_UID", "65534");
-        started = SpawnDetached({"/bin/sh", {"-c", "printf '%s\\n' \"$(id -u)\" \"$HOME\" \"${PKEXEC_UID-unset}\" > \"$1\"", "sh", fifo}});
+        started = SpawnDetached(
+            {"/bin/sh", {"-c", "printf '%s\\n' \"$(id -u)\" \"$HOME\" \"${PKEXEC_UID-unset}\" > \"$1\"", "sh", fifo}});
     }
     ASSERT_TRUE(started);
     std::string out = ReadFifo(fifo, 10000);
@@ -249,8 +255,9 @@ TEST(Process, WithoutCloseRangeTheStartersFilesAreClosedOneByOne) {
     ASSERT_GE(leaked, 3);
     CloseFilesOneByOneForTests(true);
     const bool started = SpawnDetached(
-        {"/bin/sh", {"-c", "test -e /proc/$$/fd/" + std::to_string(leaked) + " && echo open > \"$1\" || echo closed > \"$1\"",
-                     "sh", fifo}});
+        {"/bin/sh",
+         {"-c", "test -e /proc/$$/fd/" + std::to_string(leaked) + " && echo open > \"$1\" || echo closed > \"$1\"",
+          "sh", fifo}});
     const bool missing = SpawnDetached({dir / "none", {}});
     CloseFilesOneByOneForTests(false);
     ::close(leaked);

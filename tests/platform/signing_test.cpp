@@ -1,14 +1,14 @@
 // Digests and signatures: published test vectors (SHA-256 of "" and "abc", the first Ed25519
 // vector of RFC 8032), fresh key pairs, and the private file a secret key is written to.
-#include "platform/files.h"
 #include "platform/signing.h"
+#include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 using namespace platform;
 
@@ -30,7 +30,8 @@ TEST(Signing, Ed25519OfTheFirstVectorOfRfc8032) {
     const auto seed = FromHex<32>("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
     const auto publicKey = FromHex<32>("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
     const auto expected = FromHex<64>(
-        "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
+        "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe"
+        "24655141438e7a100b");
     SigningSecretKey secretKey;
     std::copy(seed.begin(), seed.end(), secretKey.Bytes.begin());
     std::copy(publicKey.begin(), publicKey.end(), secretKey.Bytes.begin() + 32);
@@ -66,7 +67,7 @@ TEST(Signing, FreshKeysSignAndOnlyTheirSignaturesOfTheSameBytesHold) {
 TEST(Signing, ANewPrivateFileIsOnlyTheOwnersAndNeverReplacesAnything) {
     testsupport::TempDir dir;
     const std::string path = dir / "secret";
-    const mode_t saved = ::umask(0);   // even a permissive umask gives 0600
+    const mode_t saved = ::umask(0);  // even a permissive umask gives 0600
     const bool written = WriteNewPrivateFile(path, "key", 3);
     ::umask(saved);
     ASSERT_TRUE(written);

@@ -1,7 +1,7 @@
+#include "platform/stream.h"
 #include "platform/bank.h"
 #include "platform/builtin_files.h"
 #include "platform/files.h"
-#include "platform/stream.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

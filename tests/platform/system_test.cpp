@@ -1,7 +1,7 @@
 // Program end, the clipboard and the scripted clock's reset in the headless back-end.
+#include "platform/system.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
-#include "platform/system.h"
 
 #include <gtest/gtest.h>
 

@@ -35,13 +35,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -146,8 +146,7 @@ TEST(Playthrough, FromLevelZeroThroughTheEndIntoTheNextRound) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("played %d, skipped %d, failed %d, %.0f s\n", played, skipped, failed, seconds);
-    if (!keepAlive)
-        std::printf("won %d of %d levels, %d lives lost: %s\n", won, played, livesLost, wonLevels.c_str());
+    if (!keepAlive) std::printf("won %d of %d levels, %d lives lost: %s\n", won, played, livesLost, wonLevels.c_str());
     EXPECT_EQ(failed, 0);
 }
 
@@ -208,7 +207,10 @@ struct Holdings {
 class Soak {
 public:
     Soak(gametest::GameHarness& game, gametest::Pilot& pilot, int minutes)
-        : game_(game), pilot_(pilot), started_(Clock::now()), end_(started_ + std::chrono::minutes(minutes)),
+        : game_(game),
+          pilot_(pilot),
+          started_(Clock::now()),
+          end_(started_ + std::chrono::minutes(minutes)),
           drawEvery_(EnvInt("PLAYTHROUGH_SOAK_DRAW", 60)) {
         platform::AdvanceAudioWithClock(true);
         title_ = Holdings::Now();  // the game starts at the title
@@ -288,10 +290,10 @@ public:
         const double rss = ResidentMiB(), heap = HeapInUseMiB();
         rss_.push_back(rss);
         heap_.push_back(title_.HeapMiB);
-        std::printf("minute %3d: resident %6.1f MiB (%+5.1f), heap in use %6.1f MiB, games %d, attract sequences %d, "
-                    "levels cleared %d; at the last title: %s\n",
-                    int(rss_.size()) - 1, rss, rss - rss_.front(), heap, games_, attracts_, levels_,
-                    title_.Text().c_str());
+        std::printf(
+            "minute %3d: resident %6.1f MiB (%+5.1f), heap in use %6.1f MiB, games %d, attract sequences %d, "
+            "levels cleared %d; at the last title: %s\n",
+            int(rss_.size()) - 1, rss, rss - rss_.front(), heap, games_, attracts_, levels_, title_.Text().c_str());
         std::fflush(stdout);
         nextSample_ = started_ + std::chrono::minutes(rss_.size());
     }
@@ -320,10 +322,11 @@ public:
         halves(heap_, heapFirst, heapSecond);
         rssGrowth = rssSecond - rssFirst;
         heapGrowth = heapSecond - heapFirst;
-        std::printf("medians of minutes 1-%zu and %zu-%zu: resident %.1f and %.1f MiB (%+.1f), heap in use at the "
-                    "title %.1f and %.1f MiB (%+.1f); games %d, attract sequences %d, levels cleared %d\n",
-                    middle - 1, middle, rss_.size() - 1, rssFirst, rssSecond, rssGrowth, heapFirst, heapSecond,
-                    heapGrowth, games_, attracts_, levels_);
+        std::printf(
+            "medians of minutes 1-%zu and %zu-%zu: resident %.1f and %.1f MiB (%+.1f), heap in use at the "
+            "title %.1f and %.1f MiB (%+.1f); games %d, attract sequences %d, levels cleared %d\n",
+            middle - 1, middle, rss_.size() - 1, rssFirst, rssSecond, rssGrowth, heapFirst, heapSecond, heapGrowth,
+            games_, attracts_, levels_);
         std::fflush(stdout);
     }
 

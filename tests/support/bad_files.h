@@ -62,7 +62,8 @@ inline std::string Spoiled(const std::string& bytes, Spoil how) {
 }
 
 // Installation files with the extension in a folder and its subfolders (or in the folder only).
-inline std::vector<std::string> InstalledFiles(const std::string& folder, const std::string& extension, bool nested = true) {
+inline std::vector<std::string> InstalledFiles(const std::string& folder, const std::string& extension,
+                                               bool nested = true) {
     std::vector<std::string> names;
     const fs::path dist = testsupport::DistFolder();
     auto take = [&](const fs::directory_entry& entry) {
@@ -85,7 +86,8 @@ inline std::vector<std::string> Joined(std::vector<std::vector<std::string>> lis
 }
 
 // A valid side file: the optional settings of a sprite image.
-inline const char kSideFile[] = "alpha = 0.9\r\nblend = light\r\nred = 255\r\nscalex = 1.5\r\nscaley = 1.5\r\nrotation = 0\r\n";
+inline const char kSideFile[] =
+    "alpha = 0.9\r\nblend = light\r\nred = 255\r\nscalex = 1.5\r\nscaley = 1.5\r\nrotation = 0\r\n";
 
 // The player's files as the game writes them: settings, a score, progress at level 7, controls.
 inline std::map<std::string, std::string> MakeUserFiles() {
@@ -120,8 +122,9 @@ struct Kind {
 inline const Kind kScene{"scene", [] { return InstalledFiles("data/scenes", ".dat"); }, false, Reach::Play};
 inline const Kind kLayerSettings{"layer settings", [] { return InstalledFiles("data/config", ".ini"); }, false,
                                  Reach::Play};
-inline const Kind kSideFiles{"side file",
-                             [] { return std::vector<std::string>{"gfx/photon.ini", "gfx/shield.ini", "gfx/lp.ini"}; }};
+inline const Kind kSideFiles{"side file", [] {
+                                 return std::vector<std::string>{"gfx/photon.ini", "gfx/shield.ini", "gfx/lp.ini"};
+                             }};
 inline const Kind kRecordings{"recorded sequence", [] { return InstalledFiles("video", ".dat"); }, false,
                               Reach::Attract};
 // Sprite images the game cannot do without stop the start-up: one case for them all.
@@ -140,9 +143,11 @@ inline const Kind kPlayersVideoIni{"player's video.ini", [] { return std::vector
 inline const Kind kHighScores{"high scores", [] { return std::vector<std::string>{"highscores"}; }, true};
 inline const Kind kLevelProgress{"level progress", [] { return std::vector<std::string>{"level.dat"}; }, true,
                                  Reach::Play};
-inline const Kind kControlFiles{
-    "control files", [] { return std::vector<std::string>{"player 1.keyboard", "player 1.joystick.ini"}; }, true,
-    Reach::Play};
+inline const Kind kControlFiles{"control files",
+                                [] {
+                                    return std::vector<std::string>{"player 1.keyboard", "player 1.joystick.ini"};
+                                },
+                                true, Reach::Play};
 
 inline std::ostream& operator<<(std::ostream& out, const Kind& kind) { return out << kind.name; }
 

@@ -56,8 +56,8 @@ TEST_P(BotLevel, FliesFromItsStartToTheNextLevel) {
     gametest::GameHarness& game = *booted;
     const BotCase c = GetParam();
     const auto missing = gametest::MissingKinds(c.Level);
-    ASSERT_TRUE(missing.empty()) << "level " << c.Level
-                                 << " needs kinds the start-up registered no maker for: " << gametest::JoinNames(missing);
+    ASSERT_TRUE(missing.empty()) << "level " << c.Level << " needs kinds the start-up registered no maker for: "
+                                 << gametest::JoinNames(missing);
 
     platform::ResetRandomForTests();
     FxLevel = 2;

@@ -32,20 +32,18 @@ protected:
         const struct {
             const char* name;
             int w, h, frames;
-        } images[] = {{"aex", 64, 64, 8},  {"sta", 8, 8, 249},  {"bh", 8, 8, 1},    {"pho", 8, 8, 16},
-                      {"spa", 8, 8, 1},    {"sau", 48, 24, 24}, {"saw", 40, 40, 24}, {"spk", 32, 32, 4},
-                      {"rob", 96, 64, 17}, {"rov", 96, 64, 17}, {"spi", 96, 64, 16},
-                      {"mus", 66, 52, 20}, {"mro", 8, 26, 12},  {"hoo", 60, 60, 16}, {"hop", 32, 32, 8},
-                      {"jel", 44, 52, 12}, {"lwt", 32, 20, 4},  {"lwb", 32, 20, 4},  {"lwm", 16, 32, 1},
-                      {"tnk", 96, 48, 24}, {"top", 96, 48, 36}, {"las", 16, 8, 1},     {"bal", 48, 48, 16},
-                      {"pla", 32, 8, 1},   {"rla", 32, 8, 1},   {"rls", 64, 32, 1},
-                      {"bb1", 96, 96, 30}, {"bgn", 8, 8, 360},  {"mb1", 224, 160, 32},
-                      {"shl", 64, 64, 1},  {"min", 48, 48, 14}, {"prp", 64, 40, 16}, {"pyr", 64, 64, 16},
-                      {"cnr", 64, 64, 8},  {"rck", 32, 16, 12}, {"cub", 48, 48, 24}, {"dts", 40, 40, 16},
-                      {"rl", 64, 48, 13},  {"rad", 32, 32, 24}};
+        } images[] = {
+            {"aex", 64, 64, 8},  {"sta", 8, 8, 249},  {"bh", 8, 8, 1},     {"pho", 8, 8, 16},     {"spa", 8, 8, 1},
+            {"sau", 48, 24, 24}, {"saw", 40, 40, 24}, {"spk", 32, 32, 4},  {"rob", 96, 64, 17},   {"rov", 96, 64, 17},
+            {"spi", 96, 64, 16}, {"mus", 66, 52, 20}, {"mro", 8, 26, 12},  {"hoo", 60, 60, 16},   {"hop", 32, 32, 8},
+            {"jel", 44, 52, 12}, {"lwt", 32, 20, 4},  {"lwb", 32, 20, 4},  {"lwm", 16, 32, 1},    {"tnk", 96, 48, 24},
+            {"top", 96, 48, 36}, {"las", 16, 8, 1},   {"bal", 48, 48, 16}, {"pla", 32, 8, 1},     {"rla", 32, 8, 1},
+            {"rls", 64, 32, 1},  {"bb1", 96, 96, 30}, {"bgn", 8, 8, 360},  {"mb1", 224, 160, 32}, {"shl", 64, 64, 1},
+            {"min", 48, 48, 14}, {"prp", 64, 40, 16}, {"pyr", 64, 64, 16}, {"cnr", 64, 64, 8},    {"rck", 32, 16, 12},
+            {"cub", 48, 48, 24}, {"dts", 40, 40, 16}, {"rl", 64, 48, 13},  {"rad", 32, 32, 24}};
         for (const auto& image : images) SpriteImageNames[image.name] = SolidImage(image.w, image.h, image.frames);
-        BigSaucerImage = SolidImage(160, 64, 4);  // loaded as if a big saucer had come
-        BulletImage = SolidImage(16, 8);           // the pooper's bomb, the big boss's bullet
+        BigSaucerImage = SolidImage(160, 64, 4);    // loaded as if a big saucer had come
+        BulletImage = SolidImage(16, 8);            // the pooper's bomb, the big boss's bullet
         PickupRocketImage = SolidImage(32, 16, 4);  // the tracker
         BuildStargateGrid(0, 182, 20, 2, 300, 10);
         ShuffleStargates();
@@ -73,8 +71,8 @@ protected:
     // A short silent sound in the slot, so playing it opens an effect channel.
     void Audible(SoundPtr& slot) {
         auto bank = std::make_shared<platform::Bank>(std::size_t(4000), std::uint8_t(0));
-        slot = LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::kMixRate, platform::AudioMono16LE),
-                         0);
+        slot =
+            LoadSound(platform::CreateStaticAudioSample(bank, 0, 2000, platform::kMixRate, platform::AudioMono16LE), 0);
     }
 
     // The effect channels opened so far, in order.
@@ -84,8 +82,8 @@ protected:
     std::vector<Heard> Sounds() {
         std::vector<Heard> heard;
         for (const auto& channel : SfxChannels)
-            heard.push_back({platform::ChannelRate(channel), platform::ChannelPan(channel),
-                             platform::ChannelVolume(channel)});
+            heard.push_back(
+                {platform::ChannelRate(channel), platform::ChannelPan(channel), platform::ChannelVolume(channel)});
         return heard;
     }
 

@@ -12,7 +12,8 @@ std::filesystem::path DistFolder() {
     return dist ? std::filesystem::path(dist) : std::filesystem::path("dist");
 }
 
-GameDataFolder::GameDataFolder(const std::vector<std::string>& removed, bool copy) : previous_(std::filesystem::current_path()) {
+GameDataFolder::GameDataFolder(const std::vector<std::string>& removed, bool copy)
+    : previous_(std::filesystem::current_path()) {
     path_ = DistFolder();
     if (copy || !removed.empty()) {
         copy_ = std::make_unique<TempDir>();
@@ -22,10 +23,10 @@ GameDataFolder::GameDataFolder(const std::vector<std::string>& removed, bool cop
             if (entry.is_directory() || entry.path().extension() == ".ini" || entry.path().extension() == ".ico") {
                 const auto to = copy_->Path() / entry.path().filename();
                 std::error_code linked;
-                std::filesystem::copy(entry.path(), to,
-                                      std::filesystem::copy_options::recursive |
-                                          std::filesystem::copy_options::create_hard_links,
-                                      linked);
+                std::filesystem::copy(
+                    entry.path(), to,
+                    std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links,
+                    linked);
                 if (linked) {
                     std::filesystem::remove_all(to);
                     std::filesystem::copy(entry.path(), to, std::filesystem::copy_options::recursive);

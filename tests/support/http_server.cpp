@@ -2,14 +2,14 @@
 
 #include "tests/support/percent.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
-#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -36,7 +36,8 @@ std::string Reason(int code) {
 }
 
 std::string Head(int code, long long length) {
-    std::string head = "HTTP/1.0 " + std::to_string(code) + " " + Reason(code) + "\r\nContent-Type: application/octet-stream\r\n";
+    std::string head =
+        "HTTP/1.0 " + std::to_string(code) + " " + Reason(code) + "\r\nContent-Type: application/octet-stream\r\n";
     if (length >= 0) head += "Content-Length: " + std::to_string(length) + "\r\n";
     return head + "\r\n";
 }
@@ -130,38 +131,30 @@ void HttpServer::Handle(int fd) {
     }
     bool head = r.Method == "HEAD";
     switch (route.How) {
-        case Kind::Body:
-            SendAll(fd, Head(200, (long long)route.Body.size()) + (head ? "" : route.Body));
-            break;
+        case Kind::Body: SendAll(fd, Head(200, (long long)route.Body.size()) + (head ? "" : route.Body)); break;
         case Kind::Status: {
             std::string body = Reason(route.Code) + "\n";
             SendAll(fd, Head(route.Code, (long long)body.size()) + body);
             break;
         }
-        case Kind::Truncated:
-            SendAll(fd, Head(200, (long long)route.Size) + route.Body);
-            break;
-        case Kind::Stall:
-            WaitStop(-1, kStallLimitMs);
-            break;
+        case Kind::Truncated: SendAll(fd, Head(200, (long long)route.Size) + route.Body); break;
+        case Kind::Stall: WaitStop(-1, kStallLimitMs); break;
         case Kind::Oversized: {
             if (!SendAll(fd, Head(200, route.DeclareLength ? (long long)route.Size : -1))) break;
             std::string filler(65536, 'x');
             for (std::size_t sent = 0; sent < route.Size && !stopping_;) {
                 std::size_t n = std::min(filler.size(), route.Size - sent);
-                if (!SendAll(fd, filler.substr(0, n))) break;   // the client gave up
+                if (!SendAll(fd, filler.substr(0, n))) break;  // the client gave up
                 sent += n;
             }
             break;
         }
-        case Kind::Raw:
-            SendAll(fd, route.Body);
-            break;
+        case Kind::Raw: SendAll(fd, route.Body); break;
         case Kind::Slow: {
             if (!SendAll(fd, Head(200, (long long)route.Body.size()))) break;
             for (std::size_t at = 0; at < route.Body.size() && !head;) {
                 std::size_t n = std::min(route.Size, route.Body.size() - at);
-                if (!SendAll(fd, route.Body.substr(at, n))) break;   // the client gave up
+                if (!SendAll(fd, route.Body.substr(at, n))) break;  // the client gave up
                 at += n;
                 {
                     std::lock_guard guard(lock_);

@@ -18,8 +18,8 @@ class HttpServer {
 public:
     struct Request {
         std::string Method;
-        std::string Target;   // the path as it stood in the request line
-        std::string Path;     // the same with its percent-encoding decoded, as routes are matched
+        std::string Target;  // the path as it stood in the request line
+        std::string Path;    // the same with its percent-encoding decoded, as routes are matched
         std::string Host;
     };
 
@@ -29,7 +29,7 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     int Port() const { return port_; }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }   // host:port
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }  // host:port
     std::string Url(const std::string& path) const { return "http::" + Address() + path; }
 
     // 200 with the body and its Content-Length (HEAD gets the headers only).

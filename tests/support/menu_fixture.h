@@ -83,8 +83,9 @@ public:
     int OnHelp() override {
         ++Helps;
         HelpBox->AddText("SAVE THE PODS, COLLECT WEAPONS AND KILL THE INVADERS!", MenuTextFont, 3, 1, 144, 224, 255, 0);
-        HelpBox->AddText("Fly with the cursor keys; M fires the guns, COMMA the laser, PERIOD boosts, SLASH drops the nuke.",
-                         MenuTextFont, 3, 1, 48, 96, 144, 0);
+        HelpBox->AddText(
+            "Fly with the cursor keys; M fires the guns, COMMA the laser, PERIOD boosts, SLASH drops the nuke.",
+            MenuTextFont, 3, 1, 48, 96, 144, 0);
         return 0;
     }
     int OnAbout() override {
@@ -180,7 +181,7 @@ protected:
             const char* Text;
             int Key, Button;
         };
-        const Default defaults[] = {{"UP", 38, -1},  {"DOWN", 40, -1},  {"LEFT", 37, -1},   {"RIGHT", 39, -1},
+        const Default defaults[] = {{"UP", 38, -1},  {"DOWN", 40, -1},  {"LEFT", 37, -1},  {"RIGHT", 39, -1},
                                     {"GUNS", 77, 0}, {"LASER", 188, 1}, {"BOOST", 190, 2}, {"NUKE", 191, 3}};
         for (const auto& profile : PlayerProfiles)
             for (int k = 0; k < 8; ++k) {

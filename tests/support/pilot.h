@@ -23,8 +23,8 @@
 // the turbo, which takes no hits. It also keeps out of the way of every other attacker near it
 // that would run into it within a few updates, going on as it moved in the last one (a mine whose
 // countdown runs counts as wide as its burst): it picks the nearest height that meets nothing,
-// and backs away when contact is close at every height. What it fights it goes for all the same. Outside play it lets go of every key, and it presses GUNS where
-// the game waits for it (after a lost life, at the end of the last level).
+// and backs away when contact is close at every height. What it fights it goes for all the same. Outside play it lets
+// go of every key, and it presses GUNS where the game waits for it (after a lost life, at the end of the last level).
 //
 // KeepAlive (off by default) keeps the ship in the game from the test's side for long runs: before
 // each update in play it charges the ship's shield and puts it on, and gives the ship its full
@@ -104,9 +104,9 @@ private:
     // A vertical band the ship must leave: a laser wall's beam at its widest, soon to sweep by.
     struct Band {
         float Top = 0, Bottom = 0;
-        float Dx = 0;           // of the beam from the ship
-        float Closing = 0;      // pixels per update by which the beam comes nearer (may be negative)
-        int Way = 0;            // the wall's direction of travel
+        float Dx = 0;       // of the beam from the ship
+        float Closing = 0;  // pixels per update by which the beam comes nearer (may be negative)
+        int Way = 0;        // the wall's direction of travel
     };
 
     KeySet Keys();
@@ -194,25 +194,25 @@ private:
     // Exactly these keys down; every other key the pilot held goes up.
     void HoldOnly(const std::vector<int>& keys);
 
-    static constexpr float kNear = 450;   // an enemy this close is fought before anything is collected
-    static constexpr float kRange = 540;  // how far the guns' shots carry
-    static constexpr int kWornDown = 200;   // below this stamina a mending pick-up comes first
-    static constexpr int kShieldKind = 7;   // pick-up kinds: the shield, and full stamina
+    static constexpr float kNear = 450;    // an enemy this close is fought before anything is collected
+    static constexpr float kRange = 540;   // how far the guns' shots carry
+    static constexpr int kWornDown = 200;  // below this stamina a mending pick-up comes first
+    static constexpr int kShieldKind = 7;  // pick-up kinds: the shield, and full stamina
     static constexpr int kMendKind = 9;
-    static constexpr long kMendPatience = 600;  // updates it goes on after one such pick-up
-    static constexpr float kTrail = 220;     // how far behind a departing laser wall the ship follows
-    static constexpr float kTrailMin = 110;  // closer than this behind it the ship brakes
-    static constexpr float kWallWatch = 900;  // a beam coming nearer is evaded from this far
-    static constexpr float kCatchUp = 30;       // updates ahead a departing wall is looked out for
-    static constexpr float kBandMargin = 20;  // kept between the ship and a beam's band
-    static constexpr float kThreatRange = 700;   // attackers this near across are watched
-    static constexpr float kThreatMargin = 8;    // kept between the ship and an attacker
-    static constexpr float kMineClearance = 110; // kept from a mine whose countdown runs
-    static constexpr int kLookAhead = 12;        // updates looked ahead for contact
-    static constexpr float kClimbSpeed = 7;      // pixels per update the ship climbs or dives, roughly
-    static constexpr int kDodgePatience = 400;  // updates in a row kept off its goal by dodging
-    static constexpr long kBoldSpell = 300;     // and then updates it goes for the goal regardless
-    static constexpr int kBackAway = 8;          // contact this soon at any height: back away too
+    static constexpr long kMendPatience = 600;    // updates it goes on after one such pick-up
+    static constexpr float kTrail = 220;          // how far behind a departing laser wall the ship follows
+    static constexpr float kTrailMin = 110;       // closer than this behind it the ship brakes
+    static constexpr float kWallWatch = 900;      // a beam coming nearer is evaded from this far
+    static constexpr float kCatchUp = 30;         // updates ahead a departing wall is looked out for
+    static constexpr float kBandMargin = 20;      // kept between the ship and a beam's band
+    static constexpr float kThreatRange = 700;    // attackers this near across are watched
+    static constexpr float kThreatMargin = 8;     // kept between the ship and an attacker
+    static constexpr float kMineClearance = 110;  // kept from a mine whose countdown runs
+    static constexpr int kLookAhead = 12;         // updates looked ahead for contact
+    static constexpr float kClimbSpeed = 7;       // pixels per update the ship climbs or dives, roughly
+    static constexpr int kDodgePatience = 400;    // updates in a row kept off its goal by dodging
+    static constexpr long kBoldSpell = 300;       // and then updates it goes for the goal regardless
+    static constexpr int kBackAway = 8;           // contact this soon at any height: back away too
 
     GameHarness& game_;
     PilotOptions options_;
@@ -228,8 +228,8 @@ private:
     };
     std::unordered_map<const void*, Seen> seenBefore_, seenNow_;  // attackers near the ship, by address
     long tick_ = 0;
-    int dodging_ = 0;     // updates in a row in which dodging moved it off its goal
-    long boldUntil_ = 0;  // no dodging before this tick
+    int dodging_ = 0;                    // updates in a row in which dodging moved it off its goal
+    long boldUntil_ = 0;                 // no dodging before this tick
     const void* mendSought_ = nullptr;   // the mending pick-up it is after, by address
     const void* mendGivenUp_ = nullptr;  // and the one it gave up on
     long mendSince_ = 0;

@@ -44,7 +44,8 @@ Stats Measure(const ManifestEntry& e, const gentest::PngInfo& png, const std::ve
     s.Height = png.Height;
     const std::string_view pixels(reinterpret_cast<const char*>(png.Rgba.data()), png.Rgba.size());
     s.PixelHash = std::hash<std::string_view>()(pixels);
-    s.FileHash = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    s.FileHash =
+        std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     std::uint32_t first = 0;
     for (std::size_t i = 0; i + 3 < png.Rgba.size(); i += 4) {
         const int r = png.Rgba[i], g = png.Rgba[i + 1], b = png.Rgba[i + 2], a = png.Rgba[i + 3];
@@ -121,6 +122,7 @@ TEST_F(GeneratedArt, EveryPictureTheProgramsLoadIsThere) {
         int W, H;
     };
     const Single singles[] = {
+        // clang-format off
         {"gfx/greenlaser.png", 0, 0}, {"gfx/purplelaser.png", 0, 0}, {"gfx/redlaser.png", 0, 0},
         {"gfx/playershipboost1.png", 0, 0}, {"gfx/playershipboost2.png", 0, 0}, {"gfx/playershipboost3.png", 0, 0},
         {"gfx/hole.png", 0, 0}, {"gfx/trnsprtrbm.png", 0, 0}, {"gfx/trnsprtrglw.png", 0, 0}, {"gfx/shield.png", 0, 0},
@@ -141,6 +143,7 @@ TEST_F(GeneratedArt, EveryPictureTheProgramsLoadIsThere) {
         {"gfx/db/ledon.png", 0, 0}, {"gfx/db/laseron.png", 0, 0}, {"gfx/db/trackeron.png", 0, 0},
         {"gfx/db/nukeon.png", 0, 0}, {"gfx/help/abck.png", 0, 0}, {"gfx/help/abckovr.png", 0, 0},
         {"gfx/help/afwr.png", 0, 0}, {"gfx/help/afwrovr.png", 0, 0}, {"gfx/scene/grnd2.png", 0, 0},
+        // clang-format on
     };
     for (const Single& s : singles) {
         const Stats* p = Find(s.Path);
@@ -165,11 +168,13 @@ TEST_F(GeneratedArt, EveryPictureTheProgramsLoadIsThere) {
         EXPECT_TRUE(Find("gfx/font/grnum/" + std::to_string(i) + ".png")) << i;
     EXPECT_TRUE(Find("gfx/lp.png", "quellar"));
     EXPECT_TRUE(Find("gfx/bw.png", "quellar"));
-    for (const char* name : {"bg.png", "../../_quellar/gfx/gui/glowboxleftpart.png",
-                             "../../_quellar/gfx/gui/glowboxcenterpart.png", "../../_quellar/gfx/gui/glowboxrightpart.png"})
+    for (const char* name :
+         {"bg.png", "../../_quellar/gfx/gui/glowboxleftpart.png", "../../_quellar/gfx/gui/glowboxcenterpart.png",
+          "../../_quellar/gfx/gui/glowboxrightpart.png"})
         EXPECT_TRUE(Find(name, "launcher")) << name;
 
     const std::pair<const char*, int> sequences[] = {
+        // clang-format off
         {"gfx/explosion.png", 1},     {"gfx/stargate.png", 249},        {"gfx/trnsprtr.png", 15},
         {"gfx/playershipright.png", 17}, {"gfx/playershipleft.png", 17}, {"gfx/scollector.png", 24},
         {"gfx/pod.png", 9},           {"gfx/cargo.png", 17},            {"gfx/pickup.png", 1},
@@ -189,6 +194,7 @@ TEST_F(GeneratedArt, EveryPictureTheProgramsLoadIsThere) {
         {"gfx/bbss1body.png", 30},    {"gfx/bsaucer.png", 1},           {"gfx/endbosstopdish.png", 1},
         {"gfx/endbossbottomdish.png", 1}, {"gfx/endbosstopgun.png", 61}, {"gfx/endbossbottomgun.png", 61},
         {"gfx/endbosstopbhg.png", 2}, {"gfx/endbossbottombhg.png", 2},  {"gfx/endbosshp.png", 2},
+        // clang-format on
     };
     for (const auto& [path, minimum] : sequences) {
         const int frames = Frames(path);
@@ -254,19 +260,19 @@ TEST_F(GeneratedArt, NoTwoFilesAreSilentCopies) {
         const std::string suffix = a.Path;
         const bool embeddedCopy = !b.Program.empty() && b.Path.size() > suffix.size() &&
                                   b.Path.compare(b.Path.size() - suffix.size(), suffix.size(), suffix) == 0;
-        EXPECT_TRUE(declared || embeddedCopy) << b.Program << ":" << b.Path << " is the same file as " << a.Program << ":"
-                                              << a.Path;
+        EXPECT_TRUE(declared || embeddedCopy)
+            << b.Program << ":" << b.Path << " is the same file as " << a.Program << ":" << a.Path;
     }
 }
 
 // The drawings agree with the offsets the code uses.
 TEST_F(GeneratedArt, GeometryMatchesTheGame) {
     // Tank gun: the barrel reaches each frame's muzzle tip, and ends there.
-    const int tips[36][2] = {{44, 2},   {43, 0},   {41, -3},  {39, -6},  {36, -8},  {33, -10}, {30, -12}, {27, -13},
-                             {24, -14}, {21, -15}, {18, -16}, {15, -17}, {13, -18}, {10, -19}, {7, -20},  {5, -21},
-                             {2, -22},  {0, -23},  {-3, -21}, {-5, -20}, {-8, -18}, {-10, -17}, {-13, -17}, {-15, -16},
-                             {-18, -15}, {-20, -14}, {-23, -13}, {-26, -12}, {-29, -11}, {-32, -10}, {-35, -8},
-                             {-38, -6}, {-41, -3}, {-43, 0},  {-44, 2},  {-45, 5}};
+    const int tips[36][2] = {
+        {44, 2},    {43, 0},    {41, -3},   {39, -6},   {36, -8},   {33, -10},  {30, -12},  {27, -13},  {24, -14},
+        {21, -15},  {18, -16},  {15, -17},  {13, -18},  {10, -19},  {7, -20},   {5, -21},   {2, -22},   {0, -23},
+        {-3, -21},  {-5, -20},  {-8, -18},  {-10, -17}, {-13, -17}, {-15, -16}, {-18, -15}, {-20, -14}, {-23, -13},
+        {-26, -12}, {-29, -11}, {-32, -10}, {-35, -8},  {-38, -6},  {-41, -3},  {-43, 0},   {-44, 2},   {-45, 5}};
     for (int f = 0; f < 36; ++f) {
         char name[32];
         std::snprintf(name, sizeof name, "gfx/tankgun%04d.png", f);

@@ -78,8 +78,10 @@ TEST(GeneratedAudio, MusicLengthsSuitTheirUse) {
         const char* Path;
         double MinSeconds, MaxSeconds;
     };
-    const Expect pieces[] = {{"Music/title.ogg", 20, 90},   {"Music/ingame.ogg", 30, 120},
-                             {"Music/bosstheme.ogg", 15, 90}, {"Music/descent1.ogg", 4, 20},
+    const Expect pieces[] = {{"Music/title.ogg", 20, 90},
+                             {"Music/ingame.ogg", 30, 120},
+                             {"Music/bosstheme.ogg", 15, 90},
+                             {"Music/descent1.ogg", 4, 20},
                              {"Music/gameover.ogg", 3, 20}};
     for (const Expect& p : pieces) {
         std::string why;

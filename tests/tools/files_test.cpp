@@ -45,19 +45,20 @@ std::map<std::string, ManifestEntry> GeneratedFiles::byPath_;
 
 TEST_F(GeneratedFiles, ManifestListsTheSoundFontAndDataFiles) {
     std::vector<std::pair<std::string, std::string>> expected;  // program, path
-    for (const char* name : {"glaspoof.wav", "peeeooop_x.wav", "laserblast.wav", "laservr.wav", "bounce.wav",
-                             "shoot.wav", "impact.wav", "explosion1.wav", "explosion2.wav", "whoosh.wav",
-                             "warning1.wav", "warning2.wav", "merge.wav", "swoof.wav", "spark.wav", "charge1.wav",
-                             "pwrup.wav", "burnout.wav", "timert.wav", "pooghrr.wav"})
+    for (const char* name : {"glaspoof.wav", "peeeooop_x.wav", "laserblast.wav", "laservr.wav",    "bounce.wav",
+                             "shoot.wav",    "impact.wav",     "explosion1.wav", "explosion2.wav", "whoosh.wav",
+                             "warning1.wav", "warning2.wav",   "merge.wav",      "swoof.wav",      "spark.wav",
+                             "charge1.wav",  "pwrup.wav",      "burnout.wav",    "timert.wav",     "pooghrr.wav"})
         expected.push_back({"quellar", name});
     expected.push_back({"launcher", "../../shared/fonts/vera.ttf"});
-    for (const char* name : {"move", "click", "s4", "s5", "s6", "s8", "s9", "v1", "v2", "v3", "v4", "v5", "v6", "v7",
-                             "v8", "v9", "podalarm", "portal", "trail", "arm", "extend", "psaved", "nop", "thruster",
-                             "mine"})
+    for (const char* name : {"move",  "click", "s4",     "s5",     "s6",  "s8",       "s9",  "v1",       "v2",
+                             "v3",    "v4",    "v5",     "v6",     "v7",  "v8",       "v9",  "podalarm", "portal",
+                             "trail", "arm",   "extend", "psaved", "nop", "thruster", "mine"})
         expected.push_back({"", std::string("sfx/") + name + ".wav"});
     for (const char* name : {"title", "ingame", "bosstheme", "descent1", "gameover"})
         expected.push_back({"", std::string("Music/") + name + ".ogg"});
-    for (const char* name : {"fonts/md.ttf", "fonts/bd.ttf", "video.ini", "quellar.ico"}) expected.push_back({"", name});
+    for (const char* name : {"fonts/md.ttf", "fonts/bd.ttf", "video.ini", "quellar.ico"})
+        expected.push_back({"", name});
     for (int n = 0; n < 14; ++n) expected.push_back({"", "data/config/" + std::to_string(n) + ".ini"});
     for (int level = 0; level <= 50; ++level)
         for (int layer : assetgen::kSceneLayerNumbers)
@@ -116,9 +117,12 @@ TEST_F(GeneratedFiles, EveryListedFileExistsAndDecodes) {
                 break;
             }
             case Kind::Dat:
-                if (e.Path.rfind("data/scenes/", 0) == 0) EXPECT_TRUE(gentest::ParseScene(bytes).has_value());
-                else if (e.Path.ends_with("sprites.dat")) EXPECT_TRUE(gentest::ParseSprites(bytes).has_value());
-                else EXPECT_EQ(bytes.size() % 4, 0u);
+                if (e.Path.rfind("data/scenes/", 0) == 0)
+                    EXPECT_TRUE(gentest::ParseScene(bytes).has_value());
+                else if (e.Path.ends_with("sprites.dat"))
+                    EXPECT_TRUE(gentest::ParseSprites(bytes).has_value());
+                else
+                    EXPECT_EQ(bytes.size() % 4, 0u);
                 break;
             case Kind::Ico:
             case Kind::Other: break;
@@ -148,8 +152,9 @@ TEST_F(GeneratedFiles, IconHoldsOnePngEntry) {
 
 TEST_F(GeneratedFiles, VideoIniHoldsTheFactoryDefaults) {
     const auto bytes = Read("video.ini");
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-              "Screen Mode = WINDOWED\r\nAutoScale = ON\r\nDelta = OFF\r\nDetail = HIGH\r\nFX = ALL\r\nParticles = 200\r\n");
+    EXPECT_EQ(
+        std::string(bytes.begin(), bytes.end()),
+        "Screen Mode = WINDOWED\r\nAutoScale = ON\r\nDelta = OFF\r\nDetail = HIGH\r\nFX = ALL\r\nParticles = 200\r\n");
 }
 
 // Reads "key = value" lines of a layer file.
@@ -254,8 +259,8 @@ TEST_F(GeneratedFiles, TheSkysPlanetStandsClearOfTheTitlesPlanetsInTheFirstView)
     };
     auto inView = [&](int level, int layer) {
         std::vector<Disc> out;
-        const auto records = gentest::ParseScene(
-            Read("data/scenes/" + std::to_string(level) + "/" + std::to_string(layer) + ".dat"));
+        const auto records =
+            gentest::ParseScene(Read("data/scenes/" + std::to_string(level) + "/" + std::to_string(layer) + ".dat"));
         EXPECT_TRUE(records.has_value());
         if (!records) return out;
         for (const auto& r : *records) {
@@ -291,8 +296,8 @@ TEST_F(GeneratedFiles, RecordingsFollowTheRecorderFormat) {
     for (const auto& s : assetgen::ShortNames) {
         std::string base = std::string(s.Path).substr(0, std::string(s.Path).size() - 4);
         frames[s.Name] = s.Kind == assetgen::ShortName::Sequence ? SequenceFrames(base)
-                         : s.Kind == assetgen::ShortName::Strip    ? 16
-                                                                   : 1;
+                         : s.Kind == assetgen::ShortName::Strip  ? 16
+                                                                 : 1;
     }
     frames["lp"] = frames["blw"] = 1;
     for (int level : assetgen::kAttractLevels) {

@@ -128,7 +128,8 @@ inline std::optional<Audio> DecodeWav(const std::vector<std::uint8_t>& bytes, st
             }
             Reader d{bytes, body};
             for (std::size_t i = 0; i < size / std::size_t(a.Bits / 8); ++i)
-                a.Samples.push_back(a.Bits == 8 ? (float(d.U8()) - 128.0f) / 128.0f : float(std::int16_t(d.U16())) / 32768.0f);
+                a.Samples.push_back(a.Bits == 8 ? (float(d.U8()) - 128.0f) / 128.0f
+                                                : float(std::int16_t(d.U16())) / 32768.0f);
             return a;
         }
         r.At = body + size + (size & 1);

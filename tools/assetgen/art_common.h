@@ -18,7 +18,7 @@ constexpr double kDeg = kPi / 180.0;
 struct Color {
     double R = 1, G = 1, B = 1, A = 1;
     Color WithAlpha(double a) const { return {R, G, B, a}; }
-    Color Scaled(double k) const;             // darker (k < 1) or lighter (k > 1), clamped
+    Color Scaled(double k) const;               // darker (k < 1) or lighter (k > 1), clamped
     Color Mix(const Color& o, double t) const;  // t = 0 gives this, 1 gives o
     Color Whiter(double t) const { return Mix({1, 1, 1, A}, t); }
 };

@@ -237,9 +237,9 @@ void BannerLetters(Writer& out) {
     Letters letters(out);
     const double h = 58;
     // GET READY FOR LEVEL
-    letters.Write("gfx/font/gr/", "GETREADYFORLEVEL",
-                  Gaps({0, 40, 80, 140, 181, 220, 260, 300, 367, 409, 449, 502, 537, 574, 611, 648}, {2, 7, 10, 15}, 44),
-                  h);
+    letters.Write(
+        "gfx/font/gr/", "GETREADYFORLEVEL",
+        Gaps({0, 40, 80, 140, 181, 220, 260, 300, 367, 409, 449, 502, 537, 574, 611, 648}, {2, 7, 10, 15}, 44), h);
     // LEVEL COMPLETED; the first word's images run right to left (4 is its first letter).
     {
         const std::vector<int> wl = {44, 44, 46, 46, 42};  // images 0-4: L E V E L read backwards
@@ -264,7 +264,8 @@ void BannerLetters(Writer& out) {
     // The level number: digits 0-9 (units, about 56 wide), and the tens pictures 10 ("1", narrow) and
     // 20-50 ("2"-"5"); 18 px taller than the letters so they share the letters' baseline.
     const double dh = h + 18;
-    for (int d = 0; d <= 9; ++d) letters.Letter("gfx/font/grnum/" + std::to_string(d) + ".png", std::to_string(d), 60, dh);
+    for (int d = 0; d <= 9; ++d)
+        letters.Letter("gfx/font/grnum/" + std::to_string(d) + ".png", std::to_string(d), 60, dh);
     letters.Letter("gfx/font/grnum/10.png", "1", 40, dh);
     for (int d = 2; d <= 5; ++d)
         letters.Letter("gfx/font/grnum/" + std::to_string(d * 10) + ".png", std::to_string(d), 54, dh);

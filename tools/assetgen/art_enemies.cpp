@@ -84,10 +84,10 @@ void SpikeBall(cairo_t* cr, double r, int spikes, double angle, const Color& c, 
 
 // Tank gun and cannon muzzle tips, by frame (the game fires from these points).
 constexpr std::array<std::array<int, 2>, 36> kMuzzleTips = {{
-    {44, 2},   {43, 0},   {41, -3},  {39, -6},  {36, -8},  {33, -10}, {30, -12}, {27, -13}, {24, -14},
-    {21, -15}, {18, -16}, {15, -17}, {13, -18}, {10, -19}, {7, -20},  {5, -21},  {2, -22},  {0, -23},
-    {-3, -21}, {-5, -20}, {-8, -18}, {-10, -17}, {-13, -17}, {-15, -16}, {-18, -15}, {-20, -14}, {-23, -13},
-    {-26, -12}, {-29, -11}, {-32, -10}, {-35, -8}, {-38, -6}, {-41, -3}, {-43, 0},  {-44, 2},  {-45, 5},
+    {44, 2},    {43, 0},    {41, -3},   {39, -6},   {36, -8},   {33, -10},  {30, -12},  {27, -13},  {24, -14},
+    {21, -15},  {18, -16},  {15, -17},  {13, -18},  {10, -19},  {7, -20},   {5, -21},   {2, -22},   {0, -23},
+    {-3, -21},  {-5, -20},  {-8, -18},  {-10, -17}, {-13, -17}, {-15, -16}, {-18, -15}, {-20, -14}, {-23, -13},
+    {-26, -12}, {-29, -11}, {-32, -10}, {-35, -8},  {-38, -6},  {-41, -3},  {-43, 0},   {-44, 2},   {-45, 5},
 }};
 
 void TankArt(Writer& out) {
@@ -245,9 +245,8 @@ void LauncherArt(Writer& out) {
 }
 
 void SaucerArt(Writer& out) {
-    Sequence(out, "gfx/saucer.png", 24, 66, 34, kHitCut, [](cairo_t* cr, int, double t) {
-        Saucer(cr, 64, 26, pal::Magenta.Scaled(0.8), pal::Cyan, t);
-    });
+    Sequence(out, "gfx/saucer.png", 24, 66, 34, kHitCut,
+             [](cairo_t* cr, int, double t) { Saucer(cr, 64, 26, pal::Magenta.Scaled(0.8), pal::Cyan, t); });
     Sequence(out, "gfx/saw.png", 24, 58, 58, kHitCut, [](cairo_t* cr, int, double t) {
         SawBlade(cr, 27, t * 2 * kPi / 3);
         Circle(cr, 0, 0, 11);
@@ -298,9 +297,8 @@ void SaucerArt(Writer& out) {
 }
 
 void GroundHazards(Writer& out) {
-    Sequence(out, "gfx/spk.png", 8, 32, 32, kHitCut, [](cairo_t* cr, int, double t) {
-        SpikeBall(cr, 13, 8, t * kPi / 4, pal::Steel, pal::Red);
-    });
+    Sequence(out, "gfx/spk.png", 8, 32, 32, kHitCut,
+             [](cairo_t* cr, int, double t) { SpikeBall(cr, 13, 8, t * kPi / 4, pal::Steel, pal::Red); });
     // Mine: 0-11 the countdown once activated (a ring of twelve lamps fills and the core heats to
     // red), 12-13 the idle blink.
     Sequence(out, "gfx/mine.png", 14, 34, 34, kHitCut, [](cairo_t* cr, int f, double) {
@@ -476,7 +474,8 @@ void FlyerArt(Writer& out) {
         for (auto [z, i] : order) {
             const double* n = normals[i];
             const double x1 = n[0] * std::cos(a) + n[2] * std::sin(a), z1 = -n[0] * std::sin(a) + n[2] * std::cos(a);
-            const double y1 = n[1] * std::cos(tilt) - z1 * std::sin(tilt), z2 = n[1] * std::sin(tilt) + z1 * std::cos(tilt);
+            const double y1 = n[1] * std::cos(tilt) - z1 * std::sin(tilt),
+                         z2 = n[1] * std::sin(tilt) + z1 * std::cos(tilt);
             const double light = std::max(0.0, -0.45 * x1 - 0.55 * y1 + 0.7 * z2);
             cairo_new_path(cr);
             for (int k = 0; k < 4; ++k) cairo_line_to(cr, px[faces[i][k]], py[faces[i][k]]);

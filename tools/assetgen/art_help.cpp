@@ -116,8 +116,9 @@ void Dangers(cairo_t* cr) {
     At(cr, 90, 74, 0.9, [](cairo_t* c) { DrawPodSucker(c, 0.3); });
     At(cr, 88, 130, 1.0, [](cairo_t* c) { DrawPod(c, 0.5); });
     Pointer(cr, 150, 90, 120, 118);
-    Lines(cr, 170, 76, {"A pod sucker dives, grabs a pod and lifts it.", "Shoot it down and the pod drops back safely.",
-                        "Carried too high, the pod is lost and turns hostile."},
+    Lines(cr, 170, 76,
+          {"A pod sucker dives, grabs a pod and lifts it.", "Shoot it down and the pod drops back safely.",
+           "Carried too high, the pod is lost and turns hostile."},
           12.5);
     At(cr, 440, 150, 0.5, [](cairo_t* c) {
         for (int i = 0; i < 12; ++i) {
@@ -158,8 +159,8 @@ void Guns(cairo_t* cr) {
         y += 34;
     }
     Lines(cr, kPageW / 2.0, 170,
-          {"GUNS fires every gun that has ammunition.", "Two lamps per gun: more ammunition, stronger fire."},
-          12.5, Body, Align::Centre);
+          {"GUNS fires every gun that has ammunition.", "Two lamps per gun: more ammunition, stronger fire."}, 12.5,
+          Body, Align::Centre);
 }
 
 void Specials(cairo_t* cr) {
@@ -186,16 +187,15 @@ void Pickups(cairo_t* cr, bool second) {
         Color glow;
         const char* text;
     };
-    const std::vector<Item> items =
-        second ? std::vector<Item>{{6, pal::Amber, "NUKE: one screen-clearing blast"},
-                                   {7, pal::Cyan, "SHIELD: a bubble that takes the hits"},
-                                   {8, pal::Blue, "EXTRA LIFE"},
-                                   {9, pal::Red, "FULL STAMINA: repairs your ship"}}
-               : std::vector<Item>{{1, pal::Red, "AMMUNITION for gun 1 (red glow)"},
-                                   {2, pal::Magenta, "AMMUNITION for gun 2 (magenta glow)"},
-                                   {3, pal::Blue, "AMMUNITION for gun 3 (blue glow)"},
-                                   {4, pal::Green, "LASER CHARGE"},
-                                   {5, pal::Orange, "TRACKER missiles"}};
+    const std::vector<Item> items = second ? std::vector<Item>{{6, pal::Amber, "NUKE: one screen-clearing blast"},
+                                                               {7, pal::Cyan, "SHIELD: a bubble that takes the hits"},
+                                                               {8, pal::Blue, "EXTRA LIFE"},
+                                                               {9, pal::Red, "FULL STAMINA: repairs your ship"}}
+                                           : std::vector<Item>{{1, pal::Red, "AMMUNITION for gun 1 (red glow)"},
+                                                               {2, pal::Magenta, "AMMUNITION for gun 2 (magenta glow)"},
+                                                               {3, pal::Blue, "AMMUNITION for gun 3 (blue glow)"},
+                                                               {4, pal::Green, "LASER CHARGE"},
+                                                               {5, pal::Orange, "TRACKER missiles"}};
     double y = second ? 62 : 80;
     const double step = second ? 34 : 25;
     for (const Item& it : items) {
@@ -266,11 +266,14 @@ Rgba Arrow(bool forward, bool highlighted) {
 }  // namespace
 
 void HelpArt(Writer& out) {
-    const std::function<void(cairo_t*)> pages[8] = {
-        Controls, Mission, Dangers, Guns, Specials, [](cairo_t* cr) { Pickups(cr, false); },
-        [](cairo_t* cr) { Pickups(cr, true); }, [](cairo_t* cr) {
-            DashboardPage(cr);
-        }};
+    const std::function<void(cairo_t*)> pages[8] = {Controls,
+                                                    Mission,
+                                                    Dangers,
+                                                    Guns,
+                                                    Specials,
+                                                    [](cairo_t* cr) { Pickups(cr, false); },
+                                                    [](cairo_t* cr) { Pickups(cr, true); },
+                                                    [](cairo_t* cr) { DashboardPage(cr); }};
     for (int i = 0; i < 8; ++i) {
         out.Png("gfx/help/" + std::to_string(i) + ".png", DrawTopLeft(kPageW, kPageH, 0, [&](cairo_t* cr) {
                     RoundRect(cr, 1, 1, kPageW - 2, kPageH - 2, 10);

@@ -268,8 +268,8 @@ void Rock(cairo_t* cr, double w, double h, std::uint32_t seed, const Color& ligh
 void Crystal(cairo_t* cr, double w, double h) {
     const struct {
         double x, len, angle, width;
-    } shards[] = {{0.5, 0.95, 0, 18}, {0.32, 0.6, -18, 13}, {0.68, 0.7, 15, 14}, {0.2, 0.38, -32, 10},
-                  {0.82, 0.42, 30, 10}};
+    } shards[] = {
+        {0.5, 0.95, 0, 18}, {0.32, 0.6, -18, 13}, {0.68, 0.7, 15, 14}, {0.2, 0.38, -32, 10}, {0.82, 0.42, 30, 10}};
     for (const auto& s : shards) {
         cairo_save(cr);
         cairo_translate(cr, s.x * w, h - 4);
@@ -434,12 +434,13 @@ void SceneryArt(Writer& out) {
          [](cairo_t* cr, double w, double h) {
              cairo_translate(cr, w / 2, h / 2);
              const double r = w * 0.42;
-             PlanetBody(cr, r, Hex(0x2a64c8),
-                        [r](cairo_t* c) {
-                            Blobs(c, 3, 14, r, r * 0.35, Hex(0x4aa050));
-                            Blobs(c, 4, 18, r, r * 0.25, pal::White.WithAlpha(0.55));
-                        },
-                        pal::Cyan);
+             PlanetBody(
+                 cr, r, Hex(0x2a64c8),
+                 [r](cairo_t* c) {
+                     Blobs(c, 3, 14, r, r * 0.35, Hex(0x4aa050));
+                     Blobs(c, 4, 18, r, r * 0.25, pal::White.WithAlpha(0.55));
+                 },
+                 pal::Cyan);
          }},
         {"prplplanet.png",
          [](cairo_t* cr, double w, double h) {
@@ -457,42 +458,42 @@ void SceneryArt(Writer& out) {
                  cairo_stroke(cr);
              };
              ring(true);
-             PlanetBody(cr, r, Hex(0x8a4ad0),
-                        [r](cairo_t* c) {
-                            for (int i = -6; i <= 6; ++i) {
-                                cairo_rectangle(c, -r, i * r / 6.5, 2 * r, r / 14.0);
-                                Source(c, (i % 2 ? Hex(0xc890ff) : Hex(0x5a2a9a)).WithAlpha(0.5));
-                                cairo_fill(c);
-                            }
-                        },
-                        pal::Magenta);
+             PlanetBody(
+                 cr, r, Hex(0x8a4ad0),
+                 [r](cairo_t* c) {
+                     for (int i = -6; i <= 6; ++i) {
+                         cairo_rectangle(c, -r, i * r / 6.5, 2 * r, r / 14.0);
+                         Source(c, (i % 2 ? Hex(0xc890ff) : Hex(0x5a2a9a)).WithAlpha(0.5));
+                         cairo_fill(c);
+                     }
+                 },
+                 pal::Magenta);
              ring(false);
          }},
         {"greenplanet.png",
          [](cairo_t* cr, double w, double h) {
              cairo_translate(cr, w / 2, h / 2);
              const double r = w * 0.42;
-             PlanetBody(cr, r, Hex(0x3aa050), [r](cairo_t* c) { Blobs(c, 8, 16, r, r * 0.3, Hex(0x9ad870, 0.6)); },
-                        pal::Lime);
+             PlanetBody(
+                 cr, r, Hex(0x3aa050), [r](cairo_t* c) { Blobs(c, 8, 16, r, r * 0.3, Hex(0x9ad870, 0.6)); }, pal::Lime);
          }},
         {"moon.png",
          [](cairo_t* cr, double w, double h) {
              cairo_translate(cr, w / 2, h / 2);
              const double r = w * 0.44;
-             PlanetBody(cr, r, Hex(0xb8bcc6), [r](cairo_t* c) { Craters(c, 6, 14, r); }, pal::White);
+             PlanetBody(
+                 cr, r, Hex(0xb8bcc6), [r](cairo_t* c) { Craters(c, 6, 14, r); }, pal::White);
          }},
         {"mountainsfar.png", [](cairo_t* cr, double w, double h) { Range(cr, w, h, 51, 0.38, false); }},
         {"mountainsnear.png", [](cairo_t* cr, double w, double h) { Range(cr, w, h, 61, 0.45, true); }},
-        {"rock.png",
-         [](cairo_t* cr, double w, double h) { Rock(cr, w, h, 4, Hex(0xe0e4ea), Hex(0x5a606c), false); }},
+        {"rock.png", [](cairo_t* cr, double w, double h) { Rock(cr, w, h, 4, Hex(0xe0e4ea), Hex(0x5a606c), false); }},
         {"crystal.png", Crystal},
         {"plant.png", Plant},
         {"tower.png", Tower},
         {"habitat.png", Habitat},
         {"cloud.png", Cloud},
         {"asteroid.png", Asteroid},
-        {"fgrock.png",
-         [](cairo_t* cr, double w, double h) { Rock(cr, w, h, 17, pal::Ice, Hex(0x161a26), true); }},
+        {"fgrock.png", [](cairo_t* cr, double w, double h) { Rock(cr, w, h, 17, pal::Ice, Hex(0x161a26), true); }},
     };
     for (const SceneImage& image : kSceneImages) {
         const auto it = painters.find(image.Name);

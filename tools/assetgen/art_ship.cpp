@@ -64,8 +64,8 @@ void Flame(cairo_t* cr, double len, double thick, const Color& outer, const Colo
 
 // A flame flicker, different for every frame number (0.3 to 1.0).
 double Flicker(int frame) {
-    const double table[] = {0.62, 0.95, 0.41, 0.83, 0.3, 0.74, 1.0, 0.52, 0.88, 0.36, 0.69, 0.47, 0.97, 0.58, 0.79, 0.33,
-                            0.91, 0.44, 0.66, 0.85};
+    const double table[] = {0.62, 0.95, 0.41, 0.83, 0.3,  0.74, 1.0,  0.52, 0.88, 0.36,
+                            0.69, 0.47, 0.97, 0.58, 0.79, 0.33, 0.91, 0.44, 0.66, 0.85};
     return table[frame % 20];
 }
 
@@ -144,7 +144,8 @@ void Shots(Writer& out) {
         });
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 16; ++x)
-                strip.Pixels[std::size_t(y) * 256 + std::size_t(f * 16 + x)] = cell.Pixels[std::size_t(y) * 16 + std::size_t(x)];
+                strip.Pixels[std::size_t(y) * 256 + std::size_t(f * 16 + x)] =
+                    cell.Pixels[std::size_t(y) * 16 + std::size_t(x)];
     }
     out.Png("gfx/photon.png", strip);
 }
@@ -240,8 +241,7 @@ void PodArt(Writer& out) {
 }
 
 void TransporterArt(Writer& out) {
-    Sequence(out, "gfx/trnsprtr.png", 15, 128, 96, kHitCut,
-             [](cairo_t* cr, int f, double) { DrawTransporter(cr, f); });
+    Sequence(out, "gfx/trnsprtr.png", 15, 128, 96, kHitCut, [](cairo_t* cr, int f, double) { DrawTransporter(cr, f); });
     Single(out, "gfx/trnsprtrglw.png", 128, 128, 0, [](cairo_t* cr, int, double) {
         SoftDot(cr, 0, 0, 63, pal::Ice.WithAlpha(0.8), 0.05);
         SoftDot(cr, 0, 0, 26, pal::White, 0.3);
@@ -268,8 +268,8 @@ void PickupArt(Writer& out) {
         const char* path;
         int kind;
     };
-    const P pickups[] = {{"gfx/pickup.png", 1}, {"gfx/laser.png", 4},  {"gfx/tracker.png", 5}, {"gfx/nuke.png", 6},
-                         {"gfx/shield.png", 7}, {"gfx/life.png", 8}, {"gfx/health.png", 9}};
+    const P pickups[] = {{"gfx/pickup.png", 1}, {"gfx/laser.png", 4}, {"gfx/tracker.png", 5}, {"gfx/nuke.png", 6},
+                         {"gfx/shield.png", 7}, {"gfx/life.png", 8},  {"gfx/health.png", 9}};
     // The badge spins about its upright axis like a tossed coin while its rim lights chase round.
     for (const P& p : pickups)
         Sequence(out, p.path, 16, 42, 42, kHitCut, [&](cairo_t* cr, int, double t) {
@@ -300,9 +300,8 @@ void MissileArt(Writer& out) {
         Source(cr, (f % 2 == 0) ? pal::White : tip.Whiter(0.2));
         cairo_fill(cr);
     };
-    Sequence(out, "gfx/rocketde.png", 8, 32, 14, kHitCut, [&](cairo_t* cr, int f, double) {
-        missile(cr, 26, 3.2, pal::Steel, pal::Orange, Flicker(f), f);
-    });
+    Sequence(out, "gfx/rocketde.png", 8, 32, 14, kHitCut,
+             [&](cairo_t* cr, int f, double) { missile(cr, 26, 3.2, pal::Steel, pal::Orange, Flicker(f), f); });
     Sequence(out, "gfx/rocket.png", 12, 34, 14, kHitCut, [&](cairo_t* cr, int f, double) {
         const double fire = f == 11 ? 0.0 : Flicker(f + 11);
         missile(cr, 28, 3.6, pal::Gunmetal.Whiter(0.3), pal::Red, fire, f == 11 ? 1 : f);
@@ -464,7 +463,9 @@ void DrawPickup(cairo_t* cr, int kind, double phase) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     switch (kind) {
-        case 1: case 2: case 3:  // three cartridges
+        case 1:
+        case 2:
+        case 3:  // three cartridges
             for (int i = -1; i <= 1; ++i) {
                 cairo_new_path(cr);
                 cairo_move_to(cr, i * 6.0 - 2.2, 7);

@@ -119,13 +119,16 @@ std::vector<float> Whoosh() {
 std::vector<float> Warning1() {
     Phase p;
     OnePole lp;
-    return Render(1.8, [&](double t) {
-        int half = int(t / 0.3);
-        double hz = half % 2 ? 660 : 440;
-        double v = lp.LowPass(Square(p.Step(hz, kR)), 2500, kR);
-        double gate = std::min(1.0, std::fmod(t, 0.3) / 0.01) * std::min(1.0, (0.3 - std::fmod(t, 0.3)) / 0.02);
-        return v * gate * (t > 1.5 ? Decay(t - 1.5, 0.3) : 1.0);
-    }, 0.5);
+    return Render(
+        1.8,
+        [&](double t) {
+            int half = int(t / 0.3);
+            double hz = half % 2 ? 660 : 440;
+            double v = lp.LowPass(Square(p.Step(hz, kR)), 2500, kR);
+            double gate = std::min(1.0, std::fmod(t, 0.3) / 0.01) * std::min(1.0, (0.3 - std::fmod(t, 0.3)) / 0.02);
+            return v * gate * (t > 1.5 ? Decay(t - 1.5, 0.3) : 1.0);
+        },
+        0.5);
 }
 
 std::vector<float> Warning2() {
@@ -197,7 +200,8 @@ std::vector<float> Arpeggio(const std::vector<int>& notes, double step, double d
         double local = t - i * step;
         double hz = NoteHz(notes[std::size_t(i)]);
         double v = Square(p.Step(hz, kR), duty) * 0.5 + Triangle(q.Step(hz * 2, kR)) * 0.4;
-        double env = i == int(notes.size()) - 1 ? AttackDecay(local, 0.003, tail + step) : AttackDecay(local, 0.003, step * 1.5);
+        double env =
+            i == int(notes.size()) - 1 ? AttackDecay(local, 0.003, tail + step) : AttackDecay(local, 0.003, step * 1.5);
         return v * env;
     });
 }
@@ -214,9 +218,7 @@ std::vector<float> Peeeooop() {
 std::vector<float> Burnout() {
     Random n(19);
     Svf f;
-    return Render(0.35, [&](double t) {
-        return f.Step(n.Range(-1, 1), 2000 - 4000 * t, 4, kR).Band * Decay(t, 0.3);
-    });
+    return Render(0.35, [&](double t) { return f.Step(n.Range(-1, 1), 2000 - 4000 * t, 4, kR).Band * Decay(t, 0.3); });
 }
 
 std::vector<float> Tick() {
@@ -255,12 +257,15 @@ std::vector<float> LaserCharge() {
 
 std::vector<float> TrackerLock() {
     Phase p;
-    return Render(0.55, [&](double t) {
-        int beep = int(t / 0.14);
-        double local = std::fmod(t, 0.14);
-        double hz = beep % 2 ? 1568 : 1175;
-        return local < 0.09 ? Square(p.Step(hz, kR), 0.25) * Edges(local, 0.09, 0.005) * 0.7 : 0.0;
-    }, 0.5);
+    return Render(
+        0.55,
+        [&](double t) {
+            int beep = int(t / 0.14);
+            double local = std::fmod(t, 0.14);
+            double hz = beep % 2 ? 1568 : 1175;
+            return local < 0.09 ? Square(p.Step(hz, kR), 0.25) * Edges(local, 0.09, 0.005) * 0.7 : 0.0;
+        },
+        0.5);
 }
 
 std::vector<float> NukeGet() {
@@ -287,12 +292,15 @@ std::vector<float> Stamina() {
 
 std::vector<float> PodAlarm() {
     Phase p;
-    return Render(1.0, [&](double t) {
-        int beep = int(t / 0.1);
-        double hz = beep % 2 ? 1320 : 880;
-        return Square(p.Step(hz, kR), 0.5) * 0.5 * Edges(std::fmod(t, 0.1), 0.1, 0.004) *
-               (t > 0.8 ? Decay(t - 0.8, 0.2) : 1.0);
-    }, 0.45);
+    return Render(
+        1.0,
+        [&](double t) {
+            int beep = int(t / 0.1);
+            double hz = beep % 2 ? 1320 : 880;
+            return Square(p.Step(hz, kR), 0.5) * 0.5 * Edges(std::fmod(t, 0.1), 0.1, 0.004) *
+                   (t > 0.8 ? Decay(t - 0.8, 0.2) : 1.0);
+        },
+        0.45);
 }
 
 std::vector<float> Portal() {
@@ -400,15 +408,16 @@ std::vector<float> Speak(const std::string& words) {
     if (!pipe) return {};
     std::vector<std::uint8_t> wav;
     std::uint8_t buffer[8192];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) wav.insert(wav.end(), buffer, buffer + n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        wav.insert(wav.end(), buffer, buffer + n);
     int status = pclose(pipe);
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || wav.size() < 44) return {};
     // espeak writes a plain RIFF header; find the data chunk and read 16-bit mono samples.
     std::size_t at = 12;
     std::uint32_t rate = 22050;
     while (at + 8 <= wav.size()) {
-        std::uint32_t size = std::uint32_t(wav[at + 4]) | std::uint32_t(wav[at + 5]) << 8 | std::uint32_t(wav[at + 6]) << 16 |
-                             std::uint32_t(wav[at + 7]) << 24;
+        std::uint32_t size = std::uint32_t(wav[at + 4]) | std::uint32_t(wav[at + 5]) << 8 |
+                             std::uint32_t(wav[at + 6]) << 16 | std::uint32_t(wav[at + 7]) << 24;
         if (std::equal(wav.begin() + long(at), wav.begin() + long(at) + 4, "fmt ") && at + 16 <= wav.size())
             rate = std::uint32_t(wav[at + 12]) | std::uint32_t(wav[at + 13]) << 8 | std::uint32_t(wav[at + 14]) << 16;
         if (std::equal(wav.begin() + long(at), wav.begin() + long(at) + 4, "data")) {
@@ -503,8 +512,8 @@ void GenerateAudio(Writer& out) {
     sfx("s6.wav", NukeGet());
     sfx("s8.wav", Arpeggio({67, 71, 74, 79, 83, 86}, 0.08, 0.25, 0.35));
     sfx("s9.wav", Stamina());
-    static const char* const words[9] = {"Blaster",     "Plasma",  "Ion cannon", "Laser",        "Tracker",
-                                         "Nuke",        "Shield",  "Extra life", "Full energy"};
+    static const char* const words[9] = {"Blaster", "Plasma", "Ion cannon", "Laser",      "Tracker",
+                                         "Nuke",    "Shield", "Extra life", "Full energy"};
     for (int k = 1; k <= 9; ++k) {
         std::vector<float> voice = Speak(words[k - 1]);
         if (voice.empty()) voice = VoiceFallback(k);

@@ -39,8 +39,10 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int rate,
     b.U32(dataSize);
     for (float s : samples) {
         double v = std::clamp(double(s), -1.0, 1.0);
-        if (bits == 8) b.U8(std::uint8_t(std::lround(128 + v * 127)));
-        else b.I16(std::int16_t(std::lround(v * 32767)));
+        if (bits == 8)
+            b.U8(std::uint8_t(std::lround(128 + v * 127)));
+        else
+            b.I16(std::int16_t(std::lround(v * 32767)));
     }
     if (dataSize % 2) b.U8(0);  // chunks are padded to an even length
     return b.Take();

@@ -26,7 +26,7 @@ struct Note {
     double Length;  // in sixteenth notes
     int Pitch;      // MIDI note
     double Velocity;
-    double Pan;     // -1 left ... 1 right
+    double Pan;  // -1 left ... 1 right
 };
 
 // "A4", "C#5", "Bb3" -> MIDI number.
@@ -35,8 +35,10 @@ int ParsePitch(const std::string& name) {
     if (name.empty() || name[0] < 'A' || name[0] > 'G') throw std::logic_error("bad note " + name);
     int n = semitone[name[0] - 'A'];
     std::size_t i = 1;
-    if (i < name.size() && name[i] == '#') n += 1, ++i;
-    else if (i < name.size() && name[i] == 'b') n -= 1, ++i;
+    if (i < name.size() && name[i] == '#')
+        n += 1, ++i;
+    else if (i < name.size() && name[i] == 'b')
+        n -= 1, ++i;
     int octave = std::stoi(name.substr(i));
     return 12 * (octave + 1) + n;
 }
@@ -52,7 +54,8 @@ std::vector<Note> Melody(const std::string& text, Instrument what, double startS
     double step = startStep, barStart = startStep;
     while (in >> token) {
         if (token == "|") {
-            if (step - barStart != 16) throw std::logic_error("bar of " + std::to_string(step - barStart) + " in " + text);
+            if (step - barStart != 16)
+                throw std::logic_error("bar of " + std::to_string(step - barStart) + " in " + text);
             barStart = step;
             continue;
         }
@@ -66,7 +69,7 @@ std::vector<Note> Melody(const std::string& text, Instrument what, double startS
 }
 
 struct Chord {
-    int Root;     // MIDI note of the root in octave 3
+    int Root;  // MIDI note of the root in octave 3
     bool Minor;
 };
 
@@ -90,11 +93,13 @@ struct Piece {
 };
 
 // Drums from a pattern string per bar: 16 characters, 'x' hit, 'o' soft hit, '.' nothing.
-void Drums(Piece& p, Instrument what, const std::string& pattern, int fromBar, int toBar, double velocity, double pan = 0) {
+void Drums(Piece& p, Instrument what, const std::string& pattern, int fromBar, int toBar, double velocity,
+           double pan = 0) {
     for (int bar = fromBar; bar < toBar; ++bar)
         for (int s = 0; s < 16 && s < int(pattern.size()); ++s)
             if (pattern[std::size_t(s)] != '.')
-                p.Notes.push_back({what, bar * 16.0 + s, 1, 0, velocity * (pattern[std::size_t(s)] == 'o' ? 0.55 : 1.0), pan});
+                p.Notes.push_back(
+                    {what, bar * 16.0 + s, 1, 0, velocity * (pattern[std::size_t(s)] == 'o' ? 0.55 : 1.0), pan});
 }
 
 // Bass from the chords: `pattern` per bar, 'r' root, 'o' octave, 'f' fifth, '.' hold/rest.
@@ -116,7 +121,10 @@ void Pads(Piece& p, const std::vector<std::string>& chords, double velocity, int
     for (std::size_t bar = 0; bar < chords.size(); ++bar) {
         std::vector<int> t = Triad(C(chords[bar]));
         for (std::size_t i = 0; i < t.size(); ++i)
-            p.Notes.push_back({Instrument::Pad, bar * 16.0, 16, t[i] + octaveUp, velocity, i == 0 ? -0.5 : i == 1 ? 0.5 : 0});
+            p.Notes.push_back({Instrument::Pad, bar * 16.0, 16, t[i] + octaveUp, velocity,
+                               i == 0   ? -0.5
+                               : i == 1 ? 0.5
+                                        : 0});
     }
 }
 
@@ -126,8 +134,8 @@ void Arps(Piece& p, const std::vector<std::string>& chords, int fromBar, int toB
         std::vector<int> t = Triad(C(chords[std::size_t(bar)]));
         t.push_back(t[0] + 12);
         for (int s = 0; s < 16; s += every)
-            p.Notes.push_back({Instrument::Arp, bar * 16.0 + s, every * 0.8, t[std::size_t(order[(s / every) % 8])] + 24,
-                               velocity, (s / every) % 2 ? 0.6 : -0.6});
+            p.Notes.push_back({Instrument::Arp, bar * 16.0 + s, every * 0.8,
+                               t[std::size_t(order[(s / every) % 8])] + 24, velocity, (s / every) % 2 ? 0.6 : -0.6});
     }
 }
 
@@ -274,8 +282,8 @@ void Add(Piece& p, const std::vector<Note>& notes) { p.Notes.insert(p.Notes.end(
 // Title: A minor, broad and heroic; drums join after four bars.
 Piece Title() {
     Piece p{108, 16, true, 0, {}};
-    const std::vector<std::string> chords = {"Am", "F", "C", "G", "Am", "F", "G", "E",
-                                             "F",  "G", "Em", "Am", "F", "G", "E", "E"};
+    const std::vector<std::string> chords = {"Am", "F", "C",  "G",  "Am", "F", "G", "E",
+                                             "F",  "G", "Em", "Am", "F",  "G", "E", "E"};
     Add(p, Melody("E5:4 A5:4 G5:2 E5:2 C5:4 | F5:6 E5:2 C5:4 A4:4 | G5:4 E5:4 C5:2 D5:2 E5:4 | D5:8 B4:4 G4:4 |"
                   "A4:2 C5:2 E5:4 A5:4 G5:4 | F5:4 A5:4 C6:4 A5:4 | B5:4 G5:4 D5:4 B4:4 | G#5:8 E5:4 B4:4 |"
                   "C6:6 A5:2 F5:4 C5:4 | D6:6 B5:2 G5:4 D5:4 | B5:4 G5:4 E5:4 G5:4 | A5:12 -:4 |"
@@ -295,8 +303,8 @@ Piece Title() {
 // In play: E minor, driving; a verse, a climb and a break where the arpeggio leads.
 Piece Ingame() {
     Piece p{128, 24, true, 0, {}};
-    const std::vector<std::string> chords = {"Em", "C", "D", "Bm", "Em", "C", "D", "D",  "C",  "D",  "Em", "Em",
-                                             "C",  "D", "B", "B",  "Am", "Em", "Am", "B", "C", "D",  "Em", "B"};
+    const std::vector<std::string> chords = {"Em", "C", "D", "Bm", "Em", "C",  "D",  "D", "C", "D", "Em", "Em",
+                                             "C",  "D", "B", "B",  "Am", "Em", "Am", "B", "C", "D", "Em", "B"};
     Add(p, Melody("E5:3 E5:3 G5:2 A5:4 B5:4 | C6:3 B5:3 A5:2 G5:8 | F#5:3 G5:3 A5:2 D6:4 A5:4 | B5:6 A5:2 F#5:8 |"
                   "E5:3 E5:3 G5:2 A5:4 B5:4 | C6:3 D6:3 E6:2 G5:8 | A5:4 F#5:4 D5:4 F#5:4 | A5:16 |"
                   "G5:4 E5:4 C5:4 E5:4 | A5:4 F#5:4 D5:4 F#5:4 | B5:8 G5:4 E5:4 | B5:4 C6:4 B5:4 G5:4 |"
@@ -316,7 +324,8 @@ Piece Ingame() {
     Drums(p, Instrument::Crash, "x...............", 0, 1, 0.5);
     Drums(p, Instrument::Crash, "x...............", 8, 9, 0.5);
     Drums(p, Instrument::Crash, "x...............", 20, 21, 0.5);
-    for (int s = 0; s < 4; ++s) p.Notes.push_back({Instrument::Tom, 15 * 16.0 + 8 + 2 * s, 2, 50 - 3 * s, 0.55, 0.4 - 0.25 * s});
+    for (int s = 0; s < 4; ++s)
+        p.Notes.push_back({Instrument::Tom, 15 * 16.0 + 8 + 2 * s, 2, 50 - 3 * s, 0.55, 0.4 - 0.25 * s});
     return p;
 }
 
@@ -325,9 +334,12 @@ Piece Boss() {
     Piece p{150, 16, true, 0, {}};
     const std::vector<std::string> chords = {"Dm", "Dm", "Bb", "A", "Dm", "Dm", "Bb", "A",
                                              "Gm", "Gm", "Eb", "A", "Dm", "Bb", "Gm", "A"};
-    Add(p, Melody("D5:2 F5:2 A5:2 D6:2 C#6:4 A5:4 | D5:2 F5:2 A5:2 E6:2 D6:4 A5:4 | Bb5:2 A5:2 F5:2 D5:2 Bb5:4 D6:4 | C#6:8 E6:8 |"
-                  "D6:2 C6:2 A5:2 F5:2 D5:4 A5:4 | D6:2 E6:2 F6:2 E6:2 D6:4 A5:4 | Bb5:4 D6:4 F6:4 D6:4 | E6:4 C#6:4 A5:4 E5:4 |"
-                  "G5:4 Bb5:4 D6:4 G6:4 | F6:2 D6:2 Bb5:2 G5:2 D6:8 | Eb6:4 G6:4 Bb5:4 G5:4 | A5:2 C#6:2 E6:2 A6:2 G6:4 E6:4 |"
+    Add(p, Melody("D5:2 F5:2 A5:2 D6:2 C#6:4 A5:4 | D5:2 F5:2 A5:2 E6:2 D6:4 A5:4 | Bb5:2 A5:2 F5:2 D5:2 Bb5:4 D6:4 | "
+                  "C#6:8 E6:8 |"
+                  "D6:2 C6:2 A5:2 F5:2 D5:4 A5:4 | D6:2 E6:2 F6:2 E6:2 D6:4 A5:4 | Bb5:4 D6:4 F6:4 D6:4 | E6:4 C#6:4 "
+                  "A5:4 E5:4 |"
+                  "G5:4 Bb5:4 D6:4 G6:4 | F6:2 D6:2 Bb5:2 G5:2 D6:8 | Eb6:4 G6:4 Bb5:4 G5:4 | A5:2 C#6:2 E6:2 A6:2 "
+                  "G6:4 E6:4 |"
                   "F6:4 E6:4 D6:4 A5:4 | F6:4 D6:4 Bb5:4 F5:4 | G5:4 Bb5:4 D6:4 G6:4 | A6:8 E6:4 C#6:4 |",
                   Instrument::Lead, 0, 0.3, 0.1));
     Pads(p, chords, 0.3);
@@ -337,7 +349,8 @@ Piece Boss() {
     Drums(p, Instrument::Hat, "x.x.x.x.x.x.x.x.", 0, 16, 0.3, 0.3);
     Drums(p, Instrument::Crash, "x...............", 0, 1, 0.55);
     Drums(p, Instrument::Crash, "x...............", 8, 9, 0.55);
-    for (int s = 0; s < 8; ++s) p.Notes.push_back({Instrument::Tom, 15 * 16.0 + 2 * s, 2, 52 - 2 * s, 0.6, 0.5 - 0.14 * s});
+    for (int s = 0; s < 8; ++s)
+        p.Notes.push_back({Instrument::Tom, 15 * 16.0 + 2 * s, 2, 52 - 2 * s, 0.6, 0.5 - 0.14 * s});
     return p;
 }
 
@@ -374,8 +387,8 @@ Piece GameOver() {
 }  // namespace
 
 std::vector<std::vector<float>> RenderMusic() {
-    return {RenderPiece(Title(), 101), RenderPiece(Ingame(), 102), RenderPiece(Boss(), 103), RenderPiece(Descent(), 104),
-            RenderPiece(GameOver(), 105)};
+    return {RenderPiece(Title(), 101), RenderPiece(Ingame(), 102), RenderPiece(Boss(), 103),
+            RenderPiece(Descent(), 104), RenderPiece(GameOver(), 105)};
 }
 
 void GenerateMusic(Writer& out) {

@@ -19,9 +19,9 @@ namespace assetgen {
 // 3000 - W / 2 that stretch ends inside the turn only while mulu >= W / (3000 + W / 2), 0.33 for a
 // playfield 1152 wide. Slower layers would leave the right of the screen empty; 0.40 leaves room.
 const LayerSetting LayerSettings[14] = {
-    {0.40, 0, "stars"},         {0.42, 0, "sky"},      {0.45, 0, "planets"},     {0.50, 0, "far mountains"},
-    {0.56, 0, "near mountains"}, {0.65, 1, "haze"},        {0.75, 1, "far props"},   {0.85, 1, "props"},
-    {0.95, 0, "near props"},     {1.00, 0, "gates"},       {1.00, 0, "ground"},      {1.00, 0, "actors"},
+    {0.40, 0, "stars"},          {0.42, 0, "sky"},        {0.45, 0, "planets"},   {0.50, 0, "far mountains"},
+    {0.56, 0, "near mountains"}, {0.65, 1, "haze"},       {0.75, 1, "far props"}, {0.85, 1, "props"},
+    {0.95, 0, "near props"},     {1.00, 0, "gates"},      {1.00, 0, "ground"},    {1.00, 0, "actors"},
     {1.00, 0, "beams"},          {1.30, 2, "foreground"},
 };
 
@@ -69,6 +69,7 @@ struct Theme {
 };
 
 const Theme kThemes[] = {
+    // clang-format off
     {"moon", {220, 230, 255}, {70, 110, 255}, {150, 80, 255}, {95, 110, 150}, {130, 140, 175}, {175, 182, 200},
      {185, 190, 210}, {120, 140, 200}, "earth.png", "rock.png", "habitat.png"},
     {"desert", {255, 235, 215}, {255, 120, 50}, {255, 60, 90}, {150, 80, 70}, {195, 115, 80}, {225, 150, 100},
@@ -79,6 +80,7 @@ const Theme kThemes[] = {
      {160, 230, 150}, {110, 200, 160}, "greenplanet.png", "plant.png", "rock.png"},
     {"fortress", {235, 225, 255}, {230, 60, 255}, {80, 90, 255}, {90, 80, 125}, {125, 105, 155}, {170, 160, 195},
      {200, 190, 230}, {170, 120, 220}, "earth.png", "tower.png", "habitat.png"},
+    // clang-format on
 };
 
 const Theme& ThemeOf(int level) {
@@ -232,8 +234,8 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
         const int wrap = Wrap(0);
         for (int ty = 0; ty * stars.Height < wrap; ++ty)
             for (int tx = 0; tx * stars.Width < wrap; ++tx)
-                layers[0].push_back(Piece("stars.png", stars.Width * (tx + 0.5),
-                                          -wrap / 2 + stars.Height * (ty + 0.5), theme.Stars, 4));
+                layers[0].push_back(Piece("stars.png", stars.Width * (tx + 0.5), -wrap / 2 + stars.Height * (ty + 0.5),
+                                          theme.Stars, 4));
     }
     // 1: the sky during play (layers 0 and 2 show only at the title): stars, the theme's planet and
     // nebulae of the theme's two colours, all over the wrap.
@@ -249,7 +251,8 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
                 layers[1].push_back(r);
             }
         const double cameraShift = LayerSettings[1].Mulu * (3000 - 1152 / 2);
-        SceneRecord planet = Piece(theme.Planet, cameraShift + rnd.Range(100, 1000), rnd.Range(110, 220), {255, 255, 255});
+        SceneRecord planet =
+            Piece(theme.Planet, cameraShift + rnd.Range(100, 1000), rnd.Range(110, 220), {255, 255, 255});
         const double size = std::string(theme.Planet) == "moon.png" ? 1.5 : rnd.Range(0.6, 0.85);
         planet.ScaleX = planet.ScaleY = float(size);
         for (int i = 0; i < 9; ++i) {
@@ -303,7 +306,8 @@ std::vector<std::vector<SceneRecord>> BuildScene(int level) {
         const SceneImage& ground = Image("grnd2.png");
         const int n = 6000 / ground.Width;
         for (int i = 0; i < n; ++i)
-            layers[10].push_back(Piece("grnd2.png", ground.Width * (i + 0.5), 661 - 8 + ground.Height / 2, theme.Ground));
+            layers[10].push_back(
+                Piece("grnd2.png", ground.Width * (i + 0.5), 661 - 8 + ground.Height / 2, theme.Ground));
     }
     // 13: foreground rocks rushing past on the way down, and a thin drifting haze.
     Filler(layers[13], 13, "fgrock.png", 6, Dim(theme.Ground, 0.5), 3, 1.0, 1.0, 1.6, rnd, 2);

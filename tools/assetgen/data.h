@@ -63,8 +63,8 @@ std::vector<std::uint8_t> EncodeRecording(const std::vector<RecordedSprite>& rec
 
 struct Recording {
     float StartX = 0.0f;
-    std::vector<float> Scrolling;          // frames + 1 values, the last 0
-    std::vector<RecordedSprite> Sprites;   // frames in increasing order
+    std::vector<float> Scrolling;         // frames + 1 values, the last 0
+    std::vector<RecordedSprite> Sprites;  // frames in increasing order
 };
 // The scripted attract sequence over the scenery of `level`.
 Recording BuildRecording(int level);

@@ -90,12 +90,12 @@ struct ImageInfo {
 
 std::map<std::string, ImageInfo> BuildInfos(const std::vector<ManifestEntry>* art) {
     const std::map<std::string, ImageInfo> fallback = {
-        {"aex", {16, 64, 64}},  {"sta", {249, 112, 112}}, {"plr", {17, 88, 40}}, {"pll", {17, 88, 40}},
-        {"suc", {24, 56, 56}},  {"pod", {9, 28, 32}},     {"pho", {16, 16, 7}},  {"sau", {24, 56, 40}},
-        {"saw", {24, 56, 40}},  {"spk", {1, 40, 40}},     {"min", {14, 32, 32}}, {"tnk", {24, 64, 40}},
-        {"top", {36, 96, 56}},  {"mus", {20, 64, 56}},    {"mro", {1, 24, 12}},  {"pyr", {1, 56, 56}},
-        {"hoo", {1, 56, 56}},   {"her", {1, 64, 64}},     {"prp", {16, 64, 40}}, {"rob", {17, 56, 56}},
-        {"crg", {17, 80, 40}},  {"ic", {1, 36, 36}},
+        {"aex", {16, 64, 64}}, {"sta", {249, 112, 112}}, {"plr", {17, 88, 40}}, {"pll", {17, 88, 40}},
+        {"suc", {24, 56, 56}}, {"pod", {9, 28, 32}},     {"pho", {16, 16, 7}},  {"sau", {24, 56, 40}},
+        {"saw", {24, 56, 40}}, {"spk", {1, 40, 40}},     {"min", {14, 32, 32}}, {"tnk", {24, 64, 40}},
+        {"top", {36, 96, 56}}, {"mus", {20, 64, 56}},    {"mro", {1, 24, 12}},  {"pyr", {1, 56, 56}},
+        {"hoo", {1, 56, 56}},  {"her", {1, 64, 64}},     {"prp", {16, 64, 40}}, {"rob", {17, 56, 56}},
+        {"crg", {17, 80, 40}}, {"ic", {1, 36, 36}},
     };
     std::map<std::string, const ManifestEntry*> byPath;
     if (art)
@@ -144,16 +144,18 @@ double Wrap6000(double x) {
 constexpr double kShipX = 3000.0;
 constexpr double kViewLeft = 2200.0, kViewRight = 3800.0;  // the widest view, with a margin
 
+// clang-format off
 enum class Foe { Saucer, Sawcer, PodSucker, Pyramid, Spike, Robo, Mine, Hoops, Cannon, Tank, Crusher, Mushroom,
                   Pooper, Cargo };
+// clang-format on
 
 struct Actor {
     Foe What;
     double X, Y, Vx = 0, Vy = 0;
     int Age = 0;
     int Hp = 1;
-    int Hit = 0;       // frames of hit flash left
-    int Pod = -1;      // pod sucker: the pod it carries or goes for
+    int Hit = 0;   // frames of hit flash left
+    int Pod = -1;  // pod sucker: the pod it carries or goes for
     int State = 0;
     double BaseY = 0;
     int Id = 0;
@@ -305,8 +307,7 @@ std::vector<Foe> Director::Cast() const {
     switch (level_) {
         case 4: return {Foe::Saucer, Foe::Sawcer, Foe::PodSucker, Foe::Saucer, Foe::Pyramid, Foe::Spike};
         case 6: return {Foe::Saucer, Foe::Sawcer, Foe::Robo, Foe::PodSucker, Foe::Saucer, Foe::Spike};
-        case 9: return {Foe::Saucer, Foe::Mine, Foe::Cannon, Foe::Hoops, Foe::PodSucker, Foe::Pyramid,
-                        Foe::Sawcer};
+        case 9: return {Foe::Saucer, Foe::Mine, Foe::Cannon, Foe::Hoops, Foe::PodSucker, Foe::Pyramid, Foe::Sawcer};
         case 19: return {Foe::Saucer, Foe::Tank, Foe::Sawcer, Foe::PodSucker, Foe::Spike, Foe::Saucer};
         case 21: return {Foe::Crusher, Foe::Saucer, Foe::Cannon, Foe::Sawcer, Foe::PodSucker, Foe::Pyramid};
         case 23: return {Foe::Saucer, Foe::Sawcer, Foe::Saucer, Foe::PodSucker, Foe::Sawcer};
@@ -425,9 +426,12 @@ void Director::UpdateShip() {
     shipVy_ += ay;
     shipVy_ = shipVy_ * 0.94 + 0.01;
     shipY_ = std::clamp(shipY_ + shipVy_, 16.0, 633.0);
-    if (ay <= -0.1 && tilt_ > 0) --tilt_;
-    else if (ay >= 0.1 && tilt_ < 16) ++tilt_;
-    else if (ay > -0.1 && ay < 0.1) tilt_ += tilt_ < 8 ? 1 : tilt_ > 8 ? -1 : 0;
+    if (ay <= -0.1 && tilt_ > 0)
+        --tilt_;
+    else if (ay >= 0.1 && tilt_ < 16)
+        ++tilt_;
+    else if (ay > -0.1 && ay < 0.1)
+        tilt_ += tilt_ < 8 ? 1 : tilt_ > 8 ? -1 : 0;
     UpdateSmoke();
 }
 
@@ -465,7 +469,8 @@ void Director::UpdateSmoke() {
     if (laserCooldown_ == 0 && laserLeft_ == 0)
         for (const Actor& a : actors_) {
             double dx = (a.X - kShipX) * nose_;
-            if (a.Alive && a.Age > 10 && a.What != Foe::Crusher && dx > 150 && dx < 650 && std::abs(a.Y - shipY_) < 220) {
+            if (a.Alive && a.Age > 10 && a.What != Foe::Crusher && dx > 150 && dx < 650 &&
+                std::abs(a.Y - shipY_) < 220) {
                 laserTarget_ = a.Id;
                 laserLeft_ = 24;
                 laserCooldown_ = 200;
@@ -575,9 +580,7 @@ void Director::UpdateActors() {
                 a.Vx = -1.5;
                 a.Y = a.BaseY + 20 * std::sin(a.Age * 0.05);
                 break;
-            case Foe::Cargo:
-                a.Vx = -2.5 * nose_;
-                break;
+            case Foe::Cargo: a.Vx = -2.5 * nose_; break;
         }
         a.X += a.Vx;
     }
@@ -624,7 +627,8 @@ Recording Director::Run() {
         }
         for (const Actor& a : actors_) {
             if (!a.Alive) continue;
-            const float grow = a.What == Foe::Crusher || a.What == Foe::Cargo ? 1.0f : float(std::min(1.0, a.Age * 0.05));
+            const float grow =
+                a.What == Foe::Crusher || a.What == Foe::Cargo ? 1.0f : float(std::min(1.0, a.Age * 0.05));
             const int ghost = a.Hit > 0 ? 1 : 0;
             const int f = a.Age;
             switch (a.What) {
@@ -636,7 +640,9 @@ Recording Director::Run() {
                     break;
                 case Foe::Robo: Emit("rob", a.X, a.Y, f / 2, 1, 3, 0, grow, grow, 255, 255, 255, ghost); break;
                 case Foe::Spike: Emit("spk", a.X, a.Y, f / 4, 1, 3, 0, grow, grow, 255, 255, 255, ghost); break;
-                case Foe::Mine: Emit("min", a.X, a.Y, 12 + f / 12 % 2, 1, 3, 0, grow, grow, 255, 255, 255, ghost); break;
+                case Foe::Mine:
+                    Emit("min", a.X, a.Y, 12 + f / 12 % 2, 1, 3, 0, grow, grow, 255, 255, 255, ghost);
+                    break;
                 case Foe::Hoops: Emit("hoo", a.X, a.Y, f / 2, 1, 3, 0, grow, grow, 255, 255, 255, ghost); break;
                 case Foe::Cannon:
                     Emit("rls", a.X, 648, 0, 1, 3, 0, grow, grow);
@@ -668,8 +674,10 @@ Recording Director::Run() {
         for (const Shot& s : shots_) {
             if (!s.Alive) continue;
             float rot = float(std::atan2(s.Vy, s.Vx) * 180 / 3.14159265);
-            if (s.Name == "pho") Emit("pho", s.X, s.Y, s.Age / 3, 1, 3);
-            else Emit(s.Name, s.X, s.Y, 0, 1, 3, rot, s.Scale, s.Name == "pb" ? 1.4f * s.Scale / 1.5f : s.Scale);
+            if (s.Name == "pho")
+                Emit("pho", s.X, s.Y, s.Age / 3, 1, 3);
+            else
+                Emit(s.Name, s.X, s.Y, 0, 1, 3, rot, s.Scale, s.Name == "pb" ? 1.4f * s.Scale / 1.5f : s.Scale);
         }
         // The flame's smoke right before the flame, one record per puff, as the recorder writes it.
         const double flameX = kShipX - (nose_ > 0 ? 38 : -37);
@@ -723,17 +731,22 @@ Recording Director::Run() {
             if (!p.Alive) continue;
             ++p.Age;
             if (!p.Carried) {
-                if (p.Y < 645) p.Y = std::min(645.0, p.Y + 4);
-                else if (p.Age % 230 == 0) p.Vx = -p.Vx;
+                if (p.Y < 645)
+                    p.Y = std::min(645.0, p.Y + 4);
+                else if (p.Age % 230 == 0)
+                    p.Vx = -p.Vx;
                 p.X += p.Vx;
             }
             p.X = Wrap6000(p.X - speed_);
         }
         if (laserLeft_ > 0) {
             Actor* t = Find(laserTarget_);
-            if (!t) laserLeft_ = 0;
-            else if (--laserLeft_ == 0) Kill(*t);
-            else t->Hit = 2;
+            if (!t)
+                laserLeft_ = 0;
+            else if (--laserLeft_ == 0)
+                Kill(*t);
+            else
+                t->Hit = 2;
         }
         UpdateActors();
         for (Actor& a : actors_) a.X = Wrap6000(a.X - speed_);

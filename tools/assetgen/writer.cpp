@@ -51,9 +51,8 @@ std::vector<std::uint8_t> EncodePng(const Rgba& picture) {
     try {
         png_set_write_fn(png, &out, PngAppend, PngFlush);
         png_set_compression_level(png, 9);
-        png_set_IHDR(png, info, png_uint_32(picture.Width), png_uint_32(picture.Height), 8,
-                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, png_uint_32(picture.Width), png_uint_32(picture.Height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < picture.Height; ++y) {
             const std::uint32_t* src = &picture.Pixels[std::size_t(y) * std::size_t(picture.Width)];
@@ -99,8 +98,8 @@ void WriteManifestFile(const std::vector<ManifestEntry>& entries, const std::fil
     std::string text;
     for (const ManifestEntry& e : entries) {
         text += KindName(e.FileKind);
-        text += '\t' + e.Program + '\t' + e.Path + '\t' + std::to_string(e.Width) + '\t' +
-                std::to_string(e.Height) + '\t' + e.SameAs + '\n';
+        text += '\t' + e.Program + '\t' + e.Path + '\t' + std::to_string(e.Width) + '\t' + std::to_string(e.Height) +
+                '\t' + e.SameAs + '\n';
     }
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     WriteFile(file, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -141,8 +140,10 @@ std::vector<ManifestEntry> ReadManifestFile(const std::filesystem::path& file) {
 std::filesystem::path BuiltinDiskName(const std::string& name) {
     std::filesystem::path out;
     for (const auto& part : std::filesystem::path(name)) {
-        if (part == "..") out /= "dotdot";
-        else if (part != "." && part != "/") out /= part;
+        if (part == "..")
+            out /= "dotdot";
+        else if (part != "." && part != "/")
+            out /= part;
     }
     return out;
 }
@@ -172,8 +173,8 @@ void Writer::BuiltinPng(const std::string& program, const std::string& name, con
     manifest_.push_back({name, Kind::Png, program, picture.Width, picture.Height, ""});
 }
 
-void Writer::BuiltinBytes(const std::string& program, const std::string& name,
-                          const std::vector<std::uint8_t>& data, Kind kind) {
+void Writer::BuiltinBytes(const std::string& program, const std::string& name, const std::vector<std::uint8_t>& data,
+                          Kind kind) {
     WriteFile(builtin_ / program / BuiltinDiskName(name), data);
     manifest_.push_back({name, kind, program, 0, 0, ""});
 }

@@ -21,12 +21,12 @@ struct Rgba {
 enum class Kind { Png, Wav, Ogg, Ttf, Ini, Dat, Ico, Other };
 
 struct ManifestEntry {
-    std::string Path;      // as the code opens it (relative to the installation), or the built-in name
+    std::string Path;  // as the code opens it (relative to the installation), or the built-in name
     Kind FileKind = Kind::Other;
-    std::string Program;   // "" for installation files; "quellar" or "launcher" for built-ins
-    int Width = 0;         // pictures only
+    std::string Program;  // "" for installation files; "quellar" or "launcher" for built-ins
+    int Width = 0;        // pictures only
     int Height = 0;
-    std::string SameAs;    // another entry this one is deliberately identical to ("" if none)
+    std::string SameAs;  // another entry this one is deliberately identical to ("" if none)
 };
 
 class Writer {
