@@ -1,5 +1,6 @@
 #include "platform/signing.h"
 
+#include <openssl/evp.h>
 #include <sodium.h>
 
 #include <cstring>
@@ -18,10 +19,16 @@ bool Ready() {
 
 SigningSecretKey::~SigningSecretKey() { sodium_memzero(Bytes.data(), Bytes.size()); }
 
+// OpenSSL's SHA-256 uses the processor's SHA instructions where it has them, several times the
+// speed of libsodium's portable one; an update is hashed twice per file on its way in.
 Sha256Digest Sha256(const void* data, std::size_t size) {
     Sha256Digest digest{};
-    Ready();
-    crypto_hash_sha256(digest.data(), static_cast<const unsigned char*>(data), size);
+    unsigned int length = 0;
+    if (EVP_Digest(data, size, digest.data(), &length, EVP_sha256(), nullptr) != 1 || length != digest.size()) {
+        // Only a library that cannot start fails here; libsodium's digest is the same function.
+        Ready();
+        crypto_hash_sha256(digest.data(), static_cast<const unsigned char*>(data), size);
+    }
     return digest;
 }
 

@@ -1,5 +1,6 @@
-// Digests and signatures over libsodium: SHA-256, and Ed25519 key pairs, detached signatures and
-// their checks. Nothing here is cryptography of our own. A secret key wipes its bytes when it goes.
+// Digests and signatures over well-kept libraries: SHA-256 (OpenSSL), and Ed25519 key pairs,
+// detached signatures and their checks (libsodium). Nothing here is cryptography of our own. A
+// secret key wipes its bytes when it goes.
 #pragma once
 #include <array>
 #include <cstddef>
