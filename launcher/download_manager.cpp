@@ -7,6 +7,7 @@
 #include "launcher/art.h"
 #include "launcher/update_list.h"
 #include "launcher/update_signature.h"
+#include "platform/bank.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -89,8 +90,7 @@ bool InstallBytes(const platform::Folder& folder, const std::string& name, const
 int StreamSum(platform::Stream& stream) {
     std::uint32_t sum = 0;
     std::uint8_t chunk[65536];
-    while (std::size_t got = stream.Read(chunk, sizeof chunk))
-        for (std::size_t i = 0; i < got; ++i) sum += chunk[i];
+    while (std::size_t got = stream.Read(chunk, sizeof chunk)) sum = platform::ByteSum(chunk, got, sum);
     return int(sum);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/os/net.h"
 #include "platform/stream.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 #include <algorithm>
 #include <bit>
@@ -72,30 +73,31 @@ BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level) {
     return result;
 }
 
+namespace {
+// A decompressor holds tables of its own and serves one thread at a time.
+libdeflate_decompressor* Decompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    return decompressor.get();
+}
+
+// No DEFLATE stream gives more than 1032 bytes per byte (a 258-byte match in two bits).
+constexpr std::size_t kMostInflatedPerByte = 1032;
+}  // namespace
+
+// libdeflate inflates a whole buffer at two to three times zlib's speed, which counts for an
+// update's files. The buffer takes the stated length at once, but only a length the data could
+// possibly back: a larger one is refused before anything is allocated.
 BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected) {
     if (size > UINT_MAX || expected > UINT_MAX) return nullptr;
-    // The bank grows with what actually inflates, so a stated length that the data cannot back
-    // never costs its size in memory.
-    auto result = CreateBank();
-    result->reserve(std::min(expected, std::max<std::size_t>(65536, size * 4)));
-    std::uint8_t chunk[65536];
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return nullptr;
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = uInt(size);
-    int rc = Z_OK;
-    while (rc == Z_OK && result->size() <= expected) {
-        z.next_out = chunk;
-        z.avail_out = sizeof chunk;
-        rc = inflate(&z, Z_NO_FLUSH);
-        std::size_t produced = sizeof chunk - z.avail_out;
-        if (result->size() + produced > expected) break;  // more than stated
-        result->insert(result->end(), chunk, chunk + produced);
-        if (rc == Z_OK && produced == 0 && z.avail_in == 0) break;  // the stream is cut short
-    }
-    bool exact = rc == Z_STREAM_END && result->size() == expected;
-    inflateEnd(&z);
-    return exact ? result : nullptr;
+    if (expected / kMostInflatedPerByte > size) return nullptr;
+    libdeflate_decompressor* decompressor = Decompressor();
+    if (!decompressor) return nullptr;
+    auto result = CreateBank(expected);
+    // Without a place for the actual length, anything but exactly `expected` bytes fails.
+    if (libdeflate_zlib_decompress(decompressor, data, size, result->data(), expected, nullptr) != LIBDEFLATE_SUCCESS)
+        return nullptr;
+    return result;
 }
 
 std::uint8_t PeekByte(const Bank& bank, std::size_t offset) { return Peek<std::uint8_t>(bank, offset); }

@@ -25,10 +25,13 @@ BankPtr LoadBank(Stream& stream);
 bool SaveBank(const Bank& bank, const std::string& path);
 
 // zlib streams (RFC 1950). Deflate: null on failure. InflateExact: null unless the stream is
-// whole and gives exactly `expected` bytes (no more, no fewer). Memory grows with the output
-// actually produced, never beyond expected.
+// whole and gives exactly `expected` bytes (no more, no fewer); bytes after the stream's end are
+// ignored. It takes memory for `expected` bytes only when the data is long enough to give them.
 BankPtr Deflate(const std::uint8_t* data, std::size_t size, int level);
 BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t expected);
+
+// The sum of the bytes, modulo 2^32, added to `sum`: the byte sums that tell files apart.
+std::uint32_t ByteSum(const std::uint8_t* data, std::size_t size, std::uint32_t sum = 0);
 
 // Little-endian access to banks. Reads outside the bank give 0; writes outside are ignored.
 std::uint8_t PeekByte(const Bank& bank, std::size_t offset);

@@ -132,11 +132,7 @@ BankPtr UncompressBank(const Bank& bank) {
     return platform::InflateExact(bank.data() + 4, bank.size() - 4, stated);
 }
 
-int BankSum(const Bank& bank) {
-    std::uint32_t sum = 0;
-    for (byte b : bank) sum += b;
-    return int(sum);
-}
+int BankSum(const Bank& bank) { return int(platform::ByteSum(bank.data(), bank.size())); }
 
 int BankSum(const BankPtr& bank) { return bank ? BankSum(*bank) : 0; }
 

@@ -1,6 +1,7 @@
 #include "framework/files/fileutils.h"
 
 #include "framework/text.h"
+#include "platform/bank.h"
 #include "platform/files.h"
 #include "platform/stream.h"
 
@@ -37,8 +38,7 @@ int FileSum(const std::string& path) {
     if (!stream) return 0;
     std::uint32_t sum = 0;
     std::uint8_t chunk[65536];
-    while (std::size_t got = stream->Read(chunk, sizeof chunk))
-        for (std::size_t i = 0; i < got; ++i) sum += chunk[i];
+    while (std::size_t got = stream->Read(chunk, sizeof chunk)) sum = platform::ByteSum(chunk, got, sum);
     return int(sum);
 }
 
