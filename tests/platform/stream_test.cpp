@@ -162,4 +162,22 @@ TEST(Bank, InflateExactRefusesWrongLengths) {
     EXPECT_FALSE(InflateExact(packed->data(), packed->size(), 999));
     EXPECT_FALSE(InflateExact(packed->data(), packed->size(), 1001));
     EXPECT_FALSE(InflateExact(packed->data(), packed->size() - 1, 1000));
+    // Bytes after the stream's end are ignored.
+    Bank trailed = *packed;
+    trailed.insert(trailed.end(), {1, 2, 3});
+    EXPECT_TRUE(InflateExact(trailed.data(), trailed.size(), 1000));
+}
+
+TEST(Bank, InflateExactTakesTheMostCompressedStreamsAndRefusesLengthsNoDataCouldGive) {
+    // 4 MB of zeros pack about a thousand to one, near the most DEFLATE can: they still inflate.
+    const Bank zeros(std::size_t(4) << 20, 0);
+    BankPtr packed = Deflate(zeros.data(), zeros.size(), 9);
+    ASSERT_TRUE(packed);
+    EXPECT_GT(zeros.size() / packed->size(), 1000u);
+    BankPtr back = InflateExact(packed->data(), packed->size(), zeros.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, zeros);
+    // A length that no stream of the data's size could give is refused.
+    EXPECT_FALSE(InflateExact(packed->data(), 16, std::size_t(200) << 20));
+    EXPECT_FALSE(InflateExact(packed->data(), 0, 1));
 }
