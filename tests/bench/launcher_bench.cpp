@@ -119,7 +119,8 @@ void InstallRun(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto server = update.Serve();
-        testsupport::TempDir install;
+        auto made = std::make_unique<testsupport::TempDir>();
+        const testsupport::TempDir& install = *made;
         platform::ChangeFolder(install.Path().string());
         TempFolder = install / "tmp";
         fs::create_directories(TempFolder);
@@ -152,6 +153,8 @@ void InstallRun(benchmark::State& state) {
         const bool arrived = failed == 0 && fs::exists(install / "data/9/file199.bin");
         platform::ChangeFolder(before);
         server.reset();
+        manager.reset();
+        made.reset();  // removing the files is no part of the run
         state.ResumeTiming();
         if (!arrived) {
             state.SkipWithError("the update did not arrive");
@@ -170,11 +173,11 @@ void Curl(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto server = update.Serve();
-        testsupport::TempDir out;
+        auto out = std::make_unique<testsupport::TempDir>();
         std::string command = "curl -s -f";
         int i = 0;
         for (const auto& [path, body] : update.Files)
-            command += " -o '" + out / std::to_string(i++) + "' http://" + server->Address() + path;
+            command += " -o '" + *out / std::to_string(i++) + "' http://" + server->Address() + path;
         state.ResumeTiming();
 
         int rc = std::system(command.c_str());
@@ -182,6 +185,7 @@ void Curl(benchmark::State& state) {
         state.PauseTiming();
         if (rc != 0) state.SkipWithError("curl failed");
         server.reset();
+        out.reset();  // as for the install run, removing the files is not timed
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * update.Bytes);
