@@ -16,12 +16,14 @@
 // What is kept for the alpha and light blends is the texels, which the drawing code blends onto the
 // canvas itself (platform/graphics.cpp); a texture of them is made only when the renderer must draw
 // them after all. Frames are drawn into one texture kept for the purpose and read back into one
-// buffer, both reused: on the machines that draw in software, fresh memory for a big frame costs
-// more than drawing it.
+// buffer, both reused, and the texels of a dropped frame serve the next one kept: on the machines
+// that draw in software, fresh memory for a big frame costs more than drawing it (what must be fresh
+// comes in huge pages, platform/detail/large_buffer.h).
 //
 // Only what is drawn in two frames running (or twice in one) is kept, so frames whose scale or angle
 // changes on every draw (particles) never fill the store; what is not drawn for a while is dropped,
 // and the store stays under a texel budget, the least recently drawn going first.
+#include "platform/detail/large_buffer.h"
 #include "platform/detail/render.h"
 
 #include <algorithm>
@@ -40,6 +42,10 @@ constexpr long long kLargestTexels = 4LL << 20;
 constexpr long long kSmallestTexels = 64 * 64;  // below this a direct draw costs about as little
 constexpr int kLargestSide = 4096;
 constexpr unsigned long long kKeptFrames = 60;  // presents without a draw before a texture goes
+// Texels of dropped frames' buffers held for the next frames kept: a big frame turned a little
+// further, or shown again after a while, is kept anew, and memory that was filled once costs little
+// to fill again.
+constexpr long long kSpareTexels = 2 * kLargestTexels;
 // Texels made ready per frame at most: a scene that appears whole is prepared over a few frames,
 // drawn directly meanwhile, rather than in one long frame.
 constexpr long long kTexelsPerFrame = 2LL << 20;
@@ -63,7 +69,7 @@ struct Entry {
     SDL_Texture* Texture = nullptr;  // made when first needed
     int X = 0, Y = 0, W = 0, H = 0;  // the part kept, within the drawn size
     unsigned long long LastDrawn = 0;
-    std::vector<std::uint32_t> Pixels;  // the texels, but for the solid blend (its texture is made at once)
+    TexelBuffer Pixels;  // the texels, but for the solid blend (its texture is made at once)
 };
 
 struct Store {
@@ -76,17 +82,52 @@ struct Store {
     unsigned long long Presents = 0;
     SDL_Texture* Target = nullptr;  // where frames are drawn to be kept, reused
     int TargetW = 0, TargetH = 0;
-    std::vector<std::uint32_t> Scratch;  // the texels read back from it, reused
+    TexelBuffer Scratch;             // the texels read back from it, reused
+    std::vector<TexelBuffer> Spare;  // buffers of dropped frames (kSpareTexels at most), the oldest first
+    long long SpareTexels = 0;
 };
 
 // Never destroyed: images held by other static objects may forget their entries while the program exits.
 Store& store = *new Store;
+
+// Keeps a buffer no longer needed for a frame to come (emptying it), the oldest spares going first
+// past kSpareTexels.
+void GiveBack(TexelBuffer& buffer) {
+    TexelBuffer spare = std::move(buffer);
+    buffer = {};
+    if ((long long)spare.capacity() < kSmallestTexels) return;
+    store.SpareTexels += (long long)spare.capacity();
+    store.Spare.push_back(std::move(spare));
+    while (store.SpareTexels > kSpareTexels) {
+        store.SpareTexels -= (long long)store.Spare.front().capacity();
+        store.Spare.erase(store.Spare.begin());
+    }
+}
 
 void Destroy(Entry& entry) {
     const Canvas& canvas = CurrentCanvas();
     if (entry.Texture && store.Generation == canvas.Generation && canvas.Renderer) SDL_DestroyTexture(entry.Texture);
     store.Texels -= (long long)entry.W * entry.H;
     entry.Texture = nullptr;
+    GiveBack(entry.Pixels);
+}
+
+// A buffer of at least texels: the smallest spare that holds them, or a new one.
+TexelBuffer BufferFor(std::size_t texels) {
+    auto best = store.Spare.end();
+    for (auto it = store.Spare.begin(); it != store.Spare.end(); ++it)
+        if (it->capacity() >= texels && (best == store.Spare.end() || it->capacity() < best->capacity())) best = it;
+    if (best == store.Spare.end()) {
+        // A big buffer takes whole huge pages anyway: the room up to the next one is given too.
+        TexelBuffer made;
+        constexpr std::size_t perPage = LargeBufferAllocator<std::uint32_t>::kLargeBytes / sizeof(std::uint32_t);
+        made.reserve(texels >= perPage ? (texels + perPage - 1) / perPage * perPage : texels);
+        return made;
+    }
+    TexelBuffer buffer = std::move(*best);
+    store.Spare.erase(best);
+    store.SpareTexels -= (long long)buffer.capacity();
+    return buffer;
 }
 
 // The store belongs to one renderer: a new one starts it empty (the old renderer took its textures).
@@ -106,6 +147,7 @@ void Follow() {
 }
 
 void MakeRoom(long long texels) {
+    if (store.Texels + texels > kTexelBudget) FlushDrawing();  // a queued quad may still use one that goes
     while (store.Texels + texels > kTexelBudget && !store.Entries.empty()) {
         auto oldest = std::min_element(store.Entries.begin(), store.Entries.end(), [](const auto& a, const auto& b) {
             return a.second.LastDrawn < b.second.LastDrawn;
@@ -192,6 +234,7 @@ void Keep(Entry& entry, bool solid) {
         }
     }
     const std::uint32_t* first = pixels + std::size_t(top) * std::size_t(fullW) + std::size_t(left);
+    entry.Pixels = BufferFor(std::size_t(w) * std::size_t(h));
     entry.Pixels.resize(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y)
         std::copy_n(first + std::size_t(y) * std::size_t(fullW), w, entry.Pixels.begin() + std::ptrdiff_t(y) * w);
@@ -289,6 +332,18 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
             return false;
         }
         store.Seen.erase(seen);
+        // The same frame kept at another scale or angle and not drawn since the last frame has
+        // most likely been replaced by this one: it goes now, not kKeptFrames later, and its
+        // buffer (memory already filled once) serves this one.
+        for (auto it = store.Entries.begin(); it != store.Entries.end();) {
+            if (it->first.Source == &image && it->first.Frame == frame && it->second.LastDrawn + 1 < store.Presents) {
+                FlushDrawing();
+                Destroy(it->second);
+                it = store.Entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
         store.MadeThisFrame += texels;
         MakeRoom(texels);
         if (!Render(page, p, uv, offsetX, offsetY, w, h)) return false;
@@ -296,7 +351,7 @@ bool TransformedFrame(const Image& image, int frame, bool mask, bool solid, SDL_
         Keep(made, solid);
         if (solid) {  // drawn by the renderer: its texels are not kept
             if (!TextureOf(made)) return false;
-            made.Pixels = {};
+            GiveBack(made.Pixels);
         }
         store.Texels += (long long)made.W * made.H;
         found = store.Entries.emplace(key, std::move(made)).first;

@@ -613,6 +613,45 @@ TEST_F(PreparedDrawing, FramesBlendedWithoutTheRendererLookAsTheRendererDrawsThe
     }
 }
 
+// A frame kept at a new angle takes the place of its former angle, no longer drawn (and of its
+// memory: it must show its own texels, none of the former ones); a frame drawn at two angles in
+// every frame keeps both.
+TEST_F(PreparedDrawing, AFrameKeptAtANewAngleReplacesItsFormerOne) {
+    auto image = RampImage(FilteredImage);
+    auto draw = [&](float rotation, float x) {
+        SetBlend(AlphaBlend);
+        SetAlpha(1);
+        SetColor(255, 255, 255);
+        SetScale(3, 3);
+        SetRotation(rotation);
+        DrawImage(image, x, 30);
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        Backdrop();
+        draw(30, 32);
+        Flip(0);
+    }
+    ASSERT_EQ(headless::PreparedFrames(), 1u);
+    std::vector<Pixmap> grabs;
+    for (int frame = 0; frame < 3; ++frame) {  // direct, then made ready, then reused
+        Backdrop();
+        draw(25, 32);
+        grabs.push_back(GrabPixmap(0, 0, 64, 64));
+        Flip(0);
+    }
+    EXPECT_EQ(headless::PreparedFrames(), 1u);
+    EXPECT_LE(Difference(grabs[0], grabs[2], 1), 2);
+    EXPECT_LE(Difference(grabs[2], grabs[0], 1), 2);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        Backdrop();
+        draw(25, 16);
+        draw(40, 48);
+        Flip(0);
+    }
+    EXPECT_EQ(headless::PreparedFrames(), 2u);
+}
+
 // A scene whose big frames all appear at once is prepared over several frames, not in one long one.
 TEST_F(PreparedDrawing, BigFramesAppearingTogetherArePreparedOverSeveralFrames) {
     auto first = CreateImage(Pixmap(32, 32, Opaque(255, 0, 0)), 0);
