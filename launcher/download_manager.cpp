@@ -370,7 +370,7 @@ void mTDownloadManager::Redraw(bool always) {
     Render();
 }
 
-int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
+int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry, const std::string& next) {
     if (!CacheReady) return 0;
     // One byte over the listed size is enough to tell a body that is too long.
     const std::size_t cap = std::size_t(entry.SizeCompressed) + 1;
@@ -383,6 +383,7 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry) {
     // A file that could not be opened still lets the close request be seen and the screen be kept.
     Redraw(false);
     if (!stream) return 0;
+    platform::PrepareStream(next);
     // The body goes from the socket into the bank as it arrives, kRedrawBytes at most at a time and
     // whatever has come without waiting for more, so the progress and the close request are looked
     // at while it arrives, however slowly. The bank takes the room the server states (within the
@@ -425,19 +426,22 @@ int mTDownloadManager::Downloading() {
     int failed = 0;
     Redraw(true);
     std::vector<mTDownloadManager_DatabasePtr> waiting;
-    for (std::size_t i = 0; i < Database.size(); ++i) {
+    for (std::size_t i = 0, next = 0; i < Database.size(); ++i) {
+        next = std::max(next, i + 1);
+        while (next < Database.size() && !differs[next]) ++next;
         if (!differs[i]) {
             waiting.push_back(Database[i]);
         } else if (!Unverified.empty()) {
             ++failed;  // the update is not the one signed: nothing more is fetched
             waiting.push_back(Database[i]);
-        } else if (DownloadEntry(*Database[i])) {
+        } else if (DownloadEntry(*Database[i], next < Database.size() ? Database[next]->SourcePath : "")) {
             Fetched.push_back(Database[i]);
         } else {
             ++failed;
             waiting.push_back(Database[i]);
         }
     }
+    platform::PrepareStream("");  // a connection opened ahead for nothing goes
     Database.swap(waiting);
     Redraw(true);
     return failed;

@@ -153,9 +153,12 @@ public:
 protected:
     std::string ServerBase() const;  // Home + "/" + Path, or Home alone
     void AddFilelistText(const Bank& bank);
-    int DownloadEntry(mTDownloadManager_Database& entry);  // 1 when it arrived intact
-    void Progress(std::size_t bytes);                      // bytes arrived
-    void Redraw(bool always);                              // looks at the close request, then draws when it is time
+    // 1 when it arrived intact. Once its request is answered, the connection for next (the source
+    // to fetch after it, if any) is opened ahead; nothing is asked for on it before this one is
+    // checked and the next one fetched.
+    int DownloadEntry(mTDownloadManager_Database& entry, const std::string& next = {});
+    void Progress(std::size_t bytes);  // bytes arrived
+    void Redraw(bool always);          // looks at the close request, then draws when it is time
     // Per entry of Database whether its installed file differs; total: their listed packed sizes.
     std::vector<bool> Differing(std::int64_t& total) const;
     // The network's interrupt for this manager's downloads: CloseRequested.

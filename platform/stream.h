@@ -74,6 +74,12 @@ enum class OpenMode { Read, Write, ReadWrite };
 StreamPtr OpenStream(const std::string& url, OpenMode mode = OpenMode::Read);
 inline StreamPtr ReadStream(const std::string& url) { return OpenStream(url, OpenMode::Read); }
 inline StreamPtr WriteStream(const std::string& url) { return OpenStream(url, OpenMode::Write); }
+// Opens ahead, without asking for anything, the connection that the next OpenStream of this http::
+// address will send its request on, so that the connection is made while the caller is busy with
+// something else. One at most is kept: preparing another (or an address that is not http::, which
+// prepares nothing) lets it go, as does an open for another host and port. Should it no longer be
+// usable when it is taken, the open makes a connection of its own.
+void PrepareStream(const std::string& url);
 
 // A stream over a bank. Reads and writes stay inside the bank unless growing is set, in which case
 // writes past the end enlarge it.

@@ -112,6 +112,56 @@ int Connect(const std::string& host, const std::string& port, int connectMs, con
     return fd;
 }
 
+// Starts connecting to the first address of host and port without waiting; -1 on failure.
+int StartConnect(const std::string& host, const std::string& port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return -1;
+    int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+    if (fd >= 0 && ::connect(fd, found->ai_addr, found->ai_addrlen) != 0 && errno != EINPROGRESS) {
+        ::close(fd);
+        fd = -1;
+    }
+    ::freeaddrinfo(found);
+    return fd;
+}
+
+// The connection opened ahead (PrepareHttpConnection): where to, and its socket (-1: none).
+std::mutex preparedLock;
+std::string preparedHostPort;
+int preparedFd = -1;
+
+void DropPrepared() {
+    if (preparedFd >= 0) ::close(preparedFd);
+    preparedFd = -1;
+    preparedHostPort.clear();
+}
+
+// The connection opened ahead to hostPort, once it is made (waiting for that within connectMs),
+// and only while the peer has sent nothing (not even its end); -1 when there is none such. The
+// kept one goes either way.
+int TakePrepared(const std::string& hostPort, int connectMs, const std::function<bool()>& interrupt) {
+    int fd = -1;
+    {
+        std::lock_guard lock(preparedLock);
+        if (preparedHostPort == hostPort) std::swap(fd, preparedFd);
+        DropPrepared();
+    }
+    if (fd < 0) return -1;
+    Waiting waiting{connectMs, Clock::now() + std::chrono::milliseconds(connectMs), interrupt};
+    int error = 0;
+    socklen_t len = sizeof error;
+    pollfd quiet{fd, POLLIN, 0};
+    if (!Wait(fd, POLLOUT, waiting) || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0 ||
+        ::poll(&quiet, 1, 0) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Receives into data; 0 at the end of the connection, -1 on an error, a timeout or an interrupt.
 long ReceiveSome(int fd, void* data, std::size_t n, Waiting& w) {
     for (;;) {
@@ -272,17 +322,30 @@ public:
         maxBody_ = l.MaxBody;
         const Clock::time_point start = Clock::now();
         waiting_ = {l.IdleMs, start + std::chrono::milliseconds(l.TotalMs), l.Interrupt};
-        fd_ = Connect(host, port, l.ConnectMs, l.Interrupt);
+        // A connection opened ahead serves when it is still open; should the peer have closed it
+        // after all (nothing came back for the request), the request goes again on a fresh one.
+        fd_ = TakePrepared(hostPort, l.ConnectMs, l.Interrupt);
+        bool ahead = fd_ >= 0;
+        if (!ahead) fd_ = Connect(host, port, l.ConnectMs, l.Interrupt);
         if (fd_ < 0) return "cannot connect to " + hostPort;
-        std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
-        if (!SendAll(fd_, request.data(), request.size(), waiting_)) return "cannot send the request";
-
+        const std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
         constexpr std::size_t maxHeader = 65536;
         std::string head;
         std::size_t headerEnd = std::string::npos, bodyStart = 0;
         char chunk[16384];
+        bool sent = SendAll(fd_, request.data(), request.size(), waiting_);
         while (headerEnd == std::string::npos) {
-            long got = ReceiveSome(fd_, chunk, sizeof chunk, waiting_);
+            errno = 0;
+            const long got = sent ? ReceiveSome(fd_, chunk, sizeof chunk, waiting_) : -1;
+            if (ahead && head.empty() && (!sent || got == 0 || (got < 0 && errno == ECONNRESET))) {
+                ahead = false;
+                Close();
+                fd_ = Connect(host, port, l.ConnectMs, l.Interrupt);
+                if (fd_ < 0) return "cannot connect to " + hostPort;
+                sent = SendAll(fd_, request.data(), request.size(), waiting_);
+                continue;
+            }
+            if (!sent) return "cannot send the request";
             if (got <= 0)
                 return got == 0 ? "connection closed before the headers ended" : "timed out waiting for headers";
             head.append(chunk, std::size_t(got));
@@ -383,6 +446,16 @@ HttpResult HttpGet(const std::string& url) {
     }
     result.Body = body;
     return result;
+}
+
+void PrepareHttpConnection(const std::string& url) {
+    const std::string hostPort = url.substr(0, url.find('/'));
+    std::string host, port;
+    std::lock_guard lock(preparedLock);
+    DropPrepared();
+    if (url.empty() || !ParseHostPort(hostPort, host, port)) return;
+    preparedFd = StartConnect(host, port);
+    if (preparedFd >= 0) preparedHostPort = hostPort;
 }
 
 StreamPtr OpenHttpStream(const std::string& url) {

@@ -29,5 +29,8 @@ HttpResult HttpGet(const std::string& url);
 // (-1 without one). A body that stalls, is cut short or passes MaxBody simply ends early; the
 // caller checks what it got (length, checksum).
 StreamPtr OpenHttpStream(const std::string& url);
+// Opens ahead the connection for the next OpenHttpStream of "host[:port]/path" (PrepareStream,
+// platform/stream.h); an empty or bad address only lets the one kept go.
+void PrepareHttpConnection(const std::string& url);
 
 }  // namespace platform

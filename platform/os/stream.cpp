@@ -225,6 +225,8 @@ StreamPtr OpenStreamIn(const Folder& folder, const std::string& relative) {
     return fd < 0 ? nullptr : std::make_shared<FileReadStream>(fd);
 }
 
+void PrepareStream(const std::string& url) { PrepareHttpConnection(StartsWith(url, "http::") ? url.substr(6) : ""); }
+
 StreamPtr OpenStream(const std::string& url, OpenMode mode) {
     if (StartsWith(url, "incbin::")) {
         if (mode != OpenMode::Read) return nullptr;

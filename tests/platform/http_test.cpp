@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -53,6 +59,75 @@ TEST_F(Http, A200BodyArrivesWholeAfterAnHttp10GetWithHost) {
     EXPECT_EQ(requests[0].Method, "GET");
     EXPECT_EQ(requests[0].Path, "/updates/launcher.dat");
     EXPECT_EQ(requests[0].Host, server_.Address());
+}
+
+// The connection opened ahead carries the next request to its host and port; preparing nothing
+// lets it go.
+TEST_F(Http, AConnectionOpenedAheadCarriesTheNextRequest) {
+    server_.Serve("/a", "first");
+    server_.Serve("/b", "second");
+    StreamPtr a = OpenStream(server_.Url("/a"));
+    ASSERT_TRUE(a);
+    PrepareStream(server_.Url("/b"));
+    EXPECT_EQ(a->ReadLine(), "first");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server_.Connections() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server_.Connections(), 2) << "the connection ahead was not made";
+    EXPECT_EQ(server_.Requests().size(), 1u) << "nothing is asked for on it before the open";
+
+    BankPtr b = LoadBank(server_.Url("/b"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(Text(*b), "second");
+    EXPECT_EQ(server_.Connections(), 2);
+
+    PrepareStream(server_.Url("/a"));
+    PrepareStream("");
+    BankPtr again = LoadBank(server_.Url("/a"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Text(*again), "first");
+    EXPECT_EQ(server_.Requests().size(), 3u);
+}
+
+// A peer that reads the request on the connection opened ahead and closes it without a word: the
+// request goes again on a fresh connection.
+TEST_F(Http, ARequestThePeerDroppedOnAConnectionOpenedAheadGoesAgain) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const std::string url = "http::127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
+    // Each wait of the peer is bounded, so a client that gives up early never leaves it waiting.
+    auto next = [listener] {
+        pollfd p{listener, POLLIN, 0};
+        return ::poll(&p, 1, 5000) == 1 ? ::accept(listener, nullptr, nullptr) : -1;
+    };
+    std::thread peer([next] {
+        char request[4096];
+        const int first = next();
+        if (first < 0) return;
+        if (::recv(first, request, sizeof request, 0) < 0) {
+        }
+        ::close(first);
+        const int second = next();
+        if (second < 0) return;
+        if (::recv(second, request, sizeof request, 0) < 0) {
+        }
+        const std::string answer = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nagain";
+        if (::send(second, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) {
+        }
+        ::close(second);
+    });
+    PrepareStream(url);
+    BankPtr bank = LoadBank(url);
+    peer.join();
+    ::close(listener);
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(Text(*bank), "again");
 }
 
 TEST_F(Http, FailuresGiveNoBody) {

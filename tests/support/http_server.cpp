@@ -86,6 +86,7 @@ void HttpServer::Accept() {
         int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
         ++served;
+        ++accepted_;
         std::lock_guard guard(lock_);
         workers_.emplace_back([this, fd] { Handle(fd); });
     }

@@ -51,6 +51,8 @@ public:
     std::size_t BytesSent(const std::string& path) const;
 
     std::vector<Request> Requests() const;
+    // Connections accepted so far.
+    int Connections() const { return accepted_; }
 
     static constexpr int kStallLimitMs = 20000;
     static constexpr int kMaxConnections = 200;
@@ -75,6 +77,7 @@ private:
     int port_ = 0;
     int stopPipe_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
+    std::atomic<int> accepted_{0};
     mutable std::mutex lock_;
     std::map<std::string, Route> routes_;
     std::vector<Request> requests_;
