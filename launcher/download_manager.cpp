@@ -62,7 +62,7 @@ bool IsProgramName(const std::string& name) { return name == "quellar" || name =
 // Puts bytes beside name in the folder as its temporary file: with the mode of the file it will
 // replace, or the mode of a new one. False when a folder stands at the name or the write fails
 // (nothing is then left behind).
-bool StageFile(const platform::Folder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes,
+bool StageFile(const platform::Folder& folder, const std::string& name, std::span<const std::uint8_t> bytes,
                bool program) {
     const platform::Folder::Entry there = folder.Status(name);
     if (there.Kind == platform::FileKind::Folder) return false;
@@ -245,9 +245,15 @@ void mTDownloadManager::ReleaseCache() {
         cacheRoot_.RemoveEmptyFolder(TemporaryCache);
     }
     TemporaryCache.clear();
+    ForgetKept();
     cacheHandle_ = {};
     cacheRoot_ = {};
     CacheReady = false;
+}
+
+void mTDownloadManager::ForgetKept() {
+    kept_.clear();
+    keptBytes_.Clear();
 }
 
 int mTDownloadManager::ClearCache() {
@@ -414,9 +420,13 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry, const st
         Unverified.push_back(entry.InstalledRootFile);
         return 0;
     }
-    // Cache files are written without waiting for the disk: every file is checked against its
-    // listed size, sum and digest again before it is installed (which is durable).
-    return cacheHandle_.WriteFile(entry.ListedName, unpacked->data(), unpacked->size(), CacheFileMode) ? 1 : 0;
+    // Cache files are written without waiting for the disk. The checked bytes stay in memory for
+    // the install as far as MaxKeptBytes allows; a file beyond is checked against its listed size,
+    // sum and digest again when it is read back to be installed (which is durable).
+    if (!cacheHandle_.WriteFile(entry.ListedName, unpacked->data(), unpacked->size(), CacheFileMode)) return 0;
+    if (unpacked->size() <= MaxKeptBytes - std::min(keptBytes_.Size(), MaxKeptBytes))
+        kept_[entry.ListedName] = {keptBytes_.Add(unpacked->data(), unpacked->size()), *entry.Digest};
+    return 1;
 }
 
 int mTDownloadManager::Downloading() {
@@ -464,6 +474,11 @@ byte CopyUpdateDirTree(const std::string& source, const std::string& destination
 
 int mTDownloadManager::InstallUpdates() {
     NotInstalled.clear();
+    // The bytes kept from the downloads serve this install only.
+    struct Forget {
+        mTDownloadManager& Manager;
+        ~Forget() { Manager.ForgetKept(); }
+    } forget{*this};
     const platform::Folder installation = platform::Folder::Open(".");
     // The cache holds only files whose sum matched (it is emptied at the start of the run and
     // private to it), so with the suffix stripped the whole cache is copied over the installation.
@@ -475,11 +490,12 @@ int mTDownloadManager::InstallUpdates() {
     }
     // Only called once every listed file arrived with its sum and signed digest. In two steps, so
     // that the installation stays as consistent as renames allow: first every file is put beside
-    // its target as a temporary file, each cached copy read again and checked for the listed size,
-    // sum and digest, its folders real folders inside the installation, made where missing. Should
-    // any of that fail, the temporary files go again and nothing is replaced. Then each temporary
-    // file takes its target's place, the programs last; should one rename fail, the rest stay as
-    // they were. Either way NotInstalled names the files not installed, the failed one first.
+    // its target as a temporary file (the bytes checked on arrival, or the cached copy read again
+    // and checked for the listed size, sum and digest), its folders real folders inside the
+    // installation, made where missing. Should any of that fail, the temporary files go again and
+    // nothing is replaced. Then each temporary file takes its target's place, the programs last;
+    // should one rename fail, the rest stay as they were. Either way NotInstalled names the files
+    // not installed, the failed one first.
     std::vector<mTDownloadManager_DatabasePtr> order = Fetched;
     std::stable_partition(order.begin(), order.end(),
                           [](const auto& entry) { return !IsProgramName(entry->InstalledRootFile); });
@@ -496,17 +512,28 @@ int mTDownloadManager::InstallUpdates() {
     };
     for (std::size_t i = 0; i < order.size(); ++i) {
         const mTDownloadManager_Database& entry = *order[i];
-        std::optional<std::vector<std::uint8_t>> bytes;
-        if (CacheReady && entry.Size >= 0) bytes = cacheHandle_.ReadFile(entry.ListedName, std::size_t(entry.Size));
-        const bool intact = bytes && bytes->size() == std::size_t(entry.Size) && BankSum(*bytes) == entry.Checksum &&
-                            entry.Digest && platform::Sha256(bytes->data(), bytes->size()) == *entry.Digest;
+        // The bytes checked when they arrived, or the cached copy read back and checked again.
+        std::span<const std::uint8_t> bytes;
+        std::optional<platform::Bank> read;
+        bool intact = false;
+        if (const auto kept = kept_.find(entry.ListedName); kept != kept_.end() && entry.Digest &&
+                                                            kept->second.Digest == *entry.Digest &&
+                                                            kept->second.Bytes.size() == std::size_t(entry.Size)) {
+            bytes = kept->second.Bytes;
+            intact = true;
+        } else if (CacheReady && entry.Size >= 0) {
+            read = cacheHandle_.ReadFile(entry.ListedName, std::size_t(entry.Size));
+            if (read) bytes = *read;
+            intact = read && read->size() == std::size_t(entry.Size) && BankSum(*read) == entry.Checksum &&
+                     entry.Digest && platform::Sha256(read->data(), read->size()) == *entry.Digest;
+        }
         platform::Folder folder;
         if (intact && installation)
             folder = entry.InstalledRootDir.empty()
                          ? installation.OpenFolder("")
                          : installation.MakeFolders(entry.InstalledRootDir, kInstalledFolderMode);
         const std::string name = platform::StripFolder(entry.InstalledRootFile);
-        if (!folder || !StageFile(folder, name, *bytes, IsProgramName(entry.InstalledRootFile))) {
+        if (!folder || !StageFile(folder, name, bytes, IsProgramName(entry.InstalledRootFile))) {
             giveUp(i, 0);
             return 0;
         }

@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ public:
     // PublicKey, FilelistBytes and the names of Filelist; 1 and SignedDigests filled when it holds.
     virtual byte VerifyFilelist();
 
+    // The most bytes of checked downloads held in memory until they are installed: the install
+    // then writes those very bytes. A file beyond it is read back from the cache and checked again
+    // (size, sum and signed digest) before it is installed.
+    std::size_t MaxKeptBytes = std::size_t(kMaxListedSize);
+
     // The folder that holds Cache (TempFolder).
     std::string CacheRoot;
     // Set once the run holds a private cache folder (by ClearCache or CreateIncomingDirs); nothing
@@ -170,6 +176,15 @@ private:
     double lastEvents_ = -1e9;                      // when the window's events were last fetched
     bool closeRequested_ = false;
     platform::Folder cacheRoot_, cacheHandle_;  // CacheRoot and the cache, while held
+    // The checked content of fetched files by listed name, with the digest it was checked against,
+    // kept for the install (MaxKeptBytes in all) while the cache they were saved to is held.
+    struct Kept {
+        std::span<const std::uint8_t> Bytes;
+        platform::Sha256Digest Digest;
+    };
+    std::map<std::string, Kept> kept_;
+    platform::ByteStore keptBytes_;
+    void ForgetKept();
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 

@@ -1,6 +1,7 @@
 #include "platform/bank.h"
 
 #include "platform/builtin_files.h"
+#include "platform/detail/large_buffer.h"
 #include "platform/files.h"
 #include "platform/os/net.h"
 #include "platform/stream.h"
@@ -108,5 +109,27 @@ void PokeByte(Bank& bank, std::size_t offset, std::uint8_t v) { Poke(bank, offse
 void PokeShort(Bank& bank, std::size_t offset, std::uint16_t v) { Poke(bank, offset, v); }
 void PokeInt(Bank& bank, std::size_t offset, std::int32_t v) { Poke(bank, offset, v); }
 void PokeFloat(Bank& bank, std::size_t offset, float v) { PokeInt(bank, offset, std::bit_cast<std::int32_t>(v)); }
+
+ByteStore::~ByteStore() { Clear(); }
+
+std::span<const std::uint8_t> ByteStore::Add(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kBlock = std::size_t(32) << 20;
+    if (blocks_.empty() || blocks_.back().Capacity - blocks_.back().Used < size) {
+        const std::size_t capacity = std::max(kBlock, size);
+        blocks_.push_back({static_cast<std::uint8_t*>(detail::AllocateLarge(capacity)), capacity, 0});
+    }
+    Block& block = blocks_.back();
+    std::uint8_t* copy = block.Data + block.Used;
+    if (size > 0) std::memcpy(copy, data, size);
+    block.Used += size;
+    size_ += size;
+    return {copy, size};
+}
+
+void ByteStore::Clear() {
+    for (const Block& block : blocks_) detail::FreeLarge(block.Data, block.Capacity);
+    blocks_.clear();
+    size_ = 0;
+}
 
 }  // namespace platform

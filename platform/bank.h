@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,31 @@ BankPtr InflateExact(const std::uint8_t* data, std::size_t size, std::size_t exp
 
 // The sum of the bytes, modulo 2^32, added to `sum`: the byte sums that tell files apart.
 std::uint32_t ByteSum(const std::uint8_t* data, std::size_t size, std::uint32_t sum = 0);
+
+// Bytes of many files held together in big blocks of memory, taken in huge pages where the system
+// gives them: a fresh small page costs a fault at its first touch, on some machines more than
+// filling it, so tens of megabytes written once and read later cost little more than the copy.
+// What Add returns stays valid until Clear or the store's end.
+class ByteStore {
+public:
+    ByteStore() = default;
+    ~ByteStore();
+    ByteStore(const ByteStore&) = delete;
+    ByteStore& operator=(const ByteStore&) = delete;
+
+    // A copy of the bytes (throws std::bad_alloc when no memory is given).
+    std::span<const std::uint8_t> Add(const std::uint8_t* data, std::size_t size);
+    void Clear();
+    std::size_t Size() const { return size_; }  // the bytes added since the last Clear
+
+private:
+    struct Block {
+        std::uint8_t* Data;
+        std::size_t Capacity, Used;
+    };
+    std::vector<Block> blocks_;
+    std::size_t size_ = 0;
+};
 
 // Little-endian access to banks. Reads outside the bank give 0; writes outside are ignored.
 std::uint8_t PeekByte(const Bank& bank, std::size_t offset);

@@ -376,12 +376,13 @@ TEST_F(SignedRuns, AFileThatIsNotTheOneSignedEndsTheDownloadsAtOnce) {
     EXPECT_FALSE(fs::exists(CacheFolder() + "/gfx/title.png"));
 }
 
-// A cached copy that no longer verifies cannot be installed: nothing is replaced, and the file is
-// named as not installed.
+// A file not kept in memory is read back from the cache: a cached copy that no longer verifies
+// cannot be installed. Nothing is replaced, and the file is named as not installed.
 TEST_F(SignedRuns, ACachedCopyChangedBeforeItIsInstalledIsLeftOut) {
     LauncherDrawingEnabled = false;
     auto manager = ReadyManager();
     ASSERT_TRUE(manager);
+    manager->MaxKeptBytes = 0;
     ASSERT_EQ(manager->Downloading(), 0);
     // The same bytes in another order: size and byte sum still match, the digest does not.
     std::string cached = ReadText(CacheFolder() + "/quellar");
@@ -398,6 +399,27 @@ TEST_F(SignedRuns, ACachedCopyChangedBeforeItIsInstalledIsLeftOut) {
     // No temporary file is left beside the installed ones.
     for (const auto& [name, content] : Snapshot(Install))
         EXPECT_EQ(name.find(".launcher-new"), std::string::npos) << name;
+}
+
+// Files kept in memory since their check are installed as they were checked, whatever became of
+// their cached copies; they serve that install only.
+TEST_F(SignedRuns, TheInstallWritesTheBytesCheckedOnArrival) {
+    LauncherDrawingEnabled = false;
+    auto manager = ReadyManager();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->Downloading(), 0);
+    std::string cached = ReadText(CacheFolder() + "/quellar");
+    std::swap(cached[0], cached[1]);
+    WriteText(CacheFolder() + "/quellar", cached);
+
+    manager->InstallUpdates();
+
+    EXPECT_TRUE(manager->NotInstalled.empty());
+    for (const auto& [name, content] : Release) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+
+    manager->InstallUpdates();  // now from the (changed) cache
+    ASSERT_FALSE(manager->NotInstalled.empty());
+    EXPECT_EQ(manager->NotInstalled.front(), "quellar");
 }
 
 TEST_F(SignedRuns, TheCheckRunNeverOffersAnUpdateThatIsNotSigned) {

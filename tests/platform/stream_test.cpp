@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -180,4 +184,32 @@ TEST(Bank, InflateExactTakesTheMostCompressedStreamsAndRefusesLengthsNoDataCould
     // A length that no stream of the data's size could give is refused.
     EXPECT_FALSE(InflateExact(packed->data(), 16, std::size_t(200) << 20));
     EXPECT_FALSE(InflateExact(packed->data(), 0, 1));
+}
+
+// Copies kept in a byte store stay as they were added, across its blocks and beside one bigger than
+// a block, until it is cleared.
+TEST(Bank, AByteStoreKeepsEveryCopyAsItWasAdded) {
+    auto fill = [](std::uint32_t seed, std::size_t size) {
+        Bank bytes(size);
+        for (auto& b : bytes) b = std::uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+        return bytes;
+    };
+    ByteStore store;
+    std::vector<std::pair<std::span<const std::uint8_t>, std::uint32_t>> added;  // each copy and its seed
+    const std::size_t sizes[] = {0, 1, std::size_t(3) << 20, std::size_t(33) << 20, 12345};
+    std::size_t total = 0;
+    for (std::uint32_t round = 0; round < 12; ++round)
+        for (std::size_t size : sizes) {
+            if (round > 0 && size > (std::size_t(8) << 20)) continue;  // one bigger than a block
+            const std::uint32_t seed = round * 10 + std::uint32_t(added.size());
+            const Bank bytes = fill(seed, size);
+            added.emplace_back(store.Add(bytes.data(), bytes.size()), seed);
+            total += size;
+        }
+    for (const auto& [copy, seed] : added) EXPECT_TRUE(std::ranges::equal(copy, fill(seed, copy.size())));
+    EXPECT_EQ(store.Size(), total);
+    store.Clear();
+    EXPECT_EQ(store.Size(), 0u);
+    const std::uint8_t one = 42;
+    EXPECT_EQ(store.Add(&one, 1)[0], 42);
 }
