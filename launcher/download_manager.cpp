@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <set>
 
 byte StripUpdateSuffix = 0;
@@ -424,8 +425,13 @@ int mTDownloadManager::DownloadEntry(mTDownloadManager_Database& entry, const st
     // the install as far as MaxKeptBytes allows; a file beyond is checked against its listed size,
     // sum and digest again when it is read back to be installed (which is durable).
     if (!cacheHandle_.WriteFile(entry.ListedName, unpacked->data(), unpacked->size(), CacheFileMode)) return 0;
-    if (unpacked->size() <= MaxKeptBytes - std::min(keptBytes_.Size(), MaxKeptBytes))
-        kept_[entry.ListedName] = {keptBytes_.Add(unpacked->data(), unpacked->size()), *entry.Digest};
+    if (unpacked->size() <= MaxKeptBytes - std::min(keptBytes_.Size(), MaxKeptBytes)) {
+        try {
+            kept_[entry.ListedName] = {keptBytes_.Add(unpacked->data(), unpacked->size()), *entry.Digest};
+        } catch (const std::bad_alloc&) {
+            // Without the memory the file is read back from the cache and checked again.
+        }
+    }
     return 1;
 }
 
