@@ -451,11 +451,17 @@ HttpResult HttpGet(const std::string& url) {
 void PrepareHttpConnection(const std::string& url) {
     const std::string hostPort = url.substr(0, url.find('/'));
     std::string host, port;
+    {
+        std::lock_guard lock(preparedLock);
+        DropPrepared();
+    }
+    if (url.empty() || !ParseHostPort(hostPort, host, port)) return;
+    const int fd = StartConnect(host, port);  // the name is looked up outside the lock
+    if (fd < 0) return;
     std::lock_guard lock(preparedLock);
     DropPrepared();
-    if (url.empty() || !ParseHostPort(hostPort, host, port)) return;
-    preparedFd = StartConnect(host, port);
-    if (preparedFd >= 0) preparedHostPort = hostPort;
+    preparedFd = fd;
+    preparedHostPort = hostPort;
 }
 
 StreamPtr OpenHttpStream(const std::string& url) {
