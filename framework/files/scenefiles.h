@@ -74,7 +74,7 @@ int LinkLayerSpriteImages(const std::string& imageDir, mTLayer* layer);
 SpriteImageFile SceneSpriteImageFile(const std::string& imageDir, const std::string& name);
 // The sprite images that loading dir's sprites into the given layers (were they empty) and linking
 // them would load now: each once, in file order, none the current engine already has. For making
-// them ahead (framework/decode_ahead.h).
+// them ahead (framework/media/decode_ahead.h).
 std::vector<SpriteImageFile> SceneSpriteImageFiles(const std::string& dir, const std::string& imageDir,
                                                    const std::vector<int>& layers);
 // Writes dir + "/" + n + ".dat" for every scene layer, each atomically. Raises mTRuntimeError

@@ -46,7 +46,7 @@ std::shared_ptr<mTSpriteImage> LoadSpriteImageSequence(const std::string& path, 
 
 // A sprite image file as the two loaders above read it: one picture or a numbered frame sequence,
 // with the loaders' arguments. Lets a file be named once for its load and for making it ahead
-// (framework/decode_ahead.h).
+// (framework/media/decode_ahead.h).
 struct SpriteImageFile {
     enum class Kind { Single, Sequence };
     Kind What = Kind::Single;

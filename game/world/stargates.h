@@ -87,7 +87,7 @@ struct TSpawnTimings {
 inline TSpawnTimings SpawnTimings;
 
 // The sprite images a kind loads when one of it comes (the bosses, the big saucer), named by its
-// registration: a level that sends the kind has them made ahead (framework/decode_ahead.h) when
+// registration: a level that sends the kind has them made ahead (framework/media/decode_ahead.h) when
 // it is set up, so the spawn takes them ready.
 inline std::array<std::vector<SpriteImageFile>, kEnemyKindCount> ImagesAtSpawn;
 // The way those kinds load their pictures: a frame sequence with its flash copy, image flags 3,

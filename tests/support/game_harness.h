@@ -9,7 +9,7 @@
 //   ASSERT_GE(game.StepUntil([&] { return game.Mode() == TDirectorMode::kPlay; }, 3000), 0);
 //
 // The destructor puts every game global back, so harnesses of one test program do not leak into
-// each other. Part of the game's test support library (tests/support/CMakeLists.txt).
+// each other. Part of the game's test support library (game_support, tests/CMakeLists.txt).
 #pragma once
 #include "framework/files/highscore.h"
 #include "framework/files/playerprofile.h"
