@@ -45,6 +45,10 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
 
 long TellMemory(void* source) { return long(static_cast<MemoryFile*>(source)->at); }
 
+// Bytes of 16-bit PCM reserved ahead per byte of file: a Vorbis file usually decodes to 5 to 30
+// times its size.
+constexpr std::uint64_t kReservedPerFileByte = 32;
+
 }  // namespace
 
 AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size, std::size_t maxBytes) {
@@ -61,9 +65,12 @@ AudioSamplePtr DecodeOggVorbis(const std::uint8_t* data, std::size_t size, std::
         const long rate = info->rate;
         const std::size_t frameBytes = std::size_t(2 * channels);
         auto memory = std::make_shared<Bank>();
+        // The length the last page states is only a hint, held to what a file of this size
+        // plausibly decodes to; a stream that gives more grows the buffer as it decodes.
         const ogg_int64_t total = ov_pcm_total(&vf, -1);
-        if (total > 0 && std::uint64_t(total) * frameBytes <= maxBytes)
-            memory->reserve(std::size_t(total) * frameBytes);
+        const std::uint64_t likelyFrames = std::min<std::uint64_t>(size * kReservedPerFileByte, maxBytes) / frameBytes;
+        if (total > 0)
+            memory->reserve(std::size_t(std::min<std::uint64_t>(std::uint64_t(total), likelyFrames)) * frameBytes);
         char buffer[8192];
         int section = 0;
         int holes = 0;

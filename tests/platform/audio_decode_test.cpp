@@ -1,6 +1,7 @@
 // WAV and Ogg Vorbis decoding, good files and bad ones.
 #include "platform/audio.h"
 #include "platform/codecs/ogg.h"
+#include "tests/support/largest_allocation.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,66 @@ TEST_F(OggDecoding, AStreamDecodingBeyondTheCapGivesNull) {
     EXPECT_NE(DecodeOggVorbis(ogg.data(), ogg.size(), 44100), nullptr);
     EXPECT_EQ(DecodeOggVorbis(ogg.data(), ogg.size(), 44099), nullptr);
     EXPECT_EQ(DecodeOggVorbis(ogg.data(), ogg.size(), 0), nullptr);
+}
+
+namespace {
+
+// An Ogg page: its granule position at byte 6, its checksum at byte 22, over the whole page with
+// the checksum's own bytes as zeros (CRC-32, polynomial 0x04C11DB7, neither input nor output
+// reflected).
+struct OggPage {
+    std::size_t At, Size;
+};
+
+std::vector<OggPage> OggPages(const Bytes& ogg) {
+    std::vector<OggPage> pages;
+    for (std::size_t at = 0; at + 27 <= ogg.size();) {
+        const std::size_t segments = ogg[at + 26];
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i) size += ogg[at + 27 + i];
+        pages.push_back({at, size});
+        at += size;
+    }
+    return pages;
+}
+
+void SetGranule(Bytes& ogg, const OggPage& page, std::uint64_t granule) {
+    for (int i = 0; i < 8; ++i) ogg[page.At + 6 + std::size_t(i)] = std::uint8_t(granule >> (8 * i));
+    Set32(ogg, page.At + 22, 0);
+    std::uint32_t crc = 0;
+    for (std::size_t i = page.At; i < page.At + page.Size; ++i) {
+        crc ^= std::uint32_t(ogg[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    Set32(ogg, page.At + 22, crc);
+}
+
+}  // namespace
+
+// A short file whose last page claims 60 million frames (240 MB of stereo samples, under the cap):
+// the claim costs no more memory than the file's real length, and the frames decode as without it.
+TEST_F(OggDecoding, ALastPageClaimingMillionsOfFramesReservesNoMoreThanTheFileGives) {
+    const auto pcm = SinePcm(6 * Frames, 2, 441.0, Rate);
+    const Bytes good = EncodeOggVorbis(pcm.data(), 6 * Frames, 2, Rate);
+    const auto pages = OggPages(good);
+    ASSERT_GE(pages.size(), 4u) << "two pages of audio at least";
+    ASSERT_EQ(pages.back().At + pages.back().Size, good.size());
+    Bytes liar = good;
+    SetGranule(liar, pages.back(), 60'000'000);
+
+    const AudioSamplePtr want = Load(good);
+    ASSERT_NE(want, nullptr);
+    testsupport::StartMeasuringAllocations();
+    const AudioSamplePtr got = Load(liar);
+    const std::size_t largest = testsupport::StopMeasuringAllocations();
+    ASSERT_NE(got, nullptr);
+
+    EXPECT_LT(largest, std::size_t(1) << 20) << "for a file of " << liar.size() << " bytes";
+    // The last page was read (its checksum holds): every frame is there, the same as before; the
+    // claim only spares the last block its trimming to the stated end.
+    ASSERT_GE(got->Length(), want->Length());
+    EXPECT_LT(got->Length(), want->Length() + 4096);
+    EXPECT_EQ(std::memcmp(got->Data(), want->Data(), std::size_t(want->Length()) * 4), 0);
 }
 
 TEST(OggEncoding, RefusesWhatVorbisCannotHold) {

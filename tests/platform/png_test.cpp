@@ -4,48 +4,13 @@
 #include "platform/codecs/png.h"
 #include "platform/codecs/jpeg.h"
 #include "platform/image_loaders.h"
+#include "tests/support/largest_allocation.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <new>
-
-// The largest single allocation made through operator new while a check is armed: decoding a
-// lying header must not allocate what the header claims.
-namespace {
-std::atomic<bool> trackAllocations{false};
-std::atomic<std::size_t> largestAllocation{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* Allocate(std::size_t size) {
-    if (trackAllocations && size > largestAllocation) largestAllocation = size;
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-// Every non-aligned form is replaced, so each allocation is paired with its own release.
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -262,12 +227,11 @@ TEST(PngDecode, LyingHeadersAreRefusedBeforeAllocating) {
         Chunk(png, "IHDR", IhdrData(size.W, size.H, 8, 6, false));
         Chunk(png, "IDAT", Zlib(Bytes(64, 0)));
         Chunk(png, "IEND", {});
-        largestAllocation = 0;
-        trackAllocations = true;
+        testsupport::StartMeasuringAllocations();
         const auto pixmap = platform::DecodePng(png.data(), png.size());
-        trackAllocations = false;
+        const std::size_t largest = testsupport::StopMeasuringAllocations();
         EXPECT_FALSE(pixmap) << size.W << " x " << size.H;
-        EXPECT_LT(largestAllocation.load(), std::size_t(1) << 20) << size.W << " x " << size.H;
+        EXPECT_LT(largest, std::size_t(1) << 20) << size.W << " x " << size.H;
     }
 }
 
@@ -319,11 +283,10 @@ TEST(Jpeg, EncodesAndDecodesWithinTolerance) {
             big[i + 5] = 0xEA, big[i + 6] = 0x60, big[i + 7] = 0xEA, big[i + 8] = 0x60;
             break;
         }
-    largestAllocation = 0;
-    trackAllocations = true;
+    testsupport::StartMeasuringAllocations();
     EXPECT_FALSE(platform::DecodeJpeg(big.data(), big.size()));
-    trackAllocations = false;
-    EXPECT_LT(largestAllocation.load(), std::size_t(1) << 20);
+    const std::size_t largest = testsupport::StopMeasuringAllocations();
+    EXPECT_LT(largest, std::size_t(1) << 20);
 }
 
 // ---- BMP and icon files ----------------------------------------------------------------------
@@ -421,11 +384,10 @@ TEST(Ico, WhatIsNotAnIconGivesNull) {
     Bytes hugeBmp = good;                            // the picture's header claims 60000 x 60000 pixels
     hugeBmp[22 + 4] = 0x60, hugeBmp[22 + 5] = 0xEA;  // width 60000
     hugeBmp[22 + 8] = 0xC0, hugeBmp[22 + 9] = 0xD4, hugeBmp[22 + 10] = 0x01;  // height 2 x 60000
-    largestAllocation = 0;
-    trackAllocations = true;
+    testsupport::StartMeasuringAllocations();
     EXPECT_FALSE(platform::DecodeIco(hugeBmp.data(), hugeBmp.size()));
-    trackAllocations = false;
-    EXPECT_LT(largestAllocation.load(), std::size_t(1) << 20);
+    const std::size_t largest = testsupport::StopMeasuringAllocations();
+    EXPECT_LT(largest, std::size_t(1) << 20);
 }
 
 TEST(Bmp, DecodesAPlainBitmapFile) {
