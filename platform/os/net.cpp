@@ -1,5 +1,6 @@
 // Sockets are non-blocking; every wait is a poll with a deadline, so no peer can hang the caller.
 #include "platform/os/net.h"
+#include "platform/os/http_head.h"
 
 #include <netdb.h>
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string_view>
 
 namespace platform {
 
@@ -261,13 +263,47 @@ private:
     bool ended_ = false;
 };
 
-std::string Lower(std::string s) {
-    for (char& c : s)
+std::string Lower(std::string_view s) {
+    std::string lower(s);
+    for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
+    return lower;
 }
 
 }  // namespace
+
+HttpResponseHead::State HttpResponseHead::Add(const char* data, std::size_t size) {
+    if (state_ != State::More) return state_;
+    bytes_.append(data, size);
+    if (std::size_t p = bytes_.find("\r\n\r\n"); p != std::string::npos)
+        headersEnd_ = p, bodyStart_ = p + 4;
+    else if (std::size_t q = bytes_.find("\n\n"); q != std::string::npos)
+        headersEnd_ = q, bodyStart_ = q + 2;
+    else {
+        if (bytes_.size() > kMaxBytes) state_ = State::TooLong;
+        return state_;
+    }
+    state_ = State::Done;
+    Read();
+    return state_;
+}
+
+void HttpResponseHead::Read() {
+    const std::string_view headers = Headers();
+    if (headers.rfind("HTTP/", 0) == 0) {
+        std::size_t sp = headers.find(' ');
+        if (sp != std::string::npos && sp + 4 <= headers.size())
+            std::from_chars(headers.data() + sp + 1, headers.data() + sp + 4, status_);
+    }
+    const std::string lower = Lower(headers);
+    if (std::size_t p = lower.find("\ncontent-length:"); p != std::string::npos) {
+        std::size_t v = p + 16;
+        while (v < lower.size() && (lower[v] == ' ' || lower[v] == '\t')) ++v;
+        long long n = -1;
+        auto [end, ec] = std::from_chars(lower.data() + v, lower.data() + lower.size(), n);
+        if (ec == std::errc() && n >= 0) length_ = n;
+    }
+}
 
 NetLimits GetNetLimits() {
     std::lock_guard lock(limitsLock);
@@ -329,15 +365,13 @@ public:
         if (!ahead) fd_ = Connect(host, port, l.ConnectMs, l.Interrupt);
         if (fd_ < 0) return "cannot connect to " + hostPort;
         const std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
-        constexpr std::size_t maxHeader = 65536;
-        std::string head;
-        std::size_t headerEnd = std::string::npos, bodyStart = 0;
+        HttpResponseHead head;
         char chunk[16384];
         bool sent = SendAll(fd_, request.data(), request.size(), waiting_);
-        while (headerEnd == std::string::npos) {
+        while (head.Current() == HttpResponseHead::State::More) {
             errno = 0;
             const long got = sent ? ReceiveSome(fd_, chunk, sizeof chunk, waiting_) : -1;
-            if (ahead && head.empty() && (!sent || got == 0 || (got < 0 && errno == ECONNRESET))) {
+            if (ahead && head.Taken() == 0 && (!sent || got == 0 || (got < 0 && errno == ECONNRESET))) {
                 ahead = false;
                 Close();
                 fd_ = Connect(host, port, l.ConnectMs, l.Interrupt);
@@ -348,35 +382,17 @@ public:
             if (!sent) return "cannot send the request";
             if (got <= 0)
                 return got == 0 ? "connection closed before the headers ended" : "timed out waiting for headers";
-            head.append(chunk, std::size_t(got));
-            if (std::size_t p = head.find("\r\n\r\n"); p != std::string::npos)
-                headerEnd = p, bodyStart = p + 4;
-            else if (std::size_t q = head.find("\n\n"); q != std::string::npos)
-                headerEnd = q, bodyStart = q + 2;
-            else if (head.size() > maxHeader)
-                return "headers too long";
+            if (head.Add(chunk, std::size_t(got)) == HttpResponseHead::State::TooLong) return "headers too long";
         }
-        std::string headers = head.substr(0, headerEnd);
-        if (headers.rfind("HTTP/", 0) == 0) {
-            std::size_t sp = headers.find(' ');
-            if (sp != std::string::npos && sp + 4 <= headers.size())
-                std::from_chars(headers.data() + sp + 1, headers.data() + sp + 4, status_);
-        }
+        status_ = head.Status();
         if (status_ != 200) return "status " + std::to_string(status_);
-        std::string lower = Lower(headers);
-        if (std::size_t p = lower.find("\ncontent-length:"); p != std::string::npos) {
-            std::size_t v = p + 16;
-            while (v < lower.size() && (lower[v] == ' ' || lower[v] == '\t')) ++v;
-            long long n = -1;
-            auto [end, ec] = std::from_chars(lower.data() + v, lower.data() + lower.size(), n);
-            if (ec == std::errc() && n >= 0) length_ = n;
-        }
+        length_ = head.Length();
         if (length_ >= 0 && std::size_t(length_) > maxBody_)
             return "body of " + std::to_string(length_) + " bytes is over the limit";
         const std::size_t expected = length_ >= 0 ? std::size_t(length_) : maxBody_;
         waiting_.Deadline = start + std::chrono::milliseconds(l.TotalMs) +
                             std::chrono::milliseconds(BodyAllowanceMs(expected, l.MinBytesPerSecond));
-        buffer_.assign(head.begin() + long(bodyStart), head.end());
+        buffer_.assign(head.Rest().begin(), head.Rest().end());
         Take(buffer_.size());
         return "";
     }
