@@ -272,17 +272,22 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
+// The head ends at its first blank line, its lines ended by CR LF or by LF alone: whichever of
+// "\r\n\r\n" and "\n\n" comes first (the body may hold the other). Only the new bytes and the three
+// before them are searched, so a head that arrives a byte at a time costs no more than one that
+// arrives whole, and the limit counts the bytes up to the blank line's end, however they arrived.
 HttpResponseHead::State HttpResponseHead::Add(const char* data, std::size_t size) {
     if (state_ != State::More) return state_;
+    const std::size_t from = bytes_.size() < 3 ? 0 : bytes_.size() - 3;
     bytes_.append(data, size);
-    if (std::size_t p = bytes_.find("\r\n\r\n"); p != std::string::npos)
-        headersEnd_ = p, bodyStart_ = p + 4;
-    else if (std::size_t q = bytes_.find("\n\n"); q != std::string::npos)
-        headersEnd_ = q, bodyStart_ = q + 2;
-    else {
-        if (bytes_.size() > kMaxBytes) state_ = State::TooLong;
+    const std::size_t crlf = bytes_.find("\r\n\r\n", from), lf = bytes_.find("\n\n", from);
+    if (crlf == std::string::npos && lf == std::string::npos) {
+        if (bytes_.size() >= kMaxBytes) state_ = State::TooLong;  // a blank line still to come would end beyond
         return state_;
     }
+    headersEnd_ = std::min(crlf, lf);
+    bodyStart_ = headersEnd_ + (headersEnd_ == crlf ? 4 : 2);
+    if (bodyStart_ > kMaxBytes) return state_ = State::TooLong;
     state_ = State::Done;
     Read();
     return state_;

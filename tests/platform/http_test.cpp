@@ -1,6 +1,7 @@
 // HTTP and TCP streams against the loopback test server: every failure mode gives its documented
 // result (no stream) within the limits, never a hang.
 #include "platform/bank.h"
+#include "platform/os/http_head.h"
 #include "platform/os/net.h"
 #include "platform/stream.h"
 #include "tests/support/http_server.h"
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -178,6 +180,123 @@ TEST_F(Http, TheStreamGivesTheBodyAsItArrives) {
     std::size_t total = sizeof first;
     while (std::size_t got = s->Read(first, sizeof first)) total += got;
     EXPECT_EQ(total, 50000u);
+}
+
+// The head ends at its first blank line, whichever way its lines end: a body may hold either end.
+TEST_F(Http, TheBodyStartsAfterTheFirstBlankLine) {
+    struct Case {
+        const char* Path;
+        const char* LineEnd;
+        std::string Body;
+    } cases[] = {{"/lf-head", "\n", "body with \r\n\r\n inside"},
+                 {"/crlf-head", "\r\n", "body with \n\n inside"},
+                 {"/lf-head-lf-body", "\n", "body with \n\n and \r\n\r\n inside"}};
+    for (const Case& c : cases) {
+        server_.Raw(c.Path, std::string("HTTP/1.0 200 OK") + c.LineEnd +
+                                "Content-Length: " + std::to_string(c.Body.size()) + c.LineEnd + c.LineEnd + c.Body);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        HttpResult r = HttpGet(server_.Address() + c.Path);
+        EXPECT_EQ(r.Status, 200);
+        EXPECT_EQ(r.Error, "");
+        ASSERT_TRUE(r.Body);
+        EXPECT_EQ(Text(*r.Body), c.Body);
+    }
+}
+
+namespace {
+
+// What the head made of a response fed in pieces that end at the cuts, as a socket would hand
+// them over; the body is what came after the head in the last piece, then the bytes after it.
+struct HeadRead {
+    HttpResponseHead::State How = HttpResponseHead::State::More;
+    int Status = 0;
+    long long Length = -1;
+    std::string Headers, Body;
+};
+
+HeadRead ReadHead(const std::string& response, std::vector<std::size_t> cuts) {
+    cuts.push_back(response.size());
+    HttpResponseHead head;
+    std::size_t at = 0;
+    for (std::size_t cut : cuts) {
+        if (head.Current() != HttpResponseHead::State::More) break;
+        head.Add(response.data() + at, cut - at);
+        at = cut;
+    }
+    HeadRead read;
+    read.How = head.Current();
+    if (read.How == HttpResponseHead::State::Done) {
+        read.Status = head.Status();
+        read.Length = head.Length();
+        read.Headers = head.Headers();
+        read.Body = std::string(head.Rest()) + response.substr(at);
+    }
+    return read;
+}
+
+}  // namespace
+
+// The head read from the bytes alone: the status, the stated length, the first blank line as its
+// end, and at most kMaxBytes with that blank line; the same however the bytes are cut.
+TEST(HttpResponseHead, ReadsTheSameHoweverTheBytesArrive) {
+    using State = HttpResponseHead::State;
+    const std::size_t max = HttpResponseHead::kMaxBytes;
+    // Headers that make a head of exactly `size` bytes with a blank line of CR LF CR LF.
+    auto headersFor = [](std::size_t size) {
+        const std::string start = "HTTP/1.0 200 OK\r\nX-Filler: ";
+        return start + std::string(size - start.size() - 4, 'f');
+    };
+    const std::string crlf = "\r\n\r\n", lf = "\n\n";
+    struct Case {
+        const char* What;
+        std::string Headers, Blank, Body;  // the response, in its three parts
+        State How;
+        int Status;
+        long long Length;
+    } cases[] = {
+        {"lines ending in CR LF", "HTTP/1.0 200 OK\r\nContent-Length: 12", crlf, "hello, world", State::Done, 200, 12},
+        {"lines ending in LF, CR LF CR LF in the body", "HTTP/1.0 200 OK\nContent-Length: 13", lf, "body\r\n\r\nthen",
+         State::Done, 200, 13},
+        {"lines ending in CR LF, LF LF in the body", "HTTP/1.1 200 OK\r\nServer: x", crlf, "body\n\nthen", State::Done,
+         200, -1},
+        {"a status other than 200", "HTTP/1.0 404 Not Found\r\nContent-Length: 9", crlf, "not found", State::Done, 404,
+         9},
+        {"the length's name in any case, a tab before its value, the name inside another header",
+         "HTTP/1.0 200 OK\r\nX-Note: content-length: 7\r\nCONTENT-LENGTH:\t5", crlf, "abcde", State::Done, 200, 5},
+        {"a length that is no number", "HTTP/1.0 200 OK\nContent-Length: lots", lf, "", State::Done, 200, -1},
+        {"no status line", "this is not HTTP at all", crlf, "body", State::Done, 0, -1},
+        {"no blank line yet", "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n", "", "", State::More, 0, -1},
+        {"a head of the largest size", headersFor(max), crlf, "body", State::Done, 200, -1},
+        {"a head one byte over", headersFor(max + 1), crlf, "body", State::TooLong, 0, -1},
+        {"the largest size without a blank line", "HTTP/1.0 200 OK\r\n" + std::string(max - 17, 'x'), "", "",
+         State::TooLong, 0, -1},
+        {"one byte under it without a blank line", "HTTP/1.0 200 OK\r\n" + std::string(max - 18, 'x'), "", "",
+         State::More, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string response = c.Headers + c.Blank + c.Body;
+        std::vector<std::vector<std::size_t>> ways = {{}};
+        std::vector<std::size_t> bytes;
+        for (std::size_t i = 1; i < response.size(); ++i) bytes.push_back(i);
+        ways.push_back(bytes);
+        // Every cut in two, where that stays quick.
+        if (response.size() < 1000)
+            for (std::size_t i = 0; i <= response.size(); ++i) ways.push_back({i});
+        for (const auto& cuts : ways) {
+            const HeadRead read = ReadHead(response, cuts);
+            SCOPED_TRACE(cuts.size() == 1 ? "cut at " + std::to_string(cuts[0])
+                                          : std::to_string(cuts.size()) + " cuts");
+            EXPECT_EQ(read.How, c.How);
+            if (read.How != State::Done || c.How != State::Done) continue;
+            EXPECT_EQ(read.Status, c.Status);
+            EXPECT_EQ(read.Length, c.Length);
+            EXPECT_EQ(read.Headers, c.Headers);
+            EXPECT_EQ(read.Body, c.Body);
+        }
+    }
 }
 
 TEST_F(Http, ABodyAtTheCapIsAccepted) {
