@@ -7,6 +7,7 @@
 // and cosines, so shapes turned by 90 degrees land on the same pixels on every run.
 #include "platform/collision.h"
 
+#include "platform/detail/collision.h"
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -15,17 +16,14 @@
 #include <cstdint>
 
 namespace platform {
+
+namespace detail {
+bool (*countedPixelsOverlap)(const PlacedShape& p, const PlacedShape& q) = nullptr;
+}  // namespace detail
+
 namespace {
 
-struct Placed {
-    ImagePtr Image;  // keeps the pixels alive while the shape is stored
-    int Frame = 0;
-    double X = 0, Y = 0;                 // position
-    double Hx = 0, Hy = 0;               // handle
-    double A = 1, B = 0, C = 0, D = 1;   // inverse of R * S: u = A dx + B dy + Hx, v = C dx + D dy + Hy
-    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // world pixel box, half-open
-    CollisionId Id;
-};
+using Placed = detail::PlacedShape;
 
 // A layer keeps the boxes apart from the shapes, so the scan that rejects by boxes reads only
 // 16 bytes per shape.
@@ -46,7 +44,6 @@ using LayerArray = std::array<Layer, kCollisionLayerCount>;
 LayerArray& Layers = *new LayerArray;
 
 constexpr double kBoxLimit = 1073741824.0;  // 2^30: keeps every box coordinate an int
-constexpr std::int64_t kExactAreaLimit = 4 * 1024 * 1024;
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -117,102 +114,12 @@ bool Place(const ImagePtr& image, float x, float y, int frame, float rotation, f
     return out.X0 < out.X1 && out.Y0 < out.Y1;
 }
 
-bool BoxesOverlap(const Placed& p, const Placed& q) { return p.X0 < q.X1 && q.X0 < p.X1 && p.Y0 < q.Y1 && q.Y0 < p.Y1; }
-
 bool BoxesOverlap(const Placed& p, const Box& q) { return p.X0 < q.X1 && q.X0 < p.X1 && p.Y0 < q.Y1 && q.Y0 < p.Y1; }
 
-// Whether the shape covers the world pixel whose centre is (wx, wy).
-inline bool Covers(const Placed& p, const Pixmap& pixels, double wx, double wy) {
-    double dx = wx - p.X, dy = wy - p.Y;
-    double u = p.A * dx + p.B * dy + p.Hx;
-    if (!(u >= 0 && u < pixels.Width)) return false;
-    double v = p.C * dx + p.D * dy + p.Hy;
-    if (!(v >= 0 && v < pixels.Height)) return false;
-    auto texel = pixels.Pixels[std::size_t(int(v)) * std::size_t(pixels.Width) + std::size_t(int(u))];
-    return (texel >> 24) != 0;
-}
-
-// Narrows [lo, hi) to the world x (pixel centres) of one row where the shape's frame can lie:
-// along a row both texel coordinates change linearly, so each gives an interval. A pixel on
-// either side is kept, so rounding can only widen the span; Covers decides each pixel.
-bool RowSpan(const Placed& p, const Pixmap& pixels, double wy, double& lo, double& hi) {
-    const double dy = wy - p.Y;
-    auto narrow = [&](double slope, double at0, double size) {
-        // texel = at0 + slope * (wx - p.X) must lie in [0, size)
-        if (slope == 0) {
-            if (!(at0 >= 0 && at0 < size)) hi = lo;
-            return;
-        }
-        double a = p.X + (0 - at0) / slope, b = p.X + (size - at0) / slope;
-        if (a > b) std::swap(a, b);
-        lo = std::max(lo, a - 1);
-        hi = std::min(hi, b + 1);
-    };
-    narrow(p.A, p.B * dy + p.Hx, pixels.Width);
-    narrow(p.C, p.D * dy + p.Hy, pixels.Height);
-    return lo < hi;
-}
-
-// Steps of the pair tests (see CollisionTestSteps).
-std::int64_t TestSteps = 0;
-
-// Whether the two shapes cover a common pixel somewhere in the box [x0, x1) x [y0, y1), a box
-// larger than kExactAreaLimit, looking at every stepX-th pixel of every stepY-th row only. While
-// both sides are at least one step of the square grid long, that grid looks at fewer than
-// 4 * kExactAreaLimit pixels. A side shorter than that step (an overlap a few pixels wide and very
-// long) is looked at in full instead, and the long side's step grows until the pixels looked at
-// are at most kExactAreaLimit and one row more.
-bool CoarseOverlap(const Placed& p, const Pixmap& pp, const Placed& q, const Pixmap& qp, std::int64_t x0,
-                   std::int64_t x1, std::int64_t y0, std::int64_t y1) {
-    const std::int64_t width = x1 - x0, height = y1 - y0, area = width * height;
-    const std::int64_t step = std::int64_t(std::ceil(std::sqrt(double(area) / double(kExactAreaLimit))));
-    const std::int64_t longStep = std::max(step, (area + kExactAreaLimit - 1) / kExactAreaLimit);
-    std::int64_t stepX = step, stepY = step;
-    if (width < step) {
-        stepX = 1;
-        stepY = longStep;
-    } else if (height < step) {
-        stepX = longStep;
-        stepY = 1;
-    }
-    for (std::int64_t py = y0; py < y1; py += stepY) {
-        const double wy = double(py) + 0.5;
-        for (std::int64_t px = x0; px < x1; px += stepX) {
-            ++TestSteps;
-            const double wx = double(px) + 0.5;
-            if (Covers(p, pp, wx, wy) && Covers(q, qp, wx, wy)) return true;
-        }
-    }
-    return false;
-}
-
-bool PixelsOverlap(const Placed& p, const Placed& q) {
-    if (!BoxesOverlap(p, q)) return false;
-    const Pixmap* pp = ImagePixels(p.Image, p.Frame);
-    const Pixmap* qp = ImagePixels(q.Image, q.Frame);
-    if (!pp || !qp || pp->Empty() || qp->Empty()) return false;
-    const int x0 = std::max(p.X0, q.X0), x1 = std::min(p.X1, q.X1);
-    const int y0 = std::max(p.Y0, q.Y0), y1 = std::min(p.Y1, q.Y1);
-    // Boxes reach from -2^30 to 2^30: a side can be 2^31 long, one more than an int holds.
-    // Only huge scales reach the limit; a coarser grid keeps such a test bounded.
-    const std::int64_t area = (std::int64_t(x1) - x0) * (std::int64_t(y1) - y0);
-    if (area > kExactAreaLimit) return CoarseOverlap(p, *pp, q, *qp, x0, x1, y0, y1);
-    for (int py = y0; py < y1; ++py) {
-        ++TestSteps;
-        const double wy = double(py) + 0.5;
-        // Only where both frames can lie on this row: turned shapes leave the corners of their
-        // boxes empty.
-        double lo = double(x0) + 0.5, hi = double(x1) + 0.5;
-        if (!RowSpan(p, *pp, wy, lo, hi) || !RowSpan(q, *qp, wy, lo, hi)) continue;
-        const int first = std::max(x0, int(std::floor(lo - 0.5)));
-        const int last = std::min(x1, int(std::ceil(hi - 0.5)) + 1);
-        for (int px = first; px < last; ++px) {
-            ++TestSteps;
-            const double wx = double(px) + 0.5;
-            if (Covers(p, *pp, wx, wy) && Covers(q, *qp, wx, wy)) return true;
-        }
-    }
-    return false;
+// The pixel test of a pair; its steps are counted only once a test reads them.
+bool PairOverlaps(const Placed& p, const Placed& q) {
+    if (detail::countedPixelsOverlap) return detail::countedPixelsOverlap(p, q);
+    return detail::PixelsOverlap(p, q, [] {});
 }
 
 bool SameId(const CollisionId& a, const CollisionId& b) { return !a.owner_before(b) && !b.owner_before(a); }
@@ -251,7 +158,7 @@ std::vector<std::shared_ptr<void>> CollideImage(const ImagePtr& image, float x, 
                         known = true;
                         break;
                     }
-                if (known || !PixelsOverlap(shape, stored)) continue;
+                if (known || !PairOverlaps(shape, stored)) continue;
                 if (auto owner = stored.Id.lock()) {
                     found.push_back(stored.Id);
                     hits.push_back(std::move(owner));
@@ -279,10 +186,8 @@ bool ImagesCollide2(const ImagePtr& image1, float x1, float y1, int frame1, floa
     Placed p, q;
     if (!Place(image1, x1, y1, frame1, rotation1, scaleX1, scaleY1, p)) return false;
     if (!Place(image2, x2, y2, frame2, rotation2, scaleX2, scaleY2, q)) return false;
-    return PixelsOverlap(p, q);
+    return PairOverlaps(p, q);
 }
-
-std::int64_t CollisionTestSteps() { return TestSteps; }
 
 int CollisionLayerSize(int layer) {
     if (layer < 0 || layer >= kCollisionLayerCount) return 0;

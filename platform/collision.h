@@ -47,7 +47,9 @@ bool ImagesCollide2(const ImagePtr& image1, float x1, float y1, int frame1, floa
                     float scaleY1, const ImagePtr& image2, float x2, float y2, int frame2, float rotation2,
                     float scaleX2, float scaleY2);
 
-// The steps the pair tests have taken so far (for tests and diagnostics).
+// The steps the pair tests have taken since the first call, which starts the count (0). For tests:
+// defined with the headless back-end's controls, which the programs never link, so the programs
+// never count.
 std::int64_t CollisionTestSteps();
 
 // The number of shapes stored in a layer (for tests and diagnostics); 0 for a layer out of range.

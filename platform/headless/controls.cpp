@@ -5,6 +5,8 @@
 #include "platform/headless.h"
 
 #include "platform/audio.h"
+#include "platform/collision.h"
+#include "platform/detail/collision.h"
 #include "platform/detail/input_state.h"
 #include "platform/detail/mixer.h"
 #include "platform/detail/pacing.h"
@@ -188,5 +190,19 @@ void ResetRandomForTests(std::uint32_t seed) { detail::randomState = seed ? seed
 void CloseFilesOneByOneForTests(bool on) { detail::os::closeFilesOneByOne = on; }
 
 bool MixForTests(float* out, int frames) { return detail::MixWithoutDevice(out, frames); }
+
+// collision.h's step count, here for the same reason: the first reading routes the layers' pair
+// tests through a copy of the test that counts.
+namespace {
+std::int64_t collisionSteps = 0;
+bool CountedPixelsOverlap(const detail::PlacedShape& p, const detail::PlacedShape& q) {
+    return detail::PixelsOverlap(p, q, [] { ++collisionSteps; });
+}
+}  // namespace
+
+std::int64_t CollisionTestSteps() {
+    detail::countedPixelsOverlap = &CountedPixelsOverlap;
+    return collisionSteps;
+}
 
 }  // namespace platform
