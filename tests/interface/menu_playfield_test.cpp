@@ -317,6 +317,23 @@ TEST_F(MenuTest, LevelStartStepsAndWrapsWithinTheRecordedProgress) {
     Press(kKeyLeft);
     EXPECT_EQ(StartLevel, 11);
     EXPECT_EQ(entry.Text, "LEVEL START: 11");
+
+    // Each end is a level of its own: only the step beyond it wraps.
+    const struct {
+        const char* Name;
+        int From, Key;
+        int Levels[2];  // after one step, after the next
+    } walks[] = {
+        {"up from 11", 11, kKeyRight, {12, 1}},
+        {"down from 2", 2, kKeyLeft, {1, 12}},
+    };
+    for (const auto& w : walks) {
+        StartLevel = w.From;
+        for (const int level : w.Levels) {
+            Press(w.Key);
+            EXPECT_EQ(StartLevel, level) << w.Name;
+        }
+    }
 }
 
 TEST_F(MenuTest, LevelStartIsAGhostWhileOnlyLevelOneIsOpen) {
