@@ -265,13 +265,25 @@ TEST_F(Mixer, AFinishedOrUnheldChannelLeavesTheMixer) {
 }
 
 TEST_F(Mixer, ManyChannelsAtOnce) {
-    auto sound = LoadSound(MonoSample(std::vector<float>(Block, 0.001f)));
-    std::vector<ChannelPtr> channels;
-    for (int i = 0; i < 300; ++i) channels.push_back(PlaySound(sound));
-    EXPECT_EQ(ActiveChannelCount(), 300);
-    const auto mix = Mix(4);
-    EXPECT_NEAR(mix[0], 0.3f, 0.01f);  // every channel is heard
-    for (const auto& c : channels) EXPECT_TRUE(ChannelPlaying(c));
+    // 300 channels of one level: every channel is heard, and a sum beyond full scale, either way,
+    // comes out at exactly full scale.
+    const struct {
+        float Level, Heard, Tolerance;
+    } cases[] = {
+        {0.001f, 0.3f, 0.01f},
+        {0.01f, 1.0f, 0.0f},
+        {-0.01f, -1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Level);
+        auto sound = LoadSound(MonoSample(std::vector<float>(Block, c.Level)));
+        std::vector<ChannelPtr> channels;
+        for (int i = 0; i < 300; ++i) channels.push_back(PlaySound(sound));
+        EXPECT_EQ(ActiveChannelCount(), 300);
+        for (const float v : Mix(4)) EXPECT_NEAR(v, c.Heard, c.Tolerance);
+        for (const auto& channel : channels) EXPECT_TRUE(ChannelPlaying(channel));
+        CloseAudio();
+    }
 }
 
 TEST_F(Mixer, EverySampleFormatReadsTheSameLevels) {
