@@ -44,6 +44,13 @@ detail::Canvas canvas;
 
 int Clamp255(int v) { return std::clamp(v, 0, 255); }
 
+// The window pixel nearest the centre of pixel p of a picture size pixels across, stretched over
+// pixels window pixels (p itself when the two are the same).
+int NearestPixel(int p, int size, int pixels) {
+    if (size <= 0 || pixels <= 0 || size == pixels) return p;
+    return int(std::clamp<long long>((2LL * p + 1) * pixels / (2LL * size), 0, pixels - 1));
+}
+
 float ScaleToWindowX() { return state.VirtualW > 0 ? float(canvas.Width) / state.VirtualW : 1.0f; }
 float ScaleToWindowY() { return state.VirtualH > 0 ? float(canvas.Height) / state.VirtualH : 1.0f; }
 
@@ -270,10 +277,13 @@ bool& DirectBlends() {
     return allowed;
 }
 
-void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int hertz) {
+void CanvasOpened(SDL_Renderer* renderer, int width, int height, int pixelWidth, int pixelHeight, int depth,
+                  int hertz) {
     canvas.Renderer = renderer;
-    canvas.Width = width;
-    canvas.Height = height;
+    canvas.Width = pixelWidth;
+    canvas.Height = pixelHeight;
+    canvas.ModeWidth = width;
+    canvas.ModeHeight = height;
     canvas.Depth = depth;
     canvas.Hertz = hertz;
     ++canvas.Generation;
@@ -294,7 +304,16 @@ void CanvasClosing() {
     ResetBatch();
     canvas.Renderer = nullptr;
     canvas.Surface = nullptr;
-    canvas.Width = canvas.Height = 0;
+    canvas.Width = canvas.Height = canvas.ModeWidth = canvas.ModeHeight = 0;
+}
+
+void CanvasResized(int pixelWidth, int pixelHeight) {
+    if (!canvas.Renderer || pixelWidth <= 0 || pixelHeight <= 0) return;
+    if (pixelWidth == canvas.Width && pixelHeight == canvas.Height) return;
+    FlushDrawing();
+    canvas.Width = pixelWidth;
+    canvas.Height = pixelHeight;
+    ClipLost();
 }
 
 void ResetRenderState() {
@@ -350,8 +369,8 @@ void CloseGraphics() {
 }
 
 bool GraphicsOpen() { return canvas.Renderer != nullptr; }
-int GraphicsWidth() { return canvas.Width; }
-int GraphicsHeight() { return canvas.Height; }
+int GraphicsWidth() { return canvas.ModeWidth; }
+int GraphicsHeight() { return canvas.ModeHeight; }
 int GraphicsDepth() { return canvas.Depth; }
 int GraphicsHertz() { return detail::CurrentDriver().RefreshRate(); }
 
@@ -599,14 +618,31 @@ int TextHeight(const std::string& text) {
 Pixmap GrabPixmap(int x, int y, int w, int h) {
     if (!canvas.Renderer) return Pixmap{};
     detail::FlushDrawing();
-    const int x0 = std::clamp(x, 0, canvas.Width), y0 = std::clamp(y, 0, canvas.Height);
-    const int x1 = int(std::clamp<long long>((long long)x + w, x0, canvas.Width));
-    const int y1 = int(std::clamp<long long>((long long)y + h, y0, canvas.Height));
+    const int x0 = std::clamp(x, 0, canvas.ModeWidth), y0 = std::clamp(y, 0, canvas.ModeHeight);
+    const int x1 = int(std::clamp<long long>((long long)x + w, x0, canvas.ModeWidth));
+    const int y1 = int(std::clamp<long long>((long long)y + h, y0, canvas.ModeHeight));
     Pixmap out(x1 - x0, y1 - y0);
     if (out.Empty()) return out;
-    const SDL_Rect r{x0, y0, out.Width, out.Height};
-    if (SDL_RenderReadPixels(canvas.Renderer, &r, SDL_PIXELFORMAT_ARGB8888, out.Pixels.data(), out.Width * 4) != 0)
+    // The window pixels under the rectangle: the same ones, or (the picture stretched over a canvas
+    // of another size) the pixel nearest each one's centre.
+    const int px0 = NearestPixel(x0, canvas.ModeWidth, canvas.Width),
+              py0 = NearestPixel(y0, canvas.ModeHeight, canvas.Height);
+    const SDL_Rect r{px0, py0, NearestPixel(x1 - 1, canvas.ModeWidth, canvas.Width) - px0 + 1,
+                     NearestPixel(y1 - 1, canvas.ModeHeight, canvas.Height) - py0 + 1};
+    const bool oneToOne = canvas.Width == canvas.ModeWidth && canvas.Height == canvas.ModeHeight;
+    Pixmap read = oneToOne ? Pixmap{} : Pixmap(r.w, r.h);
+    Pixmap& target = oneToOne ? out : read;
+    if (SDL_RenderReadPixels(canvas.Renderer, &r, SDL_PIXELFORMAT_ARGB8888, target.Pixels.data(), target.Width * 4) !=
+        0)
         return Pixmap{};
+    if (!oneToOne)
+        for (int j = 0; j < out.Height; ++j) {
+            const int row = NearestPixel(y0 + j, canvas.ModeHeight, canvas.Height) - r.y;
+            for (int i = 0; i < out.Width; ++i)
+                out.Pixels[std::size_t(j) * std::size_t(out.Width) + std::size_t(i)] =
+                    read.Pixels[std::size_t(row) * std::size_t(r.w) +
+                                std::size_t(NearestPixel(x0 + i, canvas.ModeWidth, canvas.Width) - r.x)];
+        }
     for (auto& p : out.Pixels) p |= 0xFF000000u;  // the back buffer is opaque
     return out;
 }

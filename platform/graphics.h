@@ -23,7 +23,11 @@ std::vector<DisplayMode> GraphicsModes();  // full-screen modes the display offe
 bool GraphicsModeExists(int width, int height, int depth = 0, int hertz = 0);  // depth/hertz 0: any
 
 // Opens graphics: depth 0 = a window, else full screen with that depth. hertz 0 = 60.
-// Returns false (with one line on standard error) when they cannot be opened.
+// Returns false (with one line on standard error) when they cannot be opened. A display that cannot
+// switch to the mode (an X server without mode changes, a compositor that only pretends to) keeps
+// a size of its own: the mode's picture is stretched over the whole screen, as a real mode change
+// would show it, and GraphicsWidth, GraphicsHeight, the virtual resolution and the mouse stay in
+// the mode's terms.
 bool OpenGraphics(int width, int height, int depth = 0, int hertz = 60);
 void CloseGraphics();
 bool GraphicsOpen();
@@ -103,7 +107,9 @@ void DrawText(const std::string& text, float x, float y);
 int TextWidth(const std::string& text);   // the sum of the glyph advances
 int TextHeight(const std::string& text);  // the font's line height
 
-// Reads back the drawn back buffer (in window pixels).
+// Reads back the drawn back buffer, in the pixels of the graphics' size: the window's, or the
+// full-screen mode's also where the display kept a size of its own and shows the mode's picture
+// stretched over it (each pixel is then read where the stretch put its centre).
 Pixmap GrabPixmap(int x, int y, int w, int h);
 
 }  // namespace platform

@@ -62,10 +62,16 @@ public:
 
 namespace detail {
 
-// The open canvas: its renderer and size in window pixels. Renderer is null while graphics are closed.
+// The open canvas: its renderer and size in window pixels (the renderer's output), and the size the
+// graphics were opened in (a window's, or the full-screen mode's). The two differ where the display
+// kept a size of its own for a full-screen mode (an X server that cannot switch modes): the mode's
+// picture is then stretched over the canvas, as a real mode change would show it. Renderer is null
+// while graphics are closed.
 struct Canvas {
     SDL_Renderer* Renderer = nullptr;
-    int Width = 0, Height = 0, Depth = 0, Hertz = 60;
+    int Width = 0, Height = 0;          // window pixels
+    int ModeWidth = 0, ModeHeight = 0;  // GraphicsWidth and GraphicsHeight, the first virtual resolution
+    int Depth = 0, Hertz = 60;
     unsigned Generation = 0;         // changes whenever a renderer is made
     bool Software = false;           // the renderer draws in software, into a surface in memory
     SDL_Surface* Surface = nullptr;  // that surface, when it is not the window's (headless)
@@ -75,9 +81,13 @@ Canvas& CurrentCanvas();
 // Sends queued quads to the renderer (the batcher, batch.cpp). Must happen before a texture in use
 // changes or goes away, before the clip changes, and before reading pixels or presenting.
 void FlushDrawing();
-// Called by the back-ends around opening and closing their renderer.
-void CanvasOpened(SDL_Renderer* renderer, int width, int height, int depth, int hertz);
+// Called by the back-ends around opening and closing their renderer: the graphics were opened in
+// width x height and the renderer draws pixelWidth x pixelHeight.
+void CanvasOpened(SDL_Renderer* renderer, int width, int height, int pixelWidth, int pixelHeight, int depth, int hertz);
 void CanvasClosing();
+// The renderer's output changed its size (a window manager made the window full screen late): the
+// picture is stretched over the new size from the next frame on.
+void CanvasResized(int pixelWidth, int pixelHeight);
 void ResetRenderState();
 
 // The renderer's clip rectangle may have changed behind the drawing code's back (drawing into a

@@ -25,7 +25,7 @@ bool Open(int width, int height, int depth, int hertz) {
         return false;
     }
     SDL_FillRect(surface, nullptr, 0xFF000000u);
-    CanvasOpened(renderer, width, height, depth, hertz);
+    CanvasOpened(renderer, width, height, width, height, depth, hertz);
     CurrentCanvas().Surface = surface;
     return true;
 }

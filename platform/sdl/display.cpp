@@ -65,22 +65,44 @@ std::vector<DisplayMode> Modes() {
     return modes;
 }
 
+namespace {
+// The display mode a full-screen window in width x height is shown in: the display's nearest one,
+// which is another size where the display cannot switch to the asked one (an X server such as Xvfb
+// offers only its own), or the desktop's when none is near.
+SDL_DisplayMode FullScreenMode(int width, int height, int depth, int hertz) {
+    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, width, height, hertz, nullptr};
+    if (depth == 16) want.format = SDL_PIXELFORMAT_RGB565;
+    SDL_DisplayMode shown{};
+    if (SDL_GetClosestDisplayMode(0, &want, &shown)) return shown;
+    if (SDL_GetDesktopDisplayMode(0, &shown) == 0) return shown;
+    return want;
+}
+
+// Presents the frame; the picture of the next one is stretched over the size the renderer then has
+// (a window manager may make a full-screen window the screen's size only after it was opened).
+void PresentAndFollowSize() {
+    SDL_RenderPresent(renderer);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) CanvasResized(w, h);
+}
+}  // namespace
+
 bool Open(int width, int height, int depth, int hertz) {
     if (!InitVideo()) return false;
     const bool fullScreen = depth != 0;
-    window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    // A full-screen window is made the size of the mode it is shown in: SDL takes a window of another
+    // size as resized to the mode, but without a window manager nothing resizes it, and it stays a
+    // smaller window in the middle of the screen while SDL draws for the whole screen. The picture
+    // of width x height is stretched over whatever the renderer then draws (CanvasOpened).
+    const SDL_DisplayMode shown = fullScreen ? FullScreenMode(width, height, depth, hertz) : SDL_DisplayMode{};
+    const int windowWidth = fullScreen ? shown.w : width, windowHeight = fullScreen ? shown.h : height;
+    window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
                               fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
     if (!window) {
         std::fprintf(stderr, "Cannot open a %dx%d window: %s\n", width, height, SDL_GetError());
         return false;
     }
-    if (fullScreen) {
-        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, width, height, hertz, nullptr};
-        if (depth == 16) want.format = SDL_PIXELFORMAT_RGB565;
-        SDL_DisplayMode closest{};
-        if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window), &want, &closest))
-            SDL_SetWindowDisplayMode(window, &closest);
-    }
+    if (fullScreen) SDL_SetWindowDisplayMode(window, &shown);
     SDL_DisplayMode current{};
     displayHertz = 60;
     if (SDL_GetWindowDisplayMode(window, &current) == 0) displayHertz = EffectiveHertz(current.refresh_rate);
@@ -98,7 +120,7 @@ bool Open(int width, int height, int depth, int hertz) {
         window = nullptr;
         return false;
     }
-    int outW = width, outH = height;
+    int outW = windowWidth, outH = windowHeight;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -107,7 +129,7 @@ bool Open(int width, int height, int depth, int hertz) {
     captionShown = true;
     pacer.Restart();
     vsyncPacer.Restart();
-    CanvasOpened(renderer, outW, outH, depth, hertz);
+    CanvasOpened(renderer, width, height, outW, outH, depth, hertz);
     return true;
 }
 
@@ -141,7 +163,7 @@ void Present(int sync) {
             }
             Delay(vsyncPacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
             const double asked = PreciseMillisecs();
-            SDL_RenderPresent(renderer);
+            PresentAndFollowSize();
             vsyncPacer.Presented(asked, PreciseMillisecs(), graphicsHertz);
             return;
         }
@@ -150,7 +172,7 @@ void Present(int sync) {
             Delay(pacer.WaitBeforePresent(PreciseMillisecs(), graphicsHertz));
             break;
     }
-    SDL_RenderPresent(renderer);
+    PresentAndFollowSize();
 }
 
 void SetTitle(const std::string& title) {

@@ -111,6 +111,93 @@ TEST_F(SdlBackend, DrawsAndReadsBackThroughTheWindowRenderer) {
     EXPECT_EQ(GraphicsHertz(), 60);
 }
 
+// Black, and red over the lower right quarter of a picture w x h.
+void DrawQuarter(float w, float h) {
+    SetBlend(SolidBlend);
+    SetColor(0, 0, 0);
+    DrawRect(0, 0, w, h);
+    SetColor(255, 0, 0);
+    DrawRect(w / 2, h / 2, w / 2, h / 2);
+}
+
+// The window of the suite again, whatever a test did to it.
+class SuiteWindowAfterwards {
+public:
+    ~SuiteWindowAfterwards() {
+        OpenGraphics(160, 120);
+        SetVirtualResolution(80, 60);
+    }
+};
+
+// SDL's dummy display has one mode, 1024 x 768, and cannot switch to any other, as an X server
+// without mode changes (Xvfb) cannot. A full-screen mode of another size is shown as a real mode
+// change would show it: the whole picture stretched over the whole screen, whatever the aspect;
+// the program keeps working in the mode's terms (its size, the virtual resolution, grabs, the mouse).
+TEST_F(SdlBackend, AFullScreenModeTheDisplayCannotSwitchToIsStretchedOverTheScreen) {
+    SuiteWindowAfterwards restore;
+    const DisplayMode desktop = DesktopMode();
+    if (desktop.Width != 1024 || desktop.Height != 768) GTEST_SKIP() << "not SDL's dummy display";
+    struct Mode {
+        int Width, Height;
+    };
+    for (const Mode mode : {Mode{1440, 900}, Mode{640, 480}, Mode{800, 800}, Mode{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(mode.Width) + " x " + std::to_string(mode.Height));
+        const float w = float(mode.Width), h = float(mode.Height);
+        ASSERT_TRUE(OpenGraphics(mode.Width, mode.Height, 32, 60));
+        EXPECT_EQ(GraphicsWidth(), mode.Width);
+        EXPECT_EQ(GraphicsHeight(), mode.Height);
+        EXPECT_EQ(VirtualResolutionWidth(), w);
+        EXPECT_EQ(VirtualResolutionHeight(), h);
+
+        DrawQuarter(w, h);
+        const sdlevents::ShownWindow shown = sdlevents::Shown();
+        EXPECT_EQ(shown.Width, 1024);
+        EXPECT_EQ(shown.Height, 768);
+        ASSERT_EQ(shown.Pixels.Width, 1024);
+        ASSERT_EQ(shown.Pixels.Height, 768);
+        const std::uint32_t red = Argb(255, 255, 0, 0), black = Argb(255, 0, 0, 0);
+        EXPECT_EQ(shown.Pixels.Read(1023, 767), red);  // the screen's corner
+        EXPECT_EQ(shown.Pixels.Read(514, 386), red);
+        EXPECT_EQ(shown.Pixels.Read(509, 381), black);
+        EXPECT_EQ(shown.Pixels.Read(1023, 381), black);
+        EXPECT_EQ(shown.Pixels.Read(509, 767), black);
+
+        const Pixmap grabbed = GrabPixmap(0, 0, mode.Width, mode.Height);
+        ASSERT_EQ(grabbed.Width, mode.Width);
+        ASSERT_EQ(grabbed.Height, mode.Height);
+        EXPECT_EQ(grabbed.Read(mode.Width - 1, mode.Height - 1), red);
+        EXPECT_EQ(grabbed.Read(mode.Width / 2, mode.Height / 2), red);
+        EXPECT_EQ(grabbed.Read(mode.Width / 2 - 1, mode.Height / 2 - 1), black);
+        EXPECT_EQ(grabbed.Read(mode.Width / 2 - 1, mode.Height - 1), black);
+
+        sdlevents::PushMouseMotion(1023, 767);
+        EXPECT_NEAR(MouseX(), 1023.0f * w / 1024.0f, 0.01f);
+        EXPECT_NEAR(MouseY(), 767.0f * h / 768.0f, 0.01f);
+        // A virtual resolution of the program's own stretches over the screen as well.
+        SetVirtualResolution(1280, 720);
+        DrawQuarter(1280, 720);
+        EXPECT_EQ(sdlevents::Shown().Pixels.Read(514, 386), red);
+        EXPECT_NEAR(MouseX(), 1023.0f * 1280.0f / 1024.0f, 0.01f);
+    }
+}
+
+// A window that changes its size after it was opened (a window manager made it full screen late)
+// still shows the whole picture from the next frame on.
+TEST_F(SdlBackend, AWindowResizedAfterOpeningShowsTheWholePicture) {
+    SuiteWindowAfterwards restore;
+    sdlevents::ResizeWindow(320, 240);
+    Flip(0);
+    if (sdlevents::Shown().Pixels.Width != 320) GTEST_SKIP() << "the driver keeps the window's size";
+    EXPECT_EQ(GraphicsWidth(), 160);
+    EXPECT_EQ(GraphicsHeight(), 120);
+    DrawQuarter(80, 60);
+    const sdlevents::ShownWindow shown = sdlevents::Shown();
+    ASSERT_EQ(shown.Pixels.Height, 240);
+    EXPECT_EQ(shown.Pixels.Read(319, 239), Argb(255, 255, 0, 0));
+    EXPECT_EQ(shown.Pixels.Read(161, 121), Argb(255, 255, 0, 0));
+    EXPECT_EQ(shown.Pixels.Read(158, 118), Argb(255, 0, 0, 0));
+}
+
 TEST_F(SdlBackend, JoystickQueriesWithoutJoysticksAnswerZero) {
     EXPECT_GE(platform::JoystickCount(), 0);
     const int missing = platform::JoystickCount();

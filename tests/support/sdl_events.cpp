@@ -1,12 +1,15 @@
 // Event injection for tests of the SDL back-end (tests/support/sdl_events.h).
 #include "tests/support/sdl_events.h"
 
+#include "platform/detail/render.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl/sdl.h"
 
 #include <SDL.h>
 
 #include <cstring>
+#include <utility>
 
 namespace platform::sdlevents {
 
@@ -109,6 +112,28 @@ void SetJoystickButton(int button, bool down) {
 void ReleaseLostWithWindow(int button) {
     const int sdlButton = button == 1 ? SDL_BUTTON_LEFT : button == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
     detail::MatchPointerButtons(SDL_BUTTON(sdlButton), 0);
+}
+
+ShownWindow Shown() {
+    ShownWindow shown;
+    SDL_Renderer* renderer = detail::CurrentCanvas().Renderer;
+    if (!renderer) return shown;
+    detail::FlushDrawing();
+    SDL_GetWindowSize(SDL_RenderGetWindow(renderer), &shown.Width, &shown.Height);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    Pixmap pixels(w, h);
+    if (pixels.Empty() ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.Pixels.data(), w * 4) != 0)
+        return shown;
+    for (auto& p : pixels.Pixels) p |= 0xFF000000u;
+    shown.Pixels = std::move(pixels);
+    return shown;
+}
+
+void ResizeWindow(int width, int height) {
+    if (SDL_Renderer* renderer = detail::CurrentCanvas().Renderer)
+        SDL_SetWindowSize(SDL_RenderGetWindow(renderer), width, height);
 }
 
 }  // namespace platform::sdlevents

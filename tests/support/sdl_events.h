@@ -1,6 +1,7 @@
 // For tests of the SDL back-end only: puts events into SDL's own queue, so the event translation
 // (scancodes, typed text, window and mouse events) is exercised exactly as real input would be.
 #pragma once
+#include "platform/pixmap.h"
 
 namespace platform::sdlevents {
 
@@ -20,5 +21,15 @@ void SetJoystickButton(int button, bool down);
 // The button's release went to a window that had closed: SDL still believes the button down while
 // the pointer has it up, as the program finds when its next window opens.
 void ReleaseLostWithWindow(int button);
+
+// What the window of the open graphics shows, after what was drawn has been sent: its size (in the
+// units of mouse positions) and the pixels its renderer drew (opaque), at the renderer's size.
+struct ShownWindow {
+    int Width = 0, Height = 0;
+    Pixmap Pixels;
+};
+ShownWindow Shown();
+// The window of the open graphics changes its size, as a window manager may change it.
+void ResizeWindow(int width, int height);
 
 }  // namespace platform::sdlevents
