@@ -1,7 +1,9 @@
 // SDL back-end of the display: a real window (or full screen) with SDL's renderer.
 // Cannot do: a depth other than what the desktop runs at in a window (the depth only picks the
 // full-screen mode); a refresh rate the display does not offer (the nearest mode is used, and Flip
-// paces by sleeping); a window icon from anything but a pixmap.
+// paces by sleeping); a full-screen size the display cannot switch to (the display's nearest mode
+// is used, and the picture of the asked size is stretched over it); a window icon from anything but
+// a pixmap.
 #include "platform/clock.h"
 #include "platform/detail/input_state.h"
 #include "platform/detail/pacing.h"
