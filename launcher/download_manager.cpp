@@ -82,7 +82,7 @@ bool CommitFile(const platform::Folder& folder, const std::string& name) {
     return false;
 }
 
-bool InstallBytes(const platform::Folder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes,
+bool InstallBytes(const platform::Folder& folder, const std::string& name, std::span<const std::uint8_t> bytes,
                   bool program) {
     return StageFile(folder, name, bytes, program) && CommitFile(folder, name);
 }
@@ -147,8 +147,25 @@ bool mTDownloadManager::InstalledMatches(const mTDownloadManager_Database& entry
     const platform::Folder::Entry installed = installation.Status(entry.InstalledRootFile);
     // A file of another size than the listed one differs: no need to read it.
     if (installed.Kind != platform::FileKind::File || installed.Size != entry.Size) return false;
+    // The byte sum cannot tell the same bytes in another order: where the file's SHA-256 is
+    // signed, that decides.
+    if (entry.Digest) {
+        const auto bytes = installation.ReadFile(entry.InstalledRootFile, std::size_t(entry.Size));
+        return bytes && bytes->size() == std::size_t(entry.Size) &&
+               platform::Sha256(bytes->data(), bytes->size()) == *entry.Digest;
+    }
     const platform::StreamPtr stream = platform::OpenStreamIn(installation, entry.InstalledRootFile);
     return stream && StreamSum(*stream) == entry.Checksum;
+}
+
+std::optional<std::uint64_t> mTDownloadManager::InstalledSerial() {
+    // Read from the installation's handle, never through a link. A serial file that is unreadable
+    // or malformed counts as none, so any update is taken (and its install writes the file anew):
+    // only someone who can write the installation can spoil it, and they could replace the
+    // programs as well; refusing every update instead would leave the installation stuck for good,
+    // as nothing but an install writes the file.
+    const auto bytes = platform::Folder::Open(".").ReadFile(kSerialFileName, 64);
+    return bytes ? ReadSerialFile(bytes->data(), bytes->size()) : std::nullopt;
 }
 
 std::vector<bool> mTDownloadManager::Differing(std::int64_t& total) const {
@@ -182,9 +199,10 @@ int mTDownloadManager::CreateDataBase() {
         auto size = ListedNumber(fields[2], false);
         auto packed = ListedNumber(fields[3], false);
         std::string installed = StripUpdateSuffix ? RemoveAll(name, ".update") : name;
-        if (!SafeListedName(name) || !SafeListedName(installed) || !checksum || !size || !packed ||
-            *checksum < INT_MIN || *checksum > UINT_MAX || *size > kMaxListedSize || *packed > kMaxListedSize ||
-            *packed < 4 || !names.Add(installed)) {
+        // The installation's own serial file is the install's to write, never the list's.
+        if (!SafeListedName(name) || !SafeListedName(installed) || installed == kSerialFileName || !checksum || !size ||
+            !packed || *checksum < INT_MIN || *checksum > UINT_MAX || *size > kMaxListedSize ||
+            *packed > kMaxListedSize || *packed < 4 || !names.Add(installed)) {
             Refused.push_back(name);
             continue;
         }
@@ -316,6 +334,8 @@ int mTDownloadManager::LoadFilelist() {
 
 byte mTDownloadManager::VerifyFilelist() {
     SignedDigests.clear();
+    SignedSerial.reset();
+    SignatureMissing = false;
     if (!PublicKey) return 0;
     BankPtr signature;
     {
@@ -323,11 +343,18 @@ byte mTDownloadManager::VerifyFilelist() {
         signature = LoadBank(ServerBase() + "/launcher.sig", kMaxUpdateSignatureSize);
     }
     if (closeRequested_) EndRun();
-    if (!signature) return 0;
-    auto digests =
+    if (!signature) {
+        SignatureMissing = true;
+        return 0;
+    }
+    auto verified =
         VerifyUpdateSignature(signature->data(), signature->size(), FilelistBytes, ListedNames(Filelist), *PublicKey);
-    if (!digests) return 0;
-    SignedDigests = std::move(*digests);
+    if (!verified) return 0;
+    // An update older than the installed one is an older signed update served again: it would put
+    // old files back and call them the latest. One of the same serial is the installed update.
+    if (const auto installed = InstalledSerial(); installed && verified->Serial < *installed) return 0;
+    SignedDigests = std::move(verified->Digests);
+    SignedSerial = verified->Serial;
     return 1;
 }
 
@@ -492,6 +519,7 @@ int mTDownloadManager::InstallUpdates() {
         std::string failed;
         if (!CacheReady || !installation || !CopyTreeBetween(cacheHandle_, installation, true, "", failed))
             NotInstalled.push_back(failed.empty() ? Cache : failed);
+        RecordSerial(installation);
         return 0;
     }
     // Only called once every listed file arrived with its sum and signed digest. In two steps, so
@@ -550,7 +578,20 @@ int mTDownloadManager::InstallUpdates() {
             giveUp(i, i + 1);
             break;
         }
+    RecordSerial(installation);
     return 0;
+}
+
+void mTDownloadManager::RecordSerial(const platform::Folder& installation) {
+    // Only once every fetched file took its place, after the programs: an install that stopped
+    // half-way keeps the serial of the update before, which still takes this one again. Written
+    // like the files (a temporary file, then a rename), so it is the old serial or the new one; a
+    // file torn by a power cut reads as none, which takes any update.
+    if (!NotInstalled.empty() || !SignedSerial) return;
+    const std::string text = SerialFileText(*SignedSerial);
+    if (!InstallBytes(installation, kSerialFileName,
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), false))
+        NotInstalled.push_back(kSerialFileName);
 }
 
 int mTDownloadManager::ExecuteMain(const std::string& file) {

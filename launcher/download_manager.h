@@ -1,10 +1,12 @@
 // The download manager: fetches the update server's file list "launcher.dat", compares each listed
-// file with the installed one by its byte sum, downloads the differing ones (each a CompressedBank)
-// into a private cache in bounded passes, and installs only the files whose sum matched.
+// file with the installed one by its signed SHA-256 (by its byte sum where none is signed),
+// downloads the differing ones (each a CompressedBank) into a private cache in bounded passes, and
+// installs only the files whose sum and digest matched.
 //
 // Everything from the server is untrusted. A listed name is refused (and never requested) when it
 // is empty, absolute, contains "..", ".", an empty folder part, "\", ":" or a control character,
-// repeats an earlier name (without regard to case) or clashes with one as file and folder; numbers
+// is longer than the file systems take, repeats an earlier name (without regard to case) or clashes
+// with one as file and folder, or is the installation's own serial file; numbers
 // must be plain decimals and sizes at most kMaxListedSize. A name is requested percent-encoded. Each
 // body is capped at the listed compressed size, its stated unpacked length must equal the listed
 // size, and nothing larger is allocated.
@@ -18,7 +20,8 @@
 // Updates are signed (see launcher/update_signature.h): the list counts only once "launcher.sig"
 // beside it was signed with the trusted public key over the list's exact bytes and names exactly
 // the list's files; a download is kept only when its SHA-256 is the signed one as well as its byte
-// sum the listed one.
+// sum the listed one. Updates never go back: launcher.sig's serial may not be lower than the one
+// the installation keeps (kSerialFileName, written by the install once every file is in).
 #pragma once
 #include "framework/files/container.h"
 #include "framework/files/inifile.h"
@@ -88,6 +91,12 @@ public:
     // Set by VerifyFilelist: the signed SHA-256 of every listed file by name. CreateDataBase gives
     // each entry its digest from here.
     std::map<std::string, platform::Sha256Digest> SignedDigests;
+    // Set by VerifyFilelist: the serial of the update it verified; none until one holds. The
+    // install writes it into the installation once every file is in.
+    std::optional<std::uint64_t> SignedSerial;
+    // Set by VerifyFilelist: launcher.sig did not arrive (no answer, another status than 200, cut
+    // short or beyond its bound). That is a download that failed, to be tried again, not a forgery.
+    bool SignatureMissing = false;
     // Files that arrived with their listed size and sum but not their signed digest (or with none
     // signed): the update is not the one signed, and no further file is fetched in the pass.
     std::vector<std::string> Unverified;
@@ -105,7 +114,9 @@ public:
     virtual int LoadFilelist();
     virtual int Render();
     // Fetches "launcher.sig" from beside the list (bounded like the list) and checks it against
-    // PublicKey, FilelistBytes and the names of Filelist; 1 and SignedDigests filled when it holds.
+    // PublicKey, FilelistBytes and the names of Filelist, and its serial against the installed one
+    // (a lower one is refused as an older update served again); 1, SignedDigests and SignedSerial
+    // filled when it holds. One try: SignatureMissing tells a signature that never arrived.
     virtual byte VerifyFilelist();
 
     // The most bytes of checked downloads held in memory until they are installed: the install
@@ -140,9 +151,13 @@ public:
     bool CloseSeen();
     // What is left to fetch in the pass, for display: never below 0, never above TotalBytes.
     std::int64_t RemainingBytes() const;
-    // True when the installed file is a plain file of the listed size whose byte sum equals the
-    // entry's checksum; a missing file (or a link, or one of another size) always differs.
+    // True when the installed file is a plain file of the listed size whose SHA-256 is the entry's
+    // signed digest (or, for an entry without one, whose byte sum is the entry's checksum); a
+    // missing file (or a link, or one of another size) always differs.
     static bool InstalledMatches(const mTDownloadManager_Database& entry);
+    // The serial the installation keeps (kSerialFileName in the current folder); none when there
+    // is none, or none that can be read as one.
+    static std::optional<std::uint64_t> InstalledSerial();
 
     static constexpr int kMaxListedSize = 256 << 20;          // per file, packed or unpacked
     static constexpr std::size_t kMaxFilelistSize = 8 << 20;  // the list itself
@@ -185,6 +200,9 @@ private:
     std::map<std::string, Kept> kept_;
     platform::ByteStore keptBytes_;
     void ForgetKept();
+    // Once every fetched file is in: writes SignedSerial into the installation (when there is
+    // one), or names the serial file in NotInstalled.
+    void RecordSerial(const platform::Folder& installation);
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 

@@ -60,10 +60,10 @@ std::string NotStarted(const std::string& why) {
     platform::End(0);
 }
 
+std::string NotDownloaded() { return "The update of " + LauncherGameName + " could not be downloaded completely."; }
+
 [[noreturn]] void NothingInstalled(mTDownloadManager& manager) {
-    EndWithNotice("The update of " + LauncherGameName +
-                      " could not be downloaded completely. Nothing was installed; please try again later.",
-                  manager);
+    EndWithNotice(NotDownloaded() + " Nothing was installed; please try again later.", manager);
 }
 
 // Without a public key no update can be checked, so none is offered or installed.
@@ -71,6 +71,19 @@ std::string NotSetUp() { return "Updates of " + LauncherGameName + " are not set
 std::string NotVerified() { return "The update of " + LauncherGameName + " could not be verified."; }
 std::string Restart() { return " Do you want to (re)start " + LauncherGameName; }
 const std::string kNothingWasInstalled = " Nothing was installed.";
+
+enum class Signature { Holds, Fails, NotFetched };
+
+// launcher.sig gets the passes a file gets: one that never arrives is a download that failed, to
+// be tried again later, not a forgery. One that arrived and does not hold (for the list, the key,
+// or an installed update of a higher serial) is not tried again.
+Signature CheckSignature(mTDownloadManager& manager) {
+    for (int pass = 0; pass < LauncherMaxPasses; ++pass) {
+        if (manager.VerifyFilelist()) return Signature::Holds;
+        if (!manager.SignatureMissing) return Signature::Fails;
+    }
+    return Signature::NotFetched;
+}
 
 }  // namespace
 
@@ -85,10 +98,15 @@ int CheckForUpdates() {
         OfferGame("The update server for " + LauncherGameName + " could not be reached. Do you want to (re)start " +
                       LauncherGameName,
                   *manager);
+    // Only a signed list is compared and offered (the installed files are compared with its
+    // digests); the install run checks it again, and every file.
+    switch (CheckSignature(*manager)) {
+        case Signature::Holds: break;
+        case Signature::Fails: OfferGame(NotVerified() + Restart(), *manager);
+        case Signature::NotFetched: OfferGame(NotDownloaded() + Restart(), *manager);
+    }
     manager->CreateDataBase();
     if (manager->CalculateTotalBytes() > 0) {
-        // Only a signed list is offered; the install run checks it again, and every file.
-        if (!manager->VerifyFilelist()) OfferGame(NotVerified() + Restart(), *manager);
         if (platform::Confirm("There seems to be an update for " + LauncherGameName + ". Do you want to install?")) {
             DrawBackground();
             platform::StartElevated(platform::ProgramFolder() + "/launcher", {"1"});
@@ -106,7 +124,11 @@ int PerformUpdate() {
     if (!manager->PublicKey) EndWithNotice(NotSetUp() + kNothingWasInstalled, *manager);
     if (!manager->DownloadFilelist()) NothingInstalled(*manager);
     // Nothing is fetched for a list that is not the signed one.
-    if (!manager->VerifyFilelist()) EndWithNotice(NotVerified() + kNothingWasInstalled, *manager);
+    switch (CheckSignature(*manager)) {
+        case Signature::Holds: break;
+        case Signature::Fails: EndWithNotice(NotVerified() + kNothingWasInstalled, *manager);
+        case Signature::NotFetched: NothingInstalled(*manager);
+    }
     manager->CreateDataBase();
     manager->ClearCache();
     manager->CreateIncomingDirs();

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace {
@@ -24,10 +25,17 @@ void Walk(const std::string& root, const std::string& relative, std::vector<std:
     }
 }
 
+// Seconds since 1970: a serial that grows with every signing (a second apart).
+std::uint64_t SigningTime() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::uint64_t(std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+}
+
 }  // namespace
 
 UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::string& server,
-                                    const std::vector<std::string>& exclude, const platform::SigningSecretKey* key) {
+                                    const std::vector<std::string>& exclude, const platform::SigningSecretKey* key,
+                                    std::optional<std::uint64_t> serial) {
     UpdateFolderResult result;
     if (!platform::FolderExists(installation)) {
         result.Error = "not a folder: " + installation;
@@ -47,7 +55,7 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
     std::vector<SignedFile> signedFiles;
     ListedNameSet listed;
     for (const std::string& name : names) {
-        if (name == "launcher.ini" || name == "launcher.dat" || name == "launcher.sig" ||
+        if (name == "launcher.ini" || name == kSerialFileName || name == "launcher.dat" || name == "launcher.sig" ||
             std::find(exclude.begin(), exclude.end(), name) != exclude.end() ||
             (!within.empty() && name.compare(0, within.size(), within) == 0))
             continue;
@@ -81,7 +89,9 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
         return result;
     }
     if (key) {
-        const std::string text = MakeUpdateSignature(platform::Bank(list.begin(), list.end()), signedFiles, *key);
+        result.Serial = serial ? *serial : SigningTime();
+        const std::string text =
+            MakeUpdateSignature(platform::Bank(list.begin(), list.end()), signedFiles, result.Serial, *key);
         if (!platform::WriteFileAtomic(signature, text.data(), text.size())) {
             result.Error = "cannot write " + signature;
             return result;

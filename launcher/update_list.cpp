@@ -12,7 +12,7 @@ std::vector<std::string> SplitFields(const std::string& line) {
 }
 
 bool SafeListedName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    if (name.empty() || name.size() > kMaxListedName || name.front() == '/' || name.back() == '/') return false;
     if (name.size() >= sizeof kTemporarySuffix - 1 &&
         name.compare(name.size() - (sizeof kTemporarySuffix - 1), std::string::npos, kTemporarySuffix) == 0)
         return false;  // the installer's own temporary name
@@ -23,7 +23,8 @@ bool SafeListedName(const std::string& name) {
         std::size_t slash = name.find('/', start);
         std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty() || part == "." || part.find("..") != std::string::npos) return false;
-        if (slash == std::string::npos) return true;
+        if (slash == std::string::npos) return part.size() <= kMaxListedNameLast;
+        if (part.size() > kMaxListedNamePart) return false;
         start = slash + 1;
     }
 }

@@ -5,12 +5,14 @@
 //
 // A line is four comma-separated fields: name, byte sum, size, compressed size. A name is refused
 // when it is empty, absolute, ends with "/", contains "..", a "." or empty folder part, "\", ":",
-// "," or a control character, or ends with the installer's own temporary suffix; a name that
+// "," or a control character, ends with the installer's own temporary suffix, or is longer than
+// the file systems take (kMaxListedNamePart, kMaxListedNameLast, kMaxListedName); a name that
 // repeats an earlier one without regard to case, or that one of them needs as a folder, is refused
 // too (ListedNameSet). Numbers are plain decimals of at most ten digits, "-" only where allowed.
 #pragma once
 #include "framework/files/inifile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -19,6 +21,13 @@
 
 // What the installer appends to a file's name while it writes it, before the rename.
 inline constexpr char kTemporarySuffix[] = ".launcher-new";
+
+// The longest names the file systems take (a part of a path: NAME_MAX; a whole path less its
+// terminating NUL: PATH_MAX - 1). A file's own name leaves room for the temporary suffix the
+// installer writes it under beside its target; a folder's name stands as it is.
+inline constexpr std::size_t kMaxListedNamePart = 255;
+inline constexpr std::size_t kMaxListedNameLast = kMaxListedNamePart - (sizeof kTemporarySuffix - 1);
+inline constexpr std::size_t kMaxListedName = 4095;
 
 // The fields of one line, split at every ",".
 std::vector<std::string> SplitFields(const std::string& line);

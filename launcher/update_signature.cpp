@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr std::string_view kVersionLine = "quellar-update-signature 1";
+constexpr std::string_view kVersionPrefix = "quellar-update-signature ";
+constexpr std::string_view kSerialPrefix = "serial ";
 constexpr std::string_view kListPrefix = "list ";
 constexpr std::string_view kFilePrefix = "file ";
 constexpr std::string_view kSignaturePrefix = "signature ";
@@ -33,9 +34,9 @@ bool FromHex(std::string_view text, std::uint8_t* out, std::size_t size, bool lo
     return true;
 }
 
-// A decimal without sign or leading zeros, of at most ten digits.
-std::optional<std::uint64_t> ReadSize(std::string_view text) {
-    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+// A decimal without sign or leading zeros, of at most maxDigits digits (19 at most: it fits).
+std::optional<std::uint64_t> ReadDecimal(std::string_view text, std::size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || (text.size() > 1 && text[0] == '0')) return std::nullopt;
     std::uint64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
@@ -70,18 +71,33 @@ std::optional<UpdateSignature> ReadUpdateSignature(const std::uint8_t* data, std
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     UpdateSignature result;
     std::set<std::string_view> names;
-    enum class Expect { Version, List, FileOrSignature, Nothing } expect = Expect::Version;
+    enum class Expect { Version, Serial, List, FileOrSignature, Nothing } expect = Expect::Version;
     for (std::size_t start = 0; start < size;) {
         const std::size_t end = text.find('\n', start);  // found: the text ends with LF
         const std::string_view line = text.substr(start, end - start);
         switch (expect) {
             case Expect::Version:
-                if (line != kVersionLine) return std::nullopt;
+                // Version 1 has no serial: it reads as serial 0.
+                if (line == std::string(kVersionPrefix) + "1") {
+                    result.Version = 1;
+                    expect = Expect::List;
+                } else if (line == std::string(kVersionPrefix) + std::to_string(kUpdateSignatureVersion)) {
+                    expect = Expect::Serial;
+                } else {
+                    return std::nullopt;
+                }
+                break;
+            case Expect::Serial: {
+                if (!StartsWith(line, kSerialPrefix)) return std::nullopt;
+                auto serial = SerialFromText(line.substr(kSerialPrefix.size()));
+                if (!serial) return std::nullopt;
+                result.Serial = *serial;
                 expect = Expect::List;
                 break;
+            }
             case Expect::List: {
                 if (!StartsWith(line, kListPrefix)) return std::nullopt;
-                auto listSize = ReadSize(line.substr(kListPrefix.size()));
+                auto listSize = ReadDecimal(line.substr(kListPrefix.size()), 10);
                 if (!listSize) return std::nullopt;
                 result.ListSize = *listSize;
                 expect = Expect::FileOrSignature;
@@ -117,8 +133,11 @@ std::optional<UpdateSignature> ReadUpdateSignature(const std::uint8_t* data, std
     return result;
 }
 
-std::string UpdateSignatureHead(std::uint64_t listSize, const std::vector<SignedFile>& files) {
-    std::string head = std::string(kVersionLine) + "\n" + std::string(kListPrefix) + std::to_string(listSize) + "\n";
+std::string UpdateSignatureHead(std::uint64_t serial, std::uint64_t listSize, const std::vector<SignedFile>& files,
+                                int version) {
+    std::string head = std::string(kVersionPrefix) + std::to_string(version) + "\n";
+    if (version != 1) head += std::string(kSerialPrefix) + std::to_string(serial) + "\n";
+    head += std::string(kListPrefix) + std::to_string(listSize) + "\n";
     for (const SignedFile& file : files)
         head += std::string(kFilePrefix) + HexText(file.Digest.data(), file.Digest.size()) + " " + file.Name + "\n";
     return head;
@@ -139,29 +158,39 @@ platform::Bank SignedMessage(std::string_view head, const platform::Bank& list) 
 
 }  // namespace
 
-std::string MakeUpdateSignature(const platform::Bank& list, const std::vector<SignedFile>& files,
-                                const platform::SigningSecretKey& key) {
-    const std::string head = UpdateSignatureHead(list.size(), files);
+std::string MakeUpdateSignature(const platform::Bank& list, const std::vector<SignedFile>& files, std::uint64_t serial,
+                                const platform::SigningSecretKey& key, int version) {
+    const std::string head = UpdateSignatureHead(serial, list.size(), files, version);
     const platform::Bank message = SignedMessage(head, list);
     return head + UpdateSignatureLine(platform::Sign(message.data(), message.size(), key));
 }
 
-std::optional<std::map<std::string, platform::Sha256Digest>> VerifyUpdateSignature(
-    const std::uint8_t* signature, std::size_t size, const platform::Bank& list, const std::vector<std::string>& names,
-    const platform::SigningPublicKey& key) {
+std::optional<VerifiedUpdate> VerifyUpdateSignature(const std::uint8_t* signature, std::size_t size,
+                                                    const platform::Bank& list, const std::vector<std::string>& names,
+                                                    const platform::SigningPublicKey& key) {
     auto read = ReadUpdateSignature(signature, size);
     if (!read || read->ListSize != list.size()) return std::nullopt;
     const std::string_view head(reinterpret_cast<const char*>(signature), read->SignedSize);
     const platform::Bank message = SignedMessage(head, list);
     if (!platform::VerifySignature(read->Signature, message.data(), message.size(), key)) return std::nullopt;
     // The signed names (each once, as read) must be the list's names, each of those once too.
-    std::map<std::string, platform::Sha256Digest> digests;
-    for (const SignedFile& file : read->Files) digests.emplace(file.Name, file.Digest);
-    if (names.size() != digests.size()) return std::nullopt;
+    VerifiedUpdate verified;
+    verified.Serial = read->Serial;
+    for (const SignedFile& file : read->Files) verified.Digests.emplace(file.Name, file.Digest);
+    if (names.size() != verified.Digests.size()) return std::nullopt;
     std::set<std::string> listed;
     for (const std::string& name : names)
-        if (!digests.count(name) || !listed.insert(name).second) return std::nullopt;
-    return digests;
+        if (!verified.Digests.count(name) || !listed.insert(name).second) return std::nullopt;
+    return verified;
+}
+
+std::optional<std::uint64_t> SerialFromText(std::string_view text) { return ReadDecimal(text, 19); }
+
+std::string SerialFileText(std::uint64_t serial) { return std::to_string(serial) + "\n"; }
+
+std::optional<std::uint64_t> ReadSerialFile(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < 2 || data[size - 1] != '\n') return std::nullopt;
+    return SerialFromText(std::string_view(reinterpret_cast<const char*>(data), size - 1));
 }
 
 bool WriteSecretKeyFile(const std::string& path, const platform::SigningSecretKey& key) {

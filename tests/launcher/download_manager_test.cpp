@@ -89,7 +89,10 @@ TEST_F(DownloadManager, OnlySafeFourFieldLinesBecomeEntries) {
         {"deep/er,10,2,12", false},           // a file where a listed file needs a folder
         {"ok.txt/inner.txt,10,2,12", false},  // a folder where a file is listed
         {"bad.txt,x,2,12", false},
-        {"bad.txt,10,2,12", true},  // a refused line does not count as a repeat
+        {"bad.txt,10,2,12", true},                    // a refused line does not count as a repeat
+        {std::string(243, 'n') + ",10,2,12", false},  // no room for the installer's temporary name
+        {"launcher.serial,10,2,12", false},           // the installation's own serial
+        {"data/launcher.serial,10,2,12", true},
     };
     for (const auto& c : cases) Manager->Filelist.push_back(c.Line);
     Manager->CreateDataBase();
@@ -130,6 +133,23 @@ TEST_F(DownloadManager, TotalBytesCountsOnlyFilesWhoseSumDiffers) {
     fs::remove(Install + "/same.txt");
     fs::create_symlink(Install + "/old.txt", Install + "/same.txt");
     EXPECT_EQ(Manager->CalculateTotalBytes(), 10);
+}
+
+// Where the list is signed, an installed file is the listed one only when its SHA-256 is the signed
+// one: the byte sum does not see the same bytes in another order.
+TEST_F(DownloadManager, WithSignedDigestsInstalledFilesAreComparedByTheirSha256) {
+    WriteText(Install + "/same.txt", "ab");
+    WriteText(Install + "/swapped.txt", "ba");  // the listed size and sum, other content
+    WriteText(Install + "/other.txt", "ab");    // the listed size and sum, another digest signed
+    const auto digest = [](const std::string& text) { return platform::Sha256(text.data(), text.size()); };
+    Manager->SignedDigests = {{"same.txt", digest("ab")}, {"swapped.txt", digest("ab")}, {"other.txt", digest("xy")}};
+    Manager->Filelist = {"same.txt,195,2,10", "swapped.txt,195,2,20", "other.txt,195,2,40", "unsigned.txt,195,2,80"};
+    Manager->CreateDataBase();
+    // unsigned.txt (no digest) is compared by its sum: missing, it differs.
+    EXPECT_EQ(Manager->CalculateTotalBytes(), 20 + 40 + 80);
+    WriteText(Install + "/unsigned.txt", "ba");
+    WriteText(Install + "/swapped.txt", "ab");
+    EXPECT_EQ(Manager->CalculateTotalBytes(), 40);
 }
 
 TEST_F(DownloadManager, CopyUpdateDirStripsUpdateAndNeverLeavesTheDestination) {

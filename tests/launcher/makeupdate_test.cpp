@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,6 +78,54 @@ TEST(MakeUpdateProgram, KeygenThenSignedAndUnsignedFolders) {
     EXPECT_EQ(bad.Status, 1);
     EXPECT_FALSE(fs::exists(dir / "out/other"));
     EXPECT_EQ(MakeUpdate(dir, {"keygen"}).Status, 2);
+}
+
+// --serial names the update's serial; without it the signing time in seconds is signed. A serial
+// that is no plain decimal of at most 19 digits, or one given without a key, writes nothing.
+TEST(MakeUpdateProgram, TheSerialIsTheOneGivenOrTheSigningTime) {
+    testsupport::TempDir dir;
+    const std::string secret = dir / "secret.key";
+    ASSERT_EQ(MakeUpdate(dir, {"keygen", secret}).Status, 0);
+    WriteText(dir / "dist/quellar", "game");
+    WriteText(dir / "dist/launcher.serial", "7\n");  // an installation's own serial is never listed
+    auto signedSerial = [&](const std::string& folder) {
+        const std::string text = ReadText(folder + "/launcher.sig");
+        auto read = ReadUpdateSignature(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        return read ? std::optional<std::uint64_t>(read->Serial) : std::nullopt;
+    };
+
+    Outcome given = MakeUpdate(dir, {"--key", secret, "--serial", "42", dir / "dist", dir / "given"});
+    ASSERT_EQ(given.Status, 0) << given.Err;
+    EXPECT_EQ(signedSerial(dir / "given"), 42u);
+    EXPECT_NE(given.Out.find("serial 42"), std::string::npos) << given.Out;
+    EXPECT_EQ(ListedNames(LoadTextList(dir / "given/launcher.dat")), std::vector<std::string>{"quellar"});
+
+    const auto now = [] {
+        return std::uint64_t(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    };
+    const std::uint64_t before = now();
+    Outcome timed = MakeUpdate(dir, {"--key", secret, dir / "dist", dir / "timed"});
+    const std::uint64_t after = now();
+    ASSERT_EQ(timed.Status, 0) << timed.Err;
+    auto serial = signedSerial(dir / "timed");
+    ASSERT_TRUE(serial);
+    EXPECT_GE(*serial, before);
+    EXPECT_LE(*serial, after);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--key", secret, "--serial", "-1", dir / "dist", dir / "bad"},
+          {"--key", secret, "--serial", "10000000000000000000", dir / "dist", dir / "bad"},
+          {"--key", secret, "--serial", "042", dir / "dist", dir / "bad"},
+          {"--key", secret, "--serial", "", dir / "dist", dir / "bad"},
+          {"--serial", "42", dir / "dist", dir / "bad"}}) {
+        std::string line;
+        for (const std::string& arg : args) line += " '" + arg + "'";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(MakeUpdate(dir, args).Status, 2);
+        EXPECT_FALSE(fs::exists(dir / "bad"));
+    }
 }
 
 }  // namespace

@@ -199,8 +199,11 @@ TEST_F(Runs, InstallRunReplacesOutdatedAddsMissingAndNestedAndNeverFetchesMatchi
     // The cache is private and left in place; no temporary files beside the installed ones.
     EXPECT_EQ(fs::status(CacheFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(ReadText(CacheFolder() + "/gfx/title.png"), "new title picture");
+    // Beside the files, the installation keeps the serial of the update it installed.
+    EXPECT_EQ(ReadText(Install + "/launcher.serial"), std::to_string(Serial) + "\n");
     for (const auto& [name, content] : Snapshot(Install))
-        EXPECT_TRUE(Release.count(name) || content == "<folder>" || name == "launcher.ini" || name == "saves/keep.txt")
+        EXPECT_TRUE(Release.count(name) || content == "<folder>" || name == "launcher.ini" ||
+                    name == "saves/keep.txt" || name == "launcher.serial")
             << name;
     // A replaced file keeps its mode (the game stays executable).
     EXPECT_EQ(fs::status(Install + "/quellar").permissions(), mode);
@@ -348,7 +351,8 @@ TEST_F(Runs, HostileNamesAreNeverRequestedAndNothingIsWrittenOutsideTheRoots) {
     // Only the installed file and the cache are new below the test's root.
     auto after = Snapshot(Root.Path());
     for (const auto& [name, content] : after) {
-        bool allowed = outside.count(name) || name == "install/good.txt" || name.rfind("tmp/brinmoor", 0) == 0;
+        bool allowed = outside.count(name) || name == "install/good.txt" || name == "install/launcher.serial" ||
+                       name.rfind("tmp/brinmoor", 0) == 0;
         EXPECT_TRUE(allowed) << name;
     }
     EXPECT_FALSE(fs::exists(Root / "escape.txt"));
@@ -575,6 +579,105 @@ TEST_F(Runs, AFileThatCannotBeInstalledIsSaidAndTheLatestVersionIsNotClaimed) {
     }
 }
 
+// The same bytes in another order have the same size and byte sum: the installed file is compared
+// with the signed SHA-256, so both runs see it differ, and the install run fetches and installs it.
+TEST_F(Runs, AChangedFileOfTheSameSizeAndByteSumIsFetched) {
+    Publish(Release);
+    for (const auto& [name, content] : Release) WriteText(Install + "/" + name, content);
+    std::string swapped = Game;
+    std::swap(swapped[0], swapped[1]);  // "agme data, version 2"
+    ASSERT_NE(swapped, Game);
+    WriteText(Install + "/quellar", swapped);
+
+    platform::headless::ScriptDialogAnswers({false, false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(),
+              (std::vector<std::string>{"There seems to be an update for Quellar. Do you want to install?",
+                                        "Do you want to (re)start Quellar"}));
+
+    platform::headless::ClearDialogs();
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    ExpectReleaseInstalled();
+    EXPECT_EQ(Requests("quellar"), 1);
+    EXPECT_EQ(Requests("readme.txt"), 0);  // the files as signed are still never fetched
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
+
+    // Now the installation is the one signed.
+    platform::headless::ClearDialogs();
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Sorry, no updates available. Do you want to (re)start Quellar"});
+}
+
+// A name longer than the file systems take could never be cached or installed: it is refused as
+// unsafe, like the other names no file may have, and never asked for. The longest names taken are
+// cached and installed: a folder's name of 255 bytes, a file's own name of 242 (its temporary name
+// beside its target, with ".launcher-new", has 255), a whole name of 4095 bytes.
+TEST_F(Runs, NamesLongerThanTheFileSystemsTakeAreRefusedAndTheLongestTakenOnesInstall) {
+    // 15 folders of 255 bytes, then one of 12 (or 13) and a file of 242: 4095 (4096) bytes in all.
+    std::string deep;
+    for (char c = 'a'; c < 'a' + 15; ++c) deep += std::string(255, c) + "/";
+    const std::string deepest = deep + std::string(12, 'p') + "/" + std::string(242, 'z');
+    const std::string tooDeep = deep + std::string(13, 'q') + "/" + std::string(242, 'z');
+    ASSERT_EQ(deepest.size(), 4095u);
+    struct Case {
+        const char* What;
+        std::string Name;
+        bool Taken;
+    };
+    const std::vector<Case> cases = {
+        {"a file's name of 242 bytes", std::string(242, 'f'), true},
+        {"a folder's name of 255 bytes", std::string(255, 'd') + "/x.txt", true},
+        {"a whole name of 4095 bytes", deepest, true},
+        {"a file's name of 243 bytes", std::string(243, 'g'), false},
+        {"a file's name of 256 bytes", std::string(256, 'h'), false},
+        {"a folder's name of 256 bytes", std::string(256, 'e') + "/x.txt", false},
+        {"a whole name of 4096 bytes", tooDeep, false},
+    };
+    // What the run leaves below the installation and the cache goes through folder handles (the
+    // paths are longer than a path may be).
+    struct Tidy {
+        std::vector<std::string> Roots;
+        ~Tidy() {
+            for (const std::string& root : Roots)
+                for (const auto& entry : platform::Folder::Open(root).List())
+                    if (entry.Name.size() > 200) platform::Folder::Open(root).Remove(entry.Name);
+        }
+    } tidy{{Install, CacheFolder()}};
+    auto lines = Publish({{"good.txt", "good"}});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string content = "file " + std::to_string(i);
+        const platform::Bank bytes(content.begin(), content.end());
+        BankPtr packed = CompressBank(bytes, 9);
+        Digests[cases[i].Name] = platform::Sha256(bytes.data(), bytes.size());
+        lines.push_back(cases[i].Name + "," + std::to_string(BankSum(bytes)) + "," + std::to_string(bytes.size()) +
+                        "," + std::to_string(packed->size()));
+        Server->Serve(ServerPath() + "/" + cases[i].Name, std::string(packed->begin(), packed->end()));
+    }
+    ServeList(lines);
+    platform::headless::ScriptDialogAnswers({false});
+
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Some files of the update for Quellar were refused as unsafe "
+                                                      "and not installed. Do you want to start Quellar?"});
+    EXPECT_EQ(ReadText(Install + "/good.txt"), "good");
+    const platform::Folder installation = platform::Folder::Open(Install),
+                           cache = platform::Folder::Open(CacheFolder());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(Requests(c.Name), c.Taken ? 1 : 0);
+        const auto installed = installation.ReadFile(c.Name, 100), cached = cache.ReadFile(c.Name, 100);
+        EXPECT_EQ(installed.has_value(), c.Taken);
+        EXPECT_EQ(cached.has_value(), c.Taken);
+        if (installed) {
+            EXPECT_EQ(std::string(installed->begin(), installed->end()), "file " + std::to_string(i));
+        }
+    }
+}
+
 // Listed names go into the request line percent-encoded, so a name with a blank, "%", "?" or "#"
 // asks for that very file.
 TEST_F(Runs, NamesWithABlankAPercentAQuestionMarkOrAHashAreFetchedAsTheyAre) {
@@ -749,22 +852,6 @@ TEST_F(Runs, ClosingTheWindowDuringADownloadEndsTheRunWithNothingInstalled) {
 // idle limit or the 1024th byte would.
 TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingOrTricklesEndsTheRunAtOnce) {
     // The player closes the window a third of a second into the pass.
-    class Closing : public TDownloadManager {
-    public:
-        std::chrono::steady_clock::time_point CloseAt = std::chrono::steady_clock::time_point::max();
-        int Asked = 0;
-        bool CloseRequested() override {
-            ++Asked;
-            if (!closed_ && std::chrono::steady_clock::now() >= CloseAt) {
-                platform::headless::RequestClose();
-                closed_ = true;
-            }
-            return TDownloadManager::CloseRequested();
-        }
-
-    private:
-        bool closed_ = false;
-    };
     struct Case {
         const char* What;
         std::function<void(const std::string& path, const std::string& packed)> Serve;
@@ -785,7 +872,7 @@ TEST_F(Runs, ACloseRequestWhileTheServerSaysNothingOrTricklesEndsTheRunAtOnce) {
         SCOPED_TRACE(c.What);
         c.Serve(ServerPath() + "/a.txt", packed);
         const int before = Requests("a.txt");
-        auto manager = ReadyManager<Closing>();
+        auto manager = ReadyManager<ClosingManager>();
         ASSERT_TRUE(manager);
         const auto start = std::chrono::steady_clock::now();
         manager->CloseAt = start + std::chrono::milliseconds(300);

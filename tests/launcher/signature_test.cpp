@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace launchertest;
 
@@ -26,20 +29,20 @@ protected:
     ThrowawayKey Key;
     const std::string List = "quellar,410,4,12\r\ngfx/a b.png,97,1,9\r\n";
     const std::vector<SignedFile> Files = {{"quellar", DigestOf("game")}, {"gfx/a b.png", DigestOf("a")}};
-    std::string Text = MakeUpdateSignature(BankOf(List), Files, Key.Secret);
+    const std::uint64_t Serial = 1700000000;
+    std::string Text = MakeUpdateSignature(BankOf(List), Files, Serial, Key.Secret);
     std::vector<std::string> Names = {"quellar", "gfx/a b.png"};
 
-    std::optional<std::map<std::string, platform::Sha256Digest>> Verify(const std::string& signature,
-                                                                        const std::string& list,
-                                                                        const std::vector<std::string>& names) {
+    std::optional<VerifiedUpdate> Verify(const std::string& signature, const std::string& list,
+                                         const std::vector<std::string>& names) {
         return VerifyUpdateSignature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size(),
                                      BankOf(list), names, Key.Public);
     }
 };
 
 TEST_F(SignatureFile, TheWriterWritesTheDocumentedLinesAndTheReaderReadsThemBack) {
-    const std::string head = "quellar-update-signature 1\nlist " + std::to_string(List.size()) + "\nfile " +
-                             HexText(Files[0].Digest.data(), 32) + " quellar\nfile " +
+    const std::string head = "quellar-update-signature 2\nserial 1700000000\nlist " + std::to_string(List.size()) +
+                             "\nfile " + HexText(Files[0].Digest.data(), 32) + " quellar\nfile " +
                              HexText(Files[1].Digest.data(), 32) + " gfx/a b.png\n";
     ASSERT_EQ(Text.substr(0, head.size()), head);
     EXPECT_EQ(Text.substr(head.size(), 10), "signature ");
@@ -47,6 +50,8 @@ TEST_F(SignatureFile, TheWriterWritesTheDocumentedLinesAndTheReaderReadsThemBack
 
     auto read = Read(Text);
     ASSERT_TRUE(read);
+    EXPECT_EQ(read->Version, 2);
+    EXPECT_EQ(read->Serial, Serial);
     EXPECT_EQ(read->ListSize, List.size());
     ASSERT_EQ(read->Files.size(), 2u);
     EXPECT_EQ(read->Files[1].Name, "gfx/a b.png");
@@ -57,11 +62,70 @@ TEST_F(SignatureFile, TheWriterWritesTheDocumentedLinesAndTheReaderReadsThemBack
     EXPECT_TRUE(platform::VerifySignature(read->Signature, message.data(), message.size(), Key.Public));
 
     // An update of no files signs its empty list.
-    auto empty = Read(MakeUpdateSignature({}, {}, Key.Secret));
+    auto empty = Read(MakeUpdateSignature({}, {}, 0, Key.Secret));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->ListSize, 0u);
     EXPECT_TRUE(empty->Files.empty());
-    EXPECT_TRUE(Verify(MakeUpdateSignature({}, {}, Key.Secret), "", {}));
+    EXPECT_TRUE(Verify(MakeUpdateSignature({}, {}, 0, Key.Secret), "", {}));
+}
+
+// Files signed before serials (version 1, no "serial" line) are still read and verified, as serial
+// 0; the writer writes that form too, byte for byte, only when asked for it.
+TEST_F(SignatureFile, VersionOneFilesAreReadAsSerialZero) {
+    const std::string head = "quellar-update-signature 1\nlist " + std::to_string(List.size()) + "\nfile " +
+                             HexText(Files[0].Digest.data(), 32) + " quellar\nfile " +
+                             HexText(Files[1].Digest.data(), 32) + " gfx/a b.png\n";
+    const platform::Bank message = BankOf(head + List);
+    const std::string text = head + UpdateSignatureLine(platform::Sign(message.data(), message.size(), Key.Secret));
+    EXPECT_EQ(MakeUpdateSignature(BankOf(List), Files, 0, Key.Secret, 1), text);
+
+    auto read = Read(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Version, 1);
+    EXPECT_EQ(read->Serial, 0u);
+    EXPECT_EQ(read->SignedSize, head.size());
+    auto verified = Verify(text, List, Names);
+    ASSERT_TRUE(verified);
+    EXPECT_EQ(verified->Serial, 0u);
+    EXPECT_EQ(verified->Digests.at("quellar"), Files[0].Digest);
+}
+
+TEST_F(SignatureFile, SerialsArePlainDecimalsOfAtMostNineteenDigits) {
+    struct Case {
+        std::string Text;
+        std::optional<std::uint64_t> Serial;
+    };
+    const std::vector<Case> cases = {
+        {"0", 0},
+        {"1", 1},
+        {"1700000000", 1700000000},
+        {"9999999999999999999", 9999999999999999999ull},  // the most that fits: 19 digits
+        {"10000000000000000000", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"", std::nullopt},
+        {"01", std::nullopt},
+        {"+1", std::nullopt},
+        {"-1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"1x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.Text + "\"");
+        EXPECT_EQ(SerialFromText(c.Text), c.Serial);
+        // The same rule on the signature's line, and in the installation's serial file.
+        std::string text = Text;
+        text.replace(text.find("serial 1700000000"), 17, "serial " + c.Text);
+        auto read = Read(text);
+        EXPECT_EQ(read ? std::optional<std::uint64_t>(read->Serial) : std::nullopt, c.Serial);
+        const std::string file = c.Text + "\n";
+        EXPECT_EQ(ReadSerialFile(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()), c.Serial);
+        if (c.Serial) {
+            EXPECT_EQ(SerialFileText(*c.Serial), file);
+        }
+    }
+    for (const std::string& file : {std::string("5"), std::string("5\n\n"), std::string("5\r\n"), std::string("\n")})
+        EXPECT_FALSE(ReadSerialFile(reinterpret_cast<const std::uint8_t*>(file.data()), file.size())) << file;
 }
 
 TEST_F(SignatureFile, AnythingButTheOneFormIsRefused) {
@@ -76,7 +140,19 @@ TEST_F(SignatureFile, AnythingButTheOneFormIsRefused) {
         {"empty", ""},
         {"no final LF", Text.substr(0, Text.size() - 1)},
         {"CR LF lines", replaced("\n", "\r\n")},
-        {"another version", replaced("signature 1", "signature 2")},
+        {"another version", replaced("signature 2", "signature 3")},
+        {"version 1 with a serial", replaced("signature 2", "signature 1")},
+        {"version 2 without its serial", replaced("serial 1700000000\n", "")},
+        {"the serial after the list",
+         [&] {
+             std::string text = replaced("serial 1700000000\n", "");
+             const std::size_t afterList = text.find('\n', text.find("\nlist ") + 1) + 1;
+             return text.insert(afterList, "serial 1700000000\n");
+         }()},
+        {"a serial with a leading zero", replaced("serial ", "serial 0")},
+        {"a serial of twenty digits", replaced("serial 1700000000", "serial 17000000000000000000")},
+        {"no serial number", replaced("serial 1700000000", "serial ")},
+        {"a serial in hex", replaced("serial 1700000000", "serial 0x6553f100")},
         {"no version line", Text.substr(Text.find('\n') + 1)},
         {"no list line", replaced("list " + std::to_string(List.size()) + "\n", "")},
         {"a size with a leading zero", replaced("list ", "list 0")},
@@ -113,7 +189,7 @@ TEST_F(SignatureFile, AnythingButTheOneFormIsRefused) {
 TEST_F(SignatureFile, TheSignatureHoldsOnlyForTheSignedListTheKeyAndExactlyTheListsNames) {
     ThrowawayKey other;
     auto resigned = [&](const std::vector<SignedFile>& files, std::uint64_t listSize) {
-        const std::string head = UpdateSignatureHead(listSize, files);
+        const std::string head = UpdateSignatureHead(Serial, listSize, files);
         platform::Bank message = BankOf(head + List);
         return head + UpdateSignatureLine(platform::Sign(message.data(), message.size(), Key.Secret));
     };
@@ -128,13 +204,13 @@ TEST_F(SignatureFile, TheSignatureHoldsOnlyForTheSignedListTheKeyAndExactlyTheLi
     const std::vector<Case> cases = {
         {"as signed", Text, List, Names, true},
         {"the names in another order", Text, List, {"gfx/a b.png", "quellar"}, true},
-        {"signed by another key", MakeUpdateSignature(BankOf(List), Files, other.Secret), List, Names, false},
+        {"signed by another key", MakeUpdateSignature(BankOf(List), Files, Serial, other.Secret), List, Names, false},
         {"one byte of the list changed", Text, changed, Names, false},
         {"a byte more in the list", Text, List + "\n", Names, false},
         {"another size stated, signed", resigned(Files, List.size() + 1), List, Names, false},
-        {"a file more signed", MakeUpdateSignature(BankOf(List), {Files[0], Files[1], {"x", {}}}, Key.Secret), List,
-         Names, false},
-        {"a file fewer signed", MakeUpdateSignature(BankOf(List), {Files[0]}, Key.Secret), List, Names, false},
+        {"a file more signed", MakeUpdateSignature(BankOf(List), {Files[0], Files[1], {"x", {}}}, Serial, Key.Secret),
+         List, Names, false},
+        {"a file fewer signed", MakeUpdateSignature(BankOf(List), {Files[0]}, Serial, Key.Secret), List, Names, false},
         {"a name of the list twice", Text, List, {"quellar", "gfx/a b.png", "quellar"}, false},
         {"a name of the list in other case", Text, List, {"QUELLAR", "gfx/a b.png"}, false},
         {"one digit of the signature changed",
@@ -142,6 +218,13 @@ TEST_F(SignatureFile, TheSignatureHoldsOnlyForTheSignedListTheKeyAndExactlyTheLi
              std::string text = Text;
              char& digit = text[text.size() - 2];
              digit = digit == '0' ? '1' : '0';
+             return text;
+         }(),
+         List, Names, false},
+        {"the serial changed after signing",
+         [&] {
+             std::string text = Text;
+             text.replace(text.find("serial 1700000000"), 17, "serial 1800000000");
              return text;
          }(),
          List, Names, false},
@@ -156,11 +239,12 @@ TEST_F(SignatureFile, TheSignatureHoldsOnlyForTheSignedListTheKeyAndExactlyTheLi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto digests = Verify(c.Signature, c.List, c.Names);
-        EXPECT_EQ(bool(digests), c.Holds);
-        if (digests) {
-            EXPECT_EQ(*digests, (std::map<std::string, platform::Sha256Digest>{{"quellar", Files[0].Digest},
-                                                                               {"gfx/a b.png", Files[1].Digest}}));
+        auto verified = Verify(c.Signature, c.List, c.Names);
+        EXPECT_EQ(bool(verified), c.Holds);
+        if (verified) {
+            EXPECT_EQ(verified->Serial, Serial);
+            EXPECT_EQ(verified->Digests, (std::map<std::string, platform::Sha256Digest>{
+                                             {"quellar", Files[0].Digest}, {"gfx/a b.png", Files[1].Digest}}));
         }
     }
 }
@@ -242,7 +326,7 @@ protected:
     std::string SignedWith(const std::vector<std::string>& names) const {
         std::vector<SignedFile> files;
         for (const auto& name : names) files.push_back({name, Digests.at(name)});
-        return MakeUpdateSignature(BankOf(List), files, Key.Secret);
+        return MakeUpdateSignature(BankOf(List), files, Serial, Key.Secret);
     }
     void ServeSignature(const std::string& text) { Server->Serve(ServerPath() + "/launcher.sig", text); }
     void WithoutKey() {
@@ -274,7 +358,6 @@ TEST_F(SignedRuns, AnUpdateThatIsNotTheOneSignedInstallsNothing) {
         bool BeforeAnyDownload;  // found out before any listed file is fetched
     };
     const std::vector<Case> cases = {
-        {"no launcher.sig", [&] { Server->Status(ServerPath() + "/launcher.sig", 404); }, true},
         {"a signature by another key", [&] { ServeSignature(SignatureFor(List, &other.Secret)); }, true},
         {"one byte of launcher.dat changed after signing",
          [&] {
@@ -315,18 +398,7 @@ TEST_F(SignedRuns, AnUpdateThatIsNotTheOneSignedInstallsNothing) {
         {"launcher.sig cut short (a line lost)",
          [&] { ServeSignature(Signature.substr(0, Signature.find("\nsignature ") + 1)); }, true},
         {"launcher.sig cut short (mid-line)", [&] { ServeSignature(Signature.substr(0, Signature.size() / 2)); }, true},
-        {"launcher.sig cut short by the server",
-         [&] {
-             Server->Truncated(ServerPath() + "/launcher.sig", Signature.substr(0, Signature.size() / 2),
-                               Signature.size());
-         },
-         true},
-        {"launcher.sig beyond 8 MB, its length stated",
-         [&] { Server->Oversized(ServerPath() + "/launcher.sig", kMaxUpdateSignatureSize + 1, true); }, true},
-        {"launcher.sig beyond 8 MB, its length not stated",
-         [&] { Server->Oversized(ServerPath() + "/launcher.sig", kMaxUpdateSignatureSize + 1, false); }, true},
-        {"a signed launcher.sig padded beyond 8 MB",
-         [&] { ServeSignature(Signature + std::string(kMaxUpdateSignatureSize, '\n')); }, true},
+        {"a signed launcher.sig with a blank line after it", [&] { ServeSignature(Signature + "\n"); }, true},
     };
     const auto installed = Snapshot(Install);
     for (const Case& c : cases) {
@@ -423,7 +495,8 @@ TEST_F(SignedRuns, TheInstallWritesTheBytesCheckedOnArrival) {
 }
 
 TEST_F(SignedRuns, TheCheckRunNeverOffersAnUpdateThatIsNotSigned) {
-    Server->Status(ServerPath() + "/launcher.sig", 404);
+    ThrowawayKey other;
+    ServeSignature(SignatureFor(List, &other.Secret));
     const auto installed = Snapshot(Install);
     platform::headless::ScriptDialogAnswers({true});
     EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
@@ -442,13 +515,17 @@ TEST_F(SignedRuns, TheCheckRunNeverOffersAnUpdateThatIsNotSigned) {
     EXPECT_EQ(DialogTexts().size(), 1u);
     EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
 
-    // With nothing to offer the signature is not even fetched.
+    // The installed files are compared with the signed digests, so the signature is checked before
+    // anything is compared: with every file as listed, a signature that does not hold is still said.
     for (const auto& [name, content] : Release) WriteText(Install + "/" + name, content);
     platform::headless::ClearDialogs();
-    const int signatures = Requests("launcher.sig");
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{
+                                 "The update of Quellar could not be verified. Do you want to (re)start Quellar"});
+    ServeSignature(Signature);
+    platform::headless::ClearDialogs();
     EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
     EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Sorry, no updates available. Do you want to (re)start Quellar"});
-    EXPECT_EQ(Requests("launcher.sig"), signatures);
 }
 
 TEST_F(SignedRuns, WithoutAKeyUpdatesAreNotSetUpAndTheServerIsNotAsked) {
@@ -525,6 +602,257 @@ TEST_F(SignedRuns, TheBuiltInKeyServesUnlessLauncherIniNamesAnother) {
             EXPECT_EQ(DialogTexts().front(), NotVerifiedNotice);
         }
     }
+}
+
+// ---- Serials ----------------------------------------------------------------------------------
+
+const std::string NotVerifiedQuestion = "The update of Quellar could not be verified. Do you want to (re)start Quellar";
+const std::string OfferQuestion = "There seems to be an update for Quellar. Do you want to install?";
+
+// An attacker on the way serves the last release's signed list and signature again, after a newer
+// one was installed: neither run takes it, and the newer files stay.
+TEST_F(SignedRuns, AnOlderSignedUpdateServedAgainIsRefusedByBothRuns) {
+    Serial = 100;
+    Publish({{"quellar", "game data, version 1"}, {"readme.txt", "same in both versions"}});
+    Serial = 200;
+    Publish(Release);
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    ASSERT_EQ(DialogTexts(),
+              std::vector<std::string>{"The latest version of Quellar is installed. Do you want start Quellar?"});
+    EXPECT_EQ(ReadText(Install + "/launcher.serial"), "200\n");
+    const auto installed = Snapshot(Install);
+
+    ServeFolder(*Server, Root / "server1", ServerPath());  // the older release, as it was signed
+    platform::headless::ClearDialogs();
+    platform::headless::ClearProcessStarts();
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedQuestion});
+    ASSERT_EQ(platform::headless::RecordedProcessStarts().size(), 1u);
+    EXPECT_EQ(platform::headless::RecordedProcessStarts()[0].Path, platform::FixPath(Install + "/quellar"));
+
+    platform::headless::ClearDialogs();
+    platform::headless::ScriptDialogAnswers({true});
+    const int games = Requests("quellar");
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedNotice});
+    EXPECT_EQ(Snapshot(Install), installed);
+    EXPECT_EQ(Requests("quellar"), games);
+}
+
+// The installed serial against the served one: a lower one is refused, an equal or higher one
+// taken; an installation without a serial (or with one that cannot be read as one) takes any, and
+// a version 1 signature counts as serial 0. Whatever is taken leaves its serial installed.
+TEST_F(SignedRuns, TheServedSerialIsComparedWithTheInstalledOne) {
+    struct Case {
+        const char* What;
+        std::function<void()> Arrange;  // the installation's serial file
+        std::uint64_t Served;
+        int Version;
+        bool Taken;
+    };
+    testsupport::TempDir outside;
+    WriteText(outside / "serial", "999\n");
+    const auto serialFile = [this](const std::string& text) {
+        return [this, text] { WriteText(Install + "/launcher.serial", text); };
+    };
+    const std::vector<Case> cases = {
+        {"no serial installed, an update of serial 100", [] {}, 100, 2, true},
+        {"no serial installed, a version 1 update", [] {}, 0, 1, true},
+        {"200 installed, an update of serial 100", serialFile("200\n"), 100, 2, false},
+        {"200 installed, an update of serial 199", serialFile("200\n"), 199, 2, false},
+        {"200 installed, an update of serial 200", serialFile("200\n"), 200, 2, true},
+        {"200 installed, an update of serial 201", serialFile("200\n"), 201, 2, true},
+        {"200 installed, a version 1 update", serialFile("200\n"), 0, 1, false},
+        {"0 installed, a version 1 update", serialFile("0\n"), 0, 1, true},
+        {"the most a serial can be installed, and served", serialFile("9999999999999999999\n"), 9999999999999999999ull,
+         2, true},
+        {"a malformed serial installed", serialFile("two hundred\n"), 100, 2, true},
+        {"a serial with a leading zero installed", serialFile("0200\n"), 100, 2, true},
+        {"an empty serial file installed", serialFile(""), 100, 2, true},
+        {"a link to a serial of 999 installed",
+         [&] { fs::create_symlink(outside / "serial", Install + "/launcher.serial"); }, 100, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove(Install + "/launcher.serial");
+        WriteText(Install + "/quellar", "game data, version 1");
+        c.Arrange();
+        std::vector<SignedFile> files;
+        for (const char* name : {"gfx/title.png", "quellar", "readme.txt"}) files.push_back({name, Digests.at(name)});
+        ServeSignature(MakeUpdateSignature(BankOf(List), files, c.Served, Key.Secret, c.Version));
+        const auto before = Snapshot(Install);
+
+        platform::headless::ClearDialogs();
+        platform::headless::ScriptDialogAnswers({false, false});
+        EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+        ASSERT_FALSE(DialogTexts().empty());
+        EXPECT_EQ(DialogTexts()[0], c.Taken ? OfferQuestion : NotVerifiedQuestion);
+
+        platform::headless::ClearDialogs();
+        platform::headless::ScriptDialogAnswers({false});
+        EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+        if (c.Taken) {
+            EXPECT_EQ(DialogTexts(), std::vector<std::string>{
+                                         "The latest version of Quellar is installed. Do you want start Quellar?"});
+            EXPECT_EQ(ReadText(Install + "/quellar"), Release.at("quellar"));
+            EXPECT_FALSE(fs::is_symlink(Install + "/launcher.serial"));
+            EXPECT_EQ(ReadText(Install + "/launcher.serial"), std::to_string(c.Served) + "\n");
+        } else {
+            EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedNotice});
+            EXPECT_EQ(Snapshot(Install), before);
+        }
+    }
+    EXPECT_EQ(ReadText(outside / "serial"), "999\n");
+}
+
+// The serial goes in last, and only when every fetched file is in: an install that fails keeps the
+// serial of the update before, so the update can still be taken again. A serial that cannot be
+// written is named as not installed.
+TEST_F(SignedRuns, TheSerialIsWrittenOnlyOnceEveryFileIsIn) {
+    Serial = 300;
+    Publish(Release);
+    WriteText(Install + "/launcher.serial", "200\n");
+    // A folder where the new picture goes: the install fails before anything is replaced.
+    WriteText(Install + "/gfx/title.png/inside.txt", "in the way");
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    ASSERT_EQ(DialogTexts().size(), 1u);
+    EXPECT_NE(DialogTexts()[0].find("could not be installed, the first of them \"gfx/title.png\""), std::string::npos)
+        << DialogTexts()[0];
+    EXPECT_EQ(ReadText(Install + "/launcher.serial"), "200\n");
+
+    // Once nothing is in the way the same update goes in, and its serial with it.
+    fs::remove_all(Install + "/gfx/title.png");
+    platform::headless::ClearDialogs();
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    EXPECT_EQ(DialogTexts(),
+              std::vector<std::string>{"The latest version of Quellar is installed. Do you want start Quellar?"});
+    EXPECT_EQ(ReadText(Install + "/launcher.serial"), "300\n");
+    EXPECT_EQ(fs::status(Install + "/launcher.serial").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    // Every file in, but a folder where the serial goes: that is said.
+    fs::remove(Install + "/launcher.serial");
+    fs::create_directories(Install + "/launcher.serial");
+    platform::headless::ClearDialogs();
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    ASSERT_EQ(DialogTexts().size(), 1u);
+    EXPECT_NE(DialogTexts()[0].find("could not be installed, the first of them \"launcher.serial\""), std::string::npos)
+        << DialogTexts()[0];
+}
+
+// ---- launcher.sig's passes --------------------------------------------------------------------
+
+// launcher.sig that never arrives whole is tried as often as a file is, and then said to be a
+// download that failed (to be tried again later), not a forgery; no listed file is fetched.
+TEST_F(SignedRuns, ASignatureThatNeverArrivesIsTriedEveryPassAndSaidNotDownloaded) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Arrange;
+    };
+    const std::vector<Case> cases = {
+        {"no launcher.sig", [&] { Server->Status(ServerPath() + "/launcher.sig", 404); }},
+        {"launcher.sig cut short by the server",
+         [&] {
+             Server->Truncated(ServerPath() + "/launcher.sig", Signature.substr(0, Signature.size() / 2),
+                               Signature.size());
+         }},
+        {"launcher.sig beyond 8 MB, its length stated",
+         [&] { Server->Oversized(ServerPath() + "/launcher.sig", kMaxUpdateSignatureSize + 1, true); }},
+        {"launcher.sig beyond 8 MB, its length not stated",
+         [&] { Server->Oversized(ServerPath() + "/launcher.sig", kMaxUpdateSignatureSize + 1, false); }},
+        {"a signed launcher.sig padded beyond 8 MB",
+         [&] { ServeSignature(Signature + std::string(kMaxUpdateSignatureSize, '\n')); }},
+    };
+    LauncherMaxPasses = 3;
+    LauncherDrawingEnabled = false;
+    const auto installed = Snapshot(Install);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Arrange();
+        // The install run: a notice, nothing installed, nothing started.
+        platform::headless::ClearDialogs();
+        platform::headless::ClearProcessStarts();
+        platform::headless::ScriptDialogAnswers({true});
+        int signatures = Requests("launcher.sig");
+        EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+        EXPECT_EQ(Requests("launcher.sig"), signatures + 3);
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>{"The update of Quellar could not be downloaded completely. "
+                                                          "Nothing was installed; please try again later."});
+        ASSERT_EQ(platform::headless::RecordedDialogs().size(), 1u);
+        EXPECT_FALSE(platform::headless::RecordedDialogs()[0].Question);
+        EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
+        EXPECT_EQ(Snapshot(Install), installed);
+
+        // The check run: the same word, and the game offered.
+        platform::headless::ClearDialogs();
+        platform::headless::ScriptDialogAnswers({true});
+        signatures = Requests("launcher.sig");
+        EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+        EXPECT_EQ(Requests("launcher.sig"), signatures + 3);
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>{"The update of Quellar could not be downloaded completely. "
+                                                          "Do you want to (re)start Quellar"});
+        ASSERT_EQ(platform::headless::RecordedProcessStarts().size(), 1u);
+        EXPECT_EQ(platform::headless::RecordedProcessStarts()[0].Path, platform::FixPath(Install + "/quellar"));
+        EXPECT_TRUE(OnlyTheListAndSignatureRequested());
+    }
+    // One that arrived and does not hold is not fetched again.
+    ThrowawayKey other;
+    ServeSignature(SignatureFor(List, &other.Secret));
+    platform::headless::ClearDialogs();
+    const int signatures = Requests("launcher.sig");
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    EXPECT_EQ(Requests("launcher.sig"), signatures + 1);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedNotice});
+}
+
+// A server that fails launcher.sig once (here: says nothing until the run gives up waiting) and then
+// serves it: the next pass brings it, and the update installs.
+TEST_F(SignedRuns, ASignatureThatArrivesOnALaterPassIsTaken) {
+    Server->Stall(ServerPath() + "/launcher.sig");
+    const platform::NetLimits saved = platform::GetNetLimits();
+    platform::NetLimits limits = saved;
+    limits.IdleMs = 1000;
+    platform::SetNetLimits(limits);
+    LauncherDrawingEnabled = false;
+    // Once the first request has come, the server has launcher.sig; the run is still waiting on the
+    // first connection then.
+    std::atomic<bool> stop{false};
+    std::thread serveLater([&] {
+        while (!stop && Requests("launcher.sig") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ServeSignature(Signature);
+    });
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    stop = true;
+    serveLater.join();
+    platform::SetNetLimits(saved);
+
+    EXPECT_EQ(Requests("launcher.sig"), 2);
+    for (const auto& [name, content] : Release) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+    EXPECT_EQ(DialogTexts(),
+              std::vector<std::string>{"The latest version of Quellar is installed. Do you want start Quellar?"});
+}
+
+// While the run waits for launcher.sig, the window's close request still ends it at once.
+TEST_F(SignedRuns, ACloseRequestWhileLauncherSigIsAwaitedEndsTheRun) {
+    Server->Stall(ServerPath() + "/launcher.sig");
+    const platform::NetLimits saved = platform::GetNetLimits();
+    platform::NetLimits limits = saved;
+    limits.IdleMs = 15000;  // what the silence alone would cost
+    platform::SetNetLimits(limits);
+    auto manager = New<ClosingManager>();
+    manager->LocalINI();
+    ASSERT_TRUE(manager->DownloadFilelist());
+    const auto start = std::chrono::steady_clock::now();
+    manager->CloseAt = start + std::chrono::milliseconds(200);
+
+    // Ended by the close (the program's end), not by the wait running out (a return).
+    EXPECT_EQ(RunToEnd([&] { manager->VerifyFilelist(); }), 0);
+    platform::SetNetLimits(saved);
+    EXPECT_EQ(Requests("launcher.sig"), 1);
 }
 
 }  // namespace

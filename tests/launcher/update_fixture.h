@@ -23,6 +23,7 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +99,25 @@ inline void ServeFolder(testsupport::HttpServer& server, const fs::path& folder,
             server.Serve(prefix + "/" + fs::relative(entry.path(), folder).string(), ReadText(entry.path().string()));
 }
 
+// The update manager of a player who closes the window at CloseAt: asked for the close request
+// from then on, it is there.
+class ClosingManager : public TDownloadManager {
+public:
+    std::chrono::steady_clock::time_point CloseAt = std::chrono::steady_clock::time_point::max();
+    int Asked = 0;  // how often the close request was asked for
+    bool CloseRequested() override {
+        ++Asked;
+        if (!closed_ && std::chrono::steady_clock::now() >= CloseAt) {
+            platform::headless::RequestClose();
+            closed_ = true;
+        }
+        return TDownloadManager::CloseRequested();
+    }
+
+private:
+    bool closed_ = false;
+};
+
 class UpdateFixture {
 public:
     testsupport::TempDir Root;  // holds install/, tmp/ (the temporary root) and staging folders
@@ -107,6 +127,7 @@ public:
     ThrowawayKey Key;    // signs what Publish and ServeList serve; launcher.ini trusts it
     // The SHA-256 of every file published so far, by name: what ServeList signs.
     std::map<std::string, platform::Sha256Digest> Digests;
+    std::uint64_t Serial = 1;  // what Publish and ServeList sign with
 
     UpdateFixture() {
         platform::SelectBackend(platform::Backend::Headless);
@@ -149,7 +170,7 @@ public:
             WriteText(release + "/" + name, content);
             Digests[name] = platform::Sha256(content.data(), content.size());
         }
-        UpdateFolderResult made = MakeUpdateFolder(release, folder, {}, &Key.Secret);
+        UpdateFolderResult made = MakeUpdateFolder(release, folder, {}, &Key.Secret, Serial);
         if (!made.Ok) return {};
         ServeFolder(*Server, folder, ServerPath());
         return LoadTextList(folder + "/launcher.dat");
@@ -170,7 +191,7 @@ public:
             auto digest = Digests.find(name);
             files.push_back({name, digest != Digests.end() ? digest->second : platform::Sha256("", 0)});
         }
-        return MakeUpdateSignature(platform::Bank(list.begin(), list.end()), files, key ? *key : Key.Secret);
+        return MakeUpdateSignature(platform::Bank(list.begin(), list.end()), files, Serial, key ? *key : Key.Secret);
     }
     std::vector<std::string> RequestedPaths() const {
         std::vector<std::string> paths;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace launchertest;
 
 namespace {
@@ -89,17 +91,62 @@ TEST(UpdateFolder, WithAKeyTheSameListIsSignedWithEachFilesDigest) {
     const std::vector<std::string> names = ListedNames(lines);
     EXPECT_EQ(names, (std::vector<std::string>{"data/launcher.dat", "empty.cfg", "gfx/a b.png", "quellar"}));
     const std::string signature = ReadText(dir / "srv/launcher.sig");
-    auto digests = VerifyUpdateSignature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size(),
-                                         platform::Bank(list.begin(), list.end()), names, key.Public);
-    ASSERT_TRUE(digests);
+    auto verified = VerifyUpdateSignature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size(),
+                                          platform::Bank(list.begin(), list.end()), names, key.Public);
+    ASSERT_TRUE(verified);
     for (const auto& [name, content] : files)
-        EXPECT_EQ(digests->at(name), platform::Sha256(content.data(), content.size()));
+        EXPECT_EQ(verified->Digests.at(name), platform::Sha256(content.data(), content.size()));
 
     // Made again without the key, the folder keeps no signature that no longer fits.
     WriteText(install + "/quellar", "game, version 2");
     UpdateFolderResult unsigned_ = MakeUpdateFolder(install, dir / "srv");
     ASSERT_TRUE(unsigned_.Ok) << unsigned_.Error;
     EXPECT_FALSE(fs::exists(dir / "srv/launcher.sig"));
+}
+
+// The installation's serial file is its own record of the update installed, never part of an
+// update (in a folder, a file of that name is listed); a file whose name leaves no room for the
+// installer's temporary suffix is left out and reported. The signature carries the serial given.
+TEST(UpdateFolder, TheSerialFileIsNeverListedAndTheSerialGivenIsSigned) {
+    testsupport::TempDir dir;
+    ThrowawayKey key;
+    std::string install = dir / "install";
+    const std::string longest(242, 'f'), tooLong(243, 'f');
+    for (const std::string& name : {std::string("quellar"), std::string("launcher.serial"),
+                                    std::string("data/launcher.serial"), longest, tooLong})
+        WriteText(install + "/" + name, "content of " + name);
+
+    UpdateFolderResult made = MakeUpdateFolder(install, dir / "srv", {}, &key.Secret, 1234567);
+    ASSERT_TRUE(made.Ok) << made.Error;
+    EXPECT_EQ(made.Serial, 1234567u);
+    EXPECT_EQ(made.Skipped, std::vector<std::string>{tooLong});
+    const std::string list = ReadText(dir / "srv/launcher.dat");
+    const std::vector<std::string> names = ListedNames(LoadTextList(dir / "srv/launcher.dat"));
+    EXPECT_EQ(names, (std::vector<std::string>{"data/launcher.serial", longest, "quellar"}));
+    EXPECT_FALSE(fs::exists(dir / "srv/launcher.serial"));
+    const std::string signature = ReadText(dir / "srv/launcher.sig");
+    EXPECT_EQ(signature.rfind("quellar-update-signature 2\nserial 1234567\n", 0), 0u) << signature;
+    auto verified = VerifyUpdateSignature(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size(),
+                                          platform::Bank(list.begin(), list.end()), names, key.Public);
+    ASSERT_TRUE(verified);
+    EXPECT_EQ(verified->Serial, 1234567u);
+
+    // Without a serial given, the signing time in seconds: it grows with every signing.
+    const auto now = [] {
+        return std::uint64_t(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    };
+    const std::uint64_t before = now();
+    UpdateFolderResult timed = MakeUpdateFolder(install, dir / "srv", {}, &key.Secret);
+    const std::uint64_t after = now();
+    ASSERT_TRUE(timed.Ok) << timed.Error;
+    EXPECT_GE(timed.Serial, before);
+    EXPECT_LE(timed.Serial, after);
+    const std::string resigned = ReadText(dir / "srv/launcher.sig");
+    auto read = ReadUpdateSignature(reinterpret_cast<const std::uint8_t*>(resigned.data()), resigned.size());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Serial, timed.Serial);
 }
 
 TEST(UpdateFolder, AMissingInstallationIsAnError) {

@@ -38,6 +38,43 @@ TEST(UpdateList, NamesThatCouldLeaveTheirFolderOrHideAFileAreRefused) {
     for (const auto& c : cases) EXPECT_EQ(SafeListedName(c.Name), c.Safe) << c.Name;
 }
 
+// Names the file systems do not take could never be cached or installed. A folder's name may have
+// 255 bytes; a file's own name 242, so that its temporary name beside its target (the name and
+// ".launcher-new") has 255; the whole name 4095.
+TEST(UpdateList, NamesLongerThanTheFileSystemsTakeAreRefused) {
+    std::string folders;  // 15 folders of 255 bytes: 3840 bytes with their "/"
+    for (char c = 'a'; c < 'a' + 15; ++c) folders += std::string(255, c) + "/";
+    struct Case {
+        const char* What;
+        std::string Name;
+        bool Safe;
+    };
+    const std::vector<Case> cases = {
+        {"a file's name of 242 bytes", std::string(242, 'f'), true},
+        {"a file's name of 243 bytes", std::string(243, 'f'), false},
+        {"a file's name of 255 bytes", std::string(255, 'f'), false},
+        {"a file's name of 256 bytes", std::string(256, 'f'), false},
+        {"a file's name of 242 bytes in a folder", "gfx/" + std::string(242, 'f'), true},
+        {"a file's name of 243 bytes in a folder", "gfx/" + std::string(243, 'f'), false},
+        {"a folder's name of 255 bytes", std::string(255, 'd') + "/a.txt", true},
+        {"a folder's name of 256 bytes", std::string(256, 'd') + "/a.txt", false},
+        {"a folder's name of 256 bytes deeper down", "gfx/" + std::string(256, 'd') + "/a.txt", false},
+        {"a whole name of 4095 bytes", folders + std::string(12, 'd') + "/" + std::string(242, 'f'), true},
+        {"a whole name of 4096 bytes", folders + std::string(13, 'd') + "/" + std::string(242, 'f'), false},
+        {"a whole name of 4096 bytes in short parts",
+         [] {
+             std::string name;
+             while (name.size() < 4094) name += "ab/";
+             return name.substr(0, 4094) + "cd";
+         }(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(SafeListedName(c.Name), c.Safe) << c.Name.size() << " bytes";
+    }
+}
+
 TEST(UpdateList, NumbersArePlainDecimalsOfAtMostTenDigits) {
     EXPECT_EQ(ListedNumber("0", false), 0);
     EXPECT_EQ(ListedNumber("9999999999", false), 9999999999);
