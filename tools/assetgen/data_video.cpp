@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "game/world/leveltable.h"
 #include "tools/assetgen/data.h"
 #include "tools/assetgen/data_common.h"
 
@@ -586,14 +588,29 @@ void Director::UpdateActors() {
     }
 }
 
+namespace {
+
+// The pods a level starts with, as the game's level table gives them: SetupLevel hands the count
+// to the pods' maker, as it does in the game.
+int LevelPods(int level) {
+    int pods = 0;
+    const TLevelObjects kept = std::exchange(LevelObjects, TLevelObjects{});
+    LevelObjects.Pods = [&pods](int count) { pods = count; };
+    SetupLevel(level);
+    ResetLevelSpawns();
+    LevelObjects = kept;
+    return pods;
+}
+
+}  // namespace
+
 Recording Director::Run() {
     const std::vector<Foe> cast = Cast();
     weapon_ = level_ % 3;
     rec_.StartX = float(Wrap6000(3150.0 - 750.0 * (level_ % 3)));
     offset_ = rec_.StartX;
-    static const int podCounts[51] = {8, 8, 6, 5, 4, 5, 5, 6, 8, 7, 6, 8, 4, 6, 8, 4, 8, 5, 8, 8, 7, 5, 3, 6, 4, 8,
-                                      8, 4, 9, 4, 6, 8, 9, 4, 8, 6, 9, 4, 8, 9, 8, 9, 6, 9, 9, 8, 4, 5, 9, 5, 9};
-    for (int k = 0; k < podCounts[std::clamp(level_, 0, 50)]; ++k) {
+    const int pods = LevelPods(std::clamp(level_, kFirstLevel, kLastLevel));
+    for (int k = 0; k < pods; ++k) {
         Pod p{Wrap6000(k * 750.0 + offset_), 645, rnd_.Chance(0.5) ? 0.4 : -0.4};
         p.Age = rnd_.Int(0, 40);
         pods_.push_back(p);
