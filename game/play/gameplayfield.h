@@ -51,6 +51,9 @@ public:
     // Banners, tallies and dashboard.
     int Overlay() override;
     int Render(bool pushRenderState) override;
+    // A scene layer, and where the playfield is wider than the layer's turn of the world reaches,
+    // the turns beside it too (TurnsBeside), so every layer spans the playfield.
+    int RenderLayer(mTLayer& layer) override;
     virtual int NukeUpdate();
     virtual int Readings();
     virtual int Radar();

@@ -26,11 +26,13 @@
 #include "game/world/actor.h"
 #include "game/world/globals.h"
 #include "game/world/letters.h"
+#include "game/world/scrolling.h"
 #include "interface/menu/menu_style.h"
 #include "interface/widgets/look.h"
 #include "platform/graphics.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -281,6 +283,24 @@ int TGamePlayfield::Scores(int y, const std::string& label, byte final) {
 // ---- Drawing over the scene -----------------------------------------------------------------------
 
 int TGamePlayfield::Render(bool pushRenderState) { return mTInterface_Playfield::Render(pushRenderState); }
+
+int TGamePlayfield::RenderLayer(mTLayer& layer) {
+    mTInterface_Playfield::RenderLayer(layer);
+    if (!LayerScroll(&layer)) return 0;  // not scenery that wraps with the world
+    // The origin is set for the layer: its point u is drawn at origin + u x ZoomX x ScaleX.
+    float ox = 0, oy = 0;
+    platform::GetOrigin(ox, oy);
+    const double unit = double(ZoomX) * ScaleX;
+    if (!(unit > 0)) return 0;
+    const double left = double(TweenX()) * ScaleX, right = (double(TweenX()) + Width) * ScaleX;
+    const double turn = 6000.0 * std::fabs(double(layer.Mulu)) * unit;
+    for (const int k : TurnsBeside(layer.Mulu, (left - ox) / unit, (right - ox) / unit)) {
+        platform::SetOrigin(float(ox + k * turn), oy);
+        mTInterface_Playfield::RenderLayer(layer);
+    }
+    platform::SetOrigin(ox, oy);
+    return 0;
+}
 
 int TGamePlayfield::Overlay() {
     if (Mode == TDirectorMode::kPlay) NukeUpdate();

@@ -5,6 +5,7 @@
 #include "framework/scene/layer.h"
 #include "framework/scene/layersprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 TQuellarLayerExtension* LayerScroll(const mTLayer* layer) {
@@ -44,6 +45,19 @@ bool ScrollValue(float& value, double step, double lowAtOne, double mulu) {
 }  // namespace
 
 float WrapWorld(float value, float lowAtOne, float mulu) { return float(Wrap(value, lowAtOne, mulu)); }
+
+std::vector<int> TurnsBeside(float mulu, double left, double right) {
+    std::vector<int> turns;
+    const double turn = 6000.0 * std::fabs(double(mulu));
+    if (!std::isfinite(turn) || turn <= 0 || !std::isfinite(left) || !std::isfinite(right) || right <= left)
+        return turns;
+    // Turn k spans [k x turn, (k + 1) x turn).
+    const double first = std::max(std::floor(left / turn), double(-kMostTurnsBeside));
+    const double last = std::min(std::ceil(right / turn) - 1, double(kMostTurnsBeside));
+    for (double k = first; k <= last; ++k)
+        if (k != 0) turns.push_back(int(k));
+    return turns;
+}
 
 int ScrollWorld(float dx, float dy) {
     if (!CurrentEngine || !std::isfinite(dx) || !std::isfinite(dy)) return 0;

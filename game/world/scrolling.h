@@ -9,6 +9,8 @@
 #pragma once
 #include "framework/object.h"
 
+#include <vector>
+
 class mTLayer;
 
 // The scroll state of a scene layer.
@@ -38,3 +40,12 @@ int ResetWorldScroll();
 // -3000 x m vertically) to lo + 5999 x m; a value just under lo that one turn would carry past the
 // top stays just under lo, as a single step leaves it. A Mulu of 0 leaves the value as it is.
 float WrapWorld(float value, float lowAtOne, float mulu);
+
+// A layer holds one turn of the world across, its scenery from 0 to 6000 x Mulu. Seen from the
+// title's camera a playfield up to about 1500 wide never looks past the turn; a wider one (a
+// full-screen mode as wide as a large desktop) does, where the world goes on with the same turn
+// again. The whole turns besides the layer's own (-1 the one before it, 1 the one after) that reach
+// into the view from left to right (layer units): each is drawn shifted by its turns. None for a
+// Mulu of 0 or anything not finite; at most kMostTurnsBeside on each side.
+constexpr int kMostTurnsBeside = 8;
+std::vector<int> TurnsBeside(float mulu, double left, double right);

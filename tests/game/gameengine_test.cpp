@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,37 @@ TEST_F(GameEngineTest, WrapTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " at Mulu " + std::to_string(c.mulu));
         EXPECT_FLOAT_EQ(WrapWorld(c.value, c.low, c.mulu), c.wrapped);
+    }
+}
+
+// The turns of a layer beside its own that a view reaches into (layer units, left to right). From
+// the title's camera (3000 - W / 2) a playfield W wide sees mulu x (3000 - W / 2) to that plus W.
+TEST(TurnsBeside, AreTheWholeTurnsTheViewReachesBesideTheLayersOwn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* What;
+        float Mulu;
+        double Left, Right;
+        std::vector<int> Turns;
+    };
+    const Case cases[] = {
+        {"the stars before a playfield 1152 wide", 0.4f, 969.6, 2121.6, {}},
+        {"the stars before a playfield 1440 wide", 0.4f, 912, 2352, {}},
+        {"the stars before a playfield 1920 wide", 0.4f, 816, 2736, {1}},
+        {"the actors before a playfield 1920 wide", 1.0f, 2040, 3960, {}},
+        {"a view that ends on the turn's end", 0.5f, 1000, 3000, {}},
+        {"a view left of the turn", 0.5f, -100, 800, {-1}},
+        {"a view across several turns", 0.5f, -4000, 7000, {-2, -1, 1, 2}},
+        {"a layer reversed", -0.4f, 816, 2736, {1}},
+        {"a layer that never moves", 0.0f, 0, 10000, {}},
+        {"a parallax that is no number", nan, 0, 10000, {}},
+        {"a view that is no number", 0.4f, nan, 10000, {}},
+        {"an empty view", 0.4f, 2000, 2000, {}},
+        {"a view of a million turns", 0.001f, -6e6, 6e6, {-8, -7, -6, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(TurnsBeside(c.Mulu, c.Left, c.Right), c.Turns);
     }
 }
 

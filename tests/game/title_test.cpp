@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,55 @@ TEST(Title, ShowsTheLogoOverTheBackdropWithTheMenu) {
             }
         EXPECT_GT(lit, 200) << "the backdrop leaves band " << band << " of the title dark";
     }
+}
+
+// Pixels of the rectangle brighter than a dark sky.
+int LitPixels(const platform::Pixmap& picture, int x0, int y0, int w, int h) {
+    int lit = 0;
+    for (int y = std::max(0, y0); y < std::min(picture.Height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(picture.Width, x0 + w); ++x) {
+            const std::uint32_t p = picture.Read(x, y);
+            if (platform::RedOf(p) + platform::GreenOf(p) + platform::BlueOf(p) > 150) ++lit;
+        }
+    return lit;
+}
+
+// Full screen on a display that offers none of the modes the game lists: the game takes the
+// desktop's own, 1920 wide. From the title's camera a layer's turn of the world then ends inside
+// the playfield (the star field's at about x = 1680); the world goes on there with the same turn,
+// so each star field (the title's and the one of play) reaches the playfield's right edge.
+TEST(Title, EveryStarFieldSpansAPlayfieldWiderThanItsTurn) {
+    gametest::GameOptions options;
+    options.DesktopWidth = 1920;
+    options.DesktopHeight = 1080;
+    options.Modes = {platform::DisplayMode{1920, 1080, 32, 60}};
+    options.Screen = {false, 1920, 1080};
+    gametest::GameHarness game(options);
+    game.Boot();
+    game.Pass(60);
+    ASSERT_EQ(game.Mode(), TDirectorMode::kTitle);
+    TGamePlayfield& playfield = game.Playfield();
+    ASSERT_EQ(playfield.Width, 1920);
+    const int top = int(playfield.y), height = playfield.Height;
+
+    std::vector<byte> enabled;
+    for (int n = 0; n < kGameSceneLayerCount; ++n) enabled.push_back(SceneLayer(n)->Enabled);
+    const bool guiShown = playfield.GuiEnabled != 0;
+    playfield.GuiEnabled = 0;
+    for (const int field : {0, 1}) {
+        SCOPED_TRACE("scene layer " + std::to_string(field));
+        for (int n = 0; n < kGameSceneLayerCount; ++n) SceneLayer(n)->Enabled = n == field;
+        EngineRender();
+        const platform::Pixmap picture = GrabScreen();
+        ASSERT_EQ(picture.Width, 1920);
+        // Every eighth of the width, the last one included, shows as many stars as the first.
+        const int first = LitPixels(picture, 0, top, 240, height);
+        ASSERT_GT(first, 200);
+        for (int band = 1; band < 8; ++band)
+            EXPECT_GT(LitPixels(picture, band * 240, top, 240, height), first / 2) << "band " << band << " is dark";
+    }
+    for (int n = 0; n < kGameSceneLayerCount; ++n) SceneLayer(n)->Enabled = enabled[std::size_t(n)];
+    playfield.GuiEnabled = guiShown ? 1 : 0;
 }
 
 // START clicked in the video settings window, then the pointer lands on OPTIONS and clicks within

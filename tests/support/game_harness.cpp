@@ -72,7 +72,8 @@ GameHarness::GameHarness(GameOptions options)
     for (const auto& [name, bytes] : options_.ReplacedFiles) data_.Write(name, bytes);
     testsupport::ResetFrameworkState();
     ClearGameGlobals();
-    platform::headless::SetDesktop(1152, 864, 32, options_.DesktopHertz);
+    platform::headless::SetDesktop(options_.DesktopWidth, options_.DesktopHeight, 32, options_.DesktopHertz);
+    if (!options_.Modes.empty()) platform::headless::SetGraphicsModes(options_.Modes);
 }
 
 GameHarness::~GameHarness() {

@@ -74,6 +74,11 @@ struct GameOptions {
     std::vector<std::pair<std::string, std::string>> ReplacedFiles;
     // The desktop's refresh rate: the full-screen modes are offered at it (at 60 only when it is 60).
     int DesktopHertz = 60;
+    // The desktop's size, and the full-screen modes the display reports (none: the headless
+    // back-end's own few, with the desktop's).
+    int DesktopWidth = 1152;
+    int DesktopHeight = 864;
+    std::vector<platform::DisplayMode> Modes;
     // The refresh rate the screen runs at once opened.
     int RefreshRate = 60;
 };
