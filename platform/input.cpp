@@ -83,15 +83,29 @@ void PressState::Settle() {
     }
 }
 
+namespace {
+
+void KeepPress(InputState& in, int key) {
+    KeyPress press;
+    press.Key = key;
+    for (int k = 1; k < 256; ++k) press.Held[std::size_t(k)] = in.Keys[k].Held();
+    if (in.Presses.size() >= kMaxKeptPresses) in.Presses.pop_front();
+    in.Presses.push_back(press);
+}
+
+}  // namespace
+
 void SetKeyState(int key, bool down, bool repeat) {
     if (key <= 0 || key > 255) return;
     auto& in = Input();
     // A repeat does not set a key that FlushKeys forgot: it stays up until pressed again.
     if (!repeat) {
-        if (down)
+        if (down) {
+            KeepPress(in, key);
             in.Keys[key].Pressed();
-        else
+        } else {
             in.Keys[key].Released();
+        }
     }
     if (down && (key == 8 || key == 13 || key == 27)) QueueChar(key);
 }
@@ -99,6 +113,10 @@ void SetKeyState(int key, bool down, bool repeat) {
 void InputFrameEnded() {
     auto& in = Input();
     for (auto& key : in.Keys) key.FrameEnded();
+    for (auto& press : in.Presses) ++press.FramesEnded;
+    std::erase_if(in.Presses, [](const KeyPress& press) {
+        return press.Asked || press.FramesEnded > PressState::kUnaskedFramesAllowed;
+    });
     for (auto& button : in.MouseButtons) button.FrameEnded();
     for (auto& joy : in.Joysticks)
         for (auto& button : joy.Buttons) button.FrameEnded();
@@ -109,6 +127,27 @@ void InputFrameEnded() {
 namespace {
 
 using detail::Input;
+
+// The key codes a query of the key stands for: one key, or for 16-18 either side and the code itself.
+struct KeyCodes {
+    int Codes[3] = {0, 0, 0};
+    int Count = 1;
+};
+
+KeyCodes CodesOf(int key) {
+    switch (key) {
+        case kShiftKey: return {{kShiftKey, kLeftShiftKey, RightShiftKey}, 3};
+        case ControlKey: return {{ControlKey, LeftControlKey, RightControlKey}, 3};
+        case AltKey: return {{AltKey, LeftAltKey, RightAltKey}, 3};
+        default: return {{key, 0, 0}, 1};
+    }
+}
+
+bool AnyOf(const KeyCodes& codes, const auto& test) {
+    for (int i = 0; i < codes.Count; ++i)
+        if (test(codes.Codes[i])) return true;
+    return false;
+}
 
 void OpenJoysticksOnce() {
     if (Input().JoysticksOpened) return;
@@ -144,16 +183,26 @@ bool KeyDown(int key) {
     if (key < 0 || key > 255) return false;
     auto& keys = Input().Keys;
     // Either side: every side is asked (a query counts as a look at each).
-    const auto either = [&](int both, int left, int right) {
-        const bool a = keys[both].Read(), b = keys[left].Read(), c = keys[right].Read();
-        return a || b || c;
-    };
-    switch (key) {
-        case kShiftKey: return either(kShiftKey, kLeftShiftKey, RightShiftKey);
-        case ControlKey: return either(ControlKey, LeftControlKey, RightControlKey);
-        case AltKey: return either(AltKey, LeftAltKey, RightAltKey);
-        default: return keys[key].Read();
+    bool down = false;
+    const KeyCodes codes = CodesOf(key);
+    for (int i = 0; i < codes.Count; ++i) down = keys[codes.Codes[i]].Read() || down;
+    return down;
+}
+
+bool KeyPressedWhileHeld(int key, int heldKey) {
+    PollSystem();
+    if (key <= 0 || key > 255 || heldKey < 0 || heldKey > 255) return false;
+    const KeyCodes pressed = CodesOf(key), held = CodesOf(heldKey);
+    auto& presses = Input().Presses;
+    for (auto it = presses.begin(); it != presses.end(); ++it) {
+        if (!AnyOf(pressed, [&](int code) { return it->Key == code; })) continue;
+        it->Asked = true;
+        if (heldKey == 0 || AnyOf(held, [&](int code) { return it->Held[std::size_t(code)]; })) {
+            presses.erase(it);
+            return true;
+        }
     }
+    return false;
 }
 
 bool MouseDown(int button) {
@@ -208,6 +257,7 @@ void FlushKeys() {
     PollSystem();
     auto& in = Input();
     for (auto& k : in.Keys) k.Forget();
+    in.Presses.clear();
     in.Chars.clear();
 }
 

@@ -27,6 +27,14 @@ constexpr int kLeftShiftKey = 160, RightShiftKey = 161, LeftControlKey = 162, Ri
 void PollSystem();
 
 bool KeyDown(int key);
+// Whether key was pressed while heldKey was held, by the order of the events: heldKey's press came
+// before key's press, and its release after it. Neither the timing of the queries nor what other
+// queries made of either key changes the answer: a press and release of both within one pump count
+// as they came, and the latches of framework/ are not touched. Each such press is reported once, to
+// the first query that asks for it; heldKey 0 takes any press of key. 16-18 stand for either side, as
+// in KeyDown. A press nothing took is forgotten at the end of the first frame in which key was asked
+// for this way, after three whole frames in which it was not, and by FlushKeys.
+bool KeyPressedWhileHeld(int key, int heldKey);
 bool MouseDown(int button);  // 1 left, 2 right, 3 middle
 float MouseX();              // virtual units
 float MouseY();

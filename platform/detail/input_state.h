@@ -1,6 +1,7 @@
 // Internal to platform/: the input state that both back-ends fill (SDL from its event queue, the
 // headless back-end from scripts) and that the queries of platform/input.h read.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -15,6 +16,9 @@ namespace platform::detail {
 class PressState {
 public:
     bool Down() const { return down_; }
+    // Held by the events themselves: the latest press has come and its release has not (whatever
+    // the queries are shown).
+    bool Held() const { return held_ || queuedHeld_; }
     // A query: reports the state, noting that the press was seen and asked for in this frame.
     bool Read() {
         asked_ = true;
@@ -57,8 +61,18 @@ struct JoystickState {
     bool Attached = true;
 };
 
+// A key's press as the events brought it, with the keys held at that moment, kept for
+// KeyPressedWhileHeld until taken or forgotten.
+struct KeyPress {
+    int Key = 0;
+    std::bitset<256> Held;  // the keys held when the press came (their Held())
+    bool Asked = false;     // a query for its key looked at it in this frame
+    int FramesEnded = 0;
+};
+
 struct InputState {
     PressState Keys[256];
+    std::deque<KeyPress> Presses;              // in the order they came
     PressState MouseButtons[4];                // index 1 left, 2 right, 3 middle
     float MouseWindowX = 0, MouseWindowY = 0;  // window pixels
     float SpeedBaseX = 0, SpeedBaseY = 0;      // virtual position at the last speed query
@@ -72,12 +86,15 @@ struct InputState {
 
 // Characters beyond this many unread ones are dropped, so a program that never reads them does not grow.
 constexpr std::size_t kMaxQueuedChars = 256;
+// Presses kept for KeyPressedWhileHeld beyond this many drop the oldest.
+constexpr std::size_t kMaxKeptPresses = 64;
 
 InputState& Input();
 void QueueChar(int ch);
-// A key went down or up; presses of Backspace, Enter and Esc also queue 8, 13 and 27.
+// A key went down or up; presses of Backspace, Enter and Esc also queue 8, 13 and 27. A press (not
+// a repeat) is kept with the keys held at that moment, for KeyPressedWhileHeld.
 void SetKeyState(int key, bool down, bool repeat);
-// A frame ended (Flip): releases that waited for it are applied.
+// A frame ended (Flip): releases that waited for it are applied, and kept presses age.
 void InputFrameEnded();
 
 // The window size in the units of mouse positions (window pixels), for the virtual mapping.

@@ -1,6 +1,7 @@
-// Input through the headless back-end: the key table, either-side modifiers, characters, the mouse
-// in virtual units, joysticks, window state and bad input.
+// Input through the headless back-end: the key table, either-side modifiers, presses made while
+// another key is held, characters, the mouse in virtual units, joysticks, window state and bad input.
 #include "platform/input.h"
+#include "platform/detail/input_state.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/sdl/keymap.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,157 @@ TEST_F(Input, EitherSideModifiersFollowBothSides) {
     EXPECT_FALSE(KeyDown(ControlKey));
     EXPECT_TRUE(KeyDown(kShiftKey));
     EXPECT_FALSE(KeyDown(AltKey));
+}
+
+constexpr int kQ = 81;
+
+struct KeyEvent {
+    int Key;
+    bool Down;
+    bool Repeat = false;
+};
+
+// Key events as a back-end's pump hands them on, all within one pump.
+void Deliver(const std::vector<KeyEvent>& events) {
+    for (const KeyEvent& e : events) platform::detail::SetKeyState(e.Key, e.Down, e.Repeat);
+}
+
+// Which presses count as made while another key is held goes by the order of the events alone,
+// whatever arrives within one pump; each is reported once.
+TEST_F(Input, APressWhileAnotherKeyIsHeldGoesByTheOrderOfTheEvents) {
+    using namespace platform;
+    struct Query {
+        int Key, Held;
+        bool Answer;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<KeyEvent> Events;
+        std::vector<Query> Queries;  // asked in turn
+    };
+    const int ctrl = LeftControlKey, right = RightControlKey;
+    const std::vector<Case> cases = {
+        {"Ctrl, Q, Q up, Ctrl up",
+         {{ctrl, true}, {kQ, true}, {kQ, false}, {ctrl, false}},
+         {{kQ, ctrl, true}, {kQ, ctrl, false}}},
+        {"Ctrl, Q, Ctrl up, Q up", {{ctrl, true}, {kQ, true}, {ctrl, false}, {kQ, false}}, {{kQ, ctrl, true}}},
+        {"Ctrl tapped before Q",
+         {{ctrl, true}, {ctrl, false}, {kQ, true}, {kQ, false}},
+         {{kQ, ctrl, false}, {kQ, 0, true}}},
+        {"Q before Ctrl", {{kQ, true}, {ctrl, true}, {kQ, false}, {ctrl, false}}, {{kQ, ctrl, false}}},
+        {"Ctrl tapped, then held for Q",
+         {{ctrl, true}, {ctrl, false}, {ctrl, true}, {kQ, true}, {kQ, false}, {ctrl, false}},
+         {{kQ, ctrl, true}}},
+        {"two Q taps while Ctrl is held",
+         {{ctrl, true}, {kQ, true}, {kQ, false}, {kQ, true}, {kQ, false}, {ctrl, false}},
+         {{kQ, ctrl, true}, {kQ, ctrl, true}, {kQ, ctrl, false}}},
+        {"Q's auto-repeat is no press",
+         {{ctrl, true}, {kQ, true}, {kQ, true, true}, {kQ, true, true}, {kQ, false}, {ctrl, false}},
+         {{kQ, ctrl, true}, {kQ, ctrl, false}}},
+        {"right Ctrl: not the left one, but either side",
+         {{right, true}, {kQ, true}, {kQ, false}, {right, false}},
+         {{kQ, ctrl, false}, {kQ, ControlKey, true}, {kQ, ControlKey, false}}},
+        {"either-side code asked for the pressed key",
+         {{kQ, true}, {right, true}, {right, false}, {kQ, false}},
+         {{ControlKey, kQ, true}, {RightControlKey, 0, false}}},
+        {"any press of Q", {{kQ, true}, {kQ, false}}, {{kQ, ctrl, false}, {kQ, 0, true}, {kQ, 0, false}}},
+        {"keys out of range",
+         {{ctrl, true}, {kQ, true}},
+         {{kQ, -1, false}, {kQ, 256, false}, {256, ctrl, false}, {-1, 0, false}, {0, 0, false}, {kQ, ctrl, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        headless::Reset();
+        Deliver(c.Events);
+        for (const Query& q : c.Queries)
+            EXPECT_EQ(KeyPressedWhileHeld(q.Key, q.Held), q.Answer) << q.Key << " " << q.Held;
+    }
+}
+
+// What the other queries make of the keys changes nothing: Ctrl seen down by KeyDown, then Q's tap
+// and Ctrl's release in one pump. Ctrl is up at once (a query saw its press), Q's tap waits, and the
+// press made while Ctrl was held is still there to take.
+TEST_F(Input, APressWhileHeldDoesNotDependOnWhatOtherQueriesSaw) {
+    using namespace platform;
+    ASSERT_TRUE(OpenGraphics(64, 48));
+    Deliver({{LeftControlKey, true}});
+    EXPECT_TRUE(KeyDown(LeftControlKey));
+    EXPECT_FALSE(KeyDown(kQ));
+    Flip(0);
+    Deliver({{kQ, true}, {kQ, false}, {LeftControlKey, false}});
+    EXPECT_FALSE(KeyDown(LeftControlKey));
+    EXPECT_TRUE(KeyDown(kQ));
+    EXPECT_TRUE(KeyPressedWhileHeld(kQ, LeftControlKey));
+}
+
+// A press that nothing took does not act later: it goes at the end of a frame in which its key was
+// asked for, after three whole frames in which it was not, and with FlushKeys. A key that FlushKeys
+// or the script let go counts as up for the presses after it, as KeyDown says.
+TEST_F(Input, PressesNothingTookAreForgotten) {
+    using namespace platform;
+    ASSERT_TRUE(OpenGraphics(64, 48));
+    const std::vector<KeyEvent> tap = {{LeftControlKey, true}, {kQ, true}, {kQ, false}, {LeftControlKey, false}};
+    struct Case {
+        const char* Name;
+        std::function<void()> Between;
+        bool Kept;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"the frame it came in and two whole frames unasked", [] { Flip(0), Flip(0), Flip(0); }, true},
+        {"three whole frames unasked", [] { Flip(0), Flip(0), Flip(0), Flip(0); }, false},
+        {"asked for with another held key in the same frame", [] { EXPECT_FALSE(KeyPressedWhileHeld(kQ, kShiftKey)); },
+         true},
+        {"asked for with another held key in a frame that ended",
+         [] {
+             EXPECT_FALSE(KeyPressedWhileHeld(kQ, kShiftKey));
+             Flip(0);
+         },
+         false},
+        {"asked for in the frame before it came",
+         [] {
+             FlushKeys();
+             EXPECT_FALSE(KeyPressedWhileHeld(kQ, LeftControlKey));
+             Deliver({{LeftControlKey, true}, {kQ, true}, {kQ, false}, {LeftControlKey, false}});
+             Flip(0);
+         },
+         true},
+        {"FlushKeys", [] { FlushKeys(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FlushKeys();
+        Deliver(tap);
+        c.Between();
+        EXPECT_EQ(KeyPressedWhileHeld(kQ, LeftControlKey), c.Kept);
+    }
+}
+
+TEST_F(Input, APressAfterTheHeldKeyWasForgottenIsNotMadeWhileHeld) {
+    using namespace platform;
+    headless::SetKey(LeftControlKey, true);
+    headless::SetKey(LeftControlKey, false);  // let go at once
+    headless::TapKey(kQ);
+    EXPECT_FALSE(KeyPressedWhileHeld(kQ, LeftControlKey));
+    Deliver({{LeftControlKey, true}});
+    FlushKeys();                                          // Ctrl held on, but forgotten
+    Deliver({{LeftControlKey, true, true}, {kQ, true}});  // its auto-repeat does not bring it back
+    EXPECT_FALSE(KeyDown(LeftControlKey));
+    EXPECT_FALSE(KeyPressedWhileHeld(kQ, LeftControlKey));
+    headless::SetKey(LeftControlKey, true);
+    headless::TapKey(kQ);
+    EXPECT_TRUE(KeyPressedWhileHeld(kQ, LeftControlKey));
+}
+
+// A program that never asks nor ends a frame keeps only the latest presses.
+TEST_F(Input, KeptPressesAreBounded) {
+    using namespace platform;
+    headless::SetKey(LeftControlKey, true);
+    const int taps = int(detail::kMaxKeptPresses) + 10;
+    for (int i = 0; i < taps; ++i) headless::TapKey(kQ);
+    int taken = 0;
+    while (KeyPressedWhileHeld(kQ, LeftControlKey)) ++taken;
+    EXPECT_EQ(taken, int(detail::kMaxKeptPresses));
 }
 
 TEST_F(Input, UnknownKeysAndButtonsAnswerZero) {

@@ -342,6 +342,50 @@ TEST_F(SdlBackend, ATapNothingAsksForIsLetGo) {
     EXPECT_FALSE(KeyDown(13));
 }
 
+// Left Ctrl and Q, their events all in SDL's queue before one pump: Q counts as pressed while Ctrl
+// was held by the order in which they came, and SDL's auto-repeat adds no press.
+TEST_F(SdlBackend, APressWhileAnotherKeyIsHeldGoesByTheOrderOfTheEvents) {
+    constexpr int kCtrlScancode = 224, kQScancode = 20, kQ = 81;
+    struct Event {
+        int Scancode;
+        bool Down;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Event> Events;
+        bool WhileHeld;
+    };
+    const Case cases[] = {
+        {"Ctrl, Q, Q up, Ctrl up",
+         {{kCtrlScancode, true}, {kQScancode, true}, {kQScancode, false}, {kCtrlScancode, false}},
+         true},
+        {"Ctrl, Q, Ctrl up, Q up",
+         {{kCtrlScancode, true}, {kQScancode, true}, {kCtrlScancode, false}, {kQScancode, false}},
+         true},
+        {"Ctrl tapped before Q",
+         {{kCtrlScancode, true}, {kCtrlScancode, false}, {kQScancode, true}, {kQScancode, false}},
+         false},
+        {"Q before Ctrl",
+         {{kQScancode, true}, {kCtrlScancode, true}, {kQScancode, false}, {kCtrlScancode, false}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const Event& e : c.Events) sdlevents::PushKey(e.Scancode, e.Down);
+        EXPECT_EQ(KeyPressedWhileHeld(kQ, LeftControlKey), c.WhileHeld);
+        EXPECT_FALSE(KeyPressedWhileHeld(kQ, LeftControlKey));  // reported once
+        EXPECT_TRUE(KeyDown(kQ));                               // the tap waits for a frame as ever
+        for (int frame = 0; frame < 4; ++frame) Flip(0);
+    }
+    sdlevents::PushKey(kCtrlScancode, true);
+    sdlevents::PushKey(kQScancode, true);
+    sdlevents::PushKey(kQScancode, true, true);
+    EXPECT_TRUE(KeyPressedWhileHeld(kQ, LeftControlKey));
+    EXPECT_FALSE(KeyPressedWhileHeld(kQ, LeftControlKey));
+    sdlevents::PushKey(kQScancode, false);
+    sdlevents::PushKey(kCtrlScancode, false);
+}
+
 // A joystick button as its device reports it: SDL turns the change into an event at the next pump.
 TEST_F(SdlBackend, AJoystickButtonHeldOnTheDeviceIsDownUntilItsRelease) {
     WithJoystick joystick;
