@@ -271,13 +271,12 @@ int EngineCheckStopKeys() {
     const auto engine = CurrentEngine;
     if (engine->PermitStop && KeyHitOnce(engine->StopKey)) engine->RunStop = 1;
     if (engine->PermitAppTerminate && platform::AppTerminate()) TerminateProgram(*engine);
-    if (engine->AppTerminateCombinationKey != 0) {
-        if (engine->PermitAppTerminate && engine->PermitAppTerminateKey &&
-            KeyDownClearHit(engine->AppTerminateCombinationKey) && KeyHitOnce(engine->AppTerminateKey))
-            TerminateProgram(*engine);
-    } else if (engine->PermitAppTerminate && engine->PermitAppTerminateKey && KeyHitOnce(engine->AppTerminateKey)) {
+    // The terminate key pressed while the combination key is held (any press of it without one),
+    // taken by the order of the events: a quick tap of both, a pass of several steps or of none, and
+    // the menus' or the ship's own queries of either key in between change nothing.
+    if (engine->PermitAppTerminate && engine->PermitAppTerminateKey &&
+        platform::KeyPressedWhileHeld(engine->AppTerminateKey, engine->AppTerminateCombinationKey))
         TerminateProgram(*engine);
-    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/scene/playfield.h"
 #include "framework/settings.h"
 #include "framework/system/input.h"
+#include "platform/detail/input_state.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
@@ -381,12 +382,63 @@ TEST_F(EngineTest, StopAndTerminateKeys) {
     }
 }
 
-TEST_F(EngineTest, TerminateKeyIsAskedOnlyWhileTheCombinationKeyIsDown) {
-    // Q is asked only while Ctrl is down, so its press is still unreported when Ctrl joins.
-    platform::headless::SetKey(KeyQ, true);
-    EngineUpdate();
-    platform::headless::SetKey(KeyLeftCtrl, true);
-    EXPECT_THROW(EngineUpdate(), platform::ProgramEnd);
+// The terminate key counts when it is pressed while the combination key is held, by the order of
+// the key events (as the back-end's pump hands them on), whatever the passes and the other queries
+// made of either key: steps that take Q's hit or see Ctrl first, passes of several steps or none.
+TEST_F(EngineTest, TheTerminateKeyCountsWhenPressedWhileTheCombinationKeyIsHeld) {
+    struct KeyEvent {
+        int Key;
+        bool Down;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<std::vector<KeyEvent>> Passes;  // the events that come before each pass
+        std::function<void()> Step;                 // what every step asks of the keys
+        int Hertz;                                  // the refresh rate; the engine steps 60 times a second
+        bool Ends;
+    };
+    const KeyEvent ctrl{KeyLeftCtrl, true}, ctrlUp{KeyLeftCtrl, false}, q{KeyQ, true}, qUp{KeyQ, false};
+    const auto nothing = [] {};
+    const auto takesQAndSeesCtrl = [] {
+        KeyHitOnce(KeyQ);
+        KeyDownClearHit(KeyLeftCtrl);
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl held, then Q", {{ctrl}, {q}}, nothing, 60, true},
+        {"Q held, then Ctrl", {{q}, {ctrl}}, nothing, 60, false},
+        {"a tap of both in one pump", {{ctrl, q, qUp, ctrlUp}}, nothing, 60, true},
+        {"the same while the steps take Q's hit and see Ctrl", {{ctrl, q, qUp, ctrlUp}}, takesQAndSeesCtrl, 60, true},
+        {"Ctrl seen in a pass, then Q's tap and Ctrl's release in one pump",
+         {{ctrl}, {q, qUp, ctrlUp}},
+         takesQAndSeesCtrl,
+         60,
+         true},
+        {"a tap in passes of two steps", {{ctrl, q, qUp, ctrlUp}}, takesQAndSeesCtrl, 30, true},
+        {"a tap in a pass of no step", {{ctrl, q, qUp, ctrlUp}}, takesQAndSeesCtrl, 120, true},
+        {"Ctrl tapped before Q", {{ctrl, ctrlUp, q, qUp}}, takesQAndSeesCtrl, 60, false},
+        {"Q tapped before Ctrl", {{q, qUp, ctrl, ctrlUp}}, takesQAndSeesCtrl, 60, false},
+        {"Q pressed, then Ctrl, then both released", {{q, ctrl, qUp, ctrlUp}}, takesQAndSeesCtrl, 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        TimingSwitch = 1;
+        platform::headless::SetRefreshRate(c.Hertz);
+        engine->OnStep = c.Step;
+        int ends = 0;
+        for (std::size_t pass = 0; pass < c.Passes.size() + 4; ++pass) {
+            if (pass < c.Passes.size())
+                for (const KeyEvent& e : c.Passes[pass]) platform::detail::SetKeyState(e.Key, e.Down, false);
+            try {
+                Pass();
+            } catch (const platform::ProgramEnd&) {
+                ++ends;
+            }
+        }
+        EXPECT_EQ(ends, c.Ends ? 1 : 0);
+        EXPECT_EQ(engine->Terminations, ends);
+        TearDown();
+    }
 }
 
 TEST_F(EngineTest, OneStepRunsInTheDocumentedOrder) {
