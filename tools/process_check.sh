@@ -7,8 +7,11 @@
 #    child process);
 #  - quellar in that X server takes presses sent at once (xdotool): START by a quick click, then QUIT
 #    by the first click on the title, or by key taps; and after START held until its window has
-#    gone, the first click on the title acts.
+#    gone, the first click on the title acts;
+#  - left Ctrl + Q tapped at once (xdotool key Control_L+q) ends quellar with 0 on the title, on the
+#    OPTIONS page and in play, five fresh games each.
 # Usage: tools/process_check.sh [build folder]   (default: build; needs Xvfb, xdotool and python3)
+# The X server takes the first free display number, or the one in QUELLAR_CHECK_DISPLAY (e.g. 81).
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -120,7 +123,10 @@ else
 fi
 
 # ---- launcher: a question and a notice in a real X server -----------------------------------------
-Xvfb -displayfd 9 -nolisten tcp -screen 0 1024x768x24 9>"$work/display" 2>"$work/xvfb.log" &
+# The server writes its display number once it is ready, the one it was given or the first free one.
+given=()
+[[ -n "${QUELLAR_CHECK_DISPLAY:-}" ]] && given=(":${QUELLAR_CHECK_DISPLAY#:}")
+Xvfb "${given[@]}" -displayfd 9 -nolisten tcp -screen 0 1024x768x24 9>"$work/display" 2>"$work/xvfb.log" &
 background+=("$!")
 wait_for grep -q '[0-9]' "$work/display" || {
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -198,20 +204,20 @@ ended() { [[ ! -e "/proc/$1/stat" ]] || ! alive "$1"; }
 # The game's own window (1152 x 768) is up.
 game_window_up() { [[ "$(quellar_geometry | awk '{print $3 "x" $4}')" == 1152x768 ]]; }
 
-quick_input_to_quit() {
-    local how=$1 home=$work/taps-$1 game x y w h status start=quick quit="the first click"
-    [[ "$how" == held ]] && start=held
-    [[ "$how" == keys ]] && quit="key taps"
+# Starts quellar with a data folder of its own (NAME), presses START in the video settings window by
+# a quick click (or, with "held", held until its window has gone) and waits for the title and its
+# menu; sets game. False, with the failure said, when the game did not come up.
+start_to_title() {
+    local name=$1 how=${2:-quick} home=$work/$1 x y w h
     mkdir -p "$home/data"
-    echo "quellar in a real X server, START by a $start click, then QUIT by $quit:"
-    HOME=$home XDG_DATA_HOME=$home/data SDL_VIDEODRIVER=x11 "$dist/quellar" >"$work/taps-$how.log" 2>&1 &
+    HOME=$home XDG_DATA_HOME=$home/data SDL_VIDEODRIVER=x11 "$dist/quellar" >"$work/$name.log" 2>&1 &
     game=$!
     background+=("$game")
     if ! wait_for quellar_window_up; then
-        fail "quellar showed no window: $(cat "$work/taps-$how.log")"
+        fail "quellar showed no window: $(cat "$work/$name.log")"
         kill -KILL "$game" 2>/dev/null
         wait "$game" 2>/dev/null
-        return
+        return 1
     fi
     nap 1  # the video settings window draws its first frames
     read -r x y w h < <(quellar_geometry)
@@ -224,12 +230,21 @@ quick_input_to_quit() {
         xdotool click 1
     fi
     if ! wait_for game_window_up; then
-        fail "a $start click on START did not start the game"
+        fail "a $how click on START did not start the game"
         kill -KILL "$game" 2>/dev/null
         wait "$game" 2>/dev/null
-        return
+        return 1
     fi
     nap 6  # the rest of the start-up, then the title and its menu fade in
+    return 0
+}
+
+quick_input_to_quit() {
+    local how=$1 x y w h status start=quick quit="the first click"
+    [[ "$how" == held ]] && start=held
+    [[ "$how" == keys ]] && quit="key taps"
+    echo "quellar in a real X server, START by a $start click, then QUIT by $quit:"
+    start_to_title "taps-$how" "$start" || return
     read -r x y w h < <(quellar_geometry)
     if [[ "$how" == click ]]; then
         xdotool mousemove $((x + w / 2)) $((y + 489)) click 1  # the last entry, QUIT
@@ -262,6 +277,58 @@ quick_input_to_quit() {
 quick_input_to_quit click
 quick_input_to_quit keys
 quick_input_to_quit held
+
+# ---- quellar: left Ctrl + Q tapped at once ------------------------------------------------------
+# xdotool's "key Control_L+q" sends left Ctrl's press, Q's press, Q's release and Ctrl's release
+# together, as a quick hand does: the game must end with 0 at once, wherever the player is. A fresh
+# game for each try, so every try is a first tap; the menu is walked by key taps, the pointer left
+# outside the window. A tap that was lost leaves the game running.
+ctrl_q_ends() {
+    local where=$1 try=$2 status start took
+    start_to_title "ctrlq-$where-$try" || return
+    xdotool mousemove 0 0
+    case "$where" in
+        OPTIONS)  # START GAME, OPTIONS, confirm
+            for key in Down Down Return; do
+                xdotool key --delay 0 "$key"
+                nap 0.3
+            done
+            nap 1.5  # the OPTIONS page fades in
+            ;;
+        play)  # START GAME, confirm; "GET READY", the ship flies in and play begins
+            for key in Down Return; do
+                xdotool key --delay 0 "$key"
+                nap 0.3
+            done
+            nap 12
+            ;;
+    esac
+    if ! alive "$game"; then
+        fail "quellar ended before left Ctrl + Q on $where (try $try): $(tail -n 3 "$work/ctrlq-$where-$try.log")"
+        return
+    fi
+    now_ms
+    start=$NOW
+    xdotool key Control_L+q
+    if ! wait_for ended "$game"; then
+        fail "left Ctrl + Q tapped on $where did not end quellar (try $try)"
+        kill -KILL "$game" 2>/dev/null
+        wait "$game" 2>/dev/null
+        return
+    fi
+    now_ms
+    took=$((NOW - start))
+    wait "$game"
+    status=$?
+    echo "  $where, try $try: ended $took ms after the tap, status $status"
+    [[ "$status" == 0 ]] || fail "quellar ended with $status after left Ctrl + Q on $where (try $try)"
+    ((took <= 2000)) || fail "left Ctrl + Q on $where ended quellar only after $took ms (try $try)"
+}
+
+echo "quellar in a real X server, left Ctrl + Q tapped at once:"
+for where in title OPTIONS play; do
+    for try in 1 2 3 4 5; do ctrl_q_ends "$where" "$try"; done
+done
 
 if ((failures > 0)); then
     echo "$failures check(s) failed"
