@@ -597,10 +597,13 @@ void mTDownloadManager::RecordSerial(const platform::Folder& installation) {
 int mTDownloadManager::ExecuteMain(const std::string& file) {
     std::string folder = platform::ExtractFolder(file);
     if (!folder.empty()) platform::ChangeFolder(folder);
-    // The game never runs as root: an elevated run starts it as the user who asked for the update,
-    // and when that user is not known it is not started at all (StartRefused then says why).
+    // The game never runs with more rights than the user who asked for the update: a run raised
+    // through pkexec starts it as that user, and when that user is not known it is not started at
+    // all. StartRefused says why it did not start.
     const std::string program = platform::FixPath(platform::CurrentFolder() + "/" + platform::StripFolder(file));
-    platform::StartUnprivileged(program, {}, StartRefused);
+    StartRefused.clear();
+    if (!platform::StartDetached(program, {}, &StartRefused) && StartRefused.empty())
+        StartRefused = "it could not be started";
     return 0;
 }
 

@@ -82,7 +82,8 @@ public:
     // Set by InstallUpdates: the installed names of the files it could not install, the one that
     // failed first; empty when every file is in.
     std::vector<std::string> NotInstalled;
-    // Set by ExecuteMain when the game was not started because it would have run as root: why.
+    // Set by ExecuteMain when the game did not start: why (the user who asked is not known, or the
+    // program could not be executed).
     std::string StartRefused;
 
     // The public key that updates must be signed with; none: updates are not set up.

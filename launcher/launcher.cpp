@@ -38,16 +38,16 @@ void SetUpWindow() {
     DrawBackground();
 }
 
-// The game is never started as root; when it would have been, the run says so.
+// A game that the player asked for and that did not start is said, with why.
 std::string NotStarted(const std::string& why) {
-    return LauncherGameName + " was not started: it would have run with administrator rights, and no other user to " +
-           "start it as is known (" + why + "). Please start " + LauncherGameName + " yourself.";
+    return LauncherGameName + " was not started: " + why + ". Please start " + LauncherGameName + " yourself.";
 }
 
-// Every ending lets go of the cache first (the run's own fresh folder goes with it).
+// Every ending lets go of the cache first (the run's own fresh folder goes with it). A question
+// that cannot be shown counts as yes: the player never loses the game for want of a box.
 [[noreturn]] void OfferGame(const std::string& question, mTDownloadManager& manager) {
     manager.ReleaseCache();
-    if (platform::Confirm(question)) {
+    if (platform::Confirm(question, false, platform::IfNotShown::Yes)) {
         manager.ExecuteMain(LauncherGameFile);
         if (!manager.StartRefused.empty()) platform::Notify(NotStarted(manager.StartRefused));
     }
@@ -107,10 +107,14 @@ int CheckForUpdates() {
     }
     manager->CreateDataBase();
     if (manager->CalculateTotalBytes() > 0) {
-        if (platform::Confirm("There seems to be an update for " + LauncherGameName + ". Do you want to install?")) {
+        // Nothing is installed on a question nobody could answer.
+        if (platform::Confirm("There seems to be an update for " + LauncherGameName + ". Do you want to install?",
+                              false, platform::IfNotShown::No)) {
             DrawBackground();
-            platform::StartElevated(platform::ProgramFolder() + "/launcher", {"1"});
-            platform::End(0);
+            // The install run is watched until it runs: a cancelled or refused password prompt, or
+            // no pkexec, is said, and the game offered.
+            if (platform::StartElevated(platform::ProgramFolder() + "/launcher", {"1"})) platform::End(0);
+            OfferGame("The update of " + LauncherGameName + " could not be started." + Restart(), *manager);
         }
         OfferGame("Do you want to (re)start " + LauncherGameName, *manager);
     }

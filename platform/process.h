@@ -12,26 +12,34 @@ namespace platform {
 struct ProcessStart {
     std::string Path;
     std::vector<std::string> Args;  // without argv[0]
-    // Refuse the start rather than let the program run as root (see StartUnprivileged).
-    bool NeverAsRoot = false;
-    // Recorded starts: the user id the program runs (or would run) as.
+    // A watched start (the elevation through pkexec): not detached but a child of ours, in a session
+    // of its own, watched until it has become the program of this name (its process name, as the
+    // system keeps it: at most 15 bytes) or has ended. An end with 125, 126 or 127 (pkexec: dismissed,
+    // not authorised, not found; env: no such folder or program) means the program never started.
+    // Empty: a detached start.
+    std::string AwaitProgram = {};
+    // Recorded starts: the user id the program runs (or would run) as, and whether it started (a
+    // test's script may make starts fail).
     long Uid = -1;
+    bool Started = true;
 };
 
 // Starts the program detached. True when it was executed (a missing or non-executable program
-// gives false). When this process runs as root and PKEXEC_UID is set (it was elevated through
-// pkexec), the program runs as that user, with the user's HOME, USER and LOGNAME; a PKEXEC_UID
-// that names no known user gives false, and nothing is started.
-bool StartDetached(const std::string& path, const std::vector<std::string>& args = {});
-// The same, but never as root: when this process runs as root, the program runs as the user who
-// elevated it through pkexec (PKEXEC_UID) and only when that user is known and not root.
-// Otherwise nothing is started, false is returned and why says what was missing.
-bool StartUnprivileged(const std::string& path, const std::vector<std::string>& args, std::string& why);
-
+// gives false). It runs as this process's user, but for one case: when this process runs as root
+// and PKEXEC_UID is set (it was raised through pkexec), the program runs as the user who asked,
+// with that user's HOME, USER and LOGNAME; a PKEXEC_UID that is no number or names no known user
+// gives false, nothing is started, and why (when given) says what was wrong. So a program is never
+// started with more rights than the user who asked for this one: a run that root started directly
+// starts programs as root.
+bool StartDetached(const std::string& path, const std::vector<std::string>& args = {}, std::string* why = nullptr);
 // Starts the program with the rights to write its installation folder (the program's own folder):
 // directly when that folder is writable, otherwise through pkexec, which is handed only what the
 // elevated window needs: the display variables (DISPLAY, XAUTHORITY, WAYLAND_DISPLAY and the
-// XDG_RUNTIME_DIR that a Wayland display lives in) and QUELLAR_DIALOG_ANSWERS.
+// XDG_RUNTIME_DIR that a Wayland display lives in) and QUELLAR_DIALOG_ANSWERS. True once the
+// program runs; false when it did not start: a direct start that could not be executed, or pkexec
+// refused, dismissed or missing. Through pkexec this waits, the window's events being fetched
+// meanwhile, until pkexec has run the program or ended (see ProcessStart::AwaitProgram); a
+// termination request ends the wait (and counts as started: nothing is known to have failed).
 bool StartElevated(const std::string& path, const std::vector<std::string>& args = {});
 // What StartElevated runs, given whether the installation folder is writable. Through pkexec it is
 // /usr/bin/env, which changes to the program's folder and starts it there as "./name", so that
@@ -39,8 +47,9 @@ bool StartElevated(const std::string& path, const std::vector<std::string>& args
 // that way (the Path is then empty, and the start fails).
 ProcessStart ElevatedCommand(const std::string& path, const std::vector<std::string>& args, bool folderWritable);
 
-// The real start, whatever the back-end (StartDetached records instead when headless). False, with
-// the reason in why when given, when the user to run as cannot be settled.
+// The real start, whatever the back-end (StartDetached records instead when headless): detached,
+// or watched when start.AwaitProgram is set. False, with the reason in why when given, when the user
+// to run as cannot be settled or the program did not start.
 bool SpawnDetached(const ProcessStart& start, std::string* why = nullptr);
 
 // For tests: starts then close the starter's open files one by one, as on kernels whose
@@ -48,9 +57,13 @@ bool SpawnDetached(const ProcessStart& start, std::string* why = nullptr);
 void CloseFilesOneByOneForTests(bool on);
 
 namespace headless {
-// Starts recorded by the headless back-end, oldest first.
+// Starts recorded by the headless back-end, oldest first (failed ones too, with Started false).
 std::vector<ProcessStart> RecordedProcessStarts();
+// Forgets the recorded starts and the scripted results.
 void ClearProcessStarts();
+// Whether the next starts happen, in order (as if the program could not be executed, or pkexec
+// was refused); once the list is used up, starts happen.
+void ScriptProcessStartResults(const std::vector<bool>& started);
 }  // namespace headless
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/process.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,9 @@ struct Driver {
     void (*SetClipboard)(const std::string& text);
     void (*End)(int code);  // does not return
 
-    // ---- Dialogs
-    bool (*Confirm)(const std::string& text, bool serious);
+    // ---- Dialogs: a question's answer, or none (with the reason in whyNotShown) when no box could
+    // be shown.
+    std::optional<bool> (*Confirm)(const std::string& text, bool serious, std::string& whyNotShown);
     void (*Notify)(const std::string& text, bool serious);
 
     // ---- Processes: a start, already made absolute; false (with the reason in why, when given)

@@ -31,10 +31,14 @@ void OpenJoysticks() {
     throw ProgramEnd{code};
 }
 
-bool Confirm(const std::string& text, bool) {
+std::optional<bool> Confirm(const std::string& text, bool, std::string& whyNotShown) {
     Script& s = TheScript();
     std::lock_guard guard(s.Lock);
     s.Dialogs.push_back({true, text});
+    if (s.DialogsCannotShow) {
+        whyNotShown = "the script shows no dialogs";
+        return std::nullopt;
+    }
     if (s.Answers.empty()) return false;
     const bool answer = s.Answers.front();
     s.Answers.pop_front();
@@ -48,14 +52,19 @@ void Notify(const std::string& text, bool) {
 }
 
 // Recorded, once judged exactly as a real start would be (whom it would run as, and whether it may
-// run at all).
+// run at all); whether it then starts is the script's.
 bool Start(const ProcessStart& start, std::string* why) {
     ProcessStart record = start;
     if (!os::JudgeStart(start, record.Uid, why)) return false;
     Script& s = TheScript();
     std::lock_guard guard(s.Lock);
+    if (!s.StartResults.empty()) {
+        record.Started = s.StartResults.front();
+        s.StartResults.pop_front();
+    }
     s.Starts.push_back(record);
-    return true;
+    if (!record.Started && why) *why = "the script made it fail";
+    return record.Started;
 }
 
 }  // namespace

@@ -79,6 +79,13 @@ void ClearDialogs() {
     std::lock_guard guard(script.Lock);
     script.Dialogs.clear();
     script.Answers.clear();
+    script.DialogsCannotShow = false;
+}
+
+void ScriptDialogsCannotShow(bool cannot) {
+    auto& script = TheScript();
+    std::lock_guard guard(script.Lock);
+    script.DialogsCannotShow = cannot;
 }
 
 std::vector<ProcessStart> RecordedProcessStarts() {
@@ -91,6 +98,13 @@ void ClearProcessStarts() {
     auto& script = TheScript();
     std::lock_guard guard(script.Lock);
     script.Starts.clear();
+    script.StartResults.clear();
+}
+
+void ScriptProcessStartResults(const std::vector<bool>& started) {
+    auto& script = TheScript();
+    std::lock_guard guard(script.Lock);
+    script.StartResults.assign(started.begin(), started.end());
 }
 
 void SetKey(int key, bool down) {

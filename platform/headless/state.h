@@ -35,8 +35,10 @@ struct Script {
     // Dialogs and process starts, which a worker thread may ask for too: under Lock.
     std::mutex Lock;
     std::deque<bool> Answers;
+    bool DialogsCannotShow = false;  // as where no message box can be shown
     std::vector<platform::headless::DialogRecord> Dialogs;
     std::vector<ProcessStart> Starts;
+    std::deque<bool> StartResults;  // whether the next starts happen; none left: they do
 };
 Script& TheScript();
 

@@ -1,13 +1,15 @@
 // Detached starts by double fork: the intermediate child makes a new session, forks the program and
-// exits at once, so the starter reaps it immediately and the program is adopted by init. Between
-// fork and exec only async-signal-safe calls run (the starter may have threads): everything the
-// child needs (argv, envp, user ids) is prepared before the first fork. A close-on-exec pipe
-// reports an exec failure back to the starter.
+// exits at once, so the starter reaps it immediately and the program is adopted by init. Watched
+// starts (the elevation through pkexec) fork once and watch the child until it is the program or
+// has ended. Between fork and exec only async-signal-safe calls run (the starter may have threads):
+// everything the child needs (argv, envp, user ids) is prepared before the first fork. A
+// close-on-exec pipe reports an exec failure back to the starter.
 #include "platform/process.h"
 
 #include "platform/detail/driver.h"
 #include "platform/files.h"
 #include "platform/os/os.h"
+#include "platform/os/termination.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
@@ -34,38 +37,31 @@ struct RunAs {
     std::string Name;
 };
 
-// Whom a start runs as: this process's user, or, when this process is root and was elevated
-// through pkexec, the user who asked (PKEXEC_UID), with that user's HOME, USER and LOGNAME put
-// into env. False, with the reason in why, when that user cannot be settled, or when the program
-// would run as root and must not.
-bool SettleUser(bool neverAsRoot, std::vector<std::string>& env, RunAs& who, std::string& why) {
+// Whom a start runs as: this process's user, or, when this process is root and was raised
+// through pkexec (PKEXEC_UID is set), the user who asked, with that user's HOME, USER and LOGNAME
+// put into env. A run that root started directly (no PKEXEC_UID) starts programs as root: root
+// asked. False, with the reason in why, when PKEXEC_UID names no user that can be settled.
+bool SettleUser(std::vector<std::string>& env, RunAs& who, std::string& why) {
     who.Uid = ::geteuid();
     who.Gid = ::getegid();
     if (who.Uid != 0) return true;
     const char* pkexecUid = std::getenv("PKEXEC_UID");
-    if (!pkexecUid) {
-        if (!neverAsRoot) return true;
-        why = "PKEXEC_UID is not set, so the user who asked for administrator rights is not known";
-        return false;
-    }
+    if (!pkexecUid) return true;
     char* end = nullptr;
     errno = 0;
     const unsigned long long uid = std::strtoull(pkexecUid, &end, 10);
     if (end == pkexecUid || *end != '\0' || pkexecUid[0] < '0' || pkexecUid[0] > '9' || errno != 0 ||
         uid >= 0xffffffffull) {
-        why = "PKEXEC_UID is not a user number";
+        why = "the user who asked for administrator rights is not known (PKEXEC_UID is not a user number)";
         return false;
     }
-    if (uid == 0) {
-        if (!neverAsRoot) return true;
-        why = "the user who asked for administrator rights (PKEXEC_UID) is root";
-        return false;
-    }
+    if (uid == 0) return true;  // root asked
     passwd pw{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
     if (::getpwuid_r(uid_t(uid), &pw, buffer.data(), buffer.size(), &found) != 0 || !found) {
-        why = "user " + std::to_string(uid) + " (PKEXEC_UID) is not known on this system";
+        why = "the user who asked for administrator rights is not known (user " + std::to_string(uid) +
+              ", PKEXEC_UID, is not known on this system)";
         return false;
     }
     who.Switch = true;
@@ -94,7 +90,7 @@ bool Judge(const ProcessStart& start, std::vector<std::string>& env, RunAs& who,
     env.clear();
     for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
     std::string reason;
-    if (SettleUser(start.NeverAsRoot, env, who, reason)) return true;
+    if (SettleUser(env, who, reason)) return true;
     if (why) *why = reason;
     return false;
 }
@@ -106,29 +102,120 @@ bool Judge(const ProcessStart& start, std::vector<std::string>& env, RunAs& who,
     ::_exit(127);
 }
 
+// Everything the child needs, prepared before the fork.
+struct Prepared {
+    RunAs Who;
+    std::vector<std::string> Env;
+    std::vector<char*> Argv, Envp;
+    std::vector<gid_t> Groups;
+    int LastFile = 65536;  // the highest descriptor to close when close_range cannot mark them all
+    bool OneByOne = false;
+};
+
+bool Prepare(const ProcessStart& start, Prepared& p, std::string* why) {
+    if (!Judge(start, p.Env, p.Who, why)) return false;
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        p.LastFile = int(std::min<rlim_t>(files.rlim_cur, 1 << 20));
+    p.OneByOne = detail::os::closeFilesOneByOne;
+    p.Groups.resize(256);
+    int groupCount = int(p.Groups.size());
+    if (p.Who.Switch && ::getgrouplist(p.Who.Name.c_str(), p.Who.Gid, p.Groups.data(), &groupCount) < 0) groupCount = 0;
+    p.Groups.resize(std::size_t(std::max(groupCount, 0)));
+    p.Argv.push_back(const_cast<char*>(start.Path.c_str()));
+    for (const std::string& a : start.Args) p.Argv.push_back(const_cast<char*>(a.c_str()));
+    p.Argv.push_back(nullptr);
+    for (std::string& e : p.Env) p.Envp.push_back(e.data());
+    p.Envp.push_back(nullptr);
+    return true;
+}
+
+// In the child, in its own session: lets go of our files, takes on the user and becomes the program;
+// a failure goes to the report pipe. Only async-signal-safe calls.
+[[noreturn]] void BecomeProgram(const Prepared& p, int report) {
+    // Our open files (sockets, the audio device) are not the program's business. Kernels before
+    // 5.11 cannot mark them all close-on-exec at once: then they are closed one by one, all but
+    // the report pipe (which closes on exec by itself).
+    if (p.OneByOne || ::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) != 0)
+        for (int fd = 3; fd < p.LastFile; ++fd)
+            if (fd != report) ::close(fd);
+    if (p.Who.Switch) {
+        if (::setgroups(p.Groups.size(), p.Groups.data()) != 0 || ::setgid(p.Who.Gid) != 0 || ::setuid(p.Who.Uid) != 0)
+            ChildFail(report);
+    }
+    ::execve(p.Argv[0], p.Argv.data(), p.Envp.data());
+    ChildFail(report);
+}
+
+// Waits for the child to exec or fail: true once the report pipe closed with nothing in it; else
+// why (when given) says what failed.
+bool Executed(int report, std::string* why) {
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report, &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report);
+    if (got != 0 && why) *why = std::string("it could not be executed (") + std::strerror(error) + ")";
+    return got == 0;
+}
+
+// The name the system keeps for the process (at most 15 bytes); empty when it cannot be read.
+std::string ProcessName(pid_t pid) {
+    char name[64] = {};
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/comm").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t got = ::read(fd, name, sizeof name - 1);
+    ::close(fd);
+    std::string text(name, std::size_t(std::max<ssize_t>(got, 0)));
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// A watched start: one fork, the child in a session of its own, then watched until it has become
+// start.AwaitProgram (true) or has ended (false for 125, 126 or 127). The window's events are
+// fetched meanwhile; a termination request ends the wait.
+bool SpawnWatched(const ProcessStart& start, const Prepared& p, std::string* why) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        if (::setsid() < 0) ChildFail(report[1]);
+        BecomeProgram(p, report[1]);
+    }
+    ::close(report[1]);
+    // Until the exec the child carries our own name: its name counts only after it.
+    const bool executed = Executed(report[0], why);
+    const std::string awaited = start.AwaitProgram.substr(0, 15);
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR)) {
+            const int code = ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            const bool refused = !executed || (code >= 125 && code <= 127);
+            if (refused && executed && why)
+                *why = code == 126 ? "it was not allowed, or the password prompt was dismissed"
+                                   : "it could not be started (exit status " + std::to_string(code) + ")";
+            return !refused;
+        }
+        if (ended == 0 && ProcessName(child) == awaited) return true;
+        if (detail::TerminationRequested()) return true;
+        detail::CurrentDriver().PumpEvents();
+        ::usleep(20000);
+    }
+}
+
 }  // namespace
 
 bool SpawnDetached(const ProcessStart& start, std::string* why) {
-    std::vector<std::string> env;
-    RunAs who;
-    if (!Judge(start, env, who, why)) return false;
-    // The highest descriptor to close when close_range cannot mark them all (read before the fork).
-    rlimit files{};
-    const int lastFile = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
-                             ? int(std::min<rlim_t>(files.rlim_cur, 1 << 20))
-                             : 65536;
-    const bool oneByOne = detail::os::closeFilesOneByOne;
-    std::vector<gid_t> groups(256);
-    int groupCount = int(groups.size());
-    if (who.Switch && ::getgrouplist(who.Name.c_str(), who.Gid, groups.data(), &groupCount) < 0) groupCount = 0;
-
-    std::vector<char*> argv, envp;
-    argv.push_back(const_cast<char*>(start.Path.c_str()));
-    for (const std::string& a : start.Args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+    Prepared p;
+    if (!Prepare(start, p, why)) return false;
+    if (!start.AwaitProgram.empty()) return SpawnWatched(start, p, why);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return false;
     pid_t middle = ::fork();
@@ -143,31 +230,14 @@ bool SpawnDetached(const ProcessStart& start, std::string* why) {
         pid_t program = ::fork();
         if (program < 0) ChildFail(report[1]);
         if (program > 0) ::_exit(0);
-        // Our open files (sockets, the audio device) are not the program's business. Kernels before
-        // 5.11 cannot mark them all close-on-exec at once: then they are closed one by one, all but
-        // the report pipe (which closes on exec by itself).
-        if (oneByOne || ::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) != 0)
-            for (int fd = 3; fd < lastFile; ++fd)
-                if (fd != report[1]) ::close(fd);
-        if (who.Switch) {
-            if (::setgroups(std::size_t(groupCount), groups.data()) != 0 || ::setgid(who.Gid) != 0 ||
-                ::setuid(who.Uid) != 0)
-                ChildFail(report[1]);
-        }
-        ::execve(argv[0], argv.data(), envp.data());
-        ChildFail(report[1]);
+        BecomeProgram(p, report[1]);
     }
     ::close(report[1]);
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
-    int error = 0;
-    ssize_t got;
-    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
     // Nothing to read means exec closed the pipe: the program runs.
-    return got == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return Executed(report[0], why) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 namespace {
@@ -188,13 +258,8 @@ bool JudgeStart(const ProcessStart& start, long& uid, std::string* why) {
 
 }  // namespace detail::os
 
-bool StartDetached(const std::string& path, const std::vector<std::string>& args) {
-    return Start({path, args}, nullptr);
-}
-
-bool StartUnprivileged(const std::string& path, const std::vector<std::string>& args, std::string& why) {
-    why.clear();
-    return Start({path, args, true}, &why);
+bool StartDetached(const std::string& path, const std::vector<std::string>& args, std::string* why) {
+    return Start({path, args}, why);
 }
 
 ProcessStart ElevatedCommand(const std::string& path, const std::vector<std::string>& args, bool folderWritable) {
@@ -205,7 +270,7 @@ ProcessStart ElevatedCommand(const std::string& path, const std::vector<std::str
     // the path can be read as a setting.
     const std::string folder = ExtractFolder(path), name = StripFolder(path);
     if (folder.empty() || folder[0] != '/' || name.empty() || name.find('=') != std::string::npos) return {};
-    ProcessStart start{"/usr/bin/pkexec", {"/usr/bin/env", "--chdir=" + folder}};
+    ProcessStart start{"/usr/bin/pkexec", {"/usr/bin/env", "--chdir=" + folder}, name};
     for (const char* variable :
          {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QUELLAR_DIALOG_ANSWERS"}) {
         if (const char* value = std::getenv(variable)) start.Args.push_back(std::string(variable) + "=" + value);

@@ -1,5 +1,6 @@
 // The SDL back-end's dialogs: SDL message boxes, or the answers of QUELLAR_DIALOG_ANSWERS (see
 // platform/dialogs.h); once the program is asked to end, nothing more is shown.
+#include "platform/dialogs.h"
 #include "platform/detail/input_state.h"
 #include "platform/os/termination.h"
 #include "platform/sdl/sdl.h"
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -49,6 +51,18 @@ bool Ending() {
     return TerminationRequested() || Input().CloseRequested;
 }
 
+// SDL shows a box through the running video driver's own, else through its X11 and then its
+// Wayland box. Those two take the running video driver's first display for one of their own: under
+// another driver (offscreen, dummy, KMS) the X11 box reads that driver's data as its own, and its
+// process crashes. So under such a driver no box is tried (without a video system they are fine).
+bool BoxesCanShow(std::string& why) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0) return true;
+    why = std::string("no message box under the video driver ") + driver;
+    return false;
+}
+
 bool Pop(std::deque<bool>& answers) {
     if (answers.empty()) return false;
     bool answer = answers.front();
@@ -58,7 +72,7 @@ bool Pop(std::deque<bool>& answers) {
 
 }  // namespace
 
-bool Confirm(const std::string& text, bool serious) {
+std::optional<bool> Confirm(const std::string& text, bool serious, std::string& whyNotShown) {
     std::unique_lock guard(lock);
     if (Ending()) {
         std::fprintf(stderr, "question: %s -> no (the program is ending)\n", text.c_str());
@@ -70,6 +84,8 @@ bool Confirm(const std::string& text, bool serious) {
         return answer;
     }
     guard.unlock();
+    if (!BoxesCanShow(whyNotShown)) return std::nullopt;
+    const std::string shown = WrapDialogText(text);
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
@@ -77,15 +93,16 @@ bool Confirm(const std::string& text, bool serious) {
     SDL_MessageBoxData box{};
     box.flags = serious ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     box.title = "Quellar";
-    box.message = text.c_str();
+    box.message = shown.c_str();
     box.numbuttons = 2;
     box.buttons = buttons;
     int pressed = 0;
     WatchTerminationRequests();
     DialogChildren children;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        if (!Ending()) std::fprintf(stderr, "cannot show a question (%s): %s\n", SDL_GetError(), text.c_str());
-        return false;
+        if (Ending()) return false;
+        whyNotShown = SDL_GetError();
+        return std::nullopt;
     }
     return pressed == 1 && !Ending();
 }
@@ -97,12 +114,17 @@ void Notify(const std::string& text, bool serious) {
         return;
     }
     guard.unlock();
+    std::string why;
+    if (!BoxesCanShow(why)) {
+        std::fprintf(stderr, "cannot show a notice (%s): %s\n", why.c_str(), text.c_str());
+        return;
+    }
     WatchTerminationRequests();
     DialogChildren children;
-    if (SDL_ShowSimpleMessageBox(serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, "Quellar", text.c_str(),
-                                 nullptr) != 0 &&
+    if (SDL_ShowSimpleMessageBox(serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, "Quellar",
+                                 WrapDialogText(text).c_str(), nullptr) != 0 &&
         !Ending())
-        std::fprintf(stderr, "notice: %s\n", text.c_str());
+        std::fprintf(stderr, "cannot show a notice (%s): %s\n", SDL_GetError(), text.c_str());
 }
 
 }  // namespace platform::detail::sdl

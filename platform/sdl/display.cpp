@@ -24,21 +24,7 @@ bool captionShown = true;
 FramePacer pacer;
 VerticalSyncPacer vsyncPacer;
 
-bool InitVideo() {
-    WatchTerminationRequests();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    // A software renderer draws into the window's surface. Left to itself, SDL shows that surface
-    // on X11 by uploading it into a texture of a hidden OpenGL renderer, which on a machine without
-    // a graphics card is Mesa's rasteriser (more than a third of a software frame's time); the
-    // window system's own shared-memory image shows it for the price of a copy. The environment
-    // variable of the same name still overrides this.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
-        return false;
-    }
-    return true;
-}
+bool InitVideo() { return StartVideo(); }
 
 int DepthOf(Uint32 format) { return int(SDL_BITSPERPIXEL(format)); }
 

@@ -6,6 +6,7 @@
 #include "platform/pixmap.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,11 @@ std::string GetClipboard();
 void SetClipboard(const std::string& text);
 [[noreturn]] void End(int code);
 
+// Video (sdl/video.cpp): SDL's video system started on the display the environment names.
+bool StartVideo();
+
 // Dialogs (sdl/dialogs.cpp).
-bool Confirm(const std::string& text, bool serious);
+std::optional<bool> Confirm(const std::string& text, bool serious, std::string& whyNotShown);
 void Notify(const std::string& text, bool serious);
 
 // Audio (sdl/audio.cpp).

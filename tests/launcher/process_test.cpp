@@ -3,13 +3,15 @@
 // trusting the key the update is signed with. The questions are answered through
 // QUELLAR_DIALOG_ANSWERS; the check run starts the install run as a second process (the folder is
 // writable, so without pkexec), which installs the update, new game included, and starts that game.
-// Run as root, the test plays as the user nobody (the game is never started as root), and shows
-// that an install run as root that does not know who asked for it leaves the game unstarted.
+// Run as root, the test plays as the user nobody; and shows that an install run that root started
+// directly starts the game as root, while one whose PKEXEC_UID names nobody known leaves the game
+// unstarted and says why.
 #include "tests/launcher/update_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -74,12 +76,15 @@ struct Installation {
         EXPECT_TRUE(MakeUpdateFolder(release, updates, {}, &Key.Secret).Signed);
         ServeFolder(Server, updates, "/updates/linux");
     }
-    // The launcher with these arguments, its questions answered yes, in its own environment.
+    // The launcher with these arguments, its questions answered yes, in its own environment (with
+    // PKEXEC_UID only when given).
     // Leak checking is off in the launcher processes: libraries that SDL loads and unloads again
     // leave reports without a module name, which no suppression can match. The launcher's own
     // code is leak-checked in the in-process tests.
-    std::string Command(const std::string& arguments, const std::string& output) const {
-        return "env -u QUELLAR_HEADLESS -u PKEXEC_UID SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+    std::string Command(const std::string& arguments, const std::string& output,
+                        const std::string& pkexecUid = "") const {
+        return "env -u QUELLAR_HEADLESS -u PKEXEC_UID " + (pkexecUid.empty() ? "" : "PKEXEC_UID=" + pkexecUid + " ") +
+               "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                "ASAN_OPTIONS=detect_leaks=0 QUELLAR_DIALOG_ANSWERS=yes TMPDIR='" +
                Root / "tmp" + "' '" + Install + "/launcher' " + arguments + " 2>'" + output + "'";
     }
@@ -115,29 +120,43 @@ TEST(LauncherProcess, CheckRunStartsTheInstallRunWhichInstallsAndStartsTheGame) 
     EXPECT_EQ(lists, 2);  // once per run
 }
 
-// An install run as root that does not know who asked for it installs the update, but does not
-// start the game (it would run as root), and says why.
-TEST(LauncherProcess, AnInstallRunAsRootWithoutTheAskingUserDoesNotStartTheGame) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: only a run as root must refuse to start the game";
+// An install run that root started directly installs the update and starts the game as root, who
+// asked; one raised through pkexec whose PKEXEC_UID names nobody known installs it but does not start
+// the game, and says why.
+TEST(LauncherProcess, AnInstallRunAsRootStartsTheGameOnlyForAKnownUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: only a run as root switches users or refuses";
     const char* dist = std::getenv("QUELLAR_DIST_DIR");
     ASSERT_NE(dist, nullptr);
-    Installation installation(dist);
-    const std::string& install = installation.Install;
-    const std::string output = installation.Root / "output.txt";
+    unsigned unknown = 2000000000;
+    while (::getpwuid(unknown)) ++unknown;
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "started directly by root" : "raised for an unknown user");
+        Installation installation(dist);
+        const std::string& install = installation.Install;
+        const std::string output = installation.Root / "output.txt";
 
-    ASSERT_EQ(RunCommand(installation.Command("1", output)), 0);
+        ASSERT_EQ(RunCommand(installation.Command("1", output, known ? "" : std::to_string(unknown))), 0);
 
-    EXPECT_EQ(ReadText(install + "/data/levels.txt"), "new levels");
-    EXPECT_EQ(ReadText(install + "/quellar"), Game("version 2"));
-    const std::string said = ReadText(output);
-    EXPECT_NE(said.find("notice: Quellar was not started: it would have run with administrator rights"),
-              std::string::npos)
-        << said;
-    EXPECT_NE(said.find("PKEXEC_UID is not set"), std::string::npos) << said;
-    // The install run waits for nothing it started: had it started the game, the marker would be
-    // written at once.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_FALSE(fs::exists(install + "/marker"));
+        EXPECT_EQ(ReadText(install + "/data/levels.txt"), "new levels");
+        EXPECT_EQ(ReadText(install + "/quellar"), Game("version 2"));
+        const std::string said = ReadText(output);
+        if (known) {
+            // The game is detached: wait for its marker, within a generous bound.
+            auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!fs::exists(install + "/marker") && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(ReadText(install + "/marker"), "version 2 \n") << said;
+            continue;
+        }
+        EXPECT_NE(said.find("notice: Quellar was not started: the user who asked for administrator rights is not "
+                            "known"),
+                  std::string::npos)
+            << said;
+        // The install run waits for nothing it started: had it started the game, the marker would
+        // be written at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(fs::exists(install + "/marker"));
+    }
 }
 
 }  // namespace

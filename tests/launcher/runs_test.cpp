@@ -744,20 +744,26 @@ TEST_F(Runs, ABodyOneByteOverItsListedSizeIsRefusedAtTheStreamsOwnCap) {
 
 // A run as root starts the game only as the user who asked for the update (PKEXEC_UID); without
 // one that is known, the game is not started and the run says why.
-TEST_F(Runs, TheGameIsNeverStartedAsRoot) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: only a run as root must refuse to start the game";
+// The game starts as the user who asked for the update: a run as root that root started directly
+// (no PKEXEC_UID), or that root raised (PKEXEC_UID 0), starts it as root; one raised through pkexec
+// by a user starts it as that user; one whose PKEXEC_UID names nobody known does not start it, and
+// says why.
+TEST_F(Runs, TheGameStartsAsTheUserWhoAskedAndNeverForAnUnknownOne) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: only a run as root switches users or refuses";
     Publish(Release);
     for (const auto& [name, content] : Release) WriteText(Install + "/" + name, content);
     struct Case {
         const char* What;
         std::optional<std::string> PkexecUid;
-        std::string Reason;
+        long Uid;            // whom the game runs as; -1: not started
+        std::string Reason;  // why not
     };
     const std::vector<Case> cases = {
-        {"no PKEXEC_UID", std::nullopt, "PKEXEC_UID is not set"},
-        {"an unknown user", std::to_string(UnknownUid()), "(PKEXEC_UID) is not known"},
-        {"not a user number", "nobody", "PKEXEC_UID is not a user number"},
-        {"root itself", "0", "(PKEXEC_UID) is root"},
+        {"started directly by root", std::nullopt, 0, ""},
+        {"raised by root", "0", 0, ""},
+        {"raised by a user", std::to_string(NobodyUid()), long(NobodyUid()), ""},
+        {"an unknown user", std::to_string(UnknownUid()), -1, ", PKEXEC_UID, is not known"},
+        {"not a user number", "nobody", -1, "PKEXEC_UID is not a user number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -768,22 +774,72 @@ TEST_F(Runs, TheGameIsNeverStartedAsRoot) {
 
         EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
 
-        EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
         const auto texts = DialogTexts();
-        ASSERT_EQ(texts.size(), 2u);
+        ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts[0], "Sorry, no updates available. Do you want to (re)start Quellar");
-        EXPECT_EQ(texts[1].rfind("Quellar was not started: it would have run with administrator rights", 0), 0u)
+        const auto starts = platform::headless::RecordedProcessStarts();
+        if (c.Uid >= 0) {
+            EXPECT_EQ(texts.size(), 1u);
+            ASSERT_EQ(starts.size(), 1u);
+            EXPECT_EQ(starts[0].Path, GameStart());
+            EXPECT_EQ(starts[0].Uid, c.Uid);
+            continue;
+        }
+        EXPECT_TRUE(starts.empty());
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(
+            texts[1].rfind("Quellar was not started: the user who asked for administrator rights is not known", 0), 0u)
             << texts[1];
         EXPECT_NE(texts[1].find(c.Reason), std::string::npos) << texts[1];
         EXPECT_FALSE(platform::headless::RecordedDialogs()[1].Question);
     }
-    // The user who asked, when known, is whom the game runs as.
-    platform::headless::ClearProcessStarts();
-    platform::headless::ScriptDialogAnswers({true});
+}
+
+// A refused, cancelled or impossible elevation (pkexec missing, the password prompt dismissed) is
+// said, and the game is offered; nothing was installed.
+TEST_F(Runs, AnInstallRunThatDoesNotStartIsSaidAndTheGameOffered) {
+    Publish(Release);
+    InstallOldVersion();
+    const auto install = Snapshot(Install);
+    for (const bool play : {true, false}) {
+        SCOPED_TRACE(play ? "the game wanted" : "no game");
+        platform::headless::ClearDialogs();
+        platform::headless::ClearProcessStarts();
+        platform::headless::ScriptDialogAnswers({true, play});
+        platform::headless::ScriptProcessStartResults({false});
+
+        EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+
+        EXPECT_EQ(DialogTexts(),
+                  (std::vector<std::string>{"There seems to be an update for Quellar. Do you want to install?",
+                                            "The update of Quellar could not be started. Do you want to (re)start "
+                                            "Quellar"}));
+        const auto starts = platform::headless::RecordedProcessStarts();
+        ASSERT_EQ(starts.size(), play ? 2u : 1u);
+        EXPECT_EQ(starts[0].Path, platform::ProgramFolder() + "/launcher");
+        EXPECT_FALSE(starts[0].Started);
+        if (play) {
+            EXPECT_EQ(starts[1].Path, GameStart());
+        }
+        EXPECT_EQ(Snapshot(Install), install);
+    }
+}
+
+// Where no box can be shown, a question whether to install counts as no and one whether to start
+// the game as yes: the player is never left without the game, and nothing is installed unasked.
+TEST_F(Runs, QuestionsThatCannotBeShownInstallNothingAndStartTheGame) {
+    Publish(Release);
+    InstallOldVersion();
+    platform::headless::ScriptDialogsCannotShow(true);
+
     EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
-    auto starts = platform::headless::RecordedProcessStarts();
+
+    EXPECT_EQ(DialogTexts(),
+              (std::vector<std::string>{"There seems to be an update for Quellar. Do you want to install?",
+                                        "Do you want to (re)start Quellar"}));
+    const auto starts = platform::headless::RecordedProcessStarts();
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].Uid, long(NobodyUid()));
+    EXPECT_EQ(starts[0].Path, GameStart());
 }
 
 TEST_F(Runs, HugeStatedLengthsAndBodiesAllocateNothingLarge) {

@@ -143,8 +143,8 @@ public:
         platform::ChangeFolder(Install);
         // The launcher's start-up reads the temporary root from the environment again.
         tmp_.emplace("TMPDIR", Temp);
-        // Run as root, the test's runs stand for a run elevated by another user (nobody): the game
-        // is never started as root, only as the user who asked for the update.
+        // Run as root, the test's runs stand for a run raised through pkexec by another user (nobody):
+        // the game then runs as that user, the one who asked for the update.
         if (::geteuid() == 0) pkexecUid_.emplace("PKEXEC_UID", std::to_string(NobodyUid()));
         InitEnvironmentGlobals();
         LauncherDrawingEnabled = true;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -33,6 +34,56 @@ TEST(Dialogs, HeadlessQuestionsTakeTheScriptedAnswersAndEveryTextIsRecorded) {
     EXPECT_EQ(shown[1].Text, "Done.");
     headless::ClearDialogs();
     EXPECT_TRUE(headless::RecordedDialogs().empty());
+}
+
+// Where no box can be shown, a question counts as what its asker chose, so that a question whether
+// to start the game never loses the player the game.
+TEST(Dialogs, AQuestionThatCannotBeShownCountsAsItsAskerChose) {
+    headless::ClearDialogs();
+    headless::ScriptDialogAnswers({false, false, false});
+    headless::ScriptDialogsCannotShow(true);
+    EXPECT_TRUE(Confirm("Start the game?", false, IfNotShown::Yes));
+    EXPECT_FALSE(Confirm("Install?", false, IfNotShown::No));
+    EXPECT_FALSE(Confirm("Install, by default?"));
+    EXPECT_EQ(headless::RecordedDialogs().size(), 3u);
+    headless::ClearDialogs();
+    // Shown, the answer is the player's, whatever the asker chose.
+    headless::ScriptDialogAnswers({false});
+    EXPECT_FALSE(Confirm("Start the game?", false, IfNotShown::Yes));
+    headless::ClearDialogs();
+}
+
+// A box does not wrap its text: one long line makes a box as wide as the line.
+TEST(Dialogs, BoxTextIsWrappedAtBlanksIntoReadableLines) {
+    struct Case {
+        const char* What;
+        std::string Text;
+        std::size_t Columns;
+        std::string Wrapped;
+    };
+    const std::vector<Case> cases = {
+        {"short", "Do you want to (re)start Quellar", 64, "Do you want to (re)start Quellar"},
+        {"at blanks", "one two three four", 9, "one two\nthree\nfour"},
+        {"a line exactly full", "abcd efgh", 4, "abcd\nefgh"},
+        {"runs of blanks", "one    two  ", 5, "one\ntwo"},
+        {"own breaks stay", "first line\nsecond", 20, "first line\nsecond"},
+        {"a word longer than a line", "see /a/very/long/path ok", 8, "see\n/a/very/\nlong/pat\nh ok"},
+        {"never inside a character", "\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\n\xC3\xA9\n\xC3\xA9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapDialogText(c.Text, c.Columns), c.Wrapped) << c.What;
+    // The longest message of the update manager, in lines no wider than the default.
+    const std::string refusal =
+        "Quellar was not started: the user who asked for the update is not known (user 2000000000 (PKEXEC_UID) is "
+        "not known on this system). Please start Quellar yourself.";
+    const std::string wrapped = WrapDialogText(refusal);
+    std::size_t longest = 0, lines = 0;
+    for (std::size_t start = 0; start <= wrapped.size(); ++lines) {
+        const std::size_t end = std::min(wrapped.find('\n', start), wrapped.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    EXPECT_LE(longest, kDialogColumns);
+    EXPECT_GE(lines, 3u);
 }
 
 namespace {

@@ -121,6 +121,9 @@ TEST(Process, AnElevatedStartGoesThroughPkexecWithTheDisplayVariables) {
                              [](const std::string& a) { return a.rfind("WAYLAND_DISPLAY=", 0) == 0; }));
     EXPECT_EQ(elevated.Args[elevated.Args.size() - 2], "./launcher");
     EXPECT_EQ(elevated.Args.back(), "x y");
+    // pkexec is watched until it has become the program (or ended), the direct start is not.
+    EXPECT_EQ(elevated.AwaitProgram, "launcher");
+    EXPECT_TRUE(direct.AwaitProgram.empty());
 }
 
 // Only what the window needs reaches the elevated run: folders that libraries running as root
@@ -188,58 +191,119 @@ TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
     EXPECT_EQ(out, std::string("65534\n") + nobody->pw_dir + "\nunset\n");
 }
 
-// A start that must never run as root: as root, only as the user named by PKEXEC_UID, when that
-// user is known and is not root; otherwise nothing starts and the reason is given. Judged the same
-// whether the start is recorded (headless) or real.
-TEST(Process, AStartThatMustNotRunAsRootNeedsAKnownUserToRunAs) {
+// Whom a start runs as: this process's user; as root raised through pkexec, the user who asked
+// (PKEXEC_UID), when that user is known; as root started directly (no PKEXEC_UID) or asked for by
+// root (PKEXEC_UID 0), root. A PKEXEC_UID that names nobody refuses the start with the reason.
+// Judged the same whether the start is recorded (headless) or real.
+TEST(Process, AStartRunsAsTheUserWhoAskedAndABadPkexecUidRefusesIt) {
     testsupport::TempDir dir;
     std::string why;
     if (::geteuid() != 0) {
         headless::ClearProcessStarts();
-        EXPECT_TRUE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
+        EXPECT_TRUE(StartDetached("/usr/bin/touch", {dir / "x"}, &why));
         ASSERT_EQ(headless::RecordedProcessStarts().size(), 1u);
         EXPECT_EQ(headless::RecordedProcessStarts()[0].Uid, long(::geteuid()));
-        GTEST_SKIP() << "needs root for the rest: only a run as root must refuse";
+        GTEST_SKIP() << "needs root for the rest: only a run as root switches or refuses";
     }
     unsigned unknown = 2000000000;
     while (::getpwuid(unknown)) ++unknown;
+    passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(nobody);
     struct Case {
         const char* What;
         std::optional<std::string> PkexecUid;
-        std::string Reason;
+        long Uid;            // whom it runs as; -1: refused
+        std::string Reason;  // when refused
     };
-    const std::vector<Case> cases = {{"unset", std::nullopt, "PKEXEC_UID is not set"},
-                                     {"unknown", std::to_string(unknown), "is not known"},
-                                     {"no number", "12a", "not a user number"},
-                                     {"negative", "-5", "not a user number"},
-                                     {"root", "0", "is root"}};
+    const std::vector<Case> cases = {{"started directly", std::nullopt, 0, ""},
+                                     {"root asked", "0", 0, ""},
+                                     {"a user asked", std::to_string(nobody->pw_uid), long(nobody->pw_uid), ""},
+                                     {"unknown", std::to_string(unknown), -1, "is not known"},
+                                     {"no number", "12a", -1, "not a user number"},
+                                     {"negative", "-5", -1, "not a user number"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         testsupport::ScopedEnv uid("PKEXEC_UID", c.PkexecUid);
         headless::ClearProcessStarts();
-        EXPECT_FALSE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
+        why.clear();
+        EXPECT_EQ(StartDetached("/usr/bin/touch", {dir / "x"}, &why), c.Uid >= 0);
+        if (c.Uid >= 0) {
+            EXPECT_TRUE(why.empty()) << why;
+            ASSERT_EQ(headless::RecordedProcessStarts().size(), 1u);
+            EXPECT_EQ(headless::RecordedProcessStarts()[0].Uid, c.Uid);
+            continue;
+        }
         EXPECT_NE(why.find(c.Reason), std::string::npos) << why;
         EXPECT_TRUE(headless::RecordedProcessStarts().empty());
         // A real start is refused alike, before anything runs.
         std::string real;
-        EXPECT_FALSE(SpawnDetached({"/usr/bin/touch", {dir / "x"}, true}, &real));
+        EXPECT_FALSE(SpawnDetached({"/usr/bin/touch", {dir / "x"}}, &real));
         EXPECT_EQ(real, why);
     }
-    {
-        // A PKEXEC_UID that names nobody known is refused for any start (whom should it run as?).
-        testsupport::ScopedEnv uid("PKEXEC_UID", std::to_string(unknown));
-        EXPECT_FALSE(StartDetached("/usr/bin/touch", {dir / "x"}));
-    }
     EXPECT_EQ(GetFileKind(dir / "x"), FileKind::None);
-
-    passwd* nobody = ::getpwnam("nobody");
-    ASSERT_TRUE(nobody);
-    testsupport::ScopedEnv uid("PKEXEC_UID", std::to_string(nobody->pw_uid));
     headless::ClearProcessStarts();
-    EXPECT_TRUE(StartUnprivileged("/usr/bin/touch", {dir / "x"}, why));
-    EXPECT_TRUE(why.empty());
-    ASSERT_EQ(headless::RecordedProcessStarts().size(), 1u);
-    EXPECT_EQ(headless::RecordedProcessStarts()[0].Uid, long(nobody->pw_uid));
+}
+
+// The elevation through pkexec is watched: it started once the child has become the program, and
+// not when it ended as pkexec ends when the password prompt is cancelled or refused (126), or pkexec
+// or the program is missing (127, env's 125). Stand-ins play pkexec: a shell that waits a moment (as
+// pkexec waits for the password) and then ends or becomes the program.
+TEST(Process, AWatchedStartTellsWhetherTheProgramStarted) {
+    testsupport::TempDir dir;
+    // The program: a copy of sleep under the awaited name, so its process carries that name.
+    const std::string program = dir / "stand-in-prog";
+    {
+        auto sleep = ReadWholeFile("/bin/sleep", 16 << 20);
+        ASSERT_TRUE(sleep);
+        ASSERT_TRUE(WriteFileAtomic(program, sleep->data(), sleep->size()));
+        ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    }
+    struct Case {
+        const char* What;
+        std::string Script;  // run by /bin/sh with $1 = the program
+        bool Started;
+    };
+    const std::vector<Case> cases = {
+        {"authorised: becomes the program", "sleep 0.2; exec \"$1\" 1", true},
+        {"dismissed or not authorised", "sleep 0.2; exit 126", false},
+        {"pkexec or the program not found", "sleep 0.2; exit 127", false},
+        {"env could not change to the folder", "exit 125", false},
+        {"the program ran and ended", "exit 0", true},
+        {"the program ran and failed", "exit 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ProcessStart start{"/bin/sh", {"-c", c.Script, "sh", program}, "stand-in-prog"};
+        std::string why;
+        EXPECT_EQ(SpawnDetached(start, &why), c.Started);
+        EXPECT_EQ(why.empty(), c.Started) << why;
+    }
+    EXPECT_FALSE(SpawnDetached({dir / "none", {}, "none"})) << "a starter that cannot be executed";
+    // The watched program is a child in a session of its own (it has ended when the start returns).
+    const std::string out = dir / "session";
+    ASSERT_TRUE(SpawnDetached({"/bin/sh", {"-c", "cut -d' ' -f6 /proc/$$/stat > \"$1\"", "sh", out}, "none"}));
+    auto session = ReadWholeFile(out, 100);
+    ASSERT_TRUE(session);
+    EXPECT_NE(std::string(session->begin(), session->end()), std::to_string(::getsid(0)) + "\n");
+}
+
+// A start that fails (a program that cannot be executed, a refused elevation) is seen by the
+// program; the headless back-end can be told to let starts fail, and records them as failed.
+TEST(Process, HeadlessStartsCanBeScriptedToFail) {
+    testsupport::TempDir dir;
+    headless::ClearProcessStarts();
+    headless::ScriptProcessStartResults({false, false, true});
+    std::string why;
+    EXPECT_FALSE(StartElevated(dir / "launcher", {"1"}));
+    EXPECT_FALSE(StartDetached("/usr/bin/touch", {dir / "x"}, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(StartDetached("/usr/bin/touch", {dir / "x"}));
+    EXPECT_TRUE(StartDetached("/usr/bin/touch", {dir / "x"})) << "an exhausted script lets starts happen";
+    const auto starts = headless::RecordedProcessStarts();
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_EQ(starts[0].Path, dir / "launcher");
+    EXPECT_FALSE(starts[0].Started);
+    EXPECT_TRUE(starts[2].Started);
     headless::ClearProcessStarts();
 }
 
