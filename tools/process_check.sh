@@ -9,8 +9,11 @@
 #    by the first click on the title, or by key taps; and after START held until its window has
 #    gone, the first click on the title acts;
 #  - left Ctrl + Q tapped at once (xdotool key Control_L+q) ends quellar with 0 on the title, on the
-#    OPTIONS page and in play, five fresh games each.
-# Usage: tools/process_check.sh [build folder]   (default: build; needs Xvfb, xdotool and python3)
+#    OPTIONS page and in play, five fresh games each;
+#  - launcher started before its X server is up (as when the server drops its connection for a
+#    moment) waits for it: five times, its question shows and Yes starts the game.
+# Usage: tools/process_check.sh [build folder]   (default: build; needs Xvfb, xdotool, xwininfo and
+# python3)
 # The X server takes the first free display number, or the one in QUELLAR_CHECK_DISPLAY (e.g. 81).
 set -uo pipefail
 
@@ -182,6 +185,76 @@ launcher_dialog() {
 
 launcher_dialog question whole
 launcher_dialog notice broken 1
+
+# ---- launcher: an X server that is not there yet --------------------------------------------------
+# An X server may refuse a connection for a moment: one without a window manager resets itself when
+# its last client leaves, and drops a connection made meanwhile (the game ends just as the launcher
+# it started connects). The launcher must wait for it rather than go on without a window (its
+# question box then crashed in its process, and the player had neither program). Five times, an X
+# server comes up 0.2 to 2 s after the launcher started: each time the question must show there, and
+# its Yes must start the game.
+
+# A display number nobody uses.
+free_display() {
+    local n
+    for n in $(seq 90 199); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || {
+            echo "$n"
+            return 0
+        }
+    done
+    return 1
+}
+
+# The question box on the display as "WIDTHxHEIGHT+X+Y": the window named Quellar without a class
+# (the launcher's own window has one; xdotool cannot find the box by its UTF-8 name).
+question_box() { xwininfo -display "$1" -root -tree 2>/dev/null | awk '/"Quellar": \(\)/ {print $(NF - 1); exit}'; }
+question_shown() { [[ -n "$(question_box "$1")" ]]; }
+
+late_display() {
+    local delay=$1 n install=$work/late-$1 launcher xvfb box w h x y rest
+    n=$(free_display) || {
+        fail "no free display number"
+        return
+    }
+    mkdir -p "$install"
+    cp "$dist/launcher" "$install/"
+    printf '#!/bin/sh\ntouch "$(dirname "$0")/marker"\n' >"$install/quellar"
+    chmod 755 "$install/quellar"
+    # A key that did not sign the list: the launcher asks whether to (re)start the game.
+    printf 'home=http://127.0.0.1:%s\npath=whole\nkey=%s\n' "$port" "$wrong_key" >"$install/launcher.ini"
+    echo "launcher started $delay s before its X server:"
+    DISPLAY=:$n setsid "$install/launcher" >"$work/late-$delay.log" 2>&1 &
+    launcher=$!
+    background+=("$launcher")
+    nap "$delay"
+    Xvfb ":$n" -nolisten tcp -screen 0 1024x768x24 2>"$work/xvfb-late-$delay.log" &
+    xvfb=$!
+    background+=("$xvfb")
+    if ! wait_for question_shown ":$n"; then
+        fail "no question showed when the X server came $delay s late: $(cat "$work/late-$delay.log")"
+    else
+        box=$(question_box ":$n")
+        w=${box%%x*} rest=${box#*x}
+        h=${rest%%+*} x=$(cut -d+ -f2 <<<"$box") y=$(cut -d+ -f3 <<<"$box")
+        nap 0.3 # the box draws its buttons
+        # Yes: left of the middle, at the foot of the box
+        DISPLAY=:$n xdotool mousemove "$((x + w / 2 - 46))" "$((y + h - 26))"
+        nap 0.3
+        DISPLAY=:$n xdotool click 1
+        if wait_for test -e "$install/marker"; then
+            echo "  the question showed, and Yes started the game"
+        else
+            fail "Yes did not start the game when the X server came $delay s late: $(cat "$work/late-$delay.log")"
+        fi
+    fi
+    kill -KILL "$launcher" 2>/dev/null
+    kill -TERM "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+}
+
+wrong_key=$("$makeupdate" keygen "$work/wrong.key" 2>/dev/null) || fail "makeupdate keygen failed"
+for delay in 0.2 0.5 1 1.5 2; do late_display "$delay"; done
 
 # ---- quellar: quick clicks and key taps in a real X server ---------------------------------------
 # A press and its release sent at once (a touchpad tap, xdotool's click and key) must not be lost:
