@@ -147,6 +147,33 @@ bool Prepare(const ProcessStart& start, Prepared& p, std::string* why) {
     ChildFail(report);
 }
 
+// Forks a child in a session of its own that becomes the program; when detached, through a middle
+// child that forks the program and exits at once. The child's pid (-1 when there is none), and in
+// report the read end of the pipe that reports a failed exec.
+pid_t ForkProgram(const Prepared& p, bool detached, int& report) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        return -1;
+    }
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (::setsid() < 0) ChildFail(pipe[1]);
+        if (detached) {
+            const pid_t program = ::fork();
+            if (program < 0) ChildFail(pipe[1]);
+            if (program > 0) ::_exit(0);
+        }
+        BecomeProgram(p, pipe[1]);
+    }
+    ::close(pipe[1]);
+    report = pipe[0];
+    return child;
+}
+
 // Waits for the child to exec or fail: true once the report pipe closed with nothing in it; else
 // why (when given) says what failed.
 bool Executed(int report, std::string* why) {
@@ -175,22 +202,11 @@ std::string ProcessName(pid_t pid) {
 // start.AwaitProgram (true) or has ended (false for 125, 126 or 127). The window's events are
 // fetched meanwhile; a termination request ends the wait.
 bool SpawnWatched(const ProcessStart& start, const Prepared& p, std::string* why) {
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return false;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(report[0]);
-        ::close(report[1]);
-        return false;
-    }
-    if (child == 0) {
-        ::close(report[0]);
-        if (::setsid() < 0) ChildFail(report[1]);
-        BecomeProgram(p, report[1]);
-    }
-    ::close(report[1]);
+    int report = -1;
+    const pid_t child = ForkProgram(p, false, report);
+    if (child < 0) return false;
     // Until the exec the child carries our own name: its name counts only after it.
-    const bool executed = Executed(report[0], why);
+    const bool executed = Executed(report, why);
     const std::string awaited = start.AwaitProgram.substr(0, 15);
     for (;;) {
         int status = 0;
@@ -216,28 +232,14 @@ bool SpawnDetached(const ProcessStart& start, std::string* why) {
     Prepared p;
     if (!Prepare(start, p, why)) return false;
     if (!start.AwaitProgram.empty()) return SpawnWatched(start, p, why);
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return false;
-    pid_t middle = ::fork();
-    if (middle < 0) {
-        ::close(report[0]);
-        ::close(report[1]);
-        return false;
-    }
-    if (middle == 0) {
-        ::close(report[0]);
-        if (::setsid() < 0) ChildFail(report[1]);
-        pid_t program = ::fork();
-        if (program < 0) ChildFail(report[1]);
-        if (program > 0) ::_exit(0);
-        BecomeProgram(p, report[1]);
-    }
-    ::close(report[1]);
+    int report = -1;
+    const pid_t middle = ForkProgram(p, true, report);
+    if (middle < 0) return false;
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
     // Nothing to read means exec closed the pipe: the program runs.
-    return Executed(report[0], why) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return Executed(report, why) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 namespace {
