@@ -25,11 +25,13 @@ TEST(SdlVideo, ADisplayThatCannotBeReachedGivesNoWindowAndNoStandIn) {
 }
 
 // SDL's X11 box takes the running video driver's display for an X11 one (its process crashes on the
-// data of a driver without a window), so under such a driver no box is tried: the question counts
-// as its asker chose.
+// data of a driver without a window, such as the offscreen or the dummy one), so under such a driver
+// no box is tried: the question counts as its asker chose.
 TEST(SdlVideo, UnderADriverWithoutAWindowQuestionsCountAsTheirAskerChose) {
-    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen"), display("DISPLAY", ":9876"),
-        answers("QUELLAR_DIALOG_ANSWERS", std::nullopt);
+    // SDL's dummy driver and software renderer (the offscreen driver loads and unloads a GL driver,
+    // which leaves allocations the leak checker cannot attribute).
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "dummy"), renderer("SDL_RENDER_DRIVER", "software"),
+        display("DISPLAY", ":9876"), answers("QUELLAR_DIALOG_ANSWERS", std::nullopt);
     SelectBackend(Backend::Sdl);
     ASSERT_TRUE(OpenGraphics(160, 120));
     EXPECT_TRUE(Confirm("Do you want to (re)start Quellar", false, IfNotShown::Yes));
