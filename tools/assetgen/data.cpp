@@ -17,7 +17,8 @@ namespace assetgen {
 // 9-12 carry gates, ground, actors and beams in the actors' own coordinates and must stay at 1.
 // A layer shows the stretch of its turn (6000 x mulu) from mulu x CameraX on; with CameraX =
 // 3000 - W / 2 that stretch ends inside the turn only while mulu >= W / (3000 + W / 2), 0.33 for a
-// playfield 1152 wide. Slower layers would leave the right of the screen empty; 0.40 leaves room.
+// playfield 1152 wide; 0.40 leaves room. Beyond that (a wider playfield, or a slower layer) the game
+// draws the next turn of the layer beside its own (TurnsBeside in game/world/scrolling.h).
 const LayerSetting LayerSettings[14] = {
     {0.40, 0, "stars"},          {0.42, 0, "sky"},        {0.45, 0, "planets"},   {0.50, 0, "far mountains"},
     {0.56, 0, "near mountains"}, {0.65, 1, "haze"},       {0.75, 1, "far props"}, {0.85, 1, "props"},
