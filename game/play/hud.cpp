@@ -32,7 +32,6 @@
 #include "platform/graphics.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -293,7 +292,7 @@ int TGamePlayfield::RenderLayer(mTLayer& layer) {
     const double unit = double(ZoomX) * ScaleX;
     if (!(unit > 0)) return 0;
     const double left = double(TweenX()) * ScaleX, right = (double(TweenX()) + Width) * ScaleX;
-    const double turn = 6000.0 * std::fabs(double(layer.Mulu)) * unit;
+    const double turn = LayerTurn(layer.Mulu) * unit;
     for (const int k : TurnsBeside(layer.Mulu, (left - ox) / unit, (right - ox) / unit)) {
         platform::SetOrigin(float(ox + k * turn), oy);
         mTInterface_Playfield::RenderLayer(layer);

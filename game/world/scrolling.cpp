@@ -18,7 +18,7 @@ namespace {
 double Wrap(double v, double lowAtOne, double mulu) {
     const double m = std::fabs(mulu);
     if (!std::isfinite(m) || m == 0) return v;
-    const double turn = 6000.0 * m;
+    const double turn = LayerTurn(m);
     const double lo = lowAtOne * m;
     const double hi = lo + 5999.0 * m;
     if (!std::isfinite(v)) return lo;
@@ -46,9 +46,11 @@ bool ScrollValue(float& value, double step, double lowAtOne, double mulu) {
 
 float WrapWorld(float value, float lowAtOne, float mulu) { return float(Wrap(value, lowAtOne, mulu)); }
 
+double LayerTurn(double mulu) { return 6000.0 * std::fabs(mulu); }
+
 std::vector<int> TurnsBeside(float mulu, double left, double right) {
     std::vector<int> turns;
-    const double turn = 6000.0 * std::fabs(double(mulu));
+    const double turn = LayerTurn(mulu);
     if (!std::isfinite(turn) || turn <= 0 || !std::isfinite(left) || !std::isfinite(right) || right <= left)
         return turns;
     // Turn k spans [k x turn, (k + 1) x turn).

@@ -40,6 +40,8 @@ int ResetWorldScroll();
 // -3000 x m vertically) to lo + 5999 x m; a value just under lo that one turn would carry past the
 // top stays just under lo, as a single step leaves it. A Mulu of 0 leaves the value as it is.
 float WrapWorld(float value, float lowAtOne, float mulu);
+// The width of one turn of the world in a layer of factor mulu (either sign): 6000 x |mulu|.
+double LayerTurn(double mulu);
 
 // A layer holds one turn of the world across, its scenery from 0 to 6000 x Mulu. Seen from the
 // title's camera a playfield up to about 1500 wide never looks past the turn; a wider one (a

@@ -54,16 +54,14 @@ int main(int argc, char** argv) {
     std::string keyFile;
     bool keyGiven = false;
     std::optional<std::uint64_t> serial;
-    bool serialGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--exclude" && i + 1 < args.size()) {
             exclude.push_back(args[++i]);
         } else if (args[i] == "--key" && i + 1 < args.size() && !keyGiven) {
             keyFile = args[++i];
             keyGiven = true;
-        } else if (args[i] == "--serial" && i + 1 < args.size() && !serialGiven) {
+        } else if (args[i] == "--serial" && i + 1 < args.size() && !serial) {
             serial = SerialFromText(args[++i]);
-            serialGiven = true;
             if (!serial) {
                 std::fprintf(stderr, "makeupdate: the serial must be a decimal of at most 19 digits: %s\n",
                              args[i].c_str());
@@ -74,7 +72,7 @@ int main(int argc, char** argv) {
         }
     }
     // A serial signs nothing without a key.
-    if (folders.size() != 2 || (serialGiven && !keyGiven)) return Usage();
+    if (folders.size() != 2 || (serial && !keyGiven)) return Usage();
     std::optional<platform::SigningSecretKey> key;
     if (keyGiven) {
         std::string error;
