@@ -205,21 +205,30 @@ bool SpawnWatched(const ProcessStart& start, const Prepared& p, std::string* why
     int report = -1;
     const pid_t child = ForkProgram(p, false, report);
     if (child < 0) return false;
-    // Until the exec the child carries our own name: its name counts only after it.
-    const bool executed = Executed(report, why);
+    if (!Executed(report, why)) {
+        // The child ends at once. Until then it is a copy of this process under our own name,
+        // which may well be the awaited one (the launcher awaits "launcher"): nothing started.
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return false;
+    }
+    // The kernel gives a program its name a moment after the exec that closed the report pipe, so
+    // a first look may still find our own: the awaited name counts once seen in two looks in a row.
     const std::string awaited = start.AwaitProgram.substr(0, 15);
+    int seen = 0;
     for (;;) {
         int status = 0;
         const pid_t ended = ::waitpid(child, &status, WNOHANG);
         if (ended == child || (ended < 0 && errno != EINTR)) {
             const int code = ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            const bool refused = !executed || (code >= 125 && code <= 127);
-            if (refused && executed && why)
+            const bool refused = code >= 125 && code <= 127;
+            if (refused && why)
                 *why = code == 126 ? "it was not allowed, or the password prompt was dismissed"
                                    : "it could not be started (exit status " + std::to_string(code) + ")";
             return !refused;
         }
-        if (ended == 0 && ProcessName(child) == awaited) return true;
+        seen = ended == 0 && ProcessName(child) == awaited ? seen + 1 : 0;
+        if (seen == 2) return true;
         if (detail::TerminationRequested()) return true;
         detail::CurrentDriver().PumpEvents();
         ::usleep(20000);

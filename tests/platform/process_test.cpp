@@ -279,6 +279,17 @@ TEST(Process, AWatchedStartTellsWhetherTheProgramStarted) {
         EXPECT_EQ(why.empty(), c.Started) << why;
     }
     EXPECT_FALSE(SpawnDetached({dir / "none", {}, "none"})) << "a starter that cannot be executed";
+    // Until its exec the child is a copy of this process and carries its name: a starter that
+    // cannot be executed never counts as the awaited program, even one of our own name (the
+    // launcher awaits "launcher").
+    auto comm = ReadWholeFile("/proc/self/comm", 64);
+    ASSERT_TRUE(comm);
+    const std::string ownName(comm->begin(), comm->end() - 1);
+    for (int i = 0; i < 50; ++i) {
+        std::string why;
+        ASSERT_FALSE(SpawnDetached({dir / "none", {}, ownName}, &why)) << "try " << i;
+        EXPECT_NE(why.find("could not be executed"), std::string::npos) << why;
+    }
     // The watched program is a child in a session of its own (it has ended when the start returns).
     const std::string out = dir / "session";
     ASSERT_TRUE(SpawnDetached({"/bin/sh", {"-c", "cut -d' ' -f6 /proc/$$/stat > \"$1\"", "sh", out}, "none"}));
