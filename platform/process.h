@@ -27,10 +27,13 @@ struct ProcessStart {
 // Starts the program detached. True when it was executed (a missing or non-executable program
 // gives false). It runs as this process's user, but for one case: when this process runs as root
 // and PKEXEC_UID is set (it was raised through pkexec), the program runs as the user who asked,
-// with that user's HOME, USER and LOGNAME; a PKEXEC_UID that is no number or names no known user
-// gives false, nothing is started, and why (when given) says what was wrong. So a program is never
-// started with more rights than the user who asked for this one: a run that root started directly
-// starts programs as root.
+// with that user's HOME, USER, LOGNAME and groups, and without this run's folder variables
+// (XDG_DATA_HOME, XDG_CONFIG_HOME, every other XDG_..._HOME and XDG_..._DIRS, and TMPDIR), so
+// that it finds that user's own folders; the display variables (DISPLAY, XAUTHORITY,
+// WAYLAND_DISPLAY, XDG_RUNTIME_DIR) and the rest of the environment stay. A PKEXEC_UID that is no
+// number or names no known user gives false, nothing is started, and why (when given) says what
+// was wrong. So a program is never started with more rights than the user who asked for this one:
+// a run that root started directly starts programs as root, with the environment as it is.
 bool StartDetached(const std::string& path, const std::vector<std::string>& args = {}, std::string* why = nullptr);
 // Starts the program with the rights to write its installation folder (the program's own folder):
 // directly when that folder is writable, otherwise through pkexec, which is handed only what the

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 extern char** environ;
 
@@ -37,10 +38,21 @@ struct RunAs {
     std::string Name;
 };
 
+// Whether the environment entry names one of the folders of the base-directory scheme
+// (XDG_DATA_HOME, XDG_CONFIG_DIRS and every other XDG_..._HOME and XDG_..._DIRS) or TMPDIR: the
+// folders of the user this process runs as, which a program started as another user must not
+// write into. XDG_RUNTIME_DIR, the folder a Wayland display lives in, is none of them.
+bool NamesUsersFolder(std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    return name == "TMPDIR" || (name.starts_with("XDG_") && (name.ends_with("_HOME") || name.ends_with("_DIRS")));
+}
+
 // Whom a start runs as: this process's user, or, when this process is root and was raised
 // through pkexec (PKEXEC_UID is set), the user who asked, with that user's HOME, USER and LOGNAME
-// put into env. A run that root started directly (no PKEXEC_UID) starts programs as root: root
-// asked. False, with the reason in why, when PKEXEC_UID names no user that can be settled.
+// put into env, and none of root's folders (NamesUsersFolder), so the program finds that user's
+// own defaults; the display variables stay. A run that root started directly (no PKEXEC_UID)
+// starts programs as root: root asked. False, with the reason in why, when PKEXEC_UID names no
+// user that can be settled.
 bool SettleUser(std::vector<std::string>& env, RunAs& who, std::string& why) {
     who.Uid = ::geteuid();
     who.Gid = ::getegid();
@@ -79,7 +91,7 @@ bool SettleUser(std::vector<std::string>& env, RunAs& who, std::string& why) {
     set("HOME", pw.pw_dir);
     set("USER", pw.pw_name);
     set("LOGNAME", pw.pw_name);
-    std::erase_if(env, [](const std::string& e) { return e.rfind("PKEXEC_UID=", 0) == 0; });
+    std::erase_if(env, [](const std::string& e) { return e.rfind("PKEXEC_UID=", 0) == 0 || NamesUsersFolder(e); });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -14,7 +15,10 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 using namespace platform;
@@ -37,6 +41,41 @@ std::string ReadFifo(const std::string& path, int timeoutMs) {
     }
     ::close(fd);
     return text;
+}
+
+// A user as the system knows it, with its groups (its own included), sorted.
+struct User {
+    std::string Name, Home;
+    uid_t Uid = 0;
+    gid_t Gid = 0;
+    std::vector<gid_t> Groups;
+};
+
+User UserOf(const passwd* pw) {
+    if (!pw) return {};
+    User user{pw->pw_name, pw->pw_dir, pw->pw_uid, pw->pw_gid, std::vector<gid_t>(1024)};
+    int count = int(user.Groups.size());
+    if (::getgrouplist(pw->pw_name, pw->pw_gid, user.Groups.data(), &count) < 0) count = 0;
+    user.Groups.resize(std::size_t(count));
+    std::sort(user.Groups.begin(), user.Groups.end());
+    user.Groups.erase(std::unique(user.Groups.begin(), user.Groups.end()), user.Groups.end());
+    return user;
+}
+
+// A user other than root who belongs to groups besides its own, when the system has one.
+std::optional<User> AUserWithGroupsBesidesItsOwn() {
+    std::optional<User> found;
+    ::setpwent();
+    while (const passwd* pw = ::getpwent()) {
+        if (pw->pw_uid == 0) continue;
+        User user = UserOf(pw);
+        if (user.Groups.size() > 1) {
+            found = user;
+            break;
+        }
+    }
+    ::endpwent();
+    return found;
 }
 
 }  // namespace
@@ -171,6 +210,11 @@ TEST(Process, AnInstallationPathWithAnEqualsSignIsNotTakenForASetting) {
     EXPECT_FALSE(StartElevated("/nonexistent-folder/a=b", {"1"}));
 }
 
+// An elevated run starts programs as the user who asked: with that user's ids and exactly that
+// user's groups (none of root's), HOME, USER and LOGNAME, and without root's folders (the
+// base-directory variables and TMPDIR), so the program finds that user's own; the display it shows
+// on and the rest of the environment stay. Played for nobody, and for a user with groups besides
+// its own when the system has one.
 TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as an elevated run";
     testsupport::TempDir dir;
@@ -178,17 +222,66 @@ TEST(Process, AnElevatedRunStartsProgramsAsTheInvokingUser) {
     std::string fifo = dir / "out";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     ::chmod(fifo.c_str(), 0666);
-    bool started = false;
-    {
-        testsupport::ScopedEnv uid("PKEXEC_UID", "65534");
-        started = SpawnDetached(
-            {"/bin/sh", {"-c", "printf '%s\\n' \"$(id -u)\" \"$HOME\" \"${PKEXEC_UID-unset}\" > \"$1\"", "sh", fifo}});
+    struct Variable {
+        const char* Name;
+        const char* Value;
+        bool Kept;
+    };
+    const std::vector<Variable> variables = {{"XDG_DATA_HOME", "/root/.local/share", false},
+                                             {"XDG_CONFIG_HOME", "/root/.config", false},
+                                             {"XDG_CACHE_HOME", "/root/.cache", false},
+                                             {"XDG_STATE_HOME", "/root/.local/state", false},
+                                             {"XDG_DATA_DIRS", "/root/share", false},
+                                             {"XDG_CONFIG_DIRS", "/root/xdg", false},
+                                             {"TMPDIR", "/root/tmp", false},
+                                             {"DISPLAY", ":7", true},
+                                             {"XAUTHORITY", "/home/u/.Xauthority", true},
+                                             {"WAYLAND_DISPLAY", "wayland-1", true},
+                                             {"XDG_RUNTIME_DIR", "/run/user/1000", true},
+                                             {"XDG_SESSION_TYPE", "x11", true},
+                                             {"LANG", "C.UTF-8", true}};
+    std::vector<std::unique_ptr<testsupport::ScopedEnv>> root;
+    for (const Variable& v : variables) root.push_back(std::make_unique<testsupport::ScopedEnv>(v.Name, v.Value));
+
+    std::vector<User> users = {UserOf(::getpwnam("nobody"))};
+    ASSERT_FALSE(users[0].Name.empty());
+    if (const std::optional<User> member = AUserWithGroupsBesidesItsOwn()) users.push_back(*member);
+    for (const User& user : users) {
+        SCOPED_TRACE(user.Name);
+        bool started = false;
+        {
+            testsupport::ScopedEnv uid("PKEXEC_UID", std::to_string(user.Uid));
+            started = SpawnDetached(
+                {"/bin/sh", {"-c", "{ id -u; id -g; grep '^Groups:' /proc/$$/status; env; } > \"$1\"", "sh", fifo}});
+        }
+        ASSERT_TRUE(started);
+        std::istringstream out(ReadFifo(fifo, 10000));
+        std::string uid, gid, groupsLine, line;
+        std::getline(out, uid);
+        std::getline(out, gid);
+        std::getline(out, groupsLine);
+        EXPECT_EQ(uid, std::to_string(user.Uid));
+        EXPECT_EQ(gid, std::to_string(user.Gid));
+        std::istringstream groupsText(groupsLine.substr(groupsLine.find(':') + 1));
+        std::vector<gid_t> groups;
+        for (gid_t g; groupsText >> g;) groups.push_back(g);
+        std::sort(groups.begin(), groups.end());
+        EXPECT_EQ(groups, user.Groups) << groupsLine;
+        std::map<std::string, std::string> env;
+        while (std::getline(out, line))
+            if (const std::size_t equals = line.find('='); equals != std::string::npos)
+                env[line.substr(0, equals)] = line.substr(equals + 1);
+        EXPECT_EQ(env["HOME"], user.Home);
+        EXPECT_EQ(env["USER"], user.Name);
+        EXPECT_EQ(env["LOGNAME"], user.Name);
+        EXPECT_FALSE(env.contains("PKEXEC_UID"));
+        for (const Variable& v : variables) {
+            if (v.Kept)
+                EXPECT_EQ(env[v.Name], v.Value) << v.Name;
+            else
+                EXPECT_FALSE(env.contains(v.Name)) << v.Name << "=" << env[v.Name];
+        }
     }
-    ASSERT_TRUE(started);
-    std::string out = ReadFifo(fifo, 10000);
-    passwd* nobody = ::getpwuid(65534);
-    ASSERT_TRUE(nobody);
-    EXPECT_EQ(out, std::string("65534\n") + nobody->pw_dir + "\nunset\n");
 }
 
 // Whom a start runs as: this process's user; as root raised through pkexec, the user who asked
