@@ -58,6 +58,10 @@ bool SpawnDetached(const ProcessStart& start, std::string* why = nullptr);
 // For tests: starts then close the starter's open files one by one, as on kernels whose
 // close_range cannot mark them close-on-exec (before 5.11).
 void CloseFilesOneByOneForTests(bool on);
+// For tests: each look at the child of a watched start (whether it has become the awaited program)
+// finds what look returns, given the child's process id and the name the system keeps for it, as a
+// kernel that names a program late would show it; nullptr: that name.
+void WatchedStartLooksForTests(std::string (*look)(long pid, const std::string& name));
 
 namespace headless {
 // Starts recorded by the headless back-end, oldest first (failed ones too, with Started false).

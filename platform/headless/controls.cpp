@@ -12,6 +12,7 @@
 #include "platform/detail/pacing.h"
 #include "platform/detail/random.h"
 #include "platform/detail/render.h"
+#include "platform/detail/watched_start.h"
 #include "platform/headless/state.h"
 #include "platform/os/os.h"
 
@@ -202,6 +203,10 @@ namespace platform {
 void ResetRandomForTests(std::uint32_t seed) { detail::randomState = seed ? seed : 1; }
 
 void CloseFilesOneByOneForTests(bool on) { detail::os::closeFilesOneByOne = on; }
+
+void WatchedStartLooksForTests(std::string (*look)(long pid, const std::string& name)) {
+    detail::watchedStartLook = look;
+}
 
 bool MixForTests(float* out, int frames) { return detail::MixWithoutDevice(out, frames); }
 

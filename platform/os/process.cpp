@@ -7,6 +7,7 @@
 #include "platform/process.h"
 
 #include "platform/detail/driver.h"
+#include "platform/detail/watched_start.h"
 #include "platform/files.h"
 #include "platform/os/os.h"
 #include "platform/os/termination.h"
@@ -210,6 +211,14 @@ std::string ProcessName(pid_t pid) {
     return text;
 }
 
+// What a look at the watched child finds: the name the system keeps for it (for tests, through the
+// look they set).
+std::string LookAt(pid_t child) {
+    std::string name = ProcessName(child);
+    if (const detail::ProcessNameLook look = detail::watchedStartLook.load()) name = look(long(child), name);
+    return name;
+}
+
 // A watched start: one fork, the child in a session of its own, then watched until it has become
 // start.AwaitProgram (true) or has ended (false for 125, 126 or 127). The window's events are
 // fetched meanwhile; a termination request ends the wait.
@@ -239,7 +248,7 @@ bool SpawnWatched(const ProcessStart& start, const Prepared& p, std::string* why
                                    : "it could not be started (exit status " + std::to_string(code) + ")";
             return !refused;
         }
-        seen = ended == 0 && ProcessName(child) == awaited ? seen + 1 : 0;
+        seen = ended == 0 && LookAt(child) == awaited ? seen + 1 : 0;
         if (seen == 2) return true;
         if (detail::TerminationRequested()) return true;
         detail::CurrentDriver().PumpEvents();

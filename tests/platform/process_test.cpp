@@ -391,6 +391,63 @@ TEST(Process, AWatchedStartTellsWhetherTheProgramStarted) {
     EXPECT_NE(std::string(session->begin(), session->end()), std::to_string(::getsid(0)) + "\n");
 }
 
+namespace {
+
+// A kernel that names the program late, as the looks of a watched start see it: the first look
+// finds the starter's own name, and lets the child go on by making the file `released`.
+std::string ownName, released;
+int looks = 0;
+std::string NamedLate(long, const std::string& name) {
+    if (looks++ > 0) return name;
+    const int fd = ::open(released.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    return ownName;
+}
+
+}  // namespace
+
+// The kernel gives a program its name a moment after the exec, so the first look at the child of a
+// watched start may find the starter's own name: the name the launcher awaits. One such look never
+// counts as started: a pkexec that then ends refused is reported as refused. Played without a race:
+// the pkexec stand-in waits until it has been looked at once, then is refused or becomes the
+// program.
+TEST(Process, AWatchedStartDoesNotTakeItsOwnNameOnTheFirstLookForTheProgram) {
+    testsupport::TempDir dir;
+    auto comm = ReadWholeFile("/proc/self/comm", 64);
+    ASSERT_TRUE(comm);
+    ownName.assign(comm->begin(), comm->end() - 1);
+    // The program: a copy of sleep under our own name, so its process carries that name.
+    const std::string program = dir / ownName;
+    {
+        auto sleep = ReadWholeFile("/bin/sleep", 16 << 20);
+        ASSERT_TRUE(sleep);
+        ASSERT_TRUE(WriteFileAtomic(program, sleep->data(), sleep->size()));
+        ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    }
+    struct Case {
+        const char* What;
+        std::string Then;  // what the stand-in does once looked at, with $2 = the program
+        bool Started;
+    };
+    const std::vector<Case> cases = {
+        {"refused", "exit 126", false},
+        {"authorised: becomes the program", "exec \"$2\" 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        released = dir / ("released-" + std::to_string(&c - cases.data()));
+        looks = 0;
+        WatchedStartLooksForTests(NamedLate);
+        // A stand-in left behind (by a start taken as started too early) ends once the folder is gone.
+        const std::string wait = "while [ ! -e \"$1\" ] && [ -d \"${1%/*}\" ]; do sleep 0.01; done; ";
+        std::string why;
+        const bool started = SpawnDetached({"/bin/sh", {"-c", wait + c.Then, "sh", released, program}, ownName}, &why);
+        WatchedStartLooksForTests(nullptr);
+        EXPECT_EQ(started, c.Started) << why;
+        EXPECT_GE(looks, 1);
+    }
+}
+
 // A start that fails (a program that cannot be executed, a refused elevation) is seen by the
 // program; the headless back-end can be told to let starts fail, and records them as failed.
 TEST(Process, HeadlessStartsCanBeScriptedToFail) {
