@@ -69,6 +69,13 @@ TEST(Dialogs, BoxTextIsWrappedAtBlanksIntoReadableLines) {
         {"own breaks stay", "first line\nsecond", 20, "first line\nsecond"},
         {"a word longer than a line", "see /a/very/long/path ok", 8, "see\n/a/very/\nlong/pat\nh ok"},
         {"never inside a character", "\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\n\xC3\xA9\n\xC3\xA9"},
+        // A box's lines hold 64 columns: a line of exactly 64 stays whole, one more breaks it.
+        {"64 columns in a box", "The update of Quellar could not be started. Please try it again.", kDialogColumns,
+         "The update of Quellar could not be started. Please try it again."},
+        {"65 columns in a box", "The update of Quellar could not be started. Please, try it again.", kDialogColumns,
+         "The update of Quellar could not be started. Please, try it\nagain."},
+        {"a word of 64 in a box", std::string(64, 'x'), kDialogColumns, std::string(64, 'x')},
+        {"a word of 65 in a box", std::string(65, 'x'), kDialogColumns, std::string(64, 'x') + "\nx"},
     };
     for (const Case& c : cases) EXPECT_EQ(WrapDialogText(c.Text, c.Columns), c.Wrapped) << c.What;
     // The longest message of the update manager, in lines no wider than the default.
