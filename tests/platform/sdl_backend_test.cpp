@@ -182,20 +182,32 @@ TEST_F(SdlBackend, AFullScreenModeTheDisplayCannotSwitchToIsStretchedOverTheScre
 }
 
 // A window that changes its size after it was opened (a window manager made it full screen late)
-// still shows the whole picture from the next frame on.
+// still shows the whole picture from the next frame on, however the frame was presented: at once,
+// on the display's vertical sync (the graphics at the display's rate, as a full-screen game runs),
+// or paced by sleeping (at another rate).
 TEST_F(SdlBackend, AWindowResizedAfterOpeningShowsTheWholePicture) {
     SuiteWindowAfterwards restore;
-    sdlevents::ResizeWindow(320, 240);
-    Flip(0);
-    if (sdlevents::Shown().Pixels.Width != 320) GTEST_SKIP() << "the driver keeps the window's size";
-    EXPECT_EQ(GraphicsWidth(), 160);
-    EXPECT_EQ(GraphicsHeight(), 120);
-    DrawQuarter(80, 60);
-    const sdlevents::ShownWindow shown = sdlevents::Shown();
-    ASSERT_EQ(shown.Pixels.Height, 240);
-    EXPECT_EQ(shown.Pixels.Read(319, 239), Argb(255, 255, 0, 0));
-    EXPECT_EQ(shown.Pixels.Read(161, 121), Argb(255, 255, 0, 0));
-    EXPECT_EQ(shown.Pixels.Read(158, 118), Argb(255, 0, 0, 0));
+    struct Case {
+        const char* What;
+        int Hertz, Sync;
+    };
+    for (const Case c :
+         {Case{"at once", 60, 0}, Case{"on the vertical sync", 60, -1}, Case{"paced by sleeping", 50, -1}}) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(OpenGraphics(160, 120, 0, c.Hertz));
+        SetVirtualResolution(80, 60);
+        sdlevents::ResizeWindow(320, 240);
+        Flip(c.Sync);
+        if (sdlevents::Shown().Pixels.Width != 320) GTEST_SKIP() << "the driver keeps the window's size";
+        EXPECT_EQ(GraphicsWidth(), 160);
+        EXPECT_EQ(GraphicsHeight(), 120);
+        DrawQuarter(80, 60);
+        const sdlevents::ShownWindow shown = sdlevents::Shown();
+        ASSERT_EQ(shown.Pixels.Height, 240);
+        EXPECT_EQ(shown.Pixels.Read(319, 239), Argb(255, 255, 0, 0));
+        EXPECT_EQ(shown.Pixels.Read(161, 121), Argb(255, 255, 0, 0));
+        EXPECT_EQ(shown.Pixels.Read(158, 118), Argb(255, 0, 0, 0));
+    }
 }
 
 TEST_F(SdlBackend, JoystickQueriesWithoutJoysticksAnswerZero) {
