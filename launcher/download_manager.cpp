@@ -60,16 +60,29 @@ constexpr unsigned kInstalledFolderMode = 0755, InstalledFileMode = 0644, Instal
 // The programs of the installation are made executable when they are new.
 bool IsProgramName(const std::string& name) { return name == "quellar" || name == "launcher"; }
 
-// Puts bytes beside name in the folder as its temporary file: with the mode of the file it will
-// replace, or the mode of a new one. False when a folder stands at the name or the write fails
-// (nothing is then left behind).
+}  // namespace
+
+unsigned InstalledFileModeFor(std::optional<unsigned> replaced, bool program, bool root) {
+    // The new file is the installing user's: a set-user-ID or set-group-ID bit kept from the old
+    // one would hand that user's rights (root's) to whoever may run it, and a file of root's that
+    // others may write is a program they can change.
+    unsigned mode = replaced ? *replaced & 0777u : program ? InstalledProgramMode : InstalledFileMode;
+    if (root) mode &= ~0022u;
+    return mode;
+}
+
+namespace {
+
+// Puts bytes beside name in the folder as its temporary file: with the permissions of the file it
+// will replace, or those of a new one (see InstalledFileModeFor). False when a folder stands at
+// the name or the write fails (nothing is then left behind).
 bool StageFile(const platform::Folder& folder, const std::string& name, std::span<const std::uint8_t> bytes,
                bool program) {
     const platform::Folder::Entry there = folder.Status(name);
     if (there.Kind == platform::FileKind::Folder) return false;
-    const unsigned mode = there.Kind == platform::FileKind::File ? there.Mode
-                          : program                              ? InstalledProgramMode
-                                                                 : InstalledFileMode;
+    const unsigned mode = InstalledFileModeFor(
+        there.Kind == platform::FileKind::File ? std::optional<unsigned>(there.Mode) : std::nullopt, program,
+        platform::RunningAsRoot());
     return folder.WriteFile(name + kTemporarySuffix, bytes.data(), bytes.size(), mode);
 }
 

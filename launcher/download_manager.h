@@ -230,6 +230,11 @@ byte CopyUpdateDir(const std::string& source, const std::string& destination);
 // but "." or "..", or any failed copy returns 0 at once; else 1.
 byte CopyUpdateDirTree(const std::string& source, const std::string& destination);
 
+// The permissions of a file the install writes: those of the file it replaces (none: a new file,
+// 0755 for a program, else 0644), never with set-user-ID, set-group-ID or sticky bits, and, for a
+// file written by root, never writable by group or others.
+unsigned InstalledFileModeFor(std::optional<unsigned> replaced, bool program, bool root);
+
 // "http://" turned into the stream form "http::"; a trailing "/" dropped. Empty when the result
 // is no "http::" address.
 std::string StreamAddress(const std::string& address);

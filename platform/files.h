@@ -163,6 +163,8 @@ Folder OpenPrivateFolder(const Folder& root, const std::string& relative);
 bool RenameFile(const std::string& from, const std::string& to);
 
 std::string ProgramFolder();  // the folder of the running program
+// Whether this process runs as root (what it writes is root's).
+bool RunningAsRoot();
 std::string CurrentFolder();
 bool ChangeFolder(const std::string& path);
 

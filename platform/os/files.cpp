@@ -362,6 +362,8 @@ std::string CurrentFolder() {
 
 bool ChangeFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
 std::string FixPath(const std::string& path) {
     std::string s = path;
     std::replace(s.begin(), s.end(), '\\', '/');

@@ -281,6 +281,32 @@ TEST_F(DownloadManager, ACompressedListIsUnpacked) {
     EXPECT_EQ(Manager->DownloadFilelist(), 0);
 }
 
+// A replaced file keeps its permission bits but never a set-user-ID, set-group-ID or sticky bit;
+// one written by root is writable by nobody else. New files: programs 0755, others 0644.
+TEST(InstalledFileModes, NoSetIdOrStickyBitsAndRootsFilesWritableOnlyByRoot) {
+    struct Case {
+        std::optional<unsigned> Replaced;
+        bool Program, Root;
+        unsigned Mode;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {04755, true,  true,  0755}, {04755, true,  false, 0755},
+        {02777, false, true,  0755}, {02777, false, false, 0777},
+        {01666, false, true,  0644}, {06775, true,  false, 0775},
+        {0750,  true,  true,  0750}, {0600,  false, true,  0600},
+        {0664,  false, false, 0664}, {0,     false, true,  0},
+        {{},    true,  true,  0755}, {{},    false, false, 0644},
+        {{},    false, true,  0644}, {{},    true,  false, 0755},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << (c.Replaced ? *c.Replaced : 01000000) << " program " << c.Program
+                                        << " root " << c.Root);
+        EXPECT_EQ(InstalledFileModeFor(c.Replaced, c.Program, c.Root), c.Mode);
+    }
+}
+
 // ---- Progress screens ------------------------------------------------------------------------
 
 class ProgressScreens : public DownloadManager {

@@ -209,6 +209,36 @@ TEST_F(Runs, InstallRunReplacesOutdatedAddsMissingAndNestedAndNeverFetchesMatchi
     EXPECT_EQ(fs::status(Install + "/quellar").permissions(), mode);
 }
 
+// A replaced file is the installing user's: it keeps no set-user-ID, set-group-ID or sticky bit of
+// the file before (which would run it with that user's rights, root's perhaps), and when root
+// writes it, nobody else may change it. Its execute bits stay.
+TEST_F(Runs, AReplacedFileKeepsNoSetIdBitsAndRootsFilesAreClosedToOthers) {
+    Publish(Release);
+    struct Case {
+        const char* Name;
+        unsigned Before, AsRoot, AsUser;
+    };
+    const std::vector<Case> cases = {
+        {"quellar", 04755, 0755, 0755},
+        {"gfx/title.png", 02777, 0755, 0777},
+        {"empty.cfg", 01666, 0644, 0666},
+    };
+    for (const Case& c : cases) {
+        WriteText(Install + "/" + c.Name, "the old version");
+        ASSERT_EQ(::chmod((Install + "/" + c.Name).c_str(), c.Before), 0) << c.Name;
+        ASSERT_EQ(unsigned(fs::status(Install + "/" + c.Name).permissions() & fs::perms::mask), c.Before) << c.Name;
+    }
+    platform::headless::ScriptDialogAnswers({false});
+
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+
+    ExpectReleaseInstalled();
+    for (const Case& c : cases)
+        EXPECT_EQ(unsigned(fs::status(Install + "/" + c.Name).permissions() & fs::perms::mask),
+                  ::geteuid() == 0 ? c.AsRoot : c.AsUser)
+            << c.Name;
+}
+
 TEST_F(Runs, AnyNonEmptyArgumentIsTheInstallRunAndAnEmptyOneEndsAtOnce) {
     Publish(Release);
     EXPECT_EQ(RunToEnd([] { LauncherMain({""}); }), -1);
