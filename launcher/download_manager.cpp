@@ -5,6 +5,7 @@
 #include "framework/system/process.h"
 #include "framework/text.h"
 #include "launcher/art.h"
+#include "launcher/known_serials.h"
 #include "launcher/update_list.h"
 #include "launcher/update_signature.h"
 #include "platform/bank.h"
@@ -364,11 +365,42 @@ byte mTDownloadManager::VerifyFilelist() {
         VerifyUpdateSignature(signature->data(), signature->size(), FilelistBytes, ListedNames(Filelist), *PublicKey);
     if (!verified) return 0;
     // An update older than the installed one is an older signed update served again: it would put
-    // old files back and call them the latest. One of the same serial is the installed update.
-    if (const auto installed = InstalledSerial(); installed && verified->Serial < *installed) return 0;
+    // old files back and call them the latest. One of the same serial is the installed update. Nor
+    // is an update taken that is older than one a run before verified for this installation.
+    if (const auto floor = SerialFloor(); floor && verified->Serial < *floor) return 0;
     SignedDigests = std::move(verified->Digests);
     SignedSerial = verified->Serial;
     return 1;
+}
+
+std::optional<std::uint64_t> mTDownloadManager::SerialFloor() const {
+    const auto installed = InstalledSerial();
+    if (!installed || !MinimumSerial) return installed ? installed : MinimumSerial;
+    return std::max(*installed, *MinimumSerial);
+}
+
+bool mTDownloadManager::LockInstallation() {
+    if (installationLock_) return true;
+    platform::Folder installation = platform::Folder::Open(".");
+    if (!installation || !installation.TakeLock()) return false;
+    installationLock_ = std::move(installation);
+    return true;
+}
+
+void mTDownloadManager::UnlockInstallation() { installationLock_ = {}; }
+
+void mTDownloadManager::KeepVerifiedSerial(bool installationMatches) {
+    if (!SignedSerial) return;
+    if (!platform::FolderWritable(".")) {
+        RememberSerial(DataFolder, platform::CurrentFolder(), *SignedSerial);
+        return;
+    }
+    // Recorded as an install run records it, under the installation's lock (an install run that
+    // holds it records its own), and never over a higher serial installed meanwhile.
+    if (!installationMatches || !LockInstallation()) return;
+    const auto installed = InstalledSerial();
+    if (!installed || *installed < *SignedSerial) RecordSerial(installationLock_);
+    UnlockInstallation();
 }
 
 bool mTDownloadManager::CloseRequested() {
@@ -520,11 +552,24 @@ byte CopyUpdateDirTree(const std::string& source, const std::string& destination
 
 int mTDownloadManager::InstallUpdates() {
     NotInstalled.clear();
+    SerialOvertaken = false;
     // The bytes kept from the downloads serve this install only.
     struct Forget {
         mTDownloadManager& Manager;
         ~Forget() { Manager.ForgetKept(); }
     } forget{*this};
+    // One install at a time. Under the lock the installed serial is read again: another install
+    // run may have put in a newer update since this one's was verified, and this one would take
+    // it back.
+    if (!LockInstallation()) {
+        for (const auto& entry : Fetched) NotInstalled.push_back(entry->InstalledRootFile);
+        if (NotInstalled.empty()) NotInstalled.push_back(kSerialFileName);
+        return 0;
+    }
+    if (const auto installed = InstalledSerial(); installed && (!SignedSerial || *SignedSerial < *installed)) {
+        SerialOvertaken = true;
+        return 0;
+    }
     const platform::Folder installation = platform::Folder::Open(".");
     // The cache holds only files whose sum matched (it is emptied at the start of the run and
     // private to it), so with the suffix stripped the whole cache is copied over the installation.

@@ -95,6 +95,13 @@ public:
     // Set by VerifyFilelist: the serial of the update it verified; none until one holds. The
     // install writes it into the installation once every file is in.
     std::optional<std::uint64_t> SignedSerial;
+    // The lowest serial this run takes besides the installed one (none: only that): the serial
+    // the check run verified, for the install run it starts; the serial the user's check runs
+    // remember for this installation, for a check run.
+    std::optional<std::uint64_t> MinimumSerial;
+    // Set by InstallUpdates: meanwhile the installation took an update of a higher serial than
+    // SignedSerial (another install run), so nothing was installed.
+    bool SerialOvertaken = false;
     // Set by VerifyFilelist: launcher.sig did not arrive (no answer, another status than 200, cut
     // short or beyond its bound). That is a download that failed, to be tried again, not a forgery.
     bool SignatureMissing = false;
@@ -116,9 +123,21 @@ public:
     virtual int Render();
     // Fetches "launcher.sig" from beside the list (bounded like the list) and checks it against
     // PublicKey, FilelistBytes and the names of Filelist, and its serial against the installed one
-    // (a lower one is refused as an older update served again); 1, SignedDigests and SignedSerial
-    // filled when it holds. One try: SignatureMissing tells a signature that never arrived.
+    // and MinimumSerial (a lower one is refused as an older update served again); 1, SignedDigests
+    // and SignedSerial filled when it holds. One try: SignatureMissing tells a signature that
+    // never arrived.
     virtual byte VerifyFilelist();
+
+    // One install run per installation at a time: takes the installation's lock (the current
+    // folder's) for this manager, without waiting; true when this manager holds it. InstallUpdates
+    // takes it as well, and reads the installed serial again under it before anything is replaced.
+    bool LockInstallation();
+    void UnlockInstallation();
+    // The check run, once SignedSerial was verified: where this process can write the
+    // installation, SignedSerial is recorded there when every listed file matches (unless a higher
+    // serial is there, or an install run holds the installation); where it cannot, the user's data
+    // folder (DataFolder) remembers it for the installation (see launcher/known_serials.h).
+    void KeepVerifiedSerial(bool installationMatches);
 
     // The most bytes of checked downloads held in memory until they are installed: the install
     // then writes those very bytes. A file beyond it is read back from the cache and checked again
@@ -192,6 +211,7 @@ private:
     double lastEvents_ = -1e9;                      // when the window's events were last fetched
     bool closeRequested_ = false;
     platform::Folder cacheRoot_, cacheHandle_;  // CacheRoot and the cache, while held
+    platform::Folder installationLock_;         // the installation, while this manager holds its lock
     // The checked content of fetched files by listed name, with the digest it was checked against,
     // kept for the install (MaxKeptBytes in all) while the cache they were saved to is held.
     struct Kept {
@@ -204,6 +224,8 @@ private:
     // Once every fetched file is in: writes SignedSerial into the installation (when there is
     // one), or names the serial file in NotInstalled.
     void RecordSerial(const platform::Folder& installation);
+    // The lowest serial the served update may have: the installed one or MinimumSerial, the higher.
+    std::optional<std::uint64_t> SerialFloor() const;
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 

@@ -3,6 +3,8 @@
 #include "framework/system/environment.h"
 #include "launcher/art.h"
 #include "launcher/download_manager.h"
+#include "launcher/known_serials.h"
+#include "launcher/update_signature.h"
 #include "platform/builtin_files.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -17,6 +19,8 @@ int LauncherMaxPasses = 5;
 namespace {
 
 std::string WindowTitle = "Quellar";
+// The install run's: the serial the check run that started it verified (its second argument).
+std::optional<std::uint64_t> VerifiedByCheckRun;
 
 void DrawBackground() {
     if (!LauncherImages[3] || !LauncherDrawingEnabled) return;
@@ -47,6 +51,7 @@ std::string NotStarted(const std::string& why) {
 // that cannot be shown counts as yes: the player never loses the game for want of a box.
 [[noreturn]] void OfferGame(const std::string& question, mTDownloadManager& manager) {
     manager.ReleaseCache();
+    manager.UnlockInstallation();
     if (platform::Confirm(question, false, platform::IfNotShown::Yes)) {
         manager.ExecuteMain(LauncherGameFile);
         if (!manager.StartRefused.empty()) platform::Notify(NotStarted(manager.StartRefused));
@@ -56,6 +61,7 @@ std::string NotStarted(const std::string& why) {
 
 [[noreturn]] void EndWithNotice(const std::string& text, mTDownloadManager& manager) {
     manager.ReleaseCache();
+    manager.UnlockInstallation();
     platform::Notify(text);
     platform::End(0);
 }
@@ -99,21 +105,28 @@ int CheckForUpdates() {
                       LauncherGameName,
                   *manager);
     // Only a signed list is compared and offered (the installed files are compared with its
-    // digests); the install run checks it again, and every file.
+    // digests); the install run checks it again, and every file. No update is taken that is older
+    // than one this user's check runs verified for this installation before.
+    manager->MinimumSerial = RememberedSerial(DataFolder, platform::CurrentFolder());
     switch (CheckSignature(*manager)) {
         case Signature::Holds: break;
         case Signature::Fails: OfferGame(NotVerified() + Restart(), *manager);
         case Signature::NotFetched: OfferGame(NotDownloaded() + Restart(), *manager);
     }
     manager->CreateDataBase();
-    if (manager->CalculateTotalBytes() > 0) {
+    const bool differs = manager->CalculateTotalBytes() > 0;
+    // The serial verified is kept, installed or not, so no later run goes back to an older update.
+    manager->KeepVerifiedSerial(!differs);
+    if (differs) {
         // Nothing is installed on a question nobody could answer.
         if (platform::Confirm("There seems to be an update for " + LauncherGameName + ". Do you want to install?",
                               false, platform::IfNotShown::No)) {
             DrawBackground();
             // The install run is watched until it runs: a cancelled or refused password prompt, or
-            // no pkexec, is said, and the game offered.
-            if (platform::StartElevated(platform::ProgramFolder() + "/launcher", {"1"})) platform::End(0);
+            // no pkexec, is said, and the game offered. It takes no update older than this one.
+            if (platform::StartElevated(platform::ProgramFolder() + "/launcher",
+                                        {"1", std::to_string(*manager->SignedSerial)}))
+                platform::End(0);
             OfferGame("The update of " + LauncherGameName + " could not be started." + Restart(), *manager);
         }
         OfferGame("Do you want to (re)start " + LauncherGameName, *manager);
@@ -126,6 +139,10 @@ int PerformUpdate() {
     manager->LocalINI();
     SetUpWindow();
     if (!manager->PublicKey) EndWithNotice(NotSetUp() + kNothingWasInstalled, *manager);
+    // One install run per installation at a time; the lock is held until this one has installed.
+    if (!manager->LockInstallation())
+        EndWithNotice("An update of " + LauncherGameName + " is already running." + kNothingWasInstalled, *manager);
+    manager->MinimumSerial = VerifiedByCheckRun;
     if (!manager->DownloadFilelist()) NothingInstalled(*manager);
     // Nothing is fetched for a list that is not the signed one.
     switch (CheckSignature(*manager)) {
@@ -145,6 +162,9 @@ int PerformUpdate() {
     if (!manager->Unverified.empty()) EndWithNotice(NotVerified() + kNothingWasInstalled, *manager);
     if (failed > 0) NothingInstalled(*manager);
     manager->InstallUpdates();
+    manager->UnlockInstallation();
+    // Another install run put in a newer update meanwhile: this older one is not put over it.
+    if (manager->SerialOvertaken) EndWithNotice(NotVerified() + kNothingWasInstalled, *manager);
     // A file that could not be installed (a folder in its way, no rights, a full disk) is said, with
     // the first of them: this is not the latest version.
     if (!manager->NotInstalled.empty())
@@ -173,6 +193,8 @@ int LauncherMain(const std::vector<std::string>& args) {
     DataFolder = CommonAppDataFolder + "/Brinmoor/" + LauncherGameName;
     if (!args.empty()) {
         WindowTitle = LauncherGameName + " - Update Manager";
+        // A second argument that is no serial (an older check run gives none) sets no floor.
+        VerifiedByCheckRun = args.size() > 1 ? SerialFromText(args[1]) : std::nullopt;
         PerformUpdate();
     } else {
         WindowTitle = LauncherGameName;

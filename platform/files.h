@@ -127,6 +127,12 @@ public:
     // /tmp is), so that nobody else can rename or replace what this user puts there.
     bool IsSafeRoot() const;
 
+    // Takes the folder's exclusive lock for this handle (one holder at a time, whether in this
+    // process through another handle or in another process), waiting for it only when told to;
+    // it is held until the handle is closed, and never passed on to a started program. False only
+    // when another holder has it; a file system without such locks counts as taken.
+    bool TakeLock(bool wait = false) const;
+
     // The real file at relative whole, when it holds at most maxBytes bytes (as ReadWholeFile).
     std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& relative, std::size_t maxBytes) const;
     // A handle open for reading on the real file at relative, or -1 (for the streams).
@@ -163,6 +169,9 @@ Folder OpenPrivateFolder(const Folder& root, const std::string& relative);
 bool RenameFile(const std::string& from, const std::string& to);
 
 std::string ProgramFolder();  // the folder of the running program
+// Whether this process may create and replace files in the folder (as its user, by the folder's
+// permissions, a read-only mount counting as not).
+bool FolderWritable(const std::string& path);
 // Whether this process runs as root (what it writes is root's).
 bool RunningAsRoot();
 std::string CurrentFolder();

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -362,6 +363,8 @@ std::string CurrentFolder() {
 
 bool ChangeFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
+bool FolderWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 std::string FixPath(const std::string& path) {
@@ -611,6 +614,14 @@ bool Folder::IsSafeRoot() const {
     struct stat st {};
     return StatusOf(fd_, st) && (st.st_uid == 0 || st.st_uid == ::geteuid()) &&
            ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX) != 0);
+}
+
+bool Folder::TakeLock(bool wait) const {
+    if (fd_ < 0) return false;
+    int result;
+    while ((result = ::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return result == 0 || errno != EWOULDBLOCK;
 }
 
 int Folder::OpenFileHandle(const std::string& relative) const {

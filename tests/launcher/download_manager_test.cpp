@@ -2,12 +2,15 @@
 // setting, the game start and the two progress screens.
 #include "tests/launcher/update_fixture.h"
 
+#include "launcher/known_serials.h"
+
 #include "platform/builtin_files.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cctype>
 #include <functional>
 
 using namespace launchertest;
@@ -305,6 +308,36 @@ TEST(InstalledFileModes, NoSetIdOrStickyBitsAndRootsFilesWritableOnlyByRoot) {
                                         << " root " << c.Root);
         EXPECT_EQ(InstalledFileModeFor(c.Replaced, c.Program, c.Root), c.Mode);
     }
+}
+
+// The user's memory of the serials verified: one line per installation, its key the SHA-256 of
+// the installation's path; lines of another form are passed over, and a key that repeats keeps
+// its highest serial.
+TEST(KnownSerials, WellFormedLinesAreReadAndWrittenBack) {
+    const std::string a = InstallationKey("/opt/quellar"), b = InstallationKey("/opt/quellar/");
+    EXPECT_EQ(a, b);  // the same folder
+    EXPECT_EQ(a.size(), 64u);
+    EXPECT_NE(a, InstallationKey("/opt/quellar2"));
+    const std::string c = InstallationKey("/home/player/games/quellar");
+    const std::string text = a + " 300\n" + c + " 7\n";
+    const auto read = [](const std::string& t) {
+        return ReadKnownSerials(reinterpret_cast<const std::uint8_t*>(t.data()), t.size());
+    };
+    const std::map<std::string, std::uint64_t> both = {{a, 300}, {c, 7}};
+    EXPECT_EQ(read(text), both);
+    EXPECT_EQ(KnownSerialsText(both), c < a ? c + " 7\n" + a + " 300\n" : text);
+    std::string upper = a;
+    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    for (const std::string& bad :
+         {a + " 0300\n", a + " -3\n", a + "  3\n", a + " 3 \n", a + " 3\r\n", a.substr(1) + " 3\n", upper + " 3\n",
+          a + " 99999999999999999999\n", a + "\t3\n", std::string("\n"), a + " \n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(read(bad + c + " 7\n"), (std::map<std::string, std::uint64_t>{{c, 7}}));
+    }
+    EXPECT_EQ(read(a + " 5\n" + a + " 300\n" + a + " 9\n"), (std::map<std::string, std::uint64_t>{{a, 300}}));
+    // A last line without its end was cut short.
+    EXPECT_EQ(read(c + " 7\n" + a + " 300"), (std::map<std::string, std::uint64_t>{{c, 7}}));
+    EXPECT_TRUE(read("").empty());
 }
 
 // ---- Progress screens ------------------------------------------------------------------------

@@ -154,7 +154,8 @@ TEST_F(Runs, OneDifferingFileStartsTheInstallRunElevatedAndTheCheckRunWritesNoth
     auto starts = platform::headless::RecordedProcessStarts();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].Path, platform::ProgramFolder() + "/launcher");  // its folder is writable: run directly
-    EXPECT_EQ(starts[0].Args, std::vector<std::string>{"1"});
+    // The install run takes no update older than the one this run verified.
+    EXPECT_EQ(starts[0].Args, (std::vector<std::string>{"1", std::to_string(Serial)}));
     EXPECT_EQ(Snapshot(Install), install);
     EXPECT_EQ(Snapshot(Temp), temp);
     EXPECT_EQ(Snapshot(CommonAppDataFolder), data);

@@ -608,6 +608,7 @@ TEST_F(SignedRuns, TheBuiltInKeyServesUnlessLauncherIniNamesAnother) {
 
 const std::string NotVerifiedQuestion = "The update of Quellar could not be verified. Do you want to (re)start Quellar";
 const std::string OfferQuestion = "There seems to be an update for Quellar. Do you want to install?";
+const std::string LatestVersionQuestion = "The latest version of Quellar is installed. Do you want start Quellar?";
 
 // An attacker on the way serves the last release's signed list and signature again, after a newer
 // one was installed: neither run takes it, and the newer files stay.
@@ -741,6 +742,118 @@ TEST_F(SignedRuns, TheSerialIsWrittenOnlyOnceEveryFileIsIn) {
     ASSERT_EQ(DialogTexts().size(), 1u);
     EXPECT_NE(DialogTexts()[0].find("could not be installed, the first of them \"launcher.serial\""), std::string::npos)
         << DialogTexts()[0];
+}
+
+// An installation that already matches a newer update than the one it installed takes that
+// update's serial when a run that can write it verifies it: the check run finds nothing to offer
+// and records the serial all the same. A release signed before it, withdrawn and served again,
+// is then refused by both runs, though nothing of the newer one was ever installed.
+TEST_F(SignedRuns, AMatchedNewerUpdateIsRecordedAndAnOlderOneServedLaterRefused) {
+    for (const auto& [name, content] : Release) WriteText(Install + "/" + name, content);
+    WriteText(Install + "/launcher.serial", "100\n");
+    Serial = 300;
+    Publish(Release);
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Sorry, no updates available. Do you want to (re)start Quellar"});
+    EXPECT_EQ(ReadText(Install + "/launcher.serial"), "300\n");
+    const auto installed = Snapshot(Install);
+
+    Serial = 200;
+    Publish({{"quellar", "game data, withdrawn"}, {"readme.txt", "same in both versions"}});
+    platform::headless::ClearDialogs();
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedQuestion});
+    platform::headless::ClearDialogs();
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedNotice});
+    EXPECT_EQ(Snapshot(Install), installed);
+    EXPECT_EQ(Requests("quellar"), 0);
+}
+
+// The check run hands the install run the serial it verified, and the install run takes no update
+// older than that one, whatever is installed: an attacker who serves the check run the newest
+// update and the install run an older one installs nothing. An install run started without it (by
+// an older check run) is bound by the installed serial only.
+TEST_F(SignedRuns, TheInstallRunTakesNoUpdateOlderThanTheCheckRunVerified) {
+    Serial = 300;
+    Publish(Release);
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({}); }), 0);
+    const auto starts = platform::headless::RecordedProcessStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_EQ(starts[0].Args, (std::vector<std::string>{"1", "300"}));
+
+    Serial = 200;
+    Publish({{"quellar", "game data, withdrawn"}, {"readme.txt", "same in both versions"}});
+    const auto installed = Snapshot(Install);
+    platform::headless::ClearDialogs();
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([&] { LauncherMain(starts[0].Args); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedNotice});
+    EXPECT_EQ(Snapshot(Install), installed);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"1"}, {"1", "three hundred"}}) {
+        platform::headless::ClearDialogs();
+        platform::headless::ScriptDialogAnswers({false});
+        EXPECT_EQ(RunToEnd([&] { LauncherMain(args); }), 0);
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
+        EXPECT_EQ(ReadText(Install + "/quellar"), "game data, withdrawn");
+        EXPECT_EQ(ReadText(Install + "/launcher.serial"), "200\n");
+        fs::remove(Install + "/launcher.serial");
+    }
+}
+
+// One install run per installation at a time: while another holds the installation, an install
+// run fetches nothing, installs nothing and says so; once it is let go, the update goes in, and
+// the run lets go of the installation in turn.
+TEST_F(SignedRuns, AnInstallRunWhileAnotherHoldsTheInstallationSaysSoAndInstallsNothing) {
+    const auto installed = Snapshot(Install);
+    {
+        const platform::Folder other = platform::Folder::Open(Install);
+        ASSERT_TRUE(other.TakeLock());
+        platform::headless::ScriptDialogAnswers({true});
+        EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+        EXPECT_EQ(DialogTexts(),
+                  std::vector<std::string>{"An update of Quellar is already running. Nothing was installed."});
+        EXPECT_TRUE(RequestedPaths().empty());
+        EXPECT_EQ(Snapshot(Install), installed);
+        EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
+    }
+    platform::headless::ClearDialogs();
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
+    for (const auto& [name, content] : Release) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+    EXPECT_TRUE(platform::Folder::Open(Install).TakeLock());
+}
+
+// An install that verified an older update (200) while another run put in a newer one (300) reads
+// the installed serial again under the installation's lock before it replaces anything: it
+// replaces nothing, and the newer files and serial stay.
+TEST_F(SignedRuns, AnInstallOvertakenByANewerOneReplacesNothing) {
+    LauncherDrawingEnabled = false;
+    WriteText(Install + "/launcher.serial", "100\n");
+    Serial = 200;
+    Publish(
+        {{"quellar", "game data, withdrawn"}, {"gfx/title.png", "old title"}, {"readme.txt", "same in both versions"}});
+    auto slow = ReadyManager();
+    ASSERT_TRUE(slow);
+    ASSERT_EQ(slow->Downloading(), 0);
+
+    Serial = 300;
+    Publish(Release);
+    platform::headless::ScriptDialogAnswers({false});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    ASSERT_EQ(ReadText(Install + "/launcher.serial"), "300\n");
+    const auto installed = Snapshot(Install);
+
+    slow->InstallUpdates();
+    EXPECT_TRUE(slow->SerialOvertaken);
+    EXPECT_EQ(Snapshot(Install), installed);
+    for (const auto& [name, content] : Release) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
 }
 
 // ---- launcher.sig's passes --------------------------------------------------------------------

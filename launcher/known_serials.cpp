@@ -1,0 +1,75 @@
+#include "launcher/known_serials.h"
+
+#include "launcher/update_signature.h"
+#include "platform/files.h"
+#include "platform/signing.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kKeyLength = 64;
+
+bool IsKey(std::string_view text) {
+    return text.size() == kKeyLength && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::map<std::string, std::uint64_t> ReadFrom(const std::string& path) {
+    const auto bytes = platform::ReadWholeFile(path, kMaxKnownSerialsSize);
+    return bytes ? ReadKnownSerials(bytes->data(), bytes->size()) : std::map<std::string, std::uint64_t>{};
+}
+
+}  // namespace
+
+std::string InstallationKey(const std::string& installation) {
+    const std::string path = platform::FixPath(installation);
+    const platform::Sha256Digest digest = platform::Sha256(path.data(), path.size());
+    return HexText(digest.data(), digest.size());
+}
+
+std::map<std::string, std::uint64_t> ReadKnownSerials(const std::uint8_t* data, std::size_t size) {
+    std::map<std::string, std::uint64_t> serials;
+    const std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) break;  // a last line without its LF was cut short
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.size() <= kKeyLength + 1 || line[kKeyLength] != ' ' || !IsKey(line.substr(0, kKeyLength))) continue;
+        const auto serial = SerialFromText(line.substr(kKeyLength + 1));
+        if (!serial) continue;
+        std::uint64_t& kept = serials[std::string(line.substr(0, kKeyLength))];
+        kept = std::max(kept, *serial);
+    }
+    return serials;
+}
+
+std::string KnownSerialsText(const std::map<std::string, std::uint64_t>& serials) {
+    std::string text;
+    for (const auto& [key, serial] : serials) text += key + " " + std::to_string(serial) + "\n";
+    return text;
+}
+
+std::optional<std::uint64_t> RememberedSerial(const std::string& dataFolder, const std::string& installation) {
+    const auto serials = ReadFrom(dataFolder + "/" + kKnownSerialsFileName);
+    const auto found = serials.find(InstallationKey(installation));
+    return found != serials.end() ? std::optional<std::uint64_t>(found->second) : std::nullopt;
+}
+
+bool RememberSerial(const std::string& dataFolder, const std::string& installation, std::uint64_t serial) {
+    if (dataFolder.empty() || (!platform::FolderExists(dataFolder) && platform::RunningAsRoot()) ||
+        !platform::MakeFolders(dataFolder))
+        return false;
+    const platform::Folder folder = platform::Folder::Open(dataFolder);
+    if (!folder || !folder.TakeLock(true)) return false;
+    const std::string path = dataFolder + "/" + kKnownSerialsFileName;
+    auto serials = ReadFrom(path);
+    const auto [kept, added] = serials.try_emplace(InstallationKey(installation), serial);
+    if (!added && kept->second >= serial) return true;
+    kept->second = serial;
+    const std::string text = KnownSerialsText(serials);
+    return platform::WriteFileAtomic(path, text.data(), text.size());
+}

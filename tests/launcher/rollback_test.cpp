@@ -1,0 +1,130 @@
+// The built update manager against older updates and against itself, as real processes: a user's
+// check run on an installation it cannot write (root's; run as root, the test plays as the user
+// nobody) remembers the serial it verified, so an older update served later is refused; and a
+// second install run started while one is at work installs nothing and says why.
+#include "framework/files/container.h"
+#include "launcher/known_serials.h"
+#include "tests/launcher/launcher_process.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace launchertest;
+
+namespace {
+
+const char* Dist() {
+    const char* dist = std::getenv("QUELLAR_DIST_DIR");
+    return dist ? dist : "";
+}
+
+// The installation matches a newer update (serial 300) than the one it installed (100), so the
+// check run has nothing to offer; it cannot write the installation's serial, and remembers 300 in
+// the user's data folder. A release of serial 200 served afterwards is then refused as not verified,
+// though a user without that memory is offered it.
+TEST(LauncherRollback, AUserWhoCannotWriteTheInstallationIsNeverOfferedAnOlderUpdateThanOneVerified) {
+    LauncherInstallation installation(Dist());
+    const std::string& install = installation.Install;
+    const std::string game = GameScript("version 1");
+    WriteText(install + "/quellar", game);
+    WriteText(install + "/launcher.serial", "100\n");
+    const std::string data = installation.Root / "data", other = installation.Root / "other";
+    fs::create_directories(data);
+    fs::create_directories(other);
+    // The installation is root's and the player another user; a test run by a user makes the
+    // installation read-only instead.
+    long uid = -1, gid = -1;
+    if (::geteuid() == 0) {
+        uid = NobodyUid();
+        gid = NobodyGid();
+        fs::permissions(installation.Root.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                      fs::perms::others_read | fs::perms::others_exec);
+        GiveTo(data, unsigned(uid), unsigned(gid));
+        GiveTo(other, unsigned(uid), unsigned(gid));
+        GiveTo(installation.Root / "tmp", unsigned(uid), unsigned(gid));
+    } else {
+        fs::permissions(install, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        std::filesystem::perm_options::remove);
+    }
+    // Made writable again at the end, so that it can be removed.
+    struct Writable {
+        std::string Folder;
+        ~Writable() { fs::permissions(Folder, fs::perms::owner_write, std::filesystem::perm_options::add); }
+    } writable{install};
+    const std::string output = installation.Root / "tmp/output.txt";  // the player's to write
+    const auto checkRun = [&](const std::string& dataHome) {
+        EXPECT_EQ(RunCommand(installation.Command("", output, "", "no", "XDG_DATA_HOME='" + dataHome + "'"), uid, gid),
+                  0);
+        return ReadText(output);
+    };
+
+    installation.Publish({{"quellar", game}}, 300);
+    std::string said = checkRun(data);
+    EXPECT_NE(said.find("question: Sorry, no updates available. Do you want to (re)start Quellar -> no"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(ReadText(install + "/launcher.serial"), "100\n");
+    EXPECT_EQ(ReadText(data + "/Brinmoor/Quellar/launcher.serials"),
+              InstallationKey(fs::canonical(install).string()) + " 300\n");
+
+    installation.Publish({{"quellar", GameScript("version 2, withdrawn")}}, 200);
+    said = checkRun(data);
+    EXPECT_NE(
+        said.find("question: The update of Quellar could not be verified. Do you want to (re)start Quellar -> no"),
+        std::string::npos)
+        << said;
+    said = checkRun(other);
+    EXPECT_NE(said.find("question: There seems to be an update for Quellar. Do you want to install? -> no"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(ReadText(install + "/quellar"), game);
+}
+
+// While one install run is at work (here: fetching a file the server sends very slowly), a second
+// one says that an update is already running and installs nothing; once the first has ended
+// (here: ended by SIGTERM), the next install run installs the update.
+TEST(LauncherRollback, ASecondInstallRunWhileOneIsAtWorkInstallsNothingAndSaysSo) {
+    LauncherInstallation installation(Dist());
+    const std::string& install = installation.Install;
+    WriteText(install + "/quellar", GameScript("version 1"));
+    const std::string big = Noise(200000);
+    installation.Publish({{"quellar", GameScript("version 2")}, {"data/big.bin", big}}, 300);
+    // 1 KB every 100 ms: some twenty seconds, far longer than the test takes.
+    BankPtr packed = CompressBank(platform::Bank(big.begin(), big.end()), 9);
+    ASSERT_TRUE(packed);
+    installation.Server.Slow("/updates/linux/data/big.bin", std::string(packed->begin(), packed->end()), 1024, 100);
+    const std::string first = installation.Root / "first.txt", second = installation.Root / "second.txt";
+
+    const pid_t working = StartCommand("exec " + installation.Command("1", first, "", "no"));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (installation.Server.BytesSent("/updates/linux/data/big.bin") == 0 &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GT(installation.Server.BytesSent("/updates/linux/data/big.bin"), 0u) << ReadText(first);
+
+    EXPECT_EQ(RunCommand(installation.Command("1", second, "", "no")), 0);
+    EXPECT_NE(ReadText(second).find("notice: An update of Quellar is already running. Nothing was installed."),
+              std::string::npos)
+        << ReadText(second);
+    EXPECT_EQ(ReadText(install + "/quellar"), GameScript("version 1"));
+    EXPECT_FALSE(fs::exists(install + "/data/big.bin"));
+
+    ::kill(working, SIGTERM);
+    EXPECT_EQ(WaitCommand(working), 0);
+    EXPECT_EQ(ReadText(install + "/quellar"), GameScript("version 1"));
+
+    installation.Server.Serve("/updates/linux/data/big.bin", std::string(packed->begin(), packed->end()));
+    EXPECT_EQ(RunCommand(installation.Command("1", second, "", "no")), 0);
+    EXPECT_NE(ReadText(second).find("The latest version of Quellar is installed."), std::string::npos)
+        << ReadText(second);
+    EXPECT_EQ(ReadText(install + "/quellar"), GameScript("version 2"));
+    EXPECT_EQ(ReadText(install + "/data/big.bin"), big);
+    EXPECT_EQ(ReadText(install + "/launcher.serial"), "300\n");
+}
+
+}  // namespace
