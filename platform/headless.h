@@ -30,6 +30,9 @@ void TapKey(int key);
 void TypeChar(int ch);
 void SetMouseButton(int button, bool down);
 void TapMouseButton(int button);
+// The button's release as the system brings it after its press: applied at once when a query has
+// seen the press, else it waits as a quick tap's does (platform/input.h).
+void ReleaseMouseButton(int button);
 void SetMousePosition(float windowX, float windowY);  // window pixels
 void SetMouseWheel(int z);
 // Plugs in a joystick and returns its port. The program sees the joysticks plugged in when it opens

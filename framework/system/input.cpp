@@ -71,7 +71,12 @@ int JoyDownClearHit(int button, int port) {
 }
 
 void ClearReleasedMouseHits() {
-    for (int button = 1; button <= 3; ++button) MouseDownClearHit(button);
+    // Only a set latch is asked about. A look at a button is, for the platform, the program seeing
+    // its press, so the release that follows is applied the moment it arrives: a press first seen
+    // here and let go before the widget under the pointer asks (a quick click with the render
+    // delayed) would find the button already up there, and the click would be lost.
+    for (int button = 1; button <= 3; ++button)
+        if (MouseHitLatch[std::size_t(button)]) MouseDownClearHit(button);
 }
 
 int InputHit(int key, int button, int port) {

@@ -22,11 +22,13 @@ int KeyDownClearHit(int key);
 int MouseDownClearHit(int button);
 int JoyDownClearHit(int button, int port);
 
-// Asks for mouse buttons 1-3, so the latch of each one that is up is cleared. Widgets ask for the
-// mouse only while the pointer is over them: without this, a click that ended a loop or changed
-// the page, released where no widget asked, would leave its latch set, and the next click, if the
-// first thing a widget saw of the button, would be taken for the same press. The engine calls it
-// every update.
+// Asks for each of mouse buttons 1-3 whose latch is set, so the latch of one that is up is
+// cleared. Widgets ask for the mouse only while the pointer is over them: without this, a click
+// that ended a loop or changed the page, released where no widget asked, would leave its latch set,
+// and the next click, if the first thing a widget saw of the button, would be taken for the same
+// press. A button whose latch is clear is not asked for: the look would count as the program having
+// seen a new press, and a release arriving before the widget asks would then be applied at once
+// (platform/input.h), losing the click. The engine calls it every update.
 void ClearReleasedMouseHits();
 
 // The key's press, else (with a joystick at port) the button's press.

@@ -137,6 +137,11 @@ void TapMouseButton(int button) {
     Input().MouseButtons[button].Released();
 }
 
+void ReleaseMouseButton(int button) {
+    if (button < 1 || button > 3) return;
+    Input().MouseButtons[button].Released();
+}
+
 void SetMousePosition(float windowX, float windowY) {
     Input().MouseWindowX = windowX;
     Input().MouseWindowY = windowY;

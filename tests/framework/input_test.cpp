@@ -99,6 +99,27 @@ TEST_F(InputTest, ATapIsOneHitEvenWhenAnotherCallerSawItFirst) {
     }
 }
 
+// The engine's clearing of released clicks, each update: it clears the latch of a click let go
+// where no widget asked, and leaves a new press alone, so a release that comes before the widget
+// asks still leaves it one hit.
+TEST_F(InputTest, ClearingReleasedClicksLeavesANewPressToTheWidget) {
+    platform::headless::SetMouseButton(1, true);
+    EXPECT_EQ(MouseHitOnce(1), 1);
+    platform::headless::ReleaseMouseButton(1);
+    ClearReleasedMouseHits();
+    platform::headless::SetMouseButton(1, true);
+    EXPECT_EQ(MouseHitOnce(1), 1) << "the latch of the released click was kept";
+    platform::headless::ReleaseMouseButton(1);
+    ClearReleasedMouseHits();
+    platform::Flip(0);
+
+    platform::headless::SetMouseButton(1, true);
+    ClearReleasedMouseHits();
+    platform::headless::ReleaseMouseButton(1);
+    EXPECT_EQ(MouseHitOnce(1), 1) << "the press was lost";
+    EXPECT_EQ(MouseHitOnce(1), 0);
+}
+
 TEST_F(InputTest, OutOfRangeCodesAnswerZero) {
     platform::headless::SetKey(65, true);
     for (int key : {-1, 256, 1 << 20}) {

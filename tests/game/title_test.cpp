@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,6 +129,43 @@ TEST(Title, TheFirstClickOnAnEntryAfterStartActs) {
     platform::headless::TapMouseButton(1);
     game.Frame(3);
     EXPECT_EQ(menu.GuiPagePointer, 2) << "the first click on OPTIONS was lost";
+}
+
+// A click pressed while a frame is presented and released after the next pass's update asked for
+// the mouse, before the entry is drawn (a busy machine: the release comes after the pass's only
+// update, or between two updates of one pass) acts in that render: OPTIONS on the title, then
+// CHECK FOR UPDATES on OPTIONS.
+TEST(Title, AClickReleasedBeforeTheEntryIsDrawnActs) {
+    gametest::GameHarness game;
+    game.Boot();
+    TGamePlayfield& menu = game.Playfield();
+    const auto click = [&](mTGui& entry, int updatesAfterRelease) {
+        platform::headless::SetMousePosition(menu.x + entry.x + float(entry.GetWidth()) / 2,
+                                             menu.y + entry.y + float(entry.GetHeight()) / 2);
+        game.Frame();  // the entry lights up under the pointer
+        platform::headless::SetMouseButton(1, true);
+        game.Step();
+        platform::headless::ReleaseMouseButton(1);
+        game.Step(updatesAfterRelease);
+        EngineRender();
+        EngineFlip();
+    };
+    for (const auto& [name, updatesAfterRelease] :
+         {std::pair<const char*, int>{"released after the pass's update", 0}, {"released between two updates", 1}}) {
+        SCOPED_TRACE(name);
+        game.BackToTitle();
+        ASSERT_GE(game.StepUntil([&] { return menu.GuiAlphaFade >= 1 && menu.OffsetGuiAlphaFade == 0; }, 200), 0);
+        ASSERT_TRUE(game.MenuShows(menu.ButtonSettings));
+        click(*menu.ButtonSettings, updatesAfterRelease);
+        ASSERT_EQ(menu.GuiPagePointer, 2) << "the click on OPTIONS was lost";
+        game.Frame(2);
+        ASSERT_TRUE(game.MenuShows(menu.ButtonUpdateManager)) << "no CHECK FOR UPDATES on OPTIONS";
+        click(*menu.ButtonUpdateManager, updatesAfterRelease);
+        EXPECT_NE(PendingMenuExit(), nullptr) << "the click on CHECK FOR UPDATES was lost";
+        ClearMenuExit();
+        CurrentEngine->RunStop = 0;
+        menu.BackToMainMenu();
+    }
 }
 
 }  // namespace

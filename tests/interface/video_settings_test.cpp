@@ -411,6 +411,24 @@ TEST_F(VideoSettingsTest, AClickWithinOnePumpOnStartEndsTheRun) {
     EXPECT_EQ(window->Frames, 6);  // the loop ended in the frame of the click
 }
 
+// START pressed while a frame is presented and released during the next frame's update, before
+// START is drawn (a busy machine delays the render): the click ends the run in that frame.
+TEST_F(VideoSettingsTest, AClickReleasedBeforeStartIsDrawnEndsTheRun) {
+    window->Script = [](Harness& h, int frame) {
+        const auto& start = h.Playfield->StartGameButtont;
+        if (frame == 3)
+            platform::headless::SetMousePosition(start->x + float(start->GetWidth()) / 2,
+                                                 start->y + float(start->GetHeight()) / 2);
+        if (frame == 6) platform::headless::ReleaseMouseButton(1);
+    };
+    window->AfterRender = [](Harness&, int frame) {
+        if (frame == 5) platform::headless::SetMouseButton(1, true);
+    };
+    const auto mode = RunToStart();
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(window->Frames, 7) << "the click was lost";
+}
+
 TEST_F(VideoSettingsTest, TitlesSlidersAndValuesStandApartInsideTheWindow) {
     SetList({{640, 480, 32, 60}, {1024, 768, 32, 60}, {1440, 900, 32, 120}});
     RunToStart();
