@@ -5,7 +5,7 @@
 // writable, so without pkexec), which installs the update, new game included, and starts that game.
 // Run as root, the test plays as the user nobody; and shows that an install run that root started
 // directly starts the game as root, while one whose PKEXEC_UID names nobody known leaves the game
-// unstarted and says why.
+// unstarted and says why, and one raised for nobody starts it as nobody, without the run's folders.
 #include "tests/launcher/update_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <thread>
 
 using namespace launchertest;
@@ -52,14 +54,14 @@ void GiveTo(const fs::path& root, unsigned uid, unsigned gid) {
 }
 
 // A temporary installation of the built update manager with an old game, and a signed update of
-// it on the loopback server.
+// it (with the new game given) on the loopback server.
 struct Installation {
     testsupport::TempDir Root;
     testsupport::HttpServer Server;
     std::string Install = Root / "install";
     ThrowawayKey Key;
 
-    explicit Installation(const std::string& dist) {
+    explicit Installation(const std::string& dist, const std::string& newGame = Game("version 2")) {
         const std::string release = Root / "release", updates = Root / "updates";
         fs::create_directories(Install);
         fs::create_directories(Root / "tmp");
@@ -70,7 +72,7 @@ struct Installation {
         WriteText(Install + "/launcher.ini",
                   "home = http://" + Server.Address() + "\r\npath = updates/linux\r\nkey = " + Key.Hex() + "\r\n");
 
-        WriteText(release + "/quellar", Game("version 2"));
+        WriteText(release + "/quellar", newGame);
         WriteText(release + "/data/levels.txt", "new levels");
         WriteText(release + "/data/new/extra.bin", std::string(20000, 'x'));
         EXPECT_TRUE(MakeUpdateFolder(release, updates, {}, &Key.Secret).Signed);
@@ -157,6 +159,53 @@ TEST(LauncherProcess, AnInstallRunAsRootStartsTheGameOnlyForAKnownUser) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_FALSE(fs::exists(install + "/marker"));
     }
+}
+
+// An install run raised for a user starts the game as that user with none of the run's folder
+// variables (the base-directory ones and TMPDIR: pkexec clears them, but a run raised by hand may
+// carry root's), so the game keeps its files in that user's own folders; the display variables
+// stay.
+TEST(LauncherProcess, TheGameOfARunRaisedForAUserGetsNoneOfTheRunsFolders) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: only a run as root switches users";
+    const char* dist = std::getenv("QUELLAR_DIST_DIR");
+    ASSERT_NE(dist, nullptr);
+    // The new game writes whom it runs as and its environment into report/, beside the installation.
+    Installation installation(dist,
+                              "#!/bin/sh\nreport=\"$(dirname \"$0\")/../report\"\n"
+                              "{ id -u; env; } > \"$report/env.tmp\" && mv \"$report/env.tmp\" \"$report/env\"\n");
+    const fs::path report = installation.Root / "report";
+    fs::create_directories(report);
+    fs::permissions(report, fs::perms::all);
+    const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(installation.Root.Path(), readable);
+    fs::permissions(installation.Install + "/quellar", readable);  // the new game keeps its mode
+    const std::string output = installation.Root / "output.txt";
+    const std::string root =
+        "XDG_DATA_HOME=/root/.local/share XDG_CONFIG_HOME=/root/.config XDG_CACHE_HOME=/root/.cache "
+        "XDG_DATA_DIRS=/root/share DISPLAY=:7 XAUTHORITY=/home/u/.Xauthority XDG_RUNTIME_DIR=/run/user/1000 ";
+    ASSERT_EQ(RunCommand(root + installation.Command("1", output, std::to_string(NobodyUid()))), 0);
+
+    // The game is detached: wait for its report, within a generous bound.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(report / "env") && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::istringstream said(ReadText(report / "env"));
+    std::string uid, line;
+    std::getline(said, uid);
+    EXPECT_EQ(uid, std::to_string(NobodyUid())) << ReadText(output);
+    std::map<std::string, std::string> env;
+    while (std::getline(said, line))
+        if (const std::size_t equals = line.find('='); equals != std::string::npos)
+            env[line.substr(0, equals)] = line.substr(equals + 1);
+    for (const char* gone : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS", "TMPDIR"})
+        EXPECT_FALSE(env.contains(gone)) << gone << "=" << env[gone];
+    const passwd* nobody = ::getpwuid(NobodyUid());
+    ASSERT_NE(nobody, nullptr);
+    EXPECT_EQ(env["HOME"], nobody->pw_dir);
+    EXPECT_EQ(env["DISPLAY"], ":7");
+    EXPECT_EQ(env["XAUTHORITY"], "/home/u/.Xauthority");
+    EXPECT_EQ(env["XDG_RUNTIME_DIR"], "/run/user/1000");
 }
 
 }  // namespace
