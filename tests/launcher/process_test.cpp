@@ -6,15 +6,12 @@
 // Run as root, the test plays as the user nobody; and shows that an install run that root started
 // directly starts the game as root, while one whose PKEXEC_UID names nobody known leaves the game
 // unstarted and says why, and one raised for nobody starts it as nobody, without the run's folders.
-#include "tests/launcher/update_fixture.h"
+#include "tests/launcher/launcher_process.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -25,70 +22,16 @@ using namespace launchertest;
 
 namespace {
 
-std::string Game(const std::string& version) {
-    return "#!/bin/sh\necho \"" + version +
-           " $*\" > \"$(dirname \"$0\")/marker.tmp\"\n"
-           "mv \"$(dirname \"$0\")/marker.tmp\" \"$(dirname \"$0\")/marker\"\n";
-}
-
-// Runs the shell command as the given user (as this user when uid is -1); its exit status.
-int RunCommand(const std::string& command, long uid = -1, long gid = -1) {
-    if (uid < 0) return std::system(command.c_str());
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(gid)) != 0 || ::setuid(uid_t(uid)) != 0) ::_exit(126);
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) << 8 : -1;
-}
-
-// Gives the tree to the user, the folder itself included.
-void GiveTo(const fs::path& root, unsigned uid, unsigned gid) {
-    ASSERT_EQ(::lchown(root.c_str(), uid, gid), 0) << root;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
-}
-
 // A temporary installation of the built update manager with an old game, and a signed update of
 // it (with the new game given) on the loopback server.
-struct Installation {
-    testsupport::TempDir Root;
-    testsupport::HttpServer Server;
-    std::string Install = Root / "install";
-    ThrowawayKey Key;
-
-    explicit Installation(const std::string& dist, const std::string& newGame = Game("version 2")) {
-        const std::string release = Root / "release", updates = Root / "updates";
-        fs::create_directories(Install);
-        fs::create_directories(Root / "tmp");
-        fs::copy_file(dist + "/launcher", Install + "/launcher");
-        WriteText(Install + "/quellar", Game("version 1"));
+struct Installation : LauncherInstallation {
+    explicit Installation(const std::string& dist, const std::string& newGame = GameScript("version 2"))
+        : LauncherInstallation(dist) {
+        WriteText(Install + "/quellar", GameScript("version 1"));
         fs::permissions(Install + "/quellar", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
         WriteText(Install + "/data/levels.txt", "old levels");
-        WriteText(Install + "/launcher.ini",
-                  "home = http://" + Server.Address() + "\r\npath = updates/linux\r\nkey = " + Key.Hex() + "\r\n");
-
-        WriteText(release + "/quellar", newGame);
-        WriteText(release + "/data/levels.txt", "new levels");
-        WriteText(release + "/data/new/extra.bin", std::string(20000, 'x'));
-        EXPECT_TRUE(MakeUpdateFolder(release, updates, {}, &Key.Secret).Signed);
-        ServeFolder(Server, updates, "/updates/linux");
-    }
-    // The launcher with these arguments, its questions answered yes, in its own environment (with
-    // PKEXEC_UID only when given).
-    // Leak checking is off in the launcher processes: libraries that SDL loads and unloads again
-    // leave reports without a module name, which no suppression can match. The launcher's own
-    // code is leak-checked in the in-process tests.
-    std::string Command(const std::string& arguments, const std::string& output,
-                        const std::string& pkexecUid = "") const {
-        return "env -u QUELLAR_HEADLESS -u PKEXEC_UID " + (pkexecUid.empty() ? "" : "PKEXEC_UID=" + pkexecUid + " ") +
-               "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-               "ASAN_OPTIONS=detect_leaks=0 QUELLAR_DIALOG_ANSWERS=yes TMPDIR='" +
-               Root / "tmp" + "' '" + Install + "/launcher' " + arguments + " 2>'" + output + "'";
+        Publish(
+            {{"quellar", newGame}, {"data/levels.txt", "new levels"}, {"data/new/extra.bin", std::string(20000, 'x')}});
     }
 };
 
@@ -140,7 +83,7 @@ TEST(LauncherProcess, AnInstallRunAsRootStartsTheGameOnlyForAKnownUser) {
         ASSERT_EQ(RunCommand(installation.Command("1", output, known ? "" : std::to_string(unknown))), 0);
 
         EXPECT_EQ(ReadText(install + "/data/levels.txt"), "new levels");
-        EXPECT_EQ(ReadText(install + "/quellar"), Game("version 2"));
+        EXPECT_EQ(ReadText(install + "/quellar"), GameScript("version 2"));
         const std::string said = ReadText(output);
         if (known) {
             // The game is detached: wait for its marker, within a generous bound.
