@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace launchertest {
 
@@ -73,6 +74,19 @@ struct LauncherInstallation {
         fs::copy_file(dist + "/launcher", Install + "/launcher");
         WriteText(Install + "/launcher.ini",
                   "home = http://" + Server.Address() + "\r\npath = updates/linux\r\nkey = " + Key.Hex() + "\r\n");
+    }
+    // The player is a user, never root: a test run as root plays as nobody (PlayerUid and
+    // PlayerGid; -1, this user, otherwise), with Root open for nobody to enter and tmp/ and these
+    // folders given to nobody.
+    long PlayerUid = -1, PlayerGid = -1;
+    void PlayAsAUser(const std::vector<std::string>& theirs = {}) {
+        if (::geteuid() != 0) return;
+        PlayerUid = NobodyUid();
+        PlayerGid = NobodyGid();
+        fs::permissions(Root.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+        GiveTo(Root / "tmp", unsigned(PlayerUid), unsigned(PlayerGid));
+        for (const std::string& folder : theirs) GiveTo(folder, unsigned(PlayerUid), unsigned(PlayerGid));
     }
     // Builds an update of these files (name -> content), signed with Key under the serial given
     // (else the signing time), and serves it in place of what was served.

@@ -40,17 +40,8 @@ TEST(LauncherProcess, CheckRunStartsTheInstallRunWhichInstallsAndStartsTheGame) 
     ASSERT_NE(dist, nullptr);
     Installation installation(dist);
     const std::string& install = installation.Install;
-    // The player is a user, never root: run as root, the test plays as nobody.
-    long uid = -1, gid = -1;
-    if (::geteuid() == 0) {
-        uid = NobodyUid();
-        gid = NobodyGid();
-        fs::permissions(installation.Root.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                                      fs::perms::others_read | fs::perms::others_exec);
-        GiveTo(install, unsigned(uid), unsigned(gid));
-        GiveTo(installation.Root / "tmp", unsigned(uid), unsigned(gid));
-    }
-    ASSERT_EQ(RunCommand(installation.Command("", "/dev/null"), uid, gid), 0);
+    installation.PlayAsAUser({install});
+    ASSERT_EQ(RunCommand(installation.Command("", "/dev/null"), installation.PlayerUid, installation.PlayerGid), 0);
 
     // The install run is detached: wait for the game's marker, within a generous bound.
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);

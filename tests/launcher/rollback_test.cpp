@@ -38,19 +38,11 @@ TEST(LauncherRollback, AUserWhoCannotWriteTheInstallationIsNeverOfferedAnOlderUp
     fs::create_directories(other);
     // The installation is root's and the player another user; a test run by a user makes the
     // installation read-only instead.
-    long uid = -1, gid = -1;
-    if (::geteuid() == 0) {
-        uid = NobodyUid();
-        gid = NobodyGid();
-        fs::permissions(installation.Root.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                                      fs::perms::others_read | fs::perms::others_exec);
-        GiveTo(data, unsigned(uid), unsigned(gid));
-        GiveTo(other, unsigned(uid), unsigned(gid));
-        GiveTo(installation.Root / "tmp", unsigned(uid), unsigned(gid));
-    } else {
+    installation.PlayAsAUser({data, other});
+    if (::geteuid() != 0)
         fs::permissions(install, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         std::filesystem::perm_options::remove);
-    }
+    const long uid = installation.PlayerUid, gid = installation.PlayerGid;
     // Made writable again at the end, so that it can be removed.
     struct Writable {
         std::string Folder;

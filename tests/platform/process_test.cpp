@@ -43,6 +43,12 @@ std::string ReadFifo(const std::string& path, int timeoutMs) {
     return text;
 }
 
+// An executable copy of sleep at the path: a program whose process carries the path's name.
+bool CopyOfSleep(const std::string& path) {
+    const auto sleep = ReadWholeFile("/bin/sleep", 16 << 20);
+    return sleep && WriteFileAtomic(path, sleep->data(), sleep->size()) && ::chmod(path.c_str(), 0755) == 0;
+}
+
 // A user as the system knows it, with its groups (its own included), sorted.
 struct User {
     std::string Name, Home;
@@ -345,12 +351,7 @@ TEST(Process, AWatchedStartTellsWhetherTheProgramStarted) {
     testsupport::TempDir dir;
     // The program: a copy of sleep under the awaited name, so its process carries that name.
     const std::string program = dir / "stand-in-prog";
-    {
-        auto sleep = ReadWholeFile("/bin/sleep", 16 << 20);
-        ASSERT_TRUE(sleep);
-        ASSERT_TRUE(WriteFileAtomic(program, sleep->data(), sleep->size()));
-        ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
-    }
+    ASSERT_TRUE(CopyOfSleep(program));
     struct Case {
         const char* What;
         std::string Script;  // run by /bin/sh with $1 = the program
@@ -418,12 +419,7 @@ TEST(Process, AWatchedStartDoesNotTakeItsOwnNameOnTheFirstLookForTheProgram) {
     ownName.assign(comm->begin(), comm->end() - 1);
     // The program: a copy of sleep under our own name, so its process carries that name.
     const std::string program = dir / ownName;
-    {
-        auto sleep = ReadWholeFile("/bin/sleep", 16 << 20);
-        ASSERT_TRUE(sleep);
-        ASSERT_TRUE(WriteFileAtomic(program, sleep->data(), sleep->size()));
-        ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
-    }
+    ASSERT_TRUE(CopyOfSleep(program));
     struct Case {
         const char* What;
         std::string Then;  // what the stand-in does once looked at, with $2 = the program
