@@ -11,7 +11,10 @@
 #  - left Ctrl + Q tapped at once (xdotool key Control_L+q) ends quellar with 0 on the title, on the
 #    OPTIONS page and in play, five fresh games each;
 #  - launcher started before its X server is up (as when the server drops its connection for a
-#    moment) waits for it: five times, its question shows and Yes starts the game.
+#    moment) waits for it: five times, its question shows and Yes starts the game;
+#  - with 8 busy loops running (a machine loaded by other work), five fresh games: the first click
+#    on START in the video settings window starts the game, and the first click on CHECK FOR
+#    UPDATES on the OPTIONS page starts the update manager (a stand-in that only leaves a mark).
 # Usage: tools/process_check.sh [build folder]   (default: build; needs Xvfb, xdotool, xwininfo and
 # python3)
 # The X server takes the first free display number, or the one in QUELLAR_CHECK_DISPLAY (e.g. 81).
@@ -25,7 +28,16 @@ work=$(mktemp -d)
 background=()
 failures=0
 
+busy=() # the busy loops of the check under load
+
+# Ends the busy loops, by their process ids.
+stop_busy_loops() {
+    for pid in "${busy[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    busy=()
+}
+
 cleanup() {
+    stop_busy_loops
     for pid in "${background[@]}"; do kill -KILL "$pid" 2>/dev/null; done
     wait 2>/dev/null
     rm -rf "$work"
@@ -402,6 +414,74 @@ echo "quellar in a real X server, left Ctrl + Q tapped at once:"
 for where in title OPTIONS play; do
     for try in 1 2 3 4 5; do ctrl_q_ends "$where" "$try"; done
 done
+
+# ---- quellar: first clicks under busy loops ------------------------------------------------------
+# On a loaded machine a click's press may reach the game in one pump and its release in a later
+# one, after the update that looked at the press and before the render in which the entry under
+# the pointer asks for it: the click must still act, at once. Eight loops keep every core busy
+# while five fresh games each take a click on START in the video settings window, then (OPTIONS
+# reached by key taps) on CHECK FOR UPDATES, the pointer moved there 0.2 s before each click. The
+# installation is a copy whose update manager is a stand-in: it leaves a mark and ends.
+busy_first_clicks() {
+    local try=$1 install=$work/busy-install home=$work/busy-$1 x y w h status
+    mkdir -p "$home/data"
+    rm -f "$install/launched"
+    echo "  try $try:"
+    HOME=$home XDG_DATA_HOME=$home/data SDL_VIDEODRIVER=x11 "$install/quellar" >"$work/busy-$try.log" 2>&1 &
+    game=$!
+    background+=("$game")
+    if ! wait_for quellar_window_up; then
+        fail "quellar showed no window under busy loops (try $try): $(cat "$work/busy-$try.log")"
+        return
+    fi
+    nap 1 # the video settings window draws its first frames
+    read -r x y w h < <(quellar_geometry)
+    xdotool mousemove $((x + w / 2)) $((y + h - 64)) # START
+    nap 0.2
+    xdotool click 1
+    if ! wait_for game_window_up; then
+        fail "the first click on START did not start the game under busy loops (try $try)"
+        kill -KILL "$game" 2>/dev/null
+        wait "$game" 2>/dev/null
+        return
+    fi
+    echo "    the first click on START started the game"
+    nap 6 # the rest of the start-up, then the title and its menu fade in
+    for key in Down Down Return; do # START GAME, OPTIONS, confirm
+        xdotool key --delay 0 "$key"
+        nap 0.3
+    done
+    nap 1.5 # the OPTIONS page fades in
+    read -r x y w h < <(quellar_geometry)
+    xdotool mousemove $((x + w / 2)) $((y + 556)) # CHECK FOR UPDATES, the last entry of the block
+    nap 0.2
+    xdotool click 1
+    if ! wait_for test -e "$install/launched" || ! wait_for ended "$game"; then
+        fail "the first click on CHECK FOR UPDATES did not start the update manager under busy loops (try $try)"
+        kill -KILL "$game" 2>/dev/null
+        wait "$game" 2>/dev/null
+        return
+    fi
+    wait "$game"
+    status=$?
+    echo "    the first click on CHECK FOR UPDATES started the update manager; quellar ended with $status"
+    [[ "$status" == 0 ]] || fail "quellar ended with $status after CHECK FOR UPDATES under busy loops (try $try)"
+}
+
+echo "quellar in a real X server under 8 busy loops, first clicks on START and CHECK FOR UPDATES:"
+mkdir -p "$work/busy-install"
+cp "$dist/quellar" "$work/busy-install/"
+for entry in "$dist"/*; do
+    [[ "$(basename "$entry")" == quellar || "$(basename "$entry")" == launcher ]] || ln -s "$entry" "$work/busy-install/"
+done
+printf '#!/bin/sh\ntouch "$(dirname "$0")/launched"\n' >"$work/busy-install/launcher"
+chmod 755 "$work/busy-install/launcher"
+for i in 1 2 3 4 5 6 7 8; do
+    (while :; do :; done) &
+    busy+=("$!")
+done
+for try in 1 2 3 4 5; do busy_first_clicks "$try"; done
+stop_busy_loops
 
 if ((failures > 0)); then
     echo "$failures check(s) failed"
