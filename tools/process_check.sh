@@ -64,6 +64,13 @@ stat_fields() {
     echo "${line##*) }"
 }
 
+# A failed step of a game's check: said, and the game (in $game) ended.
+lose_game() {
+    fail "$*"
+    kill -KILL "$game" 2>/dev/null
+    wait "$game" 2>/dev/null
+}
+
 alive() {
     local line state
     read -r line <"/proc/$1/stat" 2>/dev/null || return 1
@@ -299,9 +306,7 @@ start_to_title() {
     game=$!
     background+=("$game")
     if ! wait_for quellar_window_up; then
-        fail "quellar showed no window: $(cat "$work/$name.log")"
-        kill -KILL "$game" 2>/dev/null
-        wait "$game" 2>/dev/null
+        lose_game "quellar showed no window: $(cat "$work/$name.log")"
         return 1
     fi
     nap 1  # the video settings window draws its first frames
@@ -315,9 +320,7 @@ start_to_title() {
         xdotool click 1
     fi
     if ! wait_for game_window_up; then
-        fail "a $how click on START did not start the game"
-        kill -KILL "$game" 2>/dev/null
-        wait "$game" 2>/dev/null
+        lose_game "a $how click on START did not start the game"
         return 1
     fi
     nap 6  # the rest of the start-up, then the title and its menu fade in
@@ -348,9 +351,7 @@ quick_input_to_quit() {
         done
     fi
     if ! wait_for ended "$game"; then
-        fail "QUIT by $quit after a $start START did not end quellar (a press was lost)"
-        kill -KILL "$game" 2>/dev/null
-        wait "$game" 2>/dev/null
+        lose_game "QUIT by $quit after a $start START did not end quellar (a press was lost)"
         return
     fi
     wait "$game"
@@ -396,9 +397,7 @@ ctrl_q_ends() {
     start=$NOW
     xdotool key Control_L+q
     if ! wait_for ended "$game"; then
-        fail "left Ctrl + Q tapped on $where did not end quellar (try $try)"
-        kill -KILL "$game" 2>/dev/null
-        wait "$game" 2>/dev/null
+        lose_game "left Ctrl + Q tapped on $where did not end quellar (try $try)"
         return
     fi
     now_ms
@@ -440,9 +439,7 @@ busy_first_clicks() {
     nap 0.2
     xdotool click 1
     if ! wait_for game_window_up; then
-        fail "the first click on START did not start the game under busy loops (try $try)"
-        kill -KILL "$game" 2>/dev/null
-        wait "$game" 2>/dev/null
+        lose_game "the first click on START did not start the game under busy loops (try $try)"
         return
     fi
     echo "    the first click on START started the game"
@@ -457,9 +454,7 @@ busy_first_clicks() {
     nap 0.2
     xdotool click 1
     if ! wait_for test -e "$install/launched" || ! wait_for ended "$game"; then
-        fail "the first click on CHECK FOR UPDATES did not start the update manager under busy loops (try $try)"
-        kill -KILL "$game" 2>/dev/null
-        wait "$game" 2>/dev/null
+        lose_game "the first click on CHECK FOR UPDATES did not start the update manager under busy loops (try $try)"
         return
     fi
     wait "$game"
