@@ -367,16 +367,14 @@ byte mTDownloadManager::VerifyFilelist() {
     // An update older than the installed one is an older signed update served again: it would put
     // old files back and call them the latest. One of the same serial is the installed update. Nor
     // is an update taken that is older than one a run before verified for this installation.
-    if (const auto floor = SerialFloor(); floor && verified->Serial < *floor) return 0;
+    if (verified->Serial < SerialFloor()) return 0;
     SignedDigests = std::move(verified->Digests);
     SignedSerial = verified->Serial;
     return 1;
 }
 
-std::optional<std::uint64_t> mTDownloadManager::SerialFloor() const {
-    const auto installed = InstalledSerial();
-    if (!installed || !MinimumSerial) return installed ? installed : MinimumSerial;
-    return std::max(*installed, *MinimumSerial);
+std::uint64_t mTDownloadManager::SerialFloor() const {
+    return std::max(InstalledSerial().value_or(0), MinimumSerial.value_or(0));
 }
 
 bool mTDownloadManager::LockInstallation() {

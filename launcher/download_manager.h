@@ -224,8 +224,9 @@ private:
     // Once every fetched file is in: writes SignedSerial into the installation (when there is
     // one), or names the serial file in NotInstalled.
     void RecordSerial(const platform::Folder& installation);
-    // The lowest serial the served update may have: the installed one or MinimumSerial, the higher.
-    std::optional<std::uint64_t> SerialFloor() const;
+    // The lowest serial the served update may have: the installed one or MinimumSerial, the higher
+    // (0, which takes any, without either).
+    std::uint64_t SerialFloor() const;
 };
 using mTDownloadManagerPtr = std::shared_ptr<mTDownloadManager>;
 

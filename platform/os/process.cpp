@@ -313,8 +313,7 @@ ProcessStart ElevatedCommand(const std::string& path, const std::vector<std::str
 }
 
 bool StartElevated(const std::string& path, const std::vector<std::string>& args) {
-    bool writable = ::access(ExtractFolder(path).c_str(), W_OK) == 0;
-    ProcessStart start = ElevatedCommand(path, args, writable);
+    ProcessStart start = ElevatedCommand(path, args, FolderWritable(ExtractFolder(path)));
     return Start(start, nullptr);
 }
 
