@@ -213,10 +213,11 @@ int mTDownloadManager::CreateDataBase() {
         auto size = ListedNumber(fields[2], false);
         auto packed = ListedNumber(fields[3], false);
         std::string installed = StripUpdateSuffix ? RemoveAll(name, ".update") : name;
-        // The installation's own serial file is the install's to write, never the list's.
-        if (!SafeListedName(name) || !SafeListedName(installed) || installed == kSerialFileName || !checksum || !size ||
-            !packed || *checksum < INT_MIN || *checksum > UINT_MAX || *size > kMaxListedSize ||
-            *packed > kMaxListedSize || *packed < 4 || !names.Add(installed)) {
+        // The installation's own serial and lock files are the runs' to write, never the list's.
+        if (!SafeListedName(name) || !SafeListedName(installed) || installed == kSerialFileName ||
+            installed == kLockFileName || !checksum || !size || !packed || *checksum < INT_MIN ||
+            *checksum > UINT_MAX || *size > kMaxListedSize || *packed > kMaxListedSize || *packed < 4 ||
+            !names.Add(installed)) {
             Refused.push_back(name);
             continue;
         }
@@ -378,10 +379,14 @@ std::uint64_t mTDownloadManager::SerialFloor() const {
 }
 
 bool mTDownloadManager::LockInstallation() {
-    if (installationLock_) return true;
-    platform::Folder installation = platform::Folder::Open(".");
-    if (!installation || !installation.TakeLock()) return false;
-    installationLock_ = std::move(installation);
+    if (installationLock_.Taken()) return true;
+    platform::LockFile lock = platform::Folder::Open(".").TakeLockFile(kLockFileName);
+    if (lock.GetState() == platform::LockFile::State::Busy) return false;
+    // Without a lock file of its own to take (the installation not writable by this run, or
+    // someone else's lock file, which only someone who may write the installation could have
+    // made), the run goes on as before there were locks: it can replace nothing where it cannot
+    // write.
+    installationLock_ = std::move(lock);
     return true;
 }
 
@@ -397,7 +402,7 @@ void mTDownloadManager::KeepVerifiedSerial(bool installationMatches) {
     // holds it records its own), and never over a higher serial installed meanwhile.
     if (!installationMatches || !LockInstallation()) return;
     const auto installed = InstalledSerial();
-    if (!installed || *installed < *SignedSerial) RecordSerial(installationLock_);
+    if (!installed || *installed < *SignedSerial) RecordSerial(platform::Folder::Open("."));
     UnlockInstallation();
 }
 

@@ -128,9 +128,11 @@ public:
     // never arrived.
     virtual byte VerifyFilelist();
 
-    // One install run per installation at a time: takes the installation's lock (the current
-    // folder's) for this manager, without waiting; true when this manager holds it. InstallUpdates
-    // takes it as well, and reads the installed serial again under it before anything is replaced.
+    // One install run per installation at a time: takes the lock of the installation's lock file
+    // (kLockFileName in the current folder) for this manager, without waiting; false only while
+    // another run holds it (a run that cannot have the file, as it cannot write the installation,
+    // goes on without). InstallUpdates takes it as well, and reads the installed serial again
+    // under it before anything is replaced.
     bool LockInstallation();
     void UnlockInstallation();
     // The check run, once SignedSerial was verified: where this process can write the
@@ -211,7 +213,7 @@ private:
     double lastEvents_ = -1e9;                      // when the window's events were last fetched
     bool closeRequested_ = false;
     platform::Folder cacheRoot_, cacheHandle_;  // CacheRoot and the cache, while held
-    platform::Folder installationLock_;         // the installation, while this manager holds its lock
+    platform::LockFile installationLock_;       // the installation's lock file, while held
     // The checked content of fetched files by listed name, with the digest it was checked against,
     // kept for the install (MaxKeptBytes in all) while the cache they were saved to is held.
     struct Kept {

@@ -17,9 +17,22 @@ bool IsKey(std::string_view text) {
            });
 }
 
-std::map<std::string, std::uint64_t> ReadFrom(const std::string& path) {
-    const auto bytes = platform::ReadWholeFile(path, kMaxKnownSerialsSize);
+std::map<std::string, std::uint64_t> ReadFrom(const platform::Folder& folder) {
+    const auto bytes = folder.ReadFile(kKnownSerialsFileName, kMaxKnownSerialsSize);
     return bytes ? ReadKnownSerials(bytes->data(), bytes->size()) : std::map<std::string, std::uint64_t>{};
+}
+
+// The data folder as the memory may use it (see known_serials.h); invalid when it may not.
+platform::Folder OpenDataFolder(const std::string& dataFolder, bool make) {
+    if (dataFolder.empty()) return {};
+    if (platform::RunningAsRoot()) {
+        const std::string path = platform::FixPath(dataFolder);
+        if (path.empty() || path[0] != '/') return {};
+        platform::Folder folder = platform::Folder::Open("/").OpenFolder(path.substr(1));
+        return folder.IsOwnClosed() ? std::move(folder) : platform::Folder();
+    }
+    if (make && !platform::MakeFolders(dataFolder)) return {};
+    return platform::Folder::Open(dataFolder);
 }
 
 }  // namespace
@@ -54,22 +67,24 @@ std::string KnownSerialsText(const std::map<std::string, std::uint64_t>& serials
 }
 
 std::optional<std::uint64_t> RememberedSerial(const std::string& dataFolder, const std::string& installation) {
-    const auto serials = ReadFrom(dataFolder + "/" + kKnownSerialsFileName);
+    const auto serials = ReadFrom(OpenDataFolder(dataFolder, false));
     const auto found = serials.find(InstallationKey(installation));
     return found != serials.end() ? std::optional<std::uint64_t>(found->second) : std::nullopt;
 }
 
-bool RememberSerial(const std::string& dataFolder, const std::string& installation, std::uint64_t serial) {
-    if (dataFolder.empty() || (!platform::FolderExists(dataFolder) && platform::RunningAsRoot()) ||
-        !platform::MakeFolders(dataFolder))
-        return false;
-    const platform::Folder folder = platform::Folder::Open(dataFolder);
-    if (!folder || !folder.TakeLock(true)) return false;
-    const std::string path = dataFolder + "/" + kKnownSerialsFileName;
-    auto serials = ReadFrom(path);
-    const auto [kept, added] = serials.try_emplace(InstallationKey(installation), serial);
+bool RememberSerial(const std::string& dataFolder, const std::string& installation, std::uint64_t serial,
+                    double waitMs) {
+    const platform::Folder folder = OpenDataFolder(dataFolder, true);
+    if (!folder) return false;
+    const std::string key = InstallationKey(installation);
+    // Nothing to write, so no lock to wait for.
+    if (const auto serials = ReadFrom(folder); serials.count(key) && serials.at(key) >= serial) return true;
+    const platform::LockFile lock = folder.TakeLockFile(kKnownSerialsLockName, waitMs);
+    if (!lock.Taken()) return false;
+    auto serials = ReadFrom(folder);
+    const auto [kept, added] = serials.try_emplace(key, serial);
     if (!added && kept->second >= serial) return true;
     kept->second = serial;
     const std::string text = KnownSerialsText(serials);
-    return platform::WriteFileAtomic(path, text.data(), text.size());
+    return platform::WriteFileAtomic(folder, kKnownSerialsFileName, text.data(), text.size());
 }

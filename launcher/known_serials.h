@@ -14,6 +14,10 @@
 #include <string>
 
 inline constexpr char kKnownSerialsFileName[] = "launcher.serials";
+// The lock file beside it that a run holds while it reads and replaces the file (mode 0600, the
+// user's own, so no other user can hold it), and the longest a run waits for it.
+inline constexpr char kKnownSerialsLockName[] = "launcher.serials.lock";
+inline constexpr double kKnownSerialsLockWaitMs = 2000;
 // The most the file may hold (some ten thousand installations); a larger one counts as empty.
 inline constexpr std::size_t kMaxKnownSerialsSize = 1 << 20;
 
@@ -23,10 +27,18 @@ std::string InstallationKey(const std::string& installation);
 std::map<std::string, std::uint64_t> ReadKnownSerials(const std::uint8_t* data, std::size_t size);
 std::string KnownSerialsText(const std::map<std::string, std::uint64_t>& serials);
 
+// The memory is read and written only as a regular file (anything else under its name counts as
+// none, and nothing waits on it), directly in the data folder. A run as root keeps no memory and
+// reads none but in a folder of root's own that nobody else can write, reached from "/" without
+// passing a link: with a user's XDG_DATA_HOME (su without "-", sudo -E) the folder is that user's,
+// who could have planted a link anywhere in it.
+
 // The highest serial remembered for the installation in the data folder; none when there is none.
 std::optional<std::uint64_t> RememberedSerial(const std::string& dataFolder, const std::string& installation);
-// Remembers the serial for the installation unless a higher one is remembered already; the file is
-// read and replaced atomically under the data folder's lock, so check runs at once lose nothing.
-// The data folder is made where missing, but never by root (it would be root's in a user's home).
-// False when it could not be written.
-bool RememberSerial(const std::string& dataFolder, const std::string& installation, std::uint64_t serial);
+// Remembers the serial for the installation unless it or a higher one is remembered already (then
+// true at once). The file is read again and replaced atomically under its lock file, so check runs
+// at once lose nothing; a lock that another run keeps for longer than waitMs is not waited for,
+// and nothing is written then. The data folder is made where missing, but never by root (it would
+// be root's in a user's home). False when it was not written.
+bool RememberSerial(const std::string& dataFolder, const std::string& installation, std::uint64_t serial,
+                    double waitMs = kKnownSerialsLockWaitMs);

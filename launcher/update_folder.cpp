@@ -55,8 +55,8 @@ UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::
     std::vector<SignedFile> signedFiles;
     ListedNameSet listed;
     for (const std::string& name : names) {
-        if (name == "launcher.ini" || name == kSerialFileName || name == "launcher.dat" || name == "launcher.sig" ||
-            std::find(exclude.begin(), exclude.end(), name) != exclude.end() ||
+        if (name == "launcher.ini" || name == kSerialFileName || name == kLockFileName || name == "launcher.dat" ||
+            name == "launcher.sig" || std::find(exclude.begin(), exclude.end(), name) != exclude.end() ||
             (!within.empty() && name.compare(0, within.size(), within) == 0))
             continue;
         if (!SafeListedName(name) || !listed.Add(name)) {

@@ -79,6 +79,9 @@ std::optional<VerifiedUpdate> VerifyUpdateSignature(const std::uint8_t* signatur
 // The installed update's serial, beside the programs: its decimal digits (as on the "serial"
 // line) and an LF. Written last by the install, once every fetched file is in; never listed.
 inline constexpr char kSerialFileName[] = "launcher.serial";
+// The installation's lock file, beside the programs: one install run at a time (and a check run
+// that records the serial) holds it. Made by the run that locks, mode 0600; never listed.
+inline constexpr char kLockFileName[] = "launcher.lock";
 std::string SerialFileText(std::uint64_t serial);
 // Nullopt unless the bytes are exactly what SerialFileText writes.
 std::optional<std::uint64_t> ReadSerialFile(const std::uint8_t* data, std::size_t size);

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Folder;
+
 enum class FileKind { None = 0, File = 1, Folder = 2, Other = 3 };
 
 // The kind of what the path names, without following a final symbolic link only when nofollow.
@@ -27,10 +29,18 @@ std::string ResolveReadPath(const std::string& path);
 // The whole file when it holds at most maxBytes bytes; nullopt when it cannot be read or is larger
 // (judged before anything is allocated, and again while reading a file that grows), with one line
 // on stderr naming the file and the bound. Every reader passes the bound that fits what it reads.
+// Only a regular file is read: a FIFO or a device under the name counts as missing and is never
+// opened, so nothing waits for a writer that never comes.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
 // Writes the bytes atomically: a temporary file in the same folder, flushed to disk, then renamed
-// over the target, so the target is either the old or the new file, never half of one.
+// over the target, so the target is either the old or the new file, never half of one. The new
+// file takes the permission bits of the regular file it replaces, that file's own (a link in its
+// place is replaced, and its target's bits never taken), but never a set-user-ID, set-group-ID
+// or sticky bit; a new file gets 0666 less the umask. Every save goes through here.
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size);
+// The same for the file at relative below the folder, reached through its handle without passing a
+// link (see Folder).
+bool WriteFileAtomic(const Folder& folder, const std::string& relative, const void* data, std::size_t size);
 
 // Writes a new file that only this user may read or write (mode 0600), for secrets. False, and
 // nothing changed, when anything already stands at the path (a link included); a file whose write
@@ -42,6 +52,7 @@ bool WriteNewPrivateFile(const std::string& path, const void* data, std::size_t 
 class AtomicWriter {
 public:
     explicit AtomicWriter(const std::string& path);
+    AtomicWriter(const Folder& folder, const std::string& relative);
     ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -52,8 +63,10 @@ public:
     void Discard();
 
 private:
+    void Begin();
     bool Flush();
-    std::string path_, temp_;
+    int folder_ = -1;          // a handle of the writer's own on the folder that holds the file
+    std::string name_, temp_;  // the file's and the temporary file's names in that folder
     int fd_ = -1;
     bool failed_ = false;
     std::vector<std::uint8_t> buffer_;
@@ -74,6 +87,33 @@ bool DeleteFile(const std::string& path);
 // A link is removed, never followed; the tree is walked through folder handles (see Folder), so
 // nothing renamed or swapped for a link meanwhile leads the deletion outside it.
 bool DeleteTree(const std::string& path);
+
+// The exclusive lock of a lock file (Folder::TakeLockFile), held until this is destroyed or
+// moved from. Never passed on to a started program.
+class LockFile {
+public:
+    enum class State {
+        Taken,       // held here
+        Busy,        // another holder kept it for the whole wait
+        Unavailable  // no lock file could be had (the folder not writable, something else under the
+                     // name, another user's lock file)
+    };
+    LockFile() = default;
+    ~LockFile();
+    LockFile(LockFile&& other) noexcept;
+    LockFile& operator=(LockFile&& other) noexcept;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    State GetState() const { return state_; }
+    bool Taken() const { return state_ == State::Taken; }
+
+private:
+    friend class Folder;
+    LockFile(int fd, State state) : fd_(fd), state_(state) {}
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+};
 
 // A folder held open by its handle. Whatever is renamed or swapped for a link on the way to it
 // afterwards, work done through the handle stays in the folder that was opened. Relative names
@@ -127,11 +167,13 @@ public:
     // /tmp is), so that nobody else can rename or replace what this user puts there.
     bool IsSafeRoot() const;
 
-    // Takes the folder's exclusive lock for this handle (one holder at a time, whether in this
-    // process through another handle or in another process), waiting for it only when told to;
-    // it is held until the handle is closed, and never passed on to a started program. False only
-    // when another holder has it; a file system without such locks counts as taken.
-    bool TakeLock(bool wait = false) const;
+    // Takes the exclusive lock of the lock file name directly in this folder (one holder at a
+    // time, in this process or another), waiting up to waitMs for another holder. Nobody but who
+    // may write the folder can hold it: the file is made where missing, exclusively, with mode
+    // 0600 for this process's user (root's, in a folder of another user's, goes to that user, whose
+    // own runs take it as well); it is opened without following a link, never when it is not a
+    // regular file, and close-on-exec. A file system without such locks counts as taken.
+    LockFile TakeLockFile(const std::string& name, double waitMs = 0) const;
 
     // The real file at relative whole, when it holds at most maxBytes bytes (as ReadWholeFile).
     std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& relative, std::size_t maxBytes) const;
@@ -157,6 +199,7 @@ public:
     Folder MakeTemporaryFolder(const std::string& prefix, std::string& name) const;
 
 private:
+    friend class AtomicWriter;
     Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     int fd_ = -1;
     std::string path_;

@@ -2,6 +2,8 @@
 // (same file system, so rename is atomic), written, fsync'ed, renamed, then the folder fsync'ed.
 #include "platform/files.h"
 
+#include "platform/os/os.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 
@@ -163,79 +167,9 @@ std::optional<std::vector<std::uint8_t>> ReadOpenFile(int fd, const std::string&
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-    int fd = ::open(ResolveReadPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = detail::os::OpenRegularFile(AT_FDCWD, ResolveReadPath(path).c_str(), false);
     if (fd < 0) return std::nullopt;
     return ReadOpenFile(fd, path, maxBytes);
-}
-
-AtomicWriter::AtomicWriter(const std::string& path) : path_(path) {
-    // The new file keeps the mode of the file it replaces; a new one gets 0666 less the umask.
-    struct stat st {};
-    bool replacing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        temp_.clear();
-        return;
-    }
-    if (replacing) ::fchmod(fd_, st.st_mode & 07777);
-    buffer_.reserve(65536);
-}
-
-AtomicWriter::~AtomicWriter() { Discard(); }
-
-bool AtomicWriter::Flush() {
-    if (!Ok()) return false;
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
-    buffer_.clear();
-    return !failed_;
-}
-
-bool AtomicWriter::Write(const void* data, std::size_t size) {
-    if (!Ok()) return false;
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (buffer_.size() + size > buffer_.capacity()) {
-        if (!Flush()) return false;
-        if (size >= buffer_.capacity()) {
-            if (!WriteAll(fd_, bytes, size)) failed_ = true;
-            return !failed_;
-        }
-    }
-    buffer_.insert(buffer_.end(), bytes, bytes + size);
-    return true;
-}
-
-bool AtomicWriter::Commit() {
-    if (!Flush() || ::fsync(fd_) != 0) {
-        Discard();
-        return false;
-    }
-    bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!closed || ::rename(temp_.c_str(), path_.c_str()) != 0) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
-        return false;
-    }
-    temp_.clear();
-    SyncFolderOf(path_);
-    return true;
-}
-
-void AtomicWriter::Discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
-    buffer_.clear();
-}
-
-bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size) {
-    AtomicWriter writer(path);
-    return writer.Write(data, size) && writer.Commit();
 }
 
 bool WriteNewPrivateFile(const std::string& path, const void* data, std::size_t size) {
@@ -616,27 +550,12 @@ bool Folder::IsSafeRoot() const {
            ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX) != 0);
 }
 
-bool Folder::TakeLock(bool wait) const {
-    if (fd_ < 0) return false;
-    int result;
-    while ((result = ::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    return result == 0 || errno != EWOULDBLOCK;
-}
-
 int Folder::OpenFileHandle(const std::string& relative) const {
     std::string name;
     const int parent = OpenParent(fd_, relative, name);
     if (parent < 0) return -1;
-    // Not blocking on open: a FIFO planted under the name would otherwise wait for a writer.
-    int fd = ::openat(parent, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    ::close(parent);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int fd = detail::os::OpenRegularFile(parent, name.c_str(), true);
+    CloseKeepingErrno(parent);
     return fd;
 }
 
@@ -704,6 +623,158 @@ Folder Folder::MakeTemporaryFolder(const std::string& prefix, std::string& name)
     return folder;
 }
 
+// ---- Atomic writes ------------------------------------------------------------------------------
+
+AtomicWriter::AtomicWriter(const std::string& path) : name_(StripFolder(path)) {
+    // The folder as its path names it (links in it followed), then everything through the handle.
+    const std::string folder = ExtractFolder(path);
+    folder_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Begin();
+}
+
+AtomicWriter::AtomicWriter(const Folder& folder, const std::string& relative) {
+    folder_ = OpenParent(folder.fd_, relative, name_);
+    Begin();
+}
+
+void AtomicWriter::Begin() {
+    if (folder_ < 0 || name_.empty() || name_ == "." || name_ == "..") return;
+    // The permission bits of the regular file replaced, looked at without following a link, and
+    // never a set-user-ID, set-group-ID or sticky bit; a new file gets 0666 less the umask.
+    struct stat st {};
+    const bool replacing = ::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = name_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+        fd_ = ::openat(folder_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        return;
+    }
+    if (replacing) ::fchmod(fd_, st.st_mode & 0777);
+    buffer_.reserve(65536);
+}
+
+AtomicWriter::~AtomicWriter() {
+    Discard();
+    if (folder_ >= 0) ::close(folder_);
+}
+
+bool AtomicWriter::Flush() {
+    if (!Ok()) return false;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+    buffer_.clear();
+    return !failed_;
+}
+
+bool AtomicWriter::Write(const void* data, std::size_t size) {
+    if (!Ok()) return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (buffer_.size() + size > buffer_.capacity()) {
+        if (!Flush()) return false;
+        if (size >= buffer_.capacity()) {
+            if (!WriteAll(fd_, bytes, size)) failed_ = true;
+            return !failed_;
+        }
+    }
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    return true;
+}
+
+bool AtomicWriter::Commit() {
+    if (!Flush() || ::fsync(fd_) != 0) {
+        Discard();
+        return false;
+    }
+    bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!closed || ::renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0) {
+        ::unlinkat(folder_, temp_.c_str(), 0);
+        temp_.clear();
+        return false;
+    }
+    temp_.clear();
+    ::fsync(folder_);
+    return true;
+}
+
+void AtomicWriter::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlinkat(folder_, temp_.c_str(), 0);
+    temp_.clear();
+    buffer_.clear();
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size) {
+    AtomicWriter writer(path);
+    return writer.Write(data, size) && writer.Commit();
+}
+
+bool WriteFileAtomic(const Folder& folder, const std::string& relative, const void* data, std::size_t size) {
+    AtomicWriter writer(folder, relative);
+    return writer.Write(data, size) && writer.Commit();
+}
+
+// ---- Lock files ---------------------------------------------------------------------------------
+
+LockFile::~LockFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+LockFile::LockFile(LockFile&& other) noexcept : fd_(other.fd_), state_(other.state_) {
+    other.fd_ = -1;
+    other.state_ = State::Unavailable;
+}
+
+LockFile& LockFile::operator=(LockFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        state_ = other.state_;
+        other.fd_ = -1;
+        other.state_ = State::Unavailable;
+    }
+    return *this;
+}
+
+LockFile Folder::TakeLockFile(const std::string& name, double waitMs) const {
+    if (fd_ < 0 || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
+    // Made exclusively, it is this user's and nobody else's to open; one that stands there already
+    // is opened only as the regular file it should be.
+    int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        struct stat folder {};
+        bool ok = ::fchmod(fd, 0600) == 0;
+        if (ok && ::geteuid() == 0 && ::fstat(fd_, &folder) == 0 && folder.st_uid != 0)
+            ok = ::fchown(fd, folder.st_uid, gid_t(-1)) == 0;
+        if (!ok) {
+            ::close(fd);
+            ::unlinkat(fd_, name.c_str(), 0);
+            return {};
+        }
+    } else if (errno == EEXIST) {
+        fd = detail::os::OpenRegularFile(fd_, name.c_str(), true);
+    }
+    if (fd < 0) return {};
+    // Asked again and again rather than waited for, so the wait has an end.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(waitMs));
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockFile(fd, LockFile::State::Taken);
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return LockFile(fd, LockFile::State::Taken);
+        const Clock::time_point now = Clock::now();
+        if (now >= until) {
+            ::close(fd);
+            return LockFile(-1, LockFile::State::Busy);
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, std::chrono::milliseconds(10)));
+    }
+}
+
 Folder OpenPrivateFolder(const Folder& root, const std::string& relative) {
     std::vector<std::string> parts;
     if (!root || !SplitParts(relative, parts) || parts.empty()) return {};
@@ -717,5 +788,24 @@ Folder OpenPrivateFolder(const Folder& root, const std::string& relative) {
     }
     return current;
 }
+
+namespace detail::os {
+
+int OpenRegularFile(int folder, const char* name, bool nofollow) {
+    // Looked at before it is opened, so a FIFO or device is never opened at all; opened without
+    // blocking and looked at again, should one have been put in its place meanwhile.
+    struct stat st {};
+    if (::fstatat(folder, name, &st, nofollow ? AT_SYMLINK_NOFOLLOW : 0) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (nofollow ? O_NOFOLLOW : 0));
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace detail::os
 
 }  // namespace platform

@@ -19,6 +19,11 @@ void PreciseSleep(double ms);
 // the reason in why when given, when it must not happen (os/process.cpp).
 bool JudgeStart(const ProcessStart& start, long& uid, std::string* why);
 
+// Opens the regular file at name (relative to the folder handle, or a path with AT_FDCWD) for
+// reading, close-on-exec; -1 for anything else. A FIFO or a device is never opened (nothing waits
+// for a writer or wakes a device), and with nofollow a link is not followed (os/files.cpp).
+int OpenRegularFile(int folder, const char* name, bool nofollow);
+
 // A start closes the starter's open files one by one instead of by range (os/process.cpp); set
 // only by the headless back-end's controls for tests.
 inline std::atomic<bool> closeFilesOneByOne{false};

@@ -5,6 +5,7 @@
 #include "platform/builtin_files.h"
 #include "platform/files.h"
 #include "platform/os/net.h"
+#include "platform/os/os.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -237,14 +238,8 @@ StreamPtr OpenStream(const std::string& url, OpenMode mode) {
     if (StartsWith(url, "http::")) return mode == OpenMode::Read ? OpenHttpStream(url.substr(6)) : nullptr;
     if (url.empty()) return nullptr;
     if (mode == OpenMode::Read) {
-        int fd = ::open(ResolveReadPath(url).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return nullptr;
-        }
-        return std::make_shared<FileReadStream>(fd);
+        const int fd = detail::os::OpenRegularFile(AT_FDCWD, ResolveReadPath(url).c_str(), false);
+        return fd < 0 ? nullptr : std::make_shared<FileReadStream>(fd);
     }
     if (mode == OpenMode::Write) {
         auto stream = std::make_shared<FileWriteStream>(url);

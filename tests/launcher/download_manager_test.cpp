@@ -1,6 +1,6 @@
 // The download manager's parts: the list and its database, the byte-sum comparison, the server
 // setting, the game start and the two progress screens.
-#include "tests/launcher/update_fixture.h"
+#include "tests/launcher/launcher_process.h"
 
 #include "launcher/known_serials.h"
 
@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 
 using namespace launchertest;
 
@@ -95,6 +101,7 @@ TEST_F(DownloadManager, OnlySafeFourFieldLinesBecomeEntries) {
         {"bad.txt,10,2,12", true},                    // a refused line does not count as a repeat
         {std::string(243, 'n') + ",10,2,12", false},  // no room for the installer's temporary name
         {"launcher.serial,10,2,12", false},           // the installation's own serial
+        {"launcher.lock,10,2,12", false},             // ... and lock file
         {"data/launcher.serial,10,2,12", true},
     };
     for (const auto& c : cases) Manager->Filelist.push_back(c.Line);
@@ -338,6 +345,131 @@ TEST(KnownSerials, WellFormedLinesAreReadAndWrittenBack) {
     // A last line without its end was cut short.
     EXPECT_EQ(read(c + " 7\n" + a + " 300"), (std::map<std::string, std::uint64_t>{{c, 7}}));
     EXPECT_TRUE(read("").empty());
+}
+
+// The memory of one user's check runs, in their data folder: a serial is remembered only over a
+// lower one, every other installation's line stays, and the file is replaced under its lock file.
+// A run waits for that lock a bounded time and then writes nothing; with nothing to write it
+// takes no lock at all. (A test run as root stands for root's own memory: the data folder is
+// root's and closed to others.)
+TEST(KnownSerials, TheHighestIsRememberedUnderTheLockOrNothingIsWritten) {
+    testsupport::TempDir dir;
+    const std::string data = dir / "Brinmoor/Quellar", a = "/opt/quellar", b = "/home/player/quellar";
+    fs::create_directories(data);
+    const std::string file = data + "/" + kKnownSerialsFileName;
+    const auto line = [](const std::string& installation, int serial) {
+        return InstallationKey(installation) + " " + std::to_string(serial) + "\n";
+    };
+    const auto both = [&](int serialA, int serialB) {
+        return InstallationKey(a) < InstallationKey(b) ? line(a, serialA) + line(b, serialB)
+                                                       : line(b, serialB) + line(a, serialA);
+    };
+    EXPECT_TRUE(RememberSerial(data, a, 300));
+    EXPECT_TRUE(RememberSerial(data, b, 7));
+    EXPECT_EQ(ReadText(file), both(300, 7));
+    EXPECT_TRUE(RememberSerial(data, a, 200)) << "a higher one is remembered: nothing to do";
+    EXPECT_EQ(ReadText(file), both(300, 7));
+    EXPECT_EQ(RememberedSerial(data, a), 300u);
+    EXPECT_EQ(RememberedSerial(data, "/elsewhere"), std::nullopt);
+    EXPECT_EQ(fs::status(data + "/" + kKnownSerialsLockName).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    {
+        // Another check run of this user is at work.
+        const platform::LockFile other = platform::Folder::Open(data).TakeLockFile(kKnownSerialsLockName);
+        ASSERT_TRUE(other.Taken());
+        EXPECT_FALSE(RememberSerial(data, a, 400, 100));
+        EXPECT_FALSE(RememberSerial(data, "/new", 1, 100));
+        EXPECT_TRUE(RememberSerial(data, a, 300, 100)) << "remembered already: no lock waited for";
+        EXPECT_EQ(ReadText(file), both(300, 7));
+        EXPECT_EQ(RememberedSerial(data, a), 300u) << "what was read still holds";
+    }
+    EXPECT_TRUE(RememberSerial(data, a, 400, 100));
+    EXPECT_EQ(ReadText(file), both(400, 7));
+
+    // A run waiting for the lock reads the file again once it has it: what the run before it wrote
+    // meanwhile (a higher serial, another installation's line) stays.
+    {
+        platform::LockFile other = platform::Folder::Open(data).TakeLockFile(kKnownSerialsLockName);
+        ASSERT_TRUE(other.Taken());
+        std::atomic<bool> remembered{false};
+        std::thread waiting([&] { remembered = RememberSerial(data, a, 450, 60000); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // it has read 400 and waits
+        WriteText(file, both(500, 8));
+        other = platform::LockFile();
+        waiting.join();
+        EXPECT_TRUE(remembered);
+    }
+    EXPECT_EQ(ReadText(file), both(500, 8));
+}
+
+// launcher.serials is read and written only as a regular file: a FIFO there counts as none and
+// holds nothing up, and a link is neither read through nor written through (it is replaced).
+TEST(KnownSerials, OnlyARegularFileIsReadOrWritten) {
+    testsupport::TempDir dir;
+    const std::string data = dir / "data", file = data + "/" + kKnownSerialsFileName;
+    fs::create_directories(data);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::packaged_task<std::optional<std::uint64_t>()> task([&] { return RememberedSerial(data, "/opt/quellar"); });
+    auto read = task.get_future();
+    std::thread reader(std::move(task));
+    const bool answered = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    reader.join();
+    ASSERT_TRUE(answered) << "the read waited for a writer";
+    EXPECT_EQ(read.get(), std::nullopt);
+    EXPECT_TRUE(RememberSerial(data, "/opt/quellar", 5));
+    EXPECT_EQ(ReadText(file), InstallationKey("/opt/quellar") + " 5\n");
+
+    const std::string elsewhere = dir / "elsewhere";
+    WriteText(elsewhere, InstallationKey("/opt/quellar") + " 999\n");
+    fs::remove(file);
+    fs::create_symlink(elsewhere, file);
+    EXPECT_EQ(RememberedSerial(data, "/opt/quellar"), std::nullopt);
+    EXPECT_TRUE(RememberSerial(data, "/opt/quellar", 6));
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(ReadText(file), InstallationKey("/opt/quellar") + " 6\n");
+    EXPECT_EQ(ReadText(elsewhere), InstallationKey("/opt/quellar") + " 999\n");
+}
+
+// Root's check run may carry a user's XDG_DATA_HOME (su without "-", sudo -E). It keeps no memory
+// and reads none but in a folder of root's own that nobody else can write, reached without passing
+// a link: not through a link the user planted at Brinmoor/Quellar into a folder only root may use
+// (where a file naming a high serial would refuse every update), not in the user's own folder,
+// and it never makes a missing data folder.
+TEST(KnownSerials, RootKeepsNoMemoryInAFolderNotItsOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    testsupport::TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const std::string home = dir / "home", secret = dir / "secret", installation = "/opt/quellar";
+    const std::string key = InstallationKey(installation);
+    fs::create_directories(home + "/share/Brinmoor");
+    fs::create_directories(secret);
+    WriteText(secret + "/" + kKnownSerialsFileName, key + " 999\n");
+    GiveTo(home, NobodyUid(), NobodyGid());
+    const auto secretBefore = Snapshot(secret);
+
+    EXPECT_FALSE(RememberSerial(home + "/share/Brinmoor/Quellar", installation, 300));
+    EXPECT_FALSE(fs::exists(home + "/share/Brinmoor/Quellar")) << "root made the user's data folder";
+
+    fs::create_directory_symlink(secret, home + "/share/Brinmoor/Quellar");
+    EXPECT_EQ(RememberedSerial(home + "/share/Brinmoor/Quellar", installation), std::nullopt);
+    EXPECT_FALSE(RememberSerial(home + "/share/Brinmoor/Quellar", installation, 300));
+    EXPECT_EQ(Snapshot(secret), secretBefore);
+
+    fs::remove(home + "/share/Brinmoor/Quellar");
+    fs::create_directories(home + "/share/Brinmoor/Quellar");
+    WriteText(home + "/share/Brinmoor/Quellar/" + kKnownSerialsFileName, key + " 999\n");
+    GiveTo(home, NobodyUid(), NobodyGid());
+    const auto usersBefore = Snapshot(home);
+    EXPECT_EQ(RememberedSerial(home + "/share/Brinmoor/Quellar", installation), std::nullopt);
+    EXPECT_FALSE(RememberSerial(home + "/share/Brinmoor/Quellar", installation, 300));
+    EXPECT_EQ(Snapshot(home), usersBefore);
+
+    // Root's own folder serves, but not by a path through a link.
+    EXPECT_EQ(RememberedSerial(secret, installation), 999u);
+    fs::create_directory_symlink(secret, dir / "linked");
+    EXPECT_EQ(RememberedSerial(dir / "linked", installation), std::nullopt);
 }
 
 // ---- Progress screens ------------------------------------------------------------------------

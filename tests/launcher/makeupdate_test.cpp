@@ -87,7 +87,8 @@ TEST(MakeUpdateProgram, TheSerialIsTheOneGivenOrTheSigningTime) {
     const std::string secret = dir / "secret.key";
     ASSERT_EQ(MakeUpdate(dir, {"keygen", secret}).Status, 0);
     WriteText(dir / "dist/quellar", "game");
-    WriteText(dir / "dist/launcher.serial", "7\n");  // an installation's own serial is never listed
+    WriteText(dir / "dist/launcher.serial", "7\n");  // an installation's own serial is never listed,
+    WriteText(dir / "dist/launcher.lock", "");       // nor its lock file
     auto signedSerial = [&](const std::string& folder) {
         const std::string text = ReadText(folder + "/launcher.sig");
         auto read = ReadUpdateSignature(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
@@ -117,6 +119,86 @@ TEST(LauncherRollback, ASecondInstallRunWhileOneIsAtWorkInstallsNothingAndSaysSo
     EXPECT_EQ(ReadText(install + "/quellar"), GameScript("version 2"));
     EXPECT_EQ(ReadText(install + "/data/big.bin"), big);
     EXPECT_EQ(ReadText(install + "/launcher.serial"), "300\n");
+}
+
+// Another local user holds every lock it can take on what the runs lock (the user's data folder
+// and the installation, both open for all to read) and tries to open the lock files themselves:
+// it can open none of them, the player's check runs still answer and remember what they verified,
+// and root's install run still installs.
+TEST(LauncherRollback, NoOtherUserCanHoldUpARun) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to play two other users";
+    LauncherInstallation installation(Dist());
+    const std::string& install = installation.Install;
+    const std::string game = GameScript("version 1");
+    WriteText(install + "/quellar", game);
+    WriteText(install + "/launcher.serial", "100\n");
+    const std::string data = installation.Root / "data", folder = data + "/Brinmoor/Quellar";
+    fs::create_directories(folder);
+    installation.PlayAsAUser({data});
+    const long uid = installation.PlayerUid, gid = installation.PlayerGid;
+    const std::string output = installation.Root / "tmp/output.txt";
+    // Bounded, so that a run held up fails the test rather than hangs it.
+    const auto run = [&](const std::string& arguments, long as, long asGroup) {
+        const std::string dataHome = "XDG_DATA_HOME='" + data + "'";
+        EXPECT_EQ(RunCommand("timeout 60 " + installation.Command(arguments, output, "", "no", dataHome), as, asGroup),
+                  0);
+        return ReadText(output);
+    };
+    installation.Publish({{"quellar", game}}, 300);
+    run("", uid, gid);
+    EXPECT_TRUE(fs::exists(folder + "/" + kKnownSerialsLockName));
+
+    // The other user: a uid that no test gives anything to.
+    constexpr unsigned kOther = 54321;
+    // 0 when none of the files that stand there could be opened.
+    const auto tryToOpen = [&](const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 || (errno != EACCES && errno != ENOENT)) return 1;
+        }
+        return 0;
+    };
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(1);
+        const int a = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY),
+                  b = ::open(install.c_str(), O_RDONLY | O_DIRECTORY);
+        if (a < 0 || b < 0 || ::flock(a, LOCK_EX | LOCK_NB) != 0 || ::flock(b, LOCK_EX | LOCK_NB) != 0) ::_exit(1);
+        const char said = char('0' + tryToOpen({folder + "/" + kKnownSerialsLockName}));
+        if (::write(ready[1], &said, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(said, '0') << "the other user opened the memory's lock file";
+
+    installation.Publish({{"quellar", GameScript("version 2")}}, 400);
+    std::string result = run("", uid, gid);
+    EXPECT_NE(result.find("question: There seems to be an update for Quellar. Do you want to install? -> no"),
+              std::string::npos)
+        << result;
+    EXPECT_EQ(ReadText(folder + "/" + kKnownSerialsFileName),
+              InstallationKey(fs::canonical(install).string()) + " 400\n");
+    result = run("1 400", -1, -1);
+    EXPECT_NE(result.find("The latest version of Quellar is installed."), std::string::npos) << result;
+    EXPECT_EQ(ReadText(install + "/quellar"), GameScript("version 2"));
+    EXPECT_EQ(ReadText(install + "/launcher.serial"), "400\n");
+
+    ::kill(holder, SIGKILL);
+    WaitCommand(holder);
+    EXPECT_TRUE(fs::exists(install + "/" + kLockFileName));
+    const pid_t later = ::fork();
+    if (later == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(1);
+        ::_exit(tryToOpen({folder + "/" + kKnownSerialsLockName, install + "/" + kLockFileName}));
+    }
+    EXPECT_EQ(WaitCommand(later), 0) << "the other user opened a lock file";
 }
 
 }  // namespace

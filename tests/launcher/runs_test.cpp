@@ -379,11 +379,12 @@ TEST_F(Runs, HostileNamesAreNeverRequestedAndNothingIsWrittenOutsideTheRoots) {
         EXPECT_TRUE(path == ServerPath() + "/launcher.dat" || path == ServerPath() + "/launcher.sig" ||
                     path == ServerPath() + "/good.txt")
             << path;
-    // Only the installed file and the cache are new below the test's root.
+    // Only the installed file, the installation's serial and lock files and the cache are new below
+    // the test's root.
     auto after = Snapshot(Root.Path());
     for (const auto& [name, content] : after) {
         bool allowed = outside.count(name) || name == "install/good.txt" || name == "install/launcher.serial" ||
-                       name.rfind("tmp/brinmoor", 0) == 0;
+                       name == std::string("install/") + kLockFileName || name.rfind("tmp/brinmoor", 0) == 0;
         EXPECT_TRUE(allowed) << name;
     }
     EXPECT_FALSE(fs::exists(Root / "escape.txt"));

@@ -812,8 +812,8 @@ TEST_F(SignedRuns, TheInstallRunTakesNoUpdateOlderThanTheCheckRunVerified) {
 TEST_F(SignedRuns, AnInstallRunWhileAnotherHoldsTheInstallationSaysSoAndInstallsNothing) {
     const auto installed = Snapshot(Install);
     {
-        const platform::Folder other = platform::Folder::Open(Install);
-        ASSERT_TRUE(other.TakeLock());
+        const platform::LockFile other = platform::Folder::Open(Install).TakeLockFile(kLockFileName);
+        ASSERT_TRUE(other.Taken());
         platform::headless::ScriptDialogAnswers({true});
         EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
         EXPECT_EQ(DialogTexts(),
@@ -827,7 +827,7 @@ TEST_F(SignedRuns, AnInstallRunWhileAnotherHoldsTheInstallationSaysSoAndInstalls
     EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
     EXPECT_EQ(DialogTexts(), std::vector<std::string>{LatestVersionQuestion});
     for (const auto& [name, content] : Release) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
-    EXPECT_TRUE(platform::Folder::Open(Install).TakeLock());
+    EXPECT_TRUE(platform::Folder::Open(Install).TakeLockFile(kLockFileName).Taken());
 }
 
 // An install that verified an older update (200) while another run put in a newer one (300) reads
@@ -854,6 +854,65 @@ TEST_F(SignedRuns, AnInstallOvertakenByANewerOneReplacesNothing) {
     EXPECT_TRUE(slow->SerialOvertaken);
     EXPECT_EQ(Snapshot(Install), installed);
     for (const auto& [name, content] : Release) EXPECT_EQ(ReadText(Install + "/" + name), content) << name;
+}
+
+// An install run that verified an update (200) while another run, one that could not take the
+// installation's lock, put in a newer one (300) during its downloads says that its update could
+// not be verified, never that the latest version is installed; nothing of it is installed.
+TEST_F(SignedRuns, AnInstallRunOvertakenWhileItDownloadsSaysNotVerified) {
+    WriteText(Install + "/launcher.serial", "100\n");
+    Serial = 200;
+    Publish(Release);
+    // The title picture comes slowly; once it has begun, the newer serial goes in.
+    const std::string title = ServerPath() + "/gfx/title.png";
+    Server->Slow(title, ReadText(Root / "server0/gfx/title.png"), 4, 40);
+    std::thread other([&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Server->BytesSent(title) == 0 && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WriteText(Install + "/launcher.serial", "300\n");
+    });
+    platform::headless::ScriptDialogAnswers({true});
+    EXPECT_EQ(RunToEnd([] { LauncherMain({"1"}); }), 0);
+    other.join();
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{NotVerifiedNotice});
+    EXPECT_EQ(ReadText(Install + "/quellar"), "game data, version 1");
+    EXPECT_FALSE(fs::exists(Install + "/gfx/title.png"));
+    EXPECT_EQ(ReadText(Install + "/launcher.serial"), "300\n");
+    EXPECT_TRUE(platform::headless::RecordedProcessStarts().empty());
+}
+
+// A check run that can write the installation and finds it matching the update it verified records
+// that serial, under the installation's lock, but never over a higher one that an install run put
+// in after the verification.
+TEST_F(SignedRuns, ACheckRunRecordsItsSerialOnlyOverALowerOne) {
+    for (const auto& [name, content] : Release) WriteText(Install + "/" + name, content);
+    Serial = 200;
+    Publish(Release);
+    for (const auto& [meanwhile, recorded] : std::vector<std::pair<std::string, std::string>>{
+             {"", "200\n"}, {"100\n", "200\n"}, {"200\n", "200\n"}, {"300\n", "300\n"}}) {
+        SCOPED_TRACE(meanwhile);
+        WriteText(Install + "/launcher.serial", "100\n");
+        auto manager = New<TDownloadManager>();
+        manager->LocalINI();
+        ASSERT_TRUE(manager->DownloadFilelist());
+        ASSERT_TRUE(manager->VerifyFilelist());
+        if (meanwhile.empty())
+            fs::remove(Install + "/launcher.serial");
+        else
+            WriteText(Install + "/launcher.serial", meanwhile);
+        manager->KeepVerifiedSerial(true);
+        EXPECT_EQ(ReadText(Install + "/launcher.serial"), recorded);
+    }
+    // Nor while an install run holds the installation.
+    WriteText(Install + "/launcher.serial", "100\n");
+    auto manager = New<TDownloadManager>();
+    manager->LocalINI();
+    ASSERT_TRUE(manager->DownloadFilelist() && manager->VerifyFilelist());
+    const platform::LockFile installing = platform::Folder::Open(Install).TakeLockFile(kLockFileName);
+    ASSERT_TRUE(installing.Taken());
+    manager->KeepVerifiedSerial(true);
+    EXPECT_EQ(ReadText(Install + "/launcher.serial"), "100\n");
 }
 
 // ---- launcher.sig's passes --------------------------------------------------------------------

@@ -48,12 +48,14 @@ inline std::string ReadText(const std::string& path) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-// Every file below root (relative name -> content); links and folders as markers.
+// Every file below root (relative name -> content); links and folders as markers. The lock file
+// that every install run leaves in the installation is not part of it.
 inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> tree;
     if (!fs::exists(root)) return tree;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         std::string name = fs::relative(it->path(), root).string();
+        if (name == kLockFileName) continue;
         if (it->is_symlink())
             tree[name] = "<link>";
         else if (it->is_directory())

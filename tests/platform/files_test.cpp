@@ -1,12 +1,22 @@
 #include "platform/files.h"
+#include "platform/stream.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <set>
 #include <thread>
 
 using namespace platform;
@@ -19,6 +29,11 @@ std::string Read(const std::string& path) {
 }
 
 bool Write(const std::string& path, const std::string& text) { return WriteFileAtomic(path, text.data(), text.size()); }
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
+}
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
@@ -42,6 +57,49 @@ TEST(Files, AtomicWriteReplacesWholeKeepsTheModeAndLeavesNoTemporary) {
     EXPECT_EQ(Names(dir.Path().string()), std::vector<std::string>{"scores"});
     EXPECT_EQ(FileSize(path), 3);
     EXPECT_TRUE(FileTime(path));
+}
+
+// A save over a file takes that file's own permission bits, never a set-user-ID, set-group-ID or
+// sticky bit; a link in its place is replaced by a file of the default mode, and what it points to
+// (here a set-user-ID program) keeps its bytes and its bits.
+TEST(Files, AtomicWriteTakesTheReplacedFilesOwnBitsWithoutSetIdOrSticky) {
+    testsupport::TempDir dir;
+    const mode_t umask = ::umask(022);
+    struct Case {
+        unsigned Replaced, Written;
+    } cases[] = {{04755, 0755}, {02777, 0777}, {01666, 0666}, {06750, 0750}, {0640, 0640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.Replaced);
+        const std::string path = dir / "settings";
+        ASSERT_TRUE(Write(path, "old"));
+        ASSERT_EQ(::chmod(path.c_str(), c.Replaced), 0);
+        EXPECT_TRUE(Write(path, "new"));
+        EXPECT_EQ(ModeOf(path), c.Written);
+        EXPECT_EQ(Read(path), "new");
+    }
+    const Folder folder = Folder::Open(dir.Path());
+    const std::function<bool(const std::string&)> saves[] = {
+        [&](const std::string& name) { return Write(dir / name, "mine"); },
+        [&](const std::string& name) { return WriteFileAtomic(folder, name, "mine", 4); },
+    };
+    for (const auto& save : saves) {
+        ASSERT_TRUE(Write(dir / "program", "code"));
+        ASSERT_EQ(::chmod((dir / "program").c_str(), 04755), 0);
+        ::unlink((dir / "serials").c_str());
+        ASSERT_EQ(::symlink((dir / "program").c_str(), (dir / "serials").c_str()), 0);
+        EXPECT_TRUE(save("serials"));
+        EXPECT_EQ(GetFileKind(dir / "serials", true), FileKind::File);
+        EXPECT_EQ(ModeOf(dir / "serials"), 0644u);
+        EXPECT_EQ(Read(dir / "serials"), "mine");
+        EXPECT_EQ(Read(dir / "program"), "code");
+        EXPECT_EQ(ModeOf(dir / "program"), 04755u);
+    }
+    ::umask(umask);
+    // Through a handle, a link on the way is never passed.
+    ASSERT_TRUE(MakeFolders(dir / "elsewhere"));
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (dir / "linked").c_str()), 0);
+    EXPECT_FALSE(WriteFileAtomic(folder, "linked/serials", "x", 1));
+    EXPECT_TRUE(ListFolder(dir / "elsewhere").empty());
 }
 
 TEST(Files, AnUncommittedOrFailedWriteLeavesTheTargetUntouched) {
@@ -178,11 +236,6 @@ std::vector<std::string> Sorted(std::vector<FolderEntry> entries) {
     return names;
 }
 
-unsigned ModeOf(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
-}
-
 }  // namespace
 
 // Work done through a folder's handle stays in the folder that was opened, whatever is renamed or
@@ -302,14 +355,161 @@ TEST(Folders, NewFoldersAndFilesTakeExactlyTheModeGiven) {
     EXPECT_EQ(ModeOf(dir / "a/c"), 0755u);
 }
 
+// Opening a FIFO for reading would wait for a writer that never comes: no reader opens one, by
+// its path or below a folder's handle. Each read runs on a thread of its own; one still waiting
+// after a few seconds is let go by opening the FIFO for writing, and fails the test.
 TEST(Folders, AFifoUnderAFileNameIsNeverOpened) {
     testsupport::TempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const Folder root = Folder::Open(dir.Path());
-    // Opening it for reading would wait for a writer that never comes.
-    EXPECT_FALSE(root.ReadFile("pipe", 100));
-    EXPECT_EQ(root.OpenFileHandle("pipe"), -1);
+    const std::vector<std::pair<const char*, std::function<bool()>>> reads = {
+        {"ReadWholeFile", [&] { return !ReadWholeFile(pipe, 100); }},
+        {"a file stream", [&] { return OpenStream(pipe, OpenMode::Read) == nullptr; }},
+        {"Folder::ReadFile", [&] { return !root.ReadFile("pipe", 100); }},
+        {"Folder::OpenFileHandle", [&] { return root.OpenFileHandle("pipe") == -1; }},
+        {"Folder::TakeLockFile", [&] { return root.TakeLockFile("pipe").GetState() == LockFile::State::Unavailable; }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        std::packaged_task<bool()> task(read);
+        std::future<bool> refused = task.get_future();
+        std::thread reader(std::move(task));
+        const bool answered = refused.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!answered) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        reader.join();
+        EXPECT_TRUE(answered) << "the read waited for a writer";
+        EXPECT_TRUE(refused.get());
+    }
     EXPECT_EQ(root.Status("pipe").Kind, FileKind::Other);
+}
+
+// ---- Lock files -------------------------------------------------------------------------------
+
+namespace {
+
+// Runs the body in a child process as the user nobody; its exit code (-1 when it did not exit).
+int AsNobody(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// One holder at a time, in this process or another: a second taker finds it busy (at once, or
+// after its wait), and a waiting one gets it once the holder lets go. The file is made with mode
+// 0600 whatever the umask; anything else under the name (a link, even one that dangles, a folder)
+// is never opened, followed or replaced. A lock on the folder itself, which anyone who can read
+// the folder can take, holds nothing up.
+TEST(LockFiles, OneHolderAtATimeAndOnlyAFileOfTheTakersOwn) {
+    testsupport::TempDir dir;
+    const Folder folder = Folder::Open(dir.Path());
+    const int folderLock = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(folderLock, LOCK_EX), 0);
+    const mode_t umask = ::umask(0777);
+    LockFile held = folder.TakeLockFile("run.lock");
+    ::umask(umask);
+    EXPECT_TRUE(held.Taken());
+    EXPECT_EQ(ModeOf(dir / "run.lock"), 0600u);
+    EXPECT_EQ(Folder::Open(dir.Path()).TakeLockFile("run.lock").GetState(), LockFile::State::Busy);
+    EXPECT_EQ(folder.TakeLockFile("run.lock", 50).GetState(), LockFile::State::Busy);
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held = LockFile();
+    });
+    EXPECT_TRUE(folder.TakeLockFile("run.lock", 20000).Taken());
+    letGo.join();
+    ::close(folderLock);
+
+    ASSERT_TRUE(Write(dir / "target", "keep me"));
+    ASSERT_EQ(::symlink((dir / "target").c_str(), (dir / "link.lock").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "made").c_str(), (dir / "dangling.lock").c_str()), 0);
+    ASSERT_TRUE(MakeFolder(dir / "folder.lock"));
+    for (const char* name : {"link.lock", "dangling.lock", "folder.lock", "a/b.lock", "..", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(folder.TakeLockFile(name).GetState(), LockFile::State::Unavailable);
+    }
+    EXPECT_EQ(Read(dir / "target"), "keep me");
+    EXPECT_EQ(GetFileKind(dir / "made", true), FileKind::None);
+    EXPECT_EQ(GetFileKind(dir / "link.lock", true), FileKind::Other);
+}
+
+// Another user can open no lock file of this user's, so can hold none; root's lock file in a
+// folder of another user's goes to that user, whose own runs take it as well.
+TEST(LockFiles, NoOtherUserCanOpenOne) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
+    testsupport::TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const LockFile mine = Folder::Open(dir.Path()).TakeLockFile("run.lock");
+    ASSERT_TRUE(mine.Taken());
+    const std::string path = dir / "run.lock";
+    EXPECT_EQ(AsNobody([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC) < 0 && errno == EACCES ? 0 : 1; }), 0);
+    EXPECT_EQ(
+        AsNobody([&] {
+            return Folder::Open(dir.Path()).TakeLockFile("run.lock").GetState() == LockFile::State::Unavailable ? 0 : 1;
+        }),
+        0);
+
+    ASSERT_TRUE(MakeFolder(dir / "theirs"));
+    ASSERT_EQ(::chown((dir / "theirs").c_str(), 65534, 65534), 0);
+    LockFile roots = Folder::Open(dir / "theirs").TakeLockFile("run.lock");
+    ASSERT_TRUE(roots.Taken());
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "theirs/run.lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    const auto theirRun = [&] {
+        const LockFile lock = Folder::Open(dir / "theirs").TakeLockFile("run.lock");
+        return lock.GetState() == LockFile::State::Busy ? 1 : lock.Taken() ? 0 : 2;
+    };
+    EXPECT_EQ(AsNobody(theirRun), 1) << "root holds it";
+    roots = LockFile();
+    EXPECT_EQ(AsNobody(theirRun), 0);
+}
+
+// No handle of a folder, a lock file or a file being written is passed on to a started program.
+TEST(Files, EveryHandleIsClosedOnExec) {
+    testsupport::TempDir dir;
+    const auto openHandles = [] {
+        std::set<int> fds;
+        const int listing = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* d = ::fdopendir(listing);
+        while (const dirent* e = d ? ::readdir(d) : nullptr)
+            if (e->d_name[0] != '.' && std::atoi(e->d_name) != listing) fds.insert(std::atoi(e->d_name));
+        if (d) ::closedir(d);
+        return fds;
+    };
+    const std::set<int> before = openHandles();
+    ASSERT_TRUE(MakeFolders(dir / "a/b"));
+    ASSERT_TRUE(Write(dir / "a/file", "x"));
+    const Folder root = Folder::Open(dir.Path());
+    const Folder same = root.OpenFolder(""), below = root.OpenFolder("a/b"), made = root.MakeFolders("c/d", 0755);
+    std::string name;
+    const Folder temporary = root.MakeTemporaryFolder("t-", name);
+    const Folder privateFolder = OpenPrivateFolder(root, "p/q");
+    const LockFile lock = root.TakeLockFile("x.lock");
+    const int file = root.OpenFileHandle("a/file");
+    AtomicWriter byPath(dir / "a/saved"), byFolder(root, "a/saved2");
+    const StreamPtr stream = OpenStream(dir / "a/file", OpenMode::Read);
+    ASSERT_TRUE(root && same && below && made && temporary && privateFolder && lock.Taken() && file >= 0 &&
+                byPath.Ok() && byFolder.Ok() && stream);
+    std::size_t opened = 0;
+    for (const int fd : openHandles()) {
+        if (before.count(fd)) continue;
+        ++opened;
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "handle " << fd;
+    }
+    // Four folders, the temporary and the private one, the lock, the file, two writers with their
+    // folders and the stream.
+    EXPECT_EQ(opened, 13u);
+    ::close(file);
 }
 
 TEST(Folders, TheChecksForWorkInSharedPlaces) {
