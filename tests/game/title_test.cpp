@@ -1,7 +1,10 @@
 // The real title, rendered through the whole game's start-up: the logo over the scrolling backdrop
 // with the main menu, written to build/screenshots/title.png for people to look at.
+#include "framework/files/container.h"
+#include "framework/files/scenefiles.h"
 #include "framework/media/images.h"
 #include "framework/scene/engine.h"
+#include "framework/settings.h"
 #include "interface/widgets/simple.h"
 #include "platform/codecs/png.h"
 #include "tests/support/game_harness.h"
@@ -166,6 +169,51 @@ TEST(Title, AClickReleasedBeforeTheEntryIsDrawnActs) {
         CurrentEngine->RunStop = 0;
         menu.BackToMainMenu();
     }
+}
+
+// A right press on LEVEL START, the pointer taken off it and the button let go where no entry asks
+// for it: the engine forgets that press, so a right-click made as the pointer lands back on LEVEL
+// START (within one pump, no frame in which the entry saw the button up) steps the level down
+// again. Levels up to 5 are on record, so each right-click shows: 1 wraps to 5, then 4.
+TEST(Title, ARightClickLetGoOffLevelStartLeavesTheNextOneActing) {
+    gametest::GameHarness game;
+    game.Boot();
+    ASSERT_EQ(SaveLevelProgress(ResourcePassword, 5), 0);
+    ASSERT_EQ(LevelProgress, 5);
+    TGamePlayfield& menu = game.Playfield();
+    const auto faded = [&] { return menu.GuiAlphaFade >= 1 && menu.OffsetGuiAlphaFade == 0; };
+    ASSERT_GE(game.StepUntil(faded, 200), 0);
+    game.Click(*menu.ButtonSettings);
+    ASSERT_EQ(menu.GuiPagePointer, 2) << "OPTIONS did not open";
+    ASSERT_GE(game.StepUntil(faded, 200), 0);
+    game.Frame(2);
+    ASSERT_TRUE(game.MenuShows(menu.ButtonLevelStart)) << "no LEVEL START on OPTIONS";
+    ASSERT_EQ(StartLevel, 1);
+
+    mTInterface_LevelStart& entry = *menu.ButtonLevelStart;
+    const auto pointAtEntry = [&] {
+        platform::headless::SetMousePosition(menu.x + entry.x + float(entry.GetWidth()) / 2,
+                                             menu.y + entry.y + float(entry.GetHeight()) / 2);
+    };
+
+    pointAtEntry();
+    game.Frame();  // the entry lights up under the pointer
+    platform::headless::SetMouseButton(2, true);
+    game.Frame();
+    ASSERT_EQ(StartLevel, 5) << "the first right-click on LEVEL START did not act";
+    platform::headless::SetMousePosition(2, 2);  // the window's corner: no entry there
+    game.Frame();
+    platform::headless::ReleaseMouseButton(2);
+    game.Frame(3);
+    ASSERT_EQ(StartLevel, 5);
+
+    pointAtEntry();
+    platform::headless::SetMouseButton(2, true);
+    game.Frame();
+    platform::headless::ReleaseMouseButton(2);
+    game.Frame();
+    EXPECT_EQ(StartLevel, 4) << "the right-click after one let go off the entry was lost";
+    EXPECT_EQ(entry.Text, "LEVEL START: 4");
 }
 
 }  // namespace
