@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process checks of the built programs, as a user would meet them:
-#  - quellar under SDL's offscreen video driver uses under 20 % of a core over its first 5 s (a frame
-#    loop that waits for nothing would use all of one), and ends within a second of SIGTERM;
+#  - quellar under SDL's offscreen video driver with SDL's software renderer, 2 s after its start
+#    (its video settings window shown), uses under 25 % of a core over the next 3 s: its frame loop
+#    waits between frames (vertical sync does not wait there, and the sleep that stands in for it
+#    paces the loop; a loop that waits for nothing uses a whole core where it can have one); and it
+#    ends within a second of SIGTERM;
 #  - launcher showing a question (the check run) and a notice (the install run) in a real X server
 #    (Xvfb) ends within a second of SIGTERM and leaves no process behind (its message box runs in a
 #    child process);
@@ -122,23 +125,30 @@ export HOME=$work/home XDG_DATA_HOME=$work/home/data TMPDIR=$work/tmp SDL_AUDIOD
 unset QUELLAR_DIALOG_ANSWERS QUELLAR_HEADLESS
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$TMPDIR"
 
-# ---- quellar: CPU over 5 s and the end ------------------------------------------------------------
-echo "quellar under the offscreen video driver for 5 s:"
-SDL_VIDEODRIVER=offscreen "$dist/quellar" >"$work/quellar.log" 2>&1 &
+# ---- quellar: CPU once started, and the end ------------------------------------------------------
+# SDL's software renderer draws the window in a few per cent of a core; an OpenGL renderer here may
+# be Mesa's software rasteriser, whose emulated GPU alone takes about a third of one and would hide
+# the frame loop's share. The offscreen driver's vertical sync does not wait, so the sleep that
+# stands in for it paces the loop. The start-up (data decoded on worker threads) is left out.
+echo "quellar under the offscreen video driver with SDL's software renderer:"
+SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "$dist/quellar" >"$work/quellar.log" 2>&1 &
 quellar=$!
 background+=("$quellar")
-sleep 2.5
-halfway=$(cpu_ticks "$quellar")
-sleep 2.5
+sleep 2 # start-up: the data decoded on worker threads, the video settings window shown
+now_ms
+from=$NOW
+started=$(cpu_ticks "$quellar")
+sleep 3
+now_ms
 if ! alive "$quellar"; then
     fail "quellar ended by itself: $(cat "$work/quellar.log")"
 else
     ticks=$(cpu_ticks "$quellar")
-    hz=$(getconf CLK_TCK)
-    percent=$(awk -v t="$ticks" -v hz="$hz" 'BEGIN {printf "%.1f", 100 * t / hz / 5}')
-    running=$(awk -v t="$((ticks - halfway))" -v hz="$hz" 'BEGIN {printf "%.1f", 100 * t / hz / 2.5}')
-    echo "  CPU: $percent % of a core (start-up included; $running % over the last 2.5 s)"
-    awk -v p="$percent" 'BEGIN {exit !(p < 20)}' || fail "quellar used $percent % of a core (20 % allowed)"
+    percent=$(awk -v t="$((ticks - started))" -v hz="$(getconf CLK_TCK)" -v ms="$((NOW - from))" \
+        'BEGIN {printf "%.1f", 100 * t / hz / (ms / 1000)}')
+    echo "  CPU: $percent % of a core over the $((NOW - from)) ms after 2 s of start-up"
+    awk -v p="$percent" 'BEGIN {exit !(p < 25)}' ||
+        fail "quellar used $percent % of a core once started (25 % allowed)"
     took=$(end_by_sigterm "$quellar")
     echo "  ended $took ms after SIGTERM"
     [[ "$took" != never && "$took" -le 1000 ]] || fail "quellar ended $took ms after SIGTERM"
