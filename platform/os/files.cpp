@@ -224,13 +224,8 @@ bool MakeFolders(const std::string& path) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-    int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = detail::os::OpenRegularFile(AT_FDCWD, from.c_str(), false);
     if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     AtomicWriter writer(to);
     std::uint8_t chunk[65536];
     bool ok = writer.Ok();

@@ -366,6 +366,7 @@ TEST(Folders, AFifoUnderAFileNameIsNeverOpened) {
     const std::vector<std::pair<const char*, std::function<bool()>>> reads = {
         {"ReadWholeFile", [&] { return !ReadWholeFile(pipe, 100); }},
         {"a file stream", [&] { return OpenStream(pipe, OpenMode::Read) == nullptr; }},
+        {"CopyFile", [&] { return !CopyFile(pipe, dir / "copy"); }},
         {"Folder::ReadFile", [&] { return !root.ReadFile("pipe", 100); }},
         {"Folder::OpenFileHandle", [&] { return root.OpenFileHandle("pipe") == -1; }},
         {"Folder::TakeLockFile", [&] { return root.TakeLockFile("pipe").GetState() == LockFile::State::Unavailable; }},
