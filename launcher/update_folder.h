@@ -24,10 +24,10 @@ struct UpdateFolderResult {
 
 // Names in `exclude` (relative, exact) are not listed, nor are these at the top: "launcher.ini", the
 // installation's own server setting, the installed update's serial file (kSerialFileName), its lock
-// file (kLockFileName), and "launcher.dat" and "launcher.sig", where the list and its signature go. With a
-// key, launcher.sig is written after launcher.dat, with the serial given or else the signing time
-// in seconds since 1970 (so it grows with every signing); without one, a launcher.sig left from an
-// earlier run is removed (it would no longer match).
+// file (kLockFileName), and "launcher.dat" and "launcher.sig", where the list and its signature go.
+// With a key, launcher.sig is written after launcher.dat, with the serial given or else the signing
+// time in seconds since 1970 (so it grows with every signing); without one, a launcher.sig left
+// from an earlier run is removed (it would no longer match).
 UpdateFolderResult MakeUpdateFolder(const std::string& installation, const std::string& server,
                                     const std::vector<std::string>& exclude = {},
                                     const platform::SigningSecretKey* key = nullptr,
