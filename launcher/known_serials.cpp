@@ -77,14 +77,17 @@ bool RememberSerial(const std::string& dataFolder, const std::string& installati
     const platform::Folder folder = OpenDataFolder(dataFolder, true);
     if (!folder) return false;
     const std::string key = InstallationKey(installation);
+    const auto remembered = [&](const std::map<std::string, std::uint64_t>& serials) {
+        const auto found = serials.find(key);
+        return found != serials.end() && found->second >= serial;
+    };
     // Nothing to write, so no lock to wait for.
-    if (const auto serials = ReadFrom(folder); serials.count(key) && serials.at(key) >= serial) return true;
+    if (remembered(ReadFrom(folder))) return true;
     const platform::LockFile lock = folder.TakeLockFile(kKnownSerialsLockName, waitMs);
     if (!lock.Taken()) return false;
     auto serials = ReadFrom(folder);
-    const auto [kept, added] = serials.try_emplace(key, serial);
-    if (!added && kept->second >= serial) return true;
-    kept->second = serial;
+    if (remembered(serials)) return true;
+    serials[key] = serial;
     const std::string text = KnownSerialsText(serials);
     return platform::WriteFileAtomic(folder, kKnownSerialsFileName, text.data(), text.size());
 }

@@ -63,7 +63,6 @@ public:
     void Discard();
 
 private:
-    void Begin();
     bool Flush();
     int folder_ = -1;          // a handle of the writer's own on the folder that holds the file
     std::string name_, temp_;  // the file's and the temporary file's names in that folder

@@ -620,20 +620,14 @@ Folder Folder::MakeTemporaryFolder(const std::string& prefix, std::string& name)
 
 // ---- Atomic writes ------------------------------------------------------------------------------
 
-AtomicWriter::AtomicWriter(const std::string& path) : name_(StripFolder(path)) {
-    // The folder as its path names it (links in it followed), then everything through the handle.
-    const std::string folder = ExtractFolder(path);
-    folder_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    Begin();
-}
+// By path the folder is opened as its path names it (links in it followed); from then on
+// everything goes through the folder's handle.
+AtomicWriter::AtomicWriter(const std::string& path)
+    : AtomicWriter(Folder::Open(ExtractFolder(path)), StripFolder(path)) {}
 
 AtomicWriter::AtomicWriter(const Folder& folder, const std::string& relative) {
     folder_ = OpenParent(folder.fd_, relative, name_);
-    Begin();
-}
-
-void AtomicWriter::Begin() {
-    if (folder_ < 0 || name_.empty() || name_ == "." || name_ == "..") return;
+    if (folder_ < 0) return;
     // The permission bits of the regular file replaced, looked at without following a link, and
     // never a set-user-ID, set-group-ID or sticky bit; a new file gets 0666 less the umask.
     struct stat st {};

@@ -3,6 +3,7 @@
 #include "tests/launcher/launcher_process.h"
 
 #include "launcher/known_serials.h"
+#include "tests/support/fifo_read.h"
 
 #include "platform/builtin_files.h"
 #include "platform/clock.h"
@@ -16,7 +17,6 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <thread>
 
 using namespace launchertest;
@@ -410,14 +410,10 @@ TEST(KnownSerials, OnlyARegularFileIsReadOrWritten) {
     const std::string data = dir / "data", file = data + "/" + kKnownSerialsFileName;
     fs::create_directories(data);
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    std::packaged_task<std::optional<std::uint64_t>()> task([&] { return RememberedSerial(data, "/opt/quellar"); });
-    auto read = task.get_future();
-    std::thread reader(std::move(task));
-    const bool answered = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    if (!answered) ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    reader.join();
-    ASSERT_TRUE(answered) << "the read waited for a writer";
-    EXPECT_EQ(read.get(), std::nullopt);
+    const auto read = testsupport::ReadWithoutAWriter<std::optional<std::uint64_t>>(
+        file, [&] { return RememberedSerial(data, "/opt/quellar"); });
+    ASSERT_TRUE(read) << "the read waited for a writer";
+    EXPECT_EQ(*read, std::nullopt);
     EXPECT_TRUE(RememberSerial(data, "/opt/quellar", 5));
     EXPECT_EQ(ReadText(file), InstallationKey("/opt/quellar") + " 5\n");
 

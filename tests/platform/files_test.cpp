@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/stream.h"
+#include "tests/support/fifo_read.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <set>
 #include <thread>
 
@@ -356,8 +356,7 @@ TEST(Folders, NewFoldersAndFilesTakeExactlyTheModeGiven) {
 }
 
 // Opening a FIFO for reading would wait for a writer that never comes: no reader opens one, by
-// its path or below a folder's handle. Each read runs on a thread of its own; one still waiting
-// after a few seconds is let go by opening the FIFO for writing, and fails the test.
+// its path or below a folder's handle.
 TEST(Folders, AFifoUnderAFileNameIsNeverOpened) {
     testsupport::TempDir dir;
     const std::string pipe = dir / "pipe";
@@ -373,14 +372,9 @@ TEST(Folders, AFifoUnderAFileNameIsNeverOpened) {
     };
     for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);
-        std::packaged_task<bool()> task(read);
-        std::future<bool> refused = task.get_future();
-        std::thread reader(std::move(task));
-        const bool answered = refused.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-        if (!answered) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-        reader.join();
-        EXPECT_TRUE(answered) << "the read waited for a writer";
-        EXPECT_TRUE(refused.get());
+        const std::optional<bool> refused = testsupport::ReadWithoutAWriter(pipe, read);
+        ASSERT_TRUE(refused) << "the read waited for a writer";
+        EXPECT_TRUE(*refused);
     }
     EXPECT_EQ(root.Status("pipe").Kind, FileKind::Other);
 }
